@@ -1,0 +1,38 @@
+#pragma once
+// The owner of the log files: one process-wide writer thread with a queue. Lines are written
+// in the order they were queued, each to the file of its module and of the local date when its
+// turn comes. At most one file is open; a line for another file closes it and opens that one.
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace iw {
+
+class LogWriter {
+public:
+    static LogWriter& instance();
+
+    // Queues the line and returns at once. An empty module selects the main file.
+    void write(const QString& line, const QString& module = {});
+    // Waits until every queued line is written, at most for the timeout. True when done.
+    bool flush(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // The file a line would go to now: <log folder>/[<module>_]yyyyMMdd.log.
+    static QString fileNameFor(const QString& module, std::chrono::system_clock::time_point at);
+
+    // Test seam: called with a file's path before it is opened; false makes the open fail.
+    using OpenProbe = std::function<bool(const std::string& path)>;
+    void setOpenProbeForTests(OpenProbe probe);
+
+    ~LogWriter();
+
+private:
+    LogWriter();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace iw

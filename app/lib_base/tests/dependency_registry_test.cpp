@@ -1,0 +1,105 @@
+#include "lib_base/dependency_registry.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace iw {
+namespace {
+
+struct Service {
+    int value = 0;
+};
+
+struct Controller : Lifecycle {
+    explicit Controller(QStringList& journal) : journal(journal) {}
+    void onInit() override { journal << QStringLiteral("init"); }
+    void onReady() override { journal << QStringLiteral("ready"); }
+    void onClose() override { journal << QStringLiteral("close"); }
+    QStringList& journal;
+};
+
+TEST(DependencyRegistry, PutKeepsTheFirstInstanceAndTagsSeparateEntries) {
+    DependencyRegistry registry;
+    auto first = registry.put(std::make_shared<Service>(Service{1}));
+    auto second = registry.put(std::make_shared<Service>(Service{2}));
+    auto tagged = registry.put(std::make_shared<Service>(Service{3}), {QStringLiteral("other")});
+
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(registry.find<Service>()->value, 1);
+    EXPECT_EQ(registry.find<Service>(QStringLiteral("other")), tagged);
+    EXPECT_TRUE(registry.isRegistered<Service>(QStringLiteral("other")));
+    EXPECT_FALSE(registry.isRegistered<Service>(QStringLiteral("missing")));
+}
+
+TEST(DependencyRegistry, FindOfAnAbsentTypeThrowsATypedErrorNamingTheType) {
+    DependencyRegistry registry;
+    try {
+        registry.find<Service>();
+        FAIL() << "find of an absent type returned";
+    } catch (const RegistryError& error) {
+        EXPECT_NE(std::string(error.what()).find("Service"), std::string::npos) << error.what();
+    }
+}
+
+TEST(DependencyRegistry, LazyPutRunsItsFactoryOnceAtTheFirstFind) {
+    DependencyRegistry registry;
+    int made = 0;
+    registry.lazyPut<Service>([&] {
+        ++made;
+        return std::make_shared<Service>(Service{7});
+    });
+    EXPECT_TRUE(registry.isRegistered<Service>());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(registry.find<Service>()->value, 7);
+    registry.find<Service>();
+    EXPECT_EQ(made, 1);
+}
+
+TEST(DependencyRegistry, ControllersGetInitAtPutReadyOnTheNextTurnAndCloseAtRemove) {
+    DependencyRegistry registry;
+    QStringList journal;
+    registry.put(std::make_shared<Controller>(journal));
+    EXPECT_EQ(journal, QStringList{QStringLiteral("init")});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(journal, (QStringList{QStringLiteral("init"), QStringLiteral("ready")}));
+    EXPECT_TRUE(registry.remove<Controller>());
+    EXPECT_EQ(journal.last(), QStringLiteral("close"));
+    EXPECT_FALSE(registry.remove<Controller>());
+}
+
+TEST(DependencyRegistry, AControllerRemovedBeforeTheNextTurnNeverGetsReady) {
+    DependencyRegistry registry;
+    QStringList journal;
+    registry.put(std::make_shared<Controller>(journal));
+    registry.remove<Controller>();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(journal, (QStringList{QStringLiteral("init"), QStringLiteral("close")}));
+}
+
+TEST(DependencyRegistry, PermanentEntriesResistRemoveAndScopesUnlessForced) {
+    DependencyRegistry registry;
+    registry.put(std::make_shared<Service>(), {{}, Permanence::permanent});
+    EXPECT_THROW(registry.remove<Service>(), RegistryError);
+    EXPECT_TRUE(registry.isRegistered<Service>());
+    EXPECT_TRUE(registry.remove<Service>({}, RemoveMode::force));
+    EXPECT_FALSE(registry.isRegistered<Service>());
+}
+
+TEST(DependencyRegistry, EntriesMadeInsideARouteScopeGoWithItUnlessPermanent) {
+    DependencyRegistry registry;
+    QStringList journal;
+    registry.put(std::make_shared<Service>(), {QStringLiteral("before")});
+    registry.openScope(QStringLiteral("/noteMainView"));
+    registry.put(std::make_shared<Controller>(journal));
+    registry.put(std::make_shared<Service>(), {QStringLiteral("kept"), Permanence::permanent});
+    registry.closeScope(QStringLiteral("/noteMainView"));
+
+    EXPECT_FALSE(registry.isRegistered<Controller>());
+    EXPECT_EQ(journal.last(), QStringLiteral("close"));
+    EXPECT_TRUE(registry.isRegistered<Service>(QStringLiteral("kept")));
+    EXPECT_TRUE(registry.isRegistered<Service>(QStringLiteral("before")));
+}
+
+}  // namespace
+}  // namespace iw

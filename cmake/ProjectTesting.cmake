@@ -1,0 +1,17 @@
+# iw_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# Builds one GoogleTest program into <build>/tests and lets CTest discover its cases when the
+# tests run, so a changed test list never needs a re-configure.
+include(GoogleTest)
+enable_testing()
+
+function(iw_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    PROPERTIES LABELS "${ARG_LABELS}"
+               ENVIRONMENT "IW_BIN_DIR=${CMAKE_BINARY_DIR}/bin;IW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the project builds, tests or runs with.
+# Idempotent: asks dpkg first and runs apt only when something is missing.
+set -euo pipefail
+
+packages=(
+  # Compilers and build programs
+  g++ cmake ninja-build ccache pkg-config
+  # UI, event loop, HTTP, websockets, images, PDF writing
+  qt6-base-dev qt6-websockets-dev qt6-svg-dev qt6-qpa-plugins
+  # Coroutines on the UI thread
+  qcoro-qt6-dev
+  # Encrypted databases
+  libsqlcipher-dev
+  # JSON with ordered keys
+  nlohmann-json3-dev
+  # Crypto
+  libssl-dev
+  # Note-file library
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev liblz4-dev zlib1g-dev libgoogle-glog-dev
+  # PDF and EPUB engines
+  libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev libharfbuzz-dev libfreetype-dev
+  # Text codec
+  libicu-dev libuchardet-dev
+  # Phone numbers
+  libphonenumber-dev
+  # Zip archives
+  libzip-dev
+  # Photo text recognition
+  libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
+  # Tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # Programs the tests call
+  openssl sqlcipher sqlite3 unzip tzdata xvfb
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,79 @@
+#include "test_support/loopback_http_server.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <stdexcept>
+
+namespace iw::test {
+
+std::string RecordedRequest::header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < key.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+        if (same) return value;
+    }
+    return {};
+}
+
+LoopbackHttpServer::LoopbackHttpServer() : server_(std::make_unique<httplib::Server>()) {
+    auto dispatch = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    for (const char* pattern : {".*"}) {
+        server_->Get(pattern, dispatch);
+        server_->Post(pattern, dispatch);
+        server_->Put(pattern, dispatch);
+        server_->Delete(pattern, dispatch);
+        server_->Patch(pattern, dispatch);
+        server_->Options(pattern, dispatch);
+    }
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::yield();
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+    server_->stop();
+    thread_.join();
+}
+
+void LoopbackHttpServer::on(const std::string& method, const std::string& path, Handler handler) {
+    std::lock_guard lock(mutex_);
+    routes_[{method, path}] = std::move(handler);
+}
+
+void LoopbackHttpServer::on(const std::string& method, const std::string& path, ScriptedResponse response) {
+    on(method, path, [response](const RecordedRequest&) { return response; });
+}
+
+std::string LoopbackHttpServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::vector<RecordedRequest> LoopbackHttpServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void LoopbackHttpServer::handle(const httplib::Request& request, httplib::Response& response) {
+    RecordedRequest recorded{request.method, request.path, {}, {}, request.body};
+    const auto question = request.target.find('?');
+    if (question != std::string::npos) recorded.query = request.target.substr(question + 1);
+    for (const auto& [key, value] : request.headers) recorded.headers.emplace(key, value);
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(recorded);
+        if (auto route = routes_.find({request.method, request.path}); route != routes_.end()) handler = route->second;
+    }
+    if (!handler) {
+        response.status = 404;
+        return;
+    }
+    const ScriptedResponse scripted = handler(recorded);
+    response.status = scripted.status;
+    for (const auto& [key, value] : scripted.headers) response.set_header(key, value);
+    response.set_content(scripted.body, scripted.contentType);
+}
+
+}  // namespace iw::test
