@@ -1,0 +1,85 @@
+#pragma once
+// Stand-ins for services whose real implementation is not built yet. Each has the real
+// service's interface and does the least the start-up needs of it.
+
+#include "inkwarden_tandro/startup_services.h"
+
+namespace iw::shell {
+
+// What the app database stand-in registers (permanent) until the real database exists.
+class AppDatabaseStandIn {
+public:
+    explicit AppDatabaseStandIn(QString userId) : userId(std::move(userId)) {}
+    const QString userId;
+};
+
+class TextCodecBridgeStandIn final : public ITextCodecBridge {
+public:
+    QCoro::Task<> init() override { co_return; }
+};
+
+class WindowManagerStandIn final : public IWindowManager {
+public:
+    QCoro::Task<> ensureInitialized() override { co_return; }
+    QCoro::Task<> setMinimumSize(double, double) override { co_return; }
+};
+
+class ObjectStorageLogStandIn final : public IObjectStorageLog {
+public:
+    void routeLogTo(LogLineSink) override {}
+};
+
+// A service with nothing to open yet.
+class NothingToStartStandIn final : public IStartupService {
+public:
+    QCoro::Task<> start() override { co_return; }
+};
+
+class AppDatabaseFactoryStandIn final : public IStartupService {
+public:
+    QCoro::Task<> start() override;
+};
+
+// Reads the sync history from the app database in its init, as the real service does.
+class SyncDirectoryServiceStandIn final : public IStartupService {
+public:
+    QCoro::Task<> start() override;
+};
+
+class SyncTaskMediatorStandIn final : public IStartupService {
+public:
+    QCoro::Task<> start() override;
+};
+
+class NothingToInstallStandIn final : public IInstaller {
+public:
+    void install() override {}
+};
+
+class CrashLoggerStandIn final : public ICrashLogger {
+public:
+    QCoro::Task<> initialize(const QString&) override { co_return; }
+};
+
+class HttpClientSetupStandIn final : public IHttpClientSetup {
+public:
+    void extend(LogLineSink) override {}
+};
+
+class RouteTablesStandIn final : public IRouteTables {
+public:
+    void appendFeedbackRoute() override {}
+};
+
+class FileAssociationsStandIn final : public IFileAssociations {
+public:
+    QCoro::Task<> registerNoteAssociation() override { co_return; }
+    QCoro::Task<> clearThumbnails() override { co_return; }
+};
+
+class SignInStateStandIn final : public ISignInState {
+public:
+    bool isLogin() const override { return false; }
+};
+
+}  // namespace iw::shell

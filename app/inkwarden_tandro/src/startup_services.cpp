@@ -1,0 +1,46 @@
+#include "inkwarden_tandro/startup_services.h"
+
+#include "package_info.h"
+#include "stand_ins/my_app_stand_in.h"
+#include "stand_ins/stand_ins.h"
+
+namespace iw::shell {
+namespace {
+
+template <class Interface, class Implementation>
+Factory<Interface> make() {
+    return [] { return std::make_unique<Implementation>(); };
+}
+
+}  // namespace
+
+StartupServices StartupServices::standard() {
+    StartupServices services;
+    services.textCodec = make<ITextCodecBridge, TextCodecBridgeStandIn>();
+    services.windowManager = make<IWindowManager, WindowManagerStandIn>();
+    services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLogStandIn>();
+    services.authStore = make<IStartupService, NothingToStartStandIn>();
+    services.settingsStore = make<IStartupService, NothingToStartStandIn>();
+    services.appDatabase = make<IStartupService, AppDatabaseFactoryStandIn>();
+    services.syncDirectory = make<IStartupService, SyncDirectoryServiceStandIn>();
+    services.appMeta = make<IStartupService, NothingToStartStandIn>();
+    services.assistantCallbacks = make<IInstaller, NothingToInstallStandIn>();
+    services.crashLogger = make<ICrashLogger, CrashLoggerStandIn>();
+    services.packageInfo = make<IPackageInfo, BuildPackageInfo>();
+    services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();
+    services.httpClient = make<IHttpClientSetup, HttpClientSetupStandIn>();
+    services.linkDeviceStore = make<IStartupService, NothingToStartStandIn>();
+    services.upgradeService = make<IStartupService, NothingToStartStandIn>();
+    services.noteViewerRegistry = make<IStartupService, NothingToStartStandIn>();
+    services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
+    services.routeTables = make<IRouteTables, RouteTablesStandIn>();
+    services.windowChannel = make<IInstaller, NothingToInstallStandIn>();
+    services.application = make<IApplicationUi, MyAppStandIn>();
+    services.fileDropHandler = make<IInstaller, NothingToInstallStandIn>();
+    services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
+    services.shellRegistrations = make<IInstaller, NothingToInstallStandIn>();
+    services.signInState = make<ISignInState, SignInStateStandIn>();
+    return services;
+}
+
+}  // namespace iw::shell

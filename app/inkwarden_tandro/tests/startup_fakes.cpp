@@ -1,0 +1,94 @@
+#include "startup_fakes.h"
+
+#include "lib_base/dependency_registry.h"
+#include "stand_ins/stand_ins.h"
+
+namespace iw::shell::test {
+namespace {
+
+Factory<IStartupService> service(const std::shared_ptr<Recorder>& recorder, const QString& name) {
+    return [recorder, name] { return std::make_unique<RecordingService>(recorder, name); };
+}
+
+Factory<IInstaller> installer(const std::shared_ptr<Recorder>& recorder, const QString& name) {
+    return [recorder, name] { return std::make_unique<RecordingInstaller>(recorder, name); };
+}
+
+class RecordingTextCodec final : public ITextCodecBridge {
+public:
+    explicit RecordingTextCodec(std::shared_ptr<Recorder> recorder) : recorder_(std::move(recorder)) {}
+    QCoro::Task<> init() override {
+        recorder_->record(QStringLiteral("textCodec.init"));
+        co_return;
+    }
+
+private:
+    std::shared_ptr<Recorder> recorder_;
+};
+
+class RecordingFileAssociations final : public IFileAssociations {
+public:
+    explicit RecordingFileAssociations(std::shared_ptr<Recorder> recorder) : recorder_(std::move(recorder)) {}
+    QCoro::Task<> registerNoteAssociation() override {
+        recorder_->record(QStringLiteral("fileAssociations.register"));
+        co_return;
+    }
+    QCoro::Task<> clearThumbnails() override {
+        recorder_->record(QStringLiteral("fileAssociations.clearThumbnails"));
+        co_return;
+    }
+
+private:
+    std::shared_ptr<Recorder> recorder_;
+};
+
+}  // namespace
+
+StartupServices recordingServices(const std::shared_ptr<Recorder>& recorder) {
+    StartupServices services = StartupServices::standard();
+    services.journal = [recorder](const QString& step) { recorder->journal << step; };
+    services.textCodec = [recorder] { return std::make_unique<RecordingTextCodec>(recorder); };
+    services.windowManager = [recorder] { return std::make_unique<RecordingWindowManager>(recorder); };
+    services.authStore = service(recorder, QStringLiteral("AuthService"));
+    services.settingsStore = service(recorder, QStringLiteral("SettingsService"));
+    services.appDatabase = [recorder] {
+        struct RegisteringDatabase final : IStartupService {
+            explicit RegisteringDatabase(std::shared_ptr<Recorder> r) : recorder(std::move(r)) {}
+            QCoro::Task<> start() override {
+                recorder->record(QStringLiteral("AppDatabase"));
+                DependencyRegistry::instance().remove<AppDatabaseStandIn>({}, RemoveMode::force);
+                DependencyRegistry::instance().put(std::make_shared<AppDatabaseStandIn>(QStringLiteral("default")),
+                                                   {{}, Permanence::permanent});
+                co_return;
+            }
+            std::shared_ptr<Recorder> recorder;
+        };
+        return std::make_unique<RegisteringDatabase>(recorder);
+    };
+    services.syncDirectory = [recorder] {
+        struct CheckingSyncDirectory final : IStartupService {
+            explicit CheckingSyncDirectory(std::shared_ptr<Recorder> r) : recorder(std::move(r)) {}
+            QCoro::Task<> start() override {
+                recorder->record(QStringLiteral("SyncDirectoryService"));
+                co_await SyncDirectoryServiceStandIn().start();  // finds the database or throws
+            }
+            std::shared_ptr<Recorder> recorder;
+        };
+        return std::make_unique<CheckingSyncDirectory>(recorder);
+    };
+    services.appMeta = service(recorder, QStringLiteral("AppMeta"));
+    services.assistantCallbacks = installer(recorder, QStringLiteral("assistantCallbacks"));
+    services.knowledgeCache = service(recorder, QStringLiteral("KnowledgeCacheManager"));
+    services.linkDeviceStore = service(recorder, QStringLiteral("LinkDeviceStorage"));
+    services.upgradeService = service(recorder, QStringLiteral("UpgradeService"));
+    services.noteViewerRegistry = service(recorder, QStringLiteral("noteViewerRegistry"));
+    services.syncTaskMediator = service(recorder, QStringLiteral("MessageMediator"));
+    services.windowChannel = installer(recorder, QStringLiteral("windowChannel"));
+    services.application = [recorder] { return std::make_unique<RecordingApplication>(recorder); };
+    services.fileDropHandler = installer(recorder, QStringLiteral("fileDropHandler"));
+    services.fileAssociations = [recorder] { return std::make_unique<RecordingFileAssociations>(recorder); };
+    services.shellRegistrations = installer(recorder, QStringLiteral("initRegist"));
+    return services;
+}
+
+}  // namespace iw::shell::test

@@ -1,0 +1,195 @@
+#include "inkwarden_tandro/main_com.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/file_open_service_factory.h"
+#include "stand_ins/my_app_stand_in.h"
+#include "stand_ins/stand_ins.h"
+#include "startup_fakes.h"
+#include "test_support/fake_clock.h"
+#include "test_support/log_tail.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace iw::shell {
+namespace {
+
+using test::Recorder;
+
+QStringList steps(int from, int to) {
+    QStringList list;
+    for (int i = from; i <= to; ++i) list << QStringLiteral("step %1").arg(i);
+    return list;
+}
+
+class StartupSequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { clock.install(); }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents();
+        DependencyRegistry::instance().remove<AppDatabaseStandIn>({}, RemoveMode::force);
+    }
+
+    std::shared_ptr<Recorder> start(const QStringList& arguments, const QString& throwAt = {}) {
+        auto recorder = std::make_shared<Recorder>();
+        recorder->throwAt = throwAt;
+        main(arguments, test::recordingServices(recorder));
+        QCoreApplication::sendPostedEvents();
+        return recorder;
+    }
+
+    iw::test::FakeClock clock;
+};
+
+TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFolderService) {
+    iw::test::LogTail log;
+    auto recorder = start({});
+
+    QStringList expected = steps(1, 4);
+    expected << QStringLiteral("textCodec.init") << steps(5, 6) << QStringLiteral("windowManager.init") << steps(7, 8)
+             << QStringLiteral("AuthService") << QStringLiteral("SettingsService") << QStringLiteral("AppDatabase")
+             << QStringLiteral("SyncDirectoryService") << QStringLiteral("AppMeta")
+             << QStringLiteral("assistantCallbacks") << steps(9, 10) << QStringLiteral("KnowledgeCacheManager")
+             << steps(11, 12) << QStringLiteral("LinkDeviceStorage") << QStringLiteral("step 13")
+             << QStringLiteral("UpgradeService") << QStringLiteral("step 14") << QStringLiteral("noteViewerRegistry")
+             << QStringLiteral("step 15") << QStringLiteral("MessageMediator") << steps(16, 17)
+             << QStringLiteral("windowManager.setMinimumSize 800x600") << QStringLiteral("step 18")
+             << QStringLiteral("windowChannel") << steps(19, 20) << QStringLiteral("runMain")
+             << QStringLiteral("fileDropHandler") << steps(21, 23) << QStringLiteral("initRegist")
+             << QStringLiteral("step 24");
+    EXPECT_EQ(recorder->journal, expected);
+    EXPECT_THROW(DependencyRegistry::instance().remove<AppDatabaseStandIn>(), RegistryError) << "registered permanent";
+
+    const QStringList lines = log.lines();
+    const QStringList wanted{QStringLiteral("main phase: begin"), QStringLiteral("main phase: textCodec ready"),
+                             QStringLiteral("main phase: windowManager ready"),
+                             QStringLiteral("main phase: initServices done"),
+                             QStringLiteral("app version: " IW_TEST_VERSION "+" IW_TEST_BUILD_NUMBER),
+                             QStringLiteral("main phase: runApp before"), QStringLiteral("main phase: runApp after"),
+                             QStringLiteral("----------start main----------"),
+                             QStringLiteral("main phase: initRegist done")};
+    qsizetype at = 0;
+    for (const QString& text : wanted) {
+        const auto found = std::find_if(lines.begin() + at, lines.end(), [&](const QString& l) { return l.endsWith(text); });
+        ASSERT_NE(found, lines.end()) << "missing or out of order: " << text.toStdString();
+        at = found - lines.begin() + 1;
+    }
+    EXPECT_TRUE(log.matching(QStringLiteral("FAILED")).isEmpty());
+}
+
+TEST_F(StartupSequenceTest, ArgumentsAndFailures) {
+    struct Row {
+        const char* scenario;
+        QStringList arguments;
+        QString throwAt;
+        bool failed;
+        QString lastJournalEntry;
+        std::optional<int> secondaryWindow;
+    };
+    const QString json = QStringLiteral(R"({"business":"file_open","path":"/n/a.note","page":1})");
+    const std::vector<Row> rows{
+        {"a file path opens the main window on it", {QStringLiteral("/tmp/a b.note")}, {}, false, "step 24", {}},
+        {"a failing store ends the sequence", {}, QStringLiteral("LinkDeviceStorage"), true, "LinkDeviceStorage", {}},
+        {"a failing window manager is logged and start-up goes on", {}, QStringLiteral("windowManager.init"), false,
+         "step 24", {}},
+        {"a secondary window", {QStringLiteral("multi_window"), QStringLiteral("3"), json}, {}, false, "step 24", 3},
+        {"a window id that is no number", {QStringLiteral("multi_window"), QStringLiteral("x"), json}, {}, true,
+         "step 20", {}},
+        {"a secondary window without its JSON", {QStringLiteral("multi_window"), QStringLiteral("3")}, {}, true,
+         "step 20", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scenario);
+        iw::test::LogTail log;
+        auto recorder = start(row.arguments, row.throwAt);
+        EXPECT_EQ(recorder->journal.last(), row.lastJournalEntry);
+
+        for (int i = 0; i < row.arguments.size(); ++i)
+            EXPECT_EQ(log.matching(QStringLiteral("ERROR startup_sequence(")).filter(
+                          QStringLiteral(") -  main()%1 %2").arg(i).arg(row.arguments[i])).size(), 1);
+        EXPECT_EQ(log.matching(QStringLiteral("main init FAILED before/during startup: ")).size(), row.failed ? 1 : 0);
+        const QStringList reported = log.matching(QStringLiteral("runZonedGuarded uncaught error: "));
+        EXPECT_EQ(reported.size(), row.failed ? 1 : 0);
+        if (row.failed) {
+            const QStringList all = log.lines();
+            const qsizetype first = all.indexOf(reported.first());
+            const qsizetype traceLines = std::find_if(all.begin() + first + 1, all.end(),
+                                                      [](const QString& l) { return l.startsWith(QStringLiteral("20")); }) -
+                                         (all.begin() + first + 1);
+            EXPECT_EQ(traceLines, 8) << "the first 8 lines of the trace";
+        }
+        if (row.throwAt == QStringLiteral("windowManager.init")) {
+            EXPECT_EQ(log.matching(QStringLiteral("main windowManager init failed: fake failure")).size(), 1);
+        }
+
+        EXPECT_EQ(recorder->secondaryWindowId, row.secondaryWindow);
+        const bool mainWindow = !row.secondaryWindow && !row.failed;
+        EXPECT_EQ(recorder->mainWindowRun, mainWindow);
+        EXPECT_EQ(recorder->journal.contains(QStringLiteral("fileDropHandler")), mainWindow);
+        EXPECT_EQ(static_cast<bool>(recorder->pendingFrame), mainWindow) << "first-frame check only for the main window";
+    }
+}
+
+TEST_F(StartupSequenceTest, TheFirstFrameCheckWarnsOnceWhenNoFrameCameWithinFiveSeconds) {
+    struct Row {
+        const char* scenario;
+        std::chrono::milliseconds frameAt;
+        int warnings;
+    };
+    for (const Row& row : {Row{"a frame after 6 s", 6s, 1}, Row{"a frame after 1 s", 1s, 0}}) {
+        SCOPED_TRACE(row.scenario);
+        iw::test::LogTail log;
+        auto recorder = start({});
+        clock.advance(row.frameAt);
+        ASSERT_TRUE(recorder->pendingFrame);
+        recorder->pendingFrame();
+        clock.advance(10s);
+
+        EXPECT_EQ(log.matching(QStringLiteral("main no first frame within 5 s")).size(), row.warnings);
+        const QStringList frame = log.matching(QStringLiteral(" - main first frame route=/ isLogin=false isDialogOpen=false"));
+        ASSERT_EQ(frame.size(), 1);
+        EXPECT_TRUE(frame.first().contains(QStringLiteral("WARNING")));
+    }
+}
+
+TEST_F(StartupSequenceTest, FileTasksRunOneSecondLaterAndTheirErrorsNeverReachTheSequence) {
+    iw::test::LogTail log;
+    auto recorder = start({}, QStringLiteral("fileAssociations.register"));
+    EXPECT_EQ(recorder->journal.last(), QStringLiteral("step 24"));
+    EXPECT_FALSE(recorder->journal.contains(QStringLiteral("fileAssociations.register")));
+    clock.advance(999ms);
+    EXPECT_FALSE(recorder->journal.contains(QStringLiteral("fileAssociations.register")));
+    clock.advance(1ms);
+    EXPECT_TRUE(recorder->journal.contains(QStringLiteral("fileAssociations.register")));
+    EXPECT_TRUE(log.matching(QStringLiteral("main init FAILED")).isEmpty());
+}
+
+TEST_F(StartupSequenceTest, PagesAreBuiltAfterTheShellRegisteredItsCallbacks) {
+    struct ProbingController : Lifecycle {
+        void onInit() override { found = FileOpenServiceFactory::instance().isRegistered(QStringLiteral("probe")); }
+        bool found = false;
+    };
+    auto controller = std::make_shared<ProbingController>();
+    auto recorder = std::make_shared<Recorder>();
+    StartupServices services = test::recordingServices(recorder);
+    services.application = [controller] {
+        return std::make_unique<MyAppStandIn>([controller] {
+            DependencyRegistry::instance().put(controller);
+            return new QWidget();
+        });
+    };
+    services.shellRegistrations = [recorder] {
+        return std::make_unique<test::RecordingInstaller>(recorder, QStringLiteral("initRegist"), [] {
+            FileOpenServiceFactory::instance().registerCallback(QStringLiteral("probe"), [] {});
+        });
+    };
+    main({}, std::move(services));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(controller->found);
+    DependencyRegistry::instance().remove<ProbingController>();
+}
+
+}  // namespace
+}  // namespace iw::shell

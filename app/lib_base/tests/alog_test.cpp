@@ -1,0 +1,135 @@
+#include "lib_base/alog.h"
+#include "lib_base/log_writer.h"
+#include "test_support/fake_clock.h"
+#include "test_support/log_tail.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace std::chrono_literals;
+
+namespace iw {
+namespace {
+
+// Runs a test in a fixed zone east of UTC, so local dates differ from UTC ones.
+class ALogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        savedZone_ = zone ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", "Asia/Shanghai", 1);
+        tzset();
+        clock.install();
+    }
+    void TearDown() override {
+        LogWriter::instance().setOpenProbeForTests({});
+        if (savedZone_) setenv("TZ", savedZone_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+    // 2024-03-05 09:07:01 local (UTC+8) plus the given microseconds.
+    static TimePoint localMorning(std::int64_t micros) {
+        return TimePoint(Microseconds(1709600821LL * 1000000 + micros));
+    }
+
+    test::FakeClock clock;
+    std::optional<std::string> savedZone_;
+};
+
+TEST_F(ALogTest, ComposesTheLineWithLocalTimeLabelAndCallSite) {
+    struct Row {
+        std::int64_t micros;
+        ALogMode mode;
+        const char* stamp;
+        const char* label;
+    };
+    const Row rows[] = {
+        {123000, ALogMode::info, "2024-03-05 09:07:01.123", "💙 INFO"},
+        {123456, ALogMode::debug, "2024-03-05 09:07:01.123456", "💚 DEBUG"},
+        {0, ALogMode::warning, "2024-03-05 09:07:01.000", "💛 WARNING"},
+        {999001, ALogMode::error, "2024-03-05 09:07:01.999001", "\u2764\uFE0F ERROR"},
+    };
+    for (const Row& row : rows) {
+        clock.setNow(localMorning(row.micros));
+        test::LogTail log;
+        const int line = __LINE__ + 1;
+        const QString written = ALog(QStringLiteral("started"), row.mode);
+        const QString expected = QString::fromUtf8(row.stamp) + QLatin1Char(' ') + QString::fromUtf8(row.label) +
+                                 QStringLiteral(" alog_test(%1) - started").arg(line);
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(log.lines(), QStringList{expected});
+    }
+}
+
+TEST_F(ALogTest, MessagesOfAnyKindKeepTheirTextFormAndLineBreaks) {
+    clock.setNow(localMorning(0));
+    test::LogTail log;
+    ALog(QVariantMap{{QStringLiteral("name"), QStringLiteral("n")}, {QStringLiteral("count"), 2}});
+    ALog(std::runtime_error("disk full"));
+    ALog(QStringLiteral("first\nsecond"));
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" - {count: 2, name: n}"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" - disk full")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" - first")));
+    EXPECT_EQ(lines[3], QStringLiteral("second"));
+}
+
+TEST_F(ALogTest, ModulesAlternateBetweenTheirFilesInCallOrder) {
+    clock.setNow(localMorning(0));
+    test::LogTail main;
+    test::LogTail knowledge(QStringLiteral("knowledge"));
+    for (int i = 0; i < 6; ++i)
+        ALog(QStringLiteral("line %1").arg(i), ALogMode::info, i % 2 ? QString() : QStringLiteral("knowledge"));
+
+    auto messages = [](const QStringList& lines) {
+        QStringList texts;
+        for (const QString& line : lines) texts << line.section(QStringLiteral(" - "), 1);
+        return texts;
+    };
+    EXPECT_EQ(messages(knowledge.lines()), (QStringList{"line 0", "line 2", "line 4"}));
+    EXPECT_EQ(messages(main.lines()), (QStringList{"line 1", "line 3", "line 5"}));
+    EXPECT_TRUE(LogWriter::fileNameFor(QStringLiteral("knowledge"), clock.now())
+                    .endsWith(QStringLiteral("/log/knowledge_20240305.log")));
+}
+
+TEST_F(ALogTest, ANewFileBeginsAfterLocalMidnight) {
+    // 2024-03-05 23:59:59.5 local; UTC is still the 5th afterwards, the local date is the 6th.
+    clock.setNow(TimePoint(Microseconds(1709654399LL * 1000000 + 500000)));
+    test::LogTail before;
+    ALog(QStringLiteral("before midnight"));
+    LogWriter::instance().flush();  // the file is chosen when the line's turn comes
+    clock.advance(1s);
+    test::LogTail after;
+    ALog(QStringLiteral("after midnight"));
+
+    EXPECT_EQ(before.lines().filter(QStringLiteral("midnight")).size(), 1);
+    ASSERT_EQ(after.lines().size(), 1);
+    EXPECT_TRUE(after.lines().first().startsWith(QStringLiteral("2024-03-06 00:00:00.500")));
+    EXPECT_TRUE(LogWriter::fileNameFor({}, clock.now()).endsWith(QStringLiteral("/20240306.log")));
+}
+
+TEST_F(ALogTest, AFileThatCannotBeOpenedLosesOnlyTheLinesOfThatTime) {
+    clock.setNow(localMorning(0));
+    test::LogTail log(QStringLiteral("calendar"));
+    ALog(QStringLiteral("kept 1"), ALogMode::info, QStringLiteral("calendar"));
+    ALog(QStringLiteral("switch"), ALogMode::info);  // closes the calendar file
+    LogWriter::instance().flush();
+    LogWriter::instance().setOpenProbeForTests([](const std::string&) { return false; });
+    ALog(QStringLiteral("lost"), ALogMode::info, QStringLiteral("calendar"));
+    LogWriter::instance().flush();
+    LogWriter::instance().setOpenProbeForTests({});
+    ALog(QStringLiteral("kept 2"), ALogMode::info, QStringLiteral("calendar"));
+
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("kept 1")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("kept 2")));
+}
+
+}  // namespace
+}  // namespace iw

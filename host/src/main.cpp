@@ -1,0 +1,13 @@
+// The program's entry: the application object, the module's start with the arguments after the
+// program path (as UTF-8 texts), then the event loop until the program ends.
+
+#include "inkwarden_tandro/guarded_application.h"
+#include "inkwarden_tandro/main_com.h"
+
+int main(int argc, char** argv) {
+    iw::shell::GuardedApplication application(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);
+    iw::shell::main_com(arguments);
+    return application.exec();
+}
