@@ -1,5 +1,6 @@
 #include "lib_base/file_open_service_factory.h"
 
+#include "test_support/log_tail.h"
 #include "test_support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ struct RecordingOpenService : IFileOpenService {
 };
 
 TEST(FileOpenServiceFactory, CallsFollowTheRegistrationTable) {
+    test::LogTail log;
     FileOpenServiceFactory factory;
     QStringList calls;
     factory.registerCallback(QStringLiteral("backToHome"), [&] { calls << QStringLiteral("first"); });
@@ -35,6 +37,7 @@ TEST(FileOpenServiceFactory, CallsFollowTheRegistrationTable) {
     EXPECT_EQ(factory.callFunc(QStringLiteral("echo"), QVariant(QStringLiteral("x"))).value().toString(),
               QStringLiteral("x"));
     EXPECT_EQ(factory.callFunc(QStringLiteral("count")).value().toInt(), 3);
+    EXPECT_TRUE(log.matching(QStringLiteral("callFunc")).isEmpty()) << "the call line is for the console only";
 }
 
 TEST(FileOpenServiceFactory, AWrongArgumentCountIsATypedErrorOfTheCaller) {
