@@ -9,9 +9,11 @@ function(iw_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  # Where tests find the built libraries and the source tree's data files.
+  target_compile_definitions(${name} PRIVATE
+    IW_BIN_DIR="${CMAKE_BINARY_DIR}/bin" IW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "IW_BIN_DIR=${CMAKE_BINARY_DIR}/bin;IW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

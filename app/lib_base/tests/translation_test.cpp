@@ -14,7 +14,7 @@ const ApplicationTranslation& translations() { return ApplicationTranslation::in
 
 // The list of every key the application shows, kept beside the tests.
 QStringList expectedKeys() {
-    QFile file(QStringLiteral(IW_TRANSLATION_KEYS_FILE));
+    QFile file(QStringLiteral(IW_SOURCE_DIR "/app/lib_base/tests/data/translation_keys.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
