@@ -1,11 +1,89 @@
 #include "lib_base/log_extension.h"
 
+#include <QRegularExpression>
+
 namespace iw {
 namespace {
+
+const QString kMask = QStringLiteral("*****");
+
+// The masking patterns, compiled once per thread: ALog masks on the caller's thread and
+// database workers log too.
+struct MaskPatterns {
+    static constexpr auto insensitive = QRegularExpression::CaseInsensitiveOption;
+
+    // x-access-token=abc; in cookie-style text.
+    QRegularExpression cookiePair{QStringLiteral(R"re(((?:x-access-token|api-key)=)([^;\s"]+))re"), insensitive};
+    // A whole header line, as the HTTP exchange log prints it (possibly indented). CR, LF and CRLF
+    // all end a line.
+    QRegularExpression httpHeader{
+        QStringLiteral(R"re((*ANYCRLF)^(\s*(?:x-access-token|api-key|signature|authorization|channel|cookie)re"
+                       R"re(|set-cookie|x-oss-security-token|x-amz-security-token)\s*:\s*)(.+)$)re"),
+        insensitive | QRegularExpression::MultilineOption};
+    // "token": "abc" in JSON text; the value may span lines.
+    QRegularExpression jsonField{
+        QStringLiteral(R"re(("(?:token|access_token|accessToken|refresh_token|refreshToken|password|secret)re"
+                       R"re(|accessKeyId|accessKeySecret|securityToken|sessionToken|postAuthorization2?)re"
+                       R"re(|putAuthorization2?|s3Authorization)"\s*:\s*)"(.*?)")re"),
+        insensitive | QRegularExpression::DotMatchesEverythingOption};
+    // token: abc in a printed map.
+    QRegularExpression mapField{
+        QStringLiteral(R"re((\b(?:password|accessKeyId|accessKeySecret|securityToken|sessionToken|token)re"
+                       R"re(|refreshToken|secret)\s*:\s*)([^,}\s"]+))re"),
+        insensitive};
+    // A JSON web token wherever it stands; the "eyJ" prefix is case-sensitive.
+    QRegularExpression jwt{QStringLiteral(R"re(eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+)re")};
+    QRegularExpression hmacLog{QStringLiteral(R"re((hmacSha256Hex\s+)(\S+))re"), insensitive};
+    // An address, and the signing parameters inside one (whole names: after ? or &, before =).
+    QRegularExpression url{QStringLiteral(R"re((?:https?|wss?)://[^\s"]+)re"), insensitive};
+    QRegularExpression urlSignatureParam{
+        QStringLiteral(R"re(([?&])((?:Signature|X-Amz-Signature|Security-Token|X-Amz-Security-Token)re"
+                       R"re(|X-Amz-Credential|OSSAccessKeyId|token|sign)=)([^&\s"]+))re"),
+        insensitive};
+};
+
+const MaskPatterns& patterns() {
+    thread_local const MaskPatterns compiled;
+    return compiled;
+}
 
 std::function<void()>& failureProbe() {
     static std::function<void()> probe;
     return probe;
+}
+
+// Group 1 kept, the rest of the match masked.
+void maskAfterPrefix(QString& text, const QRegularExpression& pattern) {
+    text.replace(pattern, QStringLiteral("\\1") + kMask);
+}
+
+// Masks the signing parameters of every address in one pass over the text. Replacing each
+// address at its own position gives what replacing its first occurrence one address after the
+// other gives, without rescanning the text for every address.
+QString maskUrlSignatures(const QString& text) {
+    const MaskPatterns& p = patterns();
+    QString result;
+    qsizetype copiedUpTo = 0;
+    bool changed = false;
+    for (auto matches = p.url.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch address = matches.next();
+        QString masked = address.captured();
+        masked.replace(p.urlSignatureParam, QStringLiteral("\\1\\2") + kMask);
+        if (masked == address.capturedView()) continue;
+        if (!changed) result.reserve(text.size() + 64);
+        changed = true;
+        result.append(QStringView(text).sliced(copiedUpTo, address.capturedStart() - copiedUpTo));
+        result.append(masked);
+        copiedUpTo = address.capturedEnd();
+    }
+    if (!changed) return text;
+    result.append(QStringView(text).sliced(copiedUpTo));
+    return result;
+}
+
+bool mayHoldAddress(const QString& text) {
+    return text.contains(QLatin1String("http"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("ws"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -15,9 +93,18 @@ void LogExtension::setFailureProbeForTests(std::function<void()> probe) { failur
 QString LogExtension::obfuscateSignature(const QString& text) {
     try {
         if (failureProbe()) failureProbe()();
-        return text;
+        const MaskPatterns& p = patterns();
+        QString masked = text;
+        maskAfterPrefix(masked, p.cookiePair);
+        maskAfterPrefix(masked, p.httpHeader);
+        masked.replace(p.jsonField, QStringLiteral("\\1\"") + kMask + QLatin1Char('"'));
+        maskAfterPrefix(masked, p.mapField);
+        masked.replace(p.jwt, kMask);
+        maskAfterPrefix(masked, p.hmacLog);
+        if (mayHoldAddress(masked)) masked = maskUrlSignatures(masked);
+        return masked;
     } catch (...) {
-        return QStringLiteral("*****");
+        return kMask;
     }
 }
 
