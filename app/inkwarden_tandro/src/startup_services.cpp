@@ -20,7 +20,7 @@ StartupServices StartupServices::standard() {
     services.windowManager = make<IWindowManager, WindowManagerStandIn>();
     services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLogStandIn>();
     services.authStore = make<IStartupService, NothingToStartStandIn>();
-    services.settingsStore = make<IStartupService, NothingToStartStandIn>();
+    services.settingsStore = make<IStartupService, SettingsStoreStandIn>();
     services.appDatabase = make<IStartupService, AppDatabaseFactoryStandIn>();
     services.syncDirectory = make<IStartupService, SyncDirectoryServiceStandIn>();
     services.appMeta = make<IStartupService, NothingToStartStandIn>();

@@ -35,6 +35,12 @@ public:
     QCoro::Task<> start() override { co_return; }
 };
 
+// Opens no store yet, but tidies the log folder as opening the settings store does.
+class SettingsStoreStandIn final : public IStartupService {
+public:
+    QCoro::Task<> start() override;
+};
+
 class AppDatabaseFactoryStandIn final : public IStartupService {
 public:
     QCoro::Task<> start() override;
