@@ -120,6 +120,7 @@ TEST_F(ContainerRoundTrip, WrittenFileMatchesTheFormatAndReadsBack) {
 
     const std::string written = fileBytes(path);
     EXPECT_EQ(written, expectedFile().bytes());
+    EXPECT_EQ(getFileSize(path.c_str()), static_cast<std::int64_t>(written.size()));
     EXPECT_EQ(feature, 24);
 
     const auto tailOffset = container::decodeInt32(reinterpret_cast<const unsigned char*>(written.data()) + written.size() - 4);

@@ -56,6 +56,13 @@ TEST_F(Durability, SyncFileByPathFsyncsTheFile) {
     EXPECT_THAT(calls, ElementsAre("fsync " + file));
 }
 
+TEST_F(Durability, WfsyncFileFsyncsTheFile) {
+    LogCapture log;
+    wfsyncFile(file.c_str());
+    EXPECT_THAT(calls, ElementsAre("fsync " + file));
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("fsyncFile FlushFileBuffers success! "));
+}
+
 TEST_F(Durability, RenameSyncsTheRenamedFileAndItsFolder) {
     EXPECT_TRUE(rename_sync_file(file.c_str(), renamed.c_str()));
     EXPECT_THAT(calls, ElementsAre("rename " + file + " " + renamed, "fsync " + renamed, "fsync " + folder.path().string()));
