@@ -31,6 +31,28 @@ std::map<QString, std::shared_ptr<KeyValueStore>>& openStores() {
     return stores;
 }
 
+// Kept out of the coroutines: lambdas with captures inside a co_await expression are
+// miscompiled by GCC 12 (their captures are destroyed twice).
+QFuture<QString> saveOnWorker(const store_file::Location& location, const store_file::StoreKey& key,
+                              const StoreJson& map) {
+    const QByteArray text = QByteArray::fromStdString(map.dump(-1, ' ', false, StoreJson::error_handler_t::replace));
+    return QtConcurrent::run(&fileWorker(), [location, key, text] { return store_file::save(location, text, key); });
+}
+
+struct Loaded {
+    store_file::StoreKey key;
+    store_file::LoadResult result;
+};
+
+QFuture<Loaded> loadOnWorker(const store_file::Location& location, const std::optional<QString>& password) {
+    return QtConcurrent::run(&fileWorker(), [location, password] {
+        Loaded made;
+        if (password) made.key = store_cipher::deriveKey(*password);
+        made.result = store_file::load(location, made.key);
+        return made;
+    });
+}
+
 std::shared_ptr<detail::SaveBatch> finishedBatch() {
     auto batch = std::make_shared<detail::SaveBatch>();
     batch->done = true;
@@ -84,16 +106,8 @@ QCoro::Task<std::shared_ptr<KeyValueStore>> KeyValueStore::open(QString name, QS
 void KeyValueStore::forgetOpenStoresForTests() { openStores().clear(); }
 
 QCoro::Task<> KeyValueStore::load(std::optional<QString> password) {
-    struct Loaded {
-        store_file::StoreKey key;
-        store_file::LoadResult result;
-    };
-    const Loaded loaded = co_await QtConcurrent::run(&fileWorker(), [location = location_, password] {
-        Loaded made;
-        if (password) made.key = store_cipher::deriveKey(*password);
-        made.result = store_file::load(location, made.key);
-        return made;
-    });
+    QFuture<Loaded> loading = loadOnWorker(location_, password);
+    const Loaded loaded = co_await loading;
     if (!loaded.result.failure.isEmpty())
         throw StoreError(QStringLiteral("cannot open store ") + location_.name + QStringLiteral(": ") +
                          loaded.result.failure);
@@ -160,9 +174,8 @@ QCoro::Task<> KeyValueStore::runSaves() {
     while (pending_) {
         const std::shared_ptr<detail::SaveBatch> batch = std::move(pending_);
         pending_.reset();
-        const QByteArray text = QByteArray::fromStdString(map_.dump(-1, ' ', false, StoreJson::error_handler_t::replace));
-        const QString failure = co_await QtConcurrent::run(
-            &fileWorker(), [location = location_, key = key_, text] { return store_file::save(location, text, key); });
+        QFuture<QString> saved = saveOnWorker(location_, key_, map_);
+        const QString failure = co_await saved;
         if (!failure.isEmpty())
             ALog(QStringLiteral("KeyValueStore ") + location_.name + QStringLiteral(" save failed: ") + failure,
                  ALogMode::error);

@@ -26,7 +26,8 @@ QString makeFolder(const QString& path, bool dropLegacy) {
 }
 
 QCoro::Task<QString> makeFolderOnWorker(QString path, bool dropLegacy) {
-    co_return co_await QtConcurrent::run([path, dropLegacy] { return makeFolder(path, dropLegacy); });
+    QFuture<QString> made = QtConcurrent::run(makeFolder, path, dropLegacy);
+    co_return co_await made;
 }
 
 }  // namespace
