@@ -4,7 +4,6 @@
 #include "lib_base/guarded_context.h"
 #include "lib_base/store_cipher.h"
 
-#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
@@ -31,8 +30,8 @@ std::map<QString, std::shared_ptr<KeyValueStore>>& openStores() {
     return stores;
 }
 
-// Kept out of the coroutines: lambdas with captures inside a co_await expression are
-// miscompiled by GCC 12 (their captures are destroyed twice).
+// Kept out of the coroutines: with GCC 12, a capturing lambda inside a co_await expression of
+// a loop had its captures destroyed twice (a use after free under ASan).
 QFuture<QString> saveOnWorker(const store_file::Location& location, const store_file::StoreKey& key,
                               const StoreJson& map) {
     const QByteArray text = QByteArray::fromStdString(map.dump(-1, ' ', false, StoreJson::error_handler_t::replace));
