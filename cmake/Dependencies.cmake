@@ -7,3 +7,5 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Web
 find_package(QCoro6 0.8 REQUIRED COMPONENTS Core Network)
 pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(glog REQUIRED IMPORTED_TARGET libglog)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
