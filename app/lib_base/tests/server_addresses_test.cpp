@@ -32,7 +32,6 @@ protected:
     void TearDown() override {
         setFlavor(std::nullopt);
         setInterfaceLocale(QLocale::system());
-        ExtString::setTextLookup({});
         ServicesTest::TearDown();
     }
     void given(std::optional<Flavor> value, const std::optional<QString>& urlIndex,
@@ -146,9 +145,6 @@ TEST_F(AddressesTest, ASuccessfulSignInRecordsItsAddressAndPublicIndex) {
 }
 
 TEST_F(AddressesTest, ToPrivateNamesThePrivateCloudOnlyWhilePrivate) {
-    ExtString::setTextLookup([](const QString& key) {
-        return key == QStringLiteral("assistant_private_cloud_setting_title") ? QStringLiteral("Private Cloud") : key;
-    });
     const QString text = QStringLiteral("Synced to Inkwarden Cloud; Inkwarden Cloud is full");
     given(Flavor::com, {}, {});
     EXPECT_EQ(ExtString::toPrivate(text), text);

@@ -35,12 +35,6 @@ public:
     QCoro::Task<> start() override { co_return; }
 };
 
-// Opens no store yet, but tidies the log folder as opening the settings store does.
-class SettingsStoreStandIn final : public IStartupService {
-public:
-    QCoro::Task<> start() override;
-};
-
 class AppDatabaseFactoryStandIn final : public IStartupService {
 public:
     QCoro::Task<> start() override;
@@ -81,11 +75,6 @@ class FileAssociationsStandIn final : public IFileAssociations {
 public:
     QCoro::Task<> registerNoteAssociation() override { co_return; }
     QCoro::Task<> clearThumbnails() override { co_return; }
-};
-
-class SignInStateStandIn final : public ISignInState {
-public:
-    bool isLogin() const override { return false; }
 };
 
 }  // namespace iw::shell
