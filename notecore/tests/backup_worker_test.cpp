@@ -55,6 +55,8 @@ struct BackupRow {
     After backupAfter;
 };
 
+void PrintTo(const BackupRow& row, std::ostream* out) { *out << row.name; }
+
 class Backup : public testing::Test {
 protected:
     void put(const std::string& sourceBytes, const std::string& backupBytes) {

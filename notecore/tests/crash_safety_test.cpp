@@ -72,6 +72,8 @@ struct Scenario {
     std::string newBytes;
 };
 
+void PrintTo(const Scenario& row, std::ostream* out) { *out << row.name; }
+
 class CrashSafety : public testing::TestWithParam<Scenario> {
 protected:
     // Runs the scenario in a fresh folder with the fault at failAt; the number of write points

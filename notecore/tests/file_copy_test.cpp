@@ -74,6 +74,8 @@ struct TailRow {
     std::size_t copiedFrom;  // the destination keeps its bytes before this offset
 };
 
+void PrintTo(const TailRow& row, std::ostream* out) { *out << row.name; }
+
 class TailCopy : public Copies, public testing::WithParamInterface<TailRow> {};
 
 TEST_P(TailCopy, RewritesTheDestinationFromItsOldFooterOffset) {

@@ -46,6 +46,8 @@ struct IdentificationRow {
     std::string error;    // its error line, if any
 };
 
+void PrintTo(const IdentificationRow& row, std::ostream* out) { *out << row.name; }
+
 class Identification : public testing::TestWithParam<IdentificationRow> {
 protected:
     TempFolder folder;
@@ -89,6 +91,8 @@ struct KnownVersionRow {
     std::string version;  // empty: no file at all
     bool known;
 };
+
+void PrintTo(const KnownVersionRow& row, std::ostream* out) { *out << row.name; }
 
 class KnownVersion : public testing::TestWithParam<KnownVersionRow> {};
 

@@ -63,6 +63,8 @@ struct StructureRow {
     std::string withVersionError;
 };
 
+void PrintTo(const StructureRow& row, std::ostream* out) { *out << row.name; }
+
 class Structure : public testing::TestWithParam<StructureRow> {
 protected:
     static void expectError(const LogCapture& log, const std::string& error) {

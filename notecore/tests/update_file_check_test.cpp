@@ -39,6 +39,8 @@ struct CheckRow {
     std::optional<std::pair<google::LogSeverity, std::string>> line = std::nullopt;
 };
 
+void PrintTo(const CheckRow& row, std::ostream* out) { *out << row.name; }
+
 class UpdateCheck : public testing::TestWithParam<CheckRow> {
 protected:
     // Sound file and sound backup differ, so the test can tell which one ended where.

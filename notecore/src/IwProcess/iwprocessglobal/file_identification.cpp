@@ -52,7 +52,7 @@ std::string typeAndVersion(std::FILE* file) {
     if (!readOrLog(file, version, sizeof version, "idenification read file failed-----errno:", ErrmsgLabel::Comma))
         return {};
     std::string text = textUpToZero(version, sizeof version);
-    DEBUGLOG(__FILE__, __LINE__, true, "strVerify:", text);
+    DEBUGLOG(__FILE__, __LINE__, true, "strVerify", text);
     return text;
 }
 
