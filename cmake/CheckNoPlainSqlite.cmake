@@ -1,0 +1,28 @@
+# cmake -DSCAN_DIRS="<dir>;<dir>" -P CheckNoPlainSqlite.cmake
+# Fails when ldd shows libsqlite3 in any executable of the folders: the process would then hold
+# two SQLite libraries, the plain one and the one inside SQLCipher.
+set(scanned 0)
+set(offenders "")
+foreach(dir IN LISTS SCAN_DIRS)
+  file(GLOB candidates LIST_DIRECTORIES false "${dir}/*")
+  foreach(file IN LISTS candidates)
+    if(NOT IS_EXECUTABLE "${file}" OR file MATCHES "\\.(sh|py|cmake)$")
+      continue()
+    endif()
+    execute_process(COMMAND ldd "${file}" OUTPUT_VARIABLE linked ERROR_QUIET RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      continue()  # not a dynamic ELF file
+    endif()
+    math(EXPR scanned "${scanned} + 1")
+    if(linked MATCHES "libsqlite3")
+      list(APPEND offenders "${file}")
+    endif()
+  endforeach()
+endforeach()
+if(scanned EQUAL 0)
+  message(FATAL_ERROR "no program found to check in ${SCAN_DIRS}")
+endif()
+if(offenders)
+  message(FATAL_ERROR "libsqlite3 is linked into: ${offenders}")
+endif()
+message(STATUS "checked ${scanned} programs: none links libsqlite3")
