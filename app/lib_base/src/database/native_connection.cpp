@@ -117,6 +117,9 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
         outcome.result.rows.push_back(std::move(row));
     }
     if (code != SQLITE_DONE) fail(code, sql);
+    // SQLite's authorizer reports no column read for "SELECT COUNT(*) FROM t"; the tables such a
+    // statement names stand in.
+    if (outcome.reads.isEmpty() && sqlite3_stmt_readonly(statement)) addNamedTables(sql, outcome.reads);
     if (!sqlite3_stmt_readonly(statement)) {
         outcome.exec.changes = sqlite3_changes(db_);
         outcome.exec.lastInsertRowId = sqlite3_last_insert_rowid(db_);
@@ -151,6 +154,15 @@ void NativeConnection::checkDoubleQuotes(const QString& sql) {
     }
 }
 
+void NativeConnection::addNamedTables(const QString& sql, QSet<QString>& tables) {
+    refreshKnownNames();
+    for (const SqlToken& token : tokenizeSql(sql)) {
+        if (token.kind == SqlToken::Kind::string || token.kind == SqlToken::Kind::number) continue;
+        const QString name = token.text.toLower();
+        if (knownTables_.contains(name)) tables.insert(name);
+    }
+}
+
 void NativeConnection::refreshKnownNames() {
     int schemaVersion = -1;
     {
@@ -160,16 +172,18 @@ void NativeConnection::refreshKnownNames() {
             schemaVersion = sqlite3_column_int(version.statement, 0);
     }
     if (schemaVersion == knownSchemaVersion_) return;
+    knownSchemaVersion_ = schemaVersion;  // first: the queries below come back here
     knownNames_ = {QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")};
+    knownTables_.clear();
     const SqlResult tables = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
     for (const SqlRow& row : tables.rows) {
         const QString table = std::get<QString>(row.values[0]);
         knownNames_.insert(table.toLower());
+        knownTables_.insert(table.toLower());
         const QString quoted = QString(table).replace(u'\'', QStringLiteral("''"));
         for (const SqlRow& column : query(QStringLiteral("PRAGMA table_info('%1')").arg(quoted)).rows)
             knownNames_.insert(std::get<QString>(column.values[1]).toLower());
     }
-    knownSchemaVersion_ = schemaVersion;
 }
 
 void NativeConnection::fail(int code, const QString& context) const {

@@ -56,6 +56,7 @@ private:
     NativeConnection(sqlite3* db, QString path);
     void checkDoubleQuotes(const QString& sql);
     void refreshKnownNames();
+    void addNamedTables(const QString& sql, QSet<QString>& tables);
     [[noreturn]] void fail(int code, const QString& context = {}) const;
     static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
 
@@ -63,7 +64,8 @@ private:
     QString path_;
     StatementOutcome* collecting_ = nullptr;
     int knownSchemaVersion_ = -1;
-    QSet<QString> knownNames_;
+    QSet<QString> knownNames_;   // tables, views and their columns, lower case
+    QSet<QString> knownTables_;
 };
 
 }  // namespace iw::db
