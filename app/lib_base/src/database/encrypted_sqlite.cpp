@@ -24,7 +24,8 @@ SqlValue pragmaValue(NativeConnection& connection, const QString& pragma) {
 QString describe(const SqlValue& value) { return sqlLiteral(value); }
 
 void exportToEncryptedCopy(const QString& plainPath, const QString& copyPath, const QByteArray& passphrase) {
-    auto plain = NativeConnection::open(plainPath, NativeConnection::OpenMode::existingOnly);
+    // ATTACH opens with the main connection's flags, so the copy needs the create flag here.
+    auto plain = NativeConnection::open(plainPath, NativeConnection::OpenMode::createIfMissing);
     const SqlValue version = pragmaValue(*plain, QStringLiteral("user_version"));
     plain->execute(QStringLiteral("ATTACH DATABASE ?1 AS encrypted KEY ?2"),
                    {copyPath, QByteArray(passphrase)});
