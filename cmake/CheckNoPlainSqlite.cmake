@@ -1,12 +1,13 @@
-# cmake -DSCAN_DIRS="<dir>;<dir>" -P CheckNoPlainSqlite.cmake
+# cmake "-DSCAN_DIRS=<dir>|<dir>" -P CheckNoPlainSqlite.cmake
 # Fails when ldd shows libsqlite3 in any executable of the folders: the process would then hold
 # two SQLite libraries, the plain one and the one inside SQLCipher.
+string(REPLACE "|" ";" SCAN_DIRS "${SCAN_DIRS}")
 set(scanned 0)
 set(offenders "")
 foreach(dir IN LISTS SCAN_DIRS)
   file(GLOB candidates LIST_DIRECTORIES false "${dir}/*")
   foreach(file IN LISTS candidates)
-    if(NOT IS_EXECUTABLE "${file}" OR file MATCHES "\\.(sh|py|cmake)$")
+    if(IS_DIRECTORY "${file}" OR file MATCHES "\\.(sh|py|cmake|json|txt)$")
       continue()
     endif()
     execute_process(COMMAND ldd "${file}" OUTPUT_VARIABLE linked ERROR_QUIET RESULT_VARIABLE status)

@@ -19,7 +19,13 @@ inline const QString testPassphrase = QStringLiteral("Tq4x9Pm2Lr7Zk3Wd");
 
 class DatabaseTest : public ::testing::Test {
 protected:
-    DatabaseTest() { qputenv("XDG_DATA_HOME", home_.path().toUtf8()); }
+    // The test main gives each process fresh folders (and CTest runs every case in a process of
+    // its own); the users' folders are emptied as well for runs of the whole program.
+    DatabaseTest() { removeUserFolders(); }
+    ~DatabaseTest() override { removeUserFolders(); }
+    static void removeUserFolders() {
+        for (const char* user : {"default", "1234"}) QDir(userDatabaseFolder(QString::fromLatin1(user))).removeRecursively();
+    }
 
     DatabaseSettings settings() const {
         return {testPassphrase, [root = syncRoot] { return root; }};
