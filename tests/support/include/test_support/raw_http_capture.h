@@ -1,5 +1,5 @@
 #pragma once
-// A bare HTTP endpoint on 127.0.0.1 that keeps each request's head exactly as it came over the
+// A bare HTTP endpoint on 127.0.0.1 that keeps each request's head and body exactly as it came over the
 // wire (request line and header lines in order, empty values included) and answers every
 // request with one scripted response. It runs on the test's event loop, so tests spin the loop
 // (waitUntil) while a call is under way.
@@ -29,6 +29,7 @@ public:
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     // The head lines of each request received so far, request line first.
     const QList<QStringList>& heads() const { return heads_; }
+    const QList<QByteArray>& bodies() const { return bodies_; }
 
 private:
     void read(QTcpSocket* socket) {
@@ -41,8 +42,9 @@ private:
         for (const QString& line : lines)
             if (line.startsWith(QLatin1String("content-length:"), Qt::CaseInsensitive)) length = line.mid(15).trimmed().toLongLong();
         if (pending.size() < end + 4 + length) return;
-        pending.remove(0, end + 4 + length);
         heads_.append(lines);
+        bodies_.append(pending.mid(end + 4, length));
+        pending.remove(0, end + 4 + length);
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                       QByteArray::number(answerBody_.size()) + "\r\n\r\n" + answerBody_);
     }
@@ -51,6 +53,7 @@ private:
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<QStringList> heads_;
+    QList<QByteArray> bodies_;
 };
 
 }  // namespace iw::test
