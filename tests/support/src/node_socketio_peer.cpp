@@ -13,7 +13,7 @@
 namespace iw::test {
 namespace {
 
-QString peersFolder() { return qEnvironmentVariable("IW_SOURCE_DIR") + QStringLiteral("/tests/peers"); }
+QString peersFolder() { return QStringLiteral(IW_TEST_PEERS_DIR); }
 
 }  // namespace
 
