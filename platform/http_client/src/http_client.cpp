@@ -44,6 +44,18 @@ HttpRequest HttpClient::prepare(const QString& method, const QString& path) cons
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    const HttpRequest original = request;
+    try {
+        co_return co_await intercept(std::move(request));
+    } catch (const HttpError&) {
+        throw;
+    } catch (const std::exception& error) {
+        // An interceptor that fails in its own way still ends the call with the client's error type.
+        throw HttpError(HttpErrorKind::unknown, original, QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<HttpResponse> HttpClient::intercept(HttpRequest request) {
     // The chain is copied: interceptors added during the call apply to later calls only.
     const std::vector<Interceptor> chain = interceptors_;
     for (const Interceptor& interceptor : chain) {

@@ -141,6 +141,19 @@ TEST(HttpClient, ARequestStageThatRejectsSendsNothing) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST(HttpClient, AnInterceptorThatThrowsEndsTheCallWithAnUnknownError) {
+    LoopbackHttpServer server;
+    HttpClient client(optionsFor(server));
+    Interceptor throwing;
+    throwing.onRequest = [](HttpRequest) -> QCoro::Task<RequestStep> { throw std::runtime_error("no token store"); };
+    client.addInterceptor(throwing);
+
+    const HttpError error = failureOf(client, client.prepare(QStringLiteral("GET"), QStringLiteral("x")));
+    EXPECT_EQ(error.kind(), HttpErrorKind::unknown);
+    EXPECT_EQ(error.message(), QStringLiteral("no token store"));
+    EXPECT_EQ(error.request().path, QStringLiteral("x"));
+}
+
 TEST(HttpClient, ErrorStagesPassAnUnauthorisedAnswerOnAsBadResponse) {
     LoopbackHttpServer server;
     server.on("GET", "/api/me", ScriptedResponse(401, R"({"code":"E0401"})"));

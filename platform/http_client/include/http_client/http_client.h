@@ -53,10 +53,12 @@ public:
     // A request carrying the base options; the caller sets body and extra headers.
     HttpRequest prepare(const QString& method, const QString& path) const;
 
-    // Runs the interceptors and the transfer. Throws HttpError.
+    // Runs the interceptors and the transfer. Throws HttpError, also for an interceptor that
+    // throws something else (kind unknown).
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
 private:
+    QCoro::Task<HttpResponse> intercept(HttpRequest request);
     QCoro::Task<HttpResponse> transferAndIntercept(HttpRequest request, std::vector<Interceptor> chain);
 
     HttpOptions options_;
