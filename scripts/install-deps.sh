@@ -38,11 +38,22 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update
-"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Real protocol peers for the tests (npm packages pinned in tests/peers/package-lock.json).
+# Node.js and npm must be on PATH; they are not taken from Debian here.
+peers="$(cd "$(dirname "$0")/.." && pwd)/tests/peers"
+if [ ! -d "$peers/node_modules" ]; then
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    echo "install-deps: node and npm must be on PATH for the test peers in tests/peers" >&2
+    exit 1
+  fi
+  (cd "$peers" && npm ci --no-audit --no-fund)
+fi
