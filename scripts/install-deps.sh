@@ -48,12 +48,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Real protocol peers for the tests (npm packages pinned in tests/peers/package-lock.json).
-# Node.js and npm must be on PATH; they are not taken from Debian here.
+# A Node.js already on PATH serves; otherwise Debian's nodejs and npm are installed.
 peers="$(cd "$(dirname "$0")/.." && pwd)/tests/peers"
 if [ ! -d "$peers/node_modules" ]; then
   if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    echo "install-deps: node and npm must be on PATH for the test peers in tests/peers" >&2
-    exit 1
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends nodejs npm
   fi
   (cd "$peers" && npm ci --no-audit --no-fund)
 fi
