@@ -2,6 +2,8 @@
 
 #include "package_info.h"
 #include "services/app_database_service.h"
+#include "services/app_meta_service.h"
+#include "services/cloud_clients_setup.h"
 #include "services/store_services.h"
 #include "stand_ins/my_app_stand_in.h"
 #include "stand_ins/stand_ins.h"
@@ -25,12 +27,12 @@ StartupServices StartupServices::standard() {
     services.settingsStore = make<IStartupService, SettingsStoreService>();
     services.appDatabase = make<IStartupService, AppDatabaseService>();
     services.syncDirectory = make<IStartupService, SyncDirectoryServiceStandIn>();
-    services.appMeta = make<IStartupService, NothingToStartStandIn>();
+    services.appMeta = make<IStartupService, AppMetaService>();
     services.assistantCallbacks = make<IInstaller, NothingToInstallStandIn>();
     services.crashLogger = make<ICrashLogger, CrashLoggerStandIn>();
     services.packageInfo = make<IPackageInfo, BuildPackageInfo>();
     services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();
-    services.httpClient = make<IHttpClientSetup, HttpClientSetupStandIn>();
+    services.httpClient = make<IHttpClientSetup, CloudClientsSetup>();
     services.linkDeviceStore = make<IStartupService, LinkDeviceStoreService>();
     services.upgradeService = make<IStartupService, NothingToStartStandIn>();
     services.noteViewerRegistry = make<IStartupService, NothingToStartStandIn>();

@@ -49,11 +49,6 @@ public:
     QCoro::Task<> initialize(const QString&) override { co_return; }
 };
 
-class HttpClientSetupStandIn final : public IHttpClientSetup {
-public:
-    void extend(LogLineSink) override {}
-};
-
 class RouteTablesStandIn final : public IRouteTables {
 public:
     void appendFeedbackRoute() override {}
