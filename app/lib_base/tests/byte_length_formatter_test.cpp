@@ -7,6 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
 namespace iw::ui {
 namespace {
 
@@ -70,6 +73,35 @@ TEST(ByteLengthFormatter, MeasuresByCodePointWithThreeBytesForALoneSurrogate) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ByteLengthFormatter::measure(row.text, ByteMeasure::Utf8Bytes), row.utf8);
         EXPECT_EQ(ByteLengthFormatter::measure(row.text, ByteMeasure::Utf16Units), row.units);
+    }
+}
+
+// The plain reference: walk the code points.
+qsizetype utf8ByCodePoint(const QString& text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += unit.isSurrogate() || unit.unicode() >= 0x800 ? 3 : unit.unicode() >= 0x80 ? 2 : 1;
+        }
+    }
+    return bytes;
+}
+
+TEST(ByteLengthFormatter, MeasuresLongMixedTextsLikeTheCodePointWalk) {
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("é"), kCjk, kEmoji, QString(kHigh), QString(kLow)};
+    QString text;
+    std::uint32_t state = 7;
+    while (text.size() < 80000) {
+        state = state * 1664525u + 1013904223u;
+        text += pieces[(state >> 24) % std::size(pieces)];
+    }
+    for (const qsizetype length : {qsizetype(9), qsizetype(17), qsizetype(32768), qsizetype(32770), text.size()}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(ByteLengthFormatter::measure(text.left(length), ByteMeasure::Utf8Bytes), utf8ByCodePoint(text.left(length)));
     }
 }
 

@@ -2,6 +2,12 @@
 
 #include <QDebug>
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace iw::ui {
 namespace {
 
@@ -37,17 +43,41 @@ ByteLengthFormatter::ByteLengthFormatter(qsizetype maxBytes, QString suffix, Byt
     : maxBytes_(maxBytes), suffix_(std::move(suffix)), measure_(measure) {}
 
 qsizetype ByteLengthFormatter::measure(QStringView text, ByteMeasure measure) {
-    if (measure == ByteMeasure::Utf16Units) return text.size();
+    if (measure == ByteMeasure::Utf16Units || text.isEmpty()) return text.size();
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
-    if (size == 0) return 0;
-    // Branch-free over the units so the compiler can vectorise it: a paste may be megabytes.
-    qsizetype bytes = 1 + (units[0] >= 0x80) + (units[0] >= 0x800);
-    for (qsizetype i = 1; i < size; ++i) {
-        const char16_t unit = units[i];
-        const bool completesPair = isLow(unit) & isHigh(units[i - 1]);
-        bytes += 1 + (unit >= 0x80) + (unit >= 0x800) - 2 * completesPair;
+    // Each unit adds 1, plus 1 from U+0080 and 1 more from U+0800; a low surrogate after a
+    // high one takes 2 back (3 + 1 for the pair).
+    qsizetype bytes = size + (units[0] >= 0x80) + (units[0] >= 0x800);
+    qsizetype i = 1;
+#if defined(__SSE2__)
+    // A paste may be megabytes: eight units at a time. Comparisons give -1 per true lane,
+    // so a lane adds 2 + (-1 if below U+0080) + (-1 if below U+0800) + 2 * (-1 if it ends a pair).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i below80 = _mm_set1_epi16(0x7F);
+    const __m128i below800 = _mm_set1_epi16(0x7FF);
+    const __m128i surrogateBits = _mm_set1_epi16(static_cast<short>(0xFC00));
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xD800));
+    const __m128i low = _mm_set1_epi16(static_cast<short>(0xDC00));
+    constexpr qsizetype kStepsPerFlush = 4096;  // each lane moves by at most 4 a step: no int16 overflow
+    while (i + 8 <= size) {
+        __m128i lanes = zero;
+        qsizetype steps = 0;
+        for (; steps < kStepsPerFlush && i + 8 <= size; ++steps, i += 8) {
+            const __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i - 1));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(unit, below80), zero);
+            const __m128i twoByte = _mm_cmpeq_epi16(_mm_subs_epu16(unit, below800), zero);
+            const __m128i endsPair = _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(unit, surrogateBits), low),
+                                                   _mm_cmpeq_epi16(_mm_and_si128(previous, surrogateBits), high));
+            lanes = _mm_add_epi16(lanes, _mm_add_epi16(_mm_add_epi16(ascii, twoByte), _mm_add_epi16(endsPair, endsPair)));
+        }
+        alignas(16) std::int32_t sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), _mm_madd_epi16(lanes, _mm_set1_epi16(1)));
+        bytes += 2 * 8 * steps + sums[0] + sums[1] + sums[2] + sums[3];
     }
+#endif
+    for (; i < size; ++i) bytes += utf8Cost(units, i) - 1;
     return bytes;
 }
 
@@ -56,12 +86,12 @@ TextEditValue ByteLengthFormatter::formatEditUpdate(const TextEditValue&, const 
     const qsizetype suffixSize = measure(suffix_, measure_);
     qDebug().noquote() << QStringLiteral("formatEditUpdate :%1 , %2, %3").arg(textSize).arg(maxBytes_).arg(suffixSize);
     if (maxBytes_ >= suffixSize + textSize) return newValue;
-    const QString cut = truncateToMaxBytes(newValue.text, maxBytes_ - suffixSize);
+    const QString cut = truncateToMaxBytes(newValue.text, textSize, maxBytes_ - suffixSize);
     return TextEditValue{cut, cut.size(), cut.size()};
 }
 
-QString ByteLengthFormatter::truncateToMaxBytes(const QString& text, qsizetype limit) const {
-    if (limit >= measure(text, measure_)) return text;
+QString ByteLengthFormatter::truncateToMaxBytes(const QString& text, qsizetype textSize, qsizetype limit) const {
+    if (limit >= textSize) return text;
     return cleanTrailingChars(text.left(longestStartWithin(text, limit, measure_)));
 }
 

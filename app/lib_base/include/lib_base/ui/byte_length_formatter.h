@@ -38,7 +38,8 @@ public:
     static qsizetype measure(QStringView text, ByteMeasure measure);
 
 private:
-    QString truncateToMaxBytes(const QString& text, qsizetype limit) const;
+    // textSize: the text's measure, known by the caller.
+    QString truncateToMaxBytes(const QString& text, qsizetype textSize, qsizetype limit) const;
 
     qsizetype maxBytes_;
     QString suffix_;
