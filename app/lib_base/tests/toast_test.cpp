@@ -4,8 +4,10 @@
 #include "lib_base/ui/easy_float.h"
 #include "lib_base/ui/easy_toast_overlay.h"
 #include "lib_base/ui/loading_overlay.h"
+#include "lib_base/ui/simple_easy_float.h"
 #include "lib_base/ui/toast_util.h"
 #include "test_support/fake_clock.h"
+#include "test_support/run_task.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -278,6 +280,14 @@ TEST_F(ToastTest, AToastLiesAboveTheLoadingMask) {
     QWidget* hit = host_.childAt(overToast);
     EXPECT_TRUE(hit == toasts()[0] || toasts()[0]->isAncestorOf(hit));
     EXPECT_EQ(host_.childAt(QPoint(400, 500)), loading);
+}
+
+TEST_F(ToastTest, TheOuterFloatLayerRegistersButShowsNothingAndDismissingDoesNothing) {
+    auto* outer = new SimpleEasyToastOverlay(&host_);
+    EXPECT_EQ(SimpleEasyFloat::instance().entry(), outer);
+    EXPECT_FALSE(outer->isVisible());
+    test::runTask(SimpleEasyFloat::instance().dismissFloatWidget());
+    EXPECT_EQ(SimpleEasyFloat::instance().entry(), outer);
 }
 
 TEST_F(ToastTest, SavesAPictureOfAToastStackOverAWindow) {
