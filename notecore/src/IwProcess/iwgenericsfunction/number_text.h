@@ -1,0 +1,33 @@
+#pragma once
+// Numbers as the library writes and reads them in texts: leading integers, page numbers
+// padded to four digits, truth values.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace notecore {
+
+// The integer at the start of the text: leading blanks, an optional sign, then digits up to
+// the first non-digit. None when there are no digits or the number is out of int range.
+std::optional<int> parseLeadingInt(std::string_view text);
+// parseLeadingInt, 0 when it gives none.
+int leadingIntOrZero(std::string_view text);
+
+enum class NegativeNumber {
+    Keep,         // "-5" -> "00-5": the padding counts characters
+    ClampToZero,  // "-5" -> "0000"
+};
+
+// The decimal text of the value, filled on the left with "0" to at least 4 characters.
+std::string intToPaddedString(int value, NegativeNumber negative);
+// The text, filled on the left with "0" to at least 4 characters; replaced by "0" first when
+// clamping and its leading integer is negative.
+std::string numberTextToPaddedString(std::string_view text, NegativeNumber negative);
+
+inline const char* boolToText(bool value) { return value ? "true" : "false"; }
+
+// Exchanges the two values (width and height of a page turned to landscape).
+void swapInts(int& first, int& second);
+
+}  // namespace notecore

@@ -1,0 +1,17 @@
+#pragma once
+// The note-file library's rectangle. All zero is the empty rectangle.
+
+#include <cstdint>
+
+namespace notecore {
+
+struct Rect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace notecore

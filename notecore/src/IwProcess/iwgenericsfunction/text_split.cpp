@@ -1,0 +1,78 @@
+#include "IwProcess/iwgenericsfunction/text_split.h"
+
+#include "IwProcess/iwgenericsfunction/number_text.h"
+#include "log/note_log.h"
+
+#include <bitset>
+
+namespace notecore {
+namespace {
+
+class DelimiterSet {
+public:
+    explicit DelimiterSet(std::string_view delimiters) {
+        for (char delimiter : delimiters) set_.set(static_cast<unsigned char>(delimiter));
+    }
+    bool contains(char character) const { return set_.test(static_cast<unsigned char>(character)); }
+
+private:
+    std::bitset<256> set_;
+};
+
+template <typename Pair>
+bool hasPair(const std::vector<Pair>& pairs, std::size_t index) {
+    if (index < pairs.size()) return true;
+    NOTE_LOG(ERROR) << "splitKeyValue index out of range:" << index << " size:" << pairs.size();
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> splitString(std::string_view text, std::string_view delimiters) {
+    std::vector<std::string> pieces;
+    if (delimiters.empty()) return pieces;
+    const DelimiterSet isDelimiter(delimiters);
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!isDelimiter.contains(text[at])) continue;
+        pieces.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    if (start < text.size()) pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+std::vector<std::string> splitByString(std::string_view text, std::string_view delimiters) {
+    std::vector<std::string> pieces;
+    if (delimiters.empty()) return pieces;
+    const DelimiterSet isDelimiter(delimiters);
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!isDelimiter.contains(text[at])) continue;
+        if (at != start) pieces.emplace_back(text.substr(start + 1, at - start - 1));
+        start = at + 1;
+    }
+    if (start < text.size()) pieces.emplace_back(text.substr(start + 1));
+    return pieces;
+}
+
+std::pair<std::string, std::string> keyValueOf(std::string_view item, std::string_view delimiters) {
+    const std::size_t split = item.find_first_of(delimiters);
+    if (split == std::string_view::npos) return {std::string(item), std::string(item)};
+    return {std::string(item.substr(0, split)), std::string(item.substr(split + 1))};
+}
+
+void splitKeyValueText(std::string_view item, std::string_view delimiters, std::size_t index,
+                       std::vector<std::pair<std::string, std::string>>& pairs) {
+    if (!hasPair(pairs, index)) return;
+    pairs[index] = keyValueOf(item, delimiters);
+}
+
+void splitKeyValue(std::string_view item, std::string_view delimiters, std::size_t index,
+                   std::vector<std::pair<std::string, int>>& pairs) {
+    if (!hasPair(pairs, index)) return;
+    auto [key, value] = keyValueOf(item, delimiters);
+    pairs[index] = {std::move(key), leadingIntOrZero(value)};
+}
+
+}  // namespace notecore

@@ -1,0 +1,12 @@
+#pragma once
+// Time stamps of the library's clock in local time.
+
+#include <string>
+
+namespace notecore {
+
+// Now as "YYYYMMDDhhmmss" followed by the milliseconds within the second, 3 digits:
+// "20260315093007042".
+std::string timeStampMillis();
+
+}  // namespace notecore

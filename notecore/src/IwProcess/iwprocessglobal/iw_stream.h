@@ -1,0 +1,59 @@
+#pragma once
+// The stream primitives through which every block of a note file is written: a handle owning
+// the open file, the checked write, and the close that flushes, syncs and closes in order.
+
+#include <cstddef>
+#include <cstdio>
+#include <utility>
+
+namespace notecore {
+
+// Owns one open FILE. Functions that close it clear the handle, so a stream is closed at most
+// once; the destructor closes a stream that is still open (without flush or sync).
+class IwStream {
+public:
+    IwStream() = default;
+    explicit IwStream(std::FILE* file) : file_(file) {}
+    IwStream(IwStream&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+    IwStream& operator=(IwStream&& other) noexcept;
+    IwStream(const IwStream&) = delete;
+    IwStream& operator=(const IwStream&) = delete;
+    ~IwStream();
+
+    std::FILE* get() const { return file_; }
+    explicit operator bool() const { return file_ != nullptr; }
+    // Hands the FILE to the caller, who closes it; the handle is empty afterwards.
+    std::FILE* release() { return std::exchange(file_, nullptr); }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Opens by UTF-8 path with a standard mode ("rb", "rb+", "wb+"). Logs nothing.
+IwStream iwfopen(const char* path, const char* mode);
+
+// Where a write may start.
+enum class WritePosition {
+    AtStart = 0,     // the header: position 0
+    AfterStart = 1,  // every block: position above 0
+    Anywhere = 2,    // the copy utilities
+};
+
+// Writes count elements of size bytes at the current position. Refuses a wrong position, a
+// write whose end would reach 2^31 bytes, an empty handle and missing data. Never closes.
+bool iwfwrite(const void* data, std::size_t size, std::size_t count, IwStream& stream, WritePosition position);
+
+struct CloseSteps {
+    bool flush = false;
+    bool sync = false;
+    bool close = false;
+};
+inline constexpr CloseSteps kFlushSyncClose{.flush = true, .sync = true, .close = true};
+inline constexpr CloseSteps kCloseOnly{.close = true};
+
+// Flushes, syncs and closes, as the steps say, in that order. Empty handle: true. Without
+// close the stream stays open (true on success). A failed flush or sync still closes the
+// stream (once) and gives false; after every close the handle is empty.
+bool iwfclose(IwStream& stream, CloseSteps steps);
+
+}  // namespace notecore

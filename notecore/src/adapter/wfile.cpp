@@ -1,0 +1,87 @@
+#include "adapter/wfile.h"
+
+#include "adapter/system_calls.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
+namespace notecore {
+namespace {
+
+constexpr mode_t kCreateMode = 0777;  // narrowed by the umask
+constexpr mode_t kFileCreateMode = 0666;
+
+bool isUsablePath(const char* path) { return path && *path; }
+
+int refuse() {
+    errno = EINVAL;
+    return -1;
+}
+
+}  // namespace
+
+int wfileAccess(const char* path, int mode) {
+    if (!isUsablePath(path)) return refuse();
+    return systemCalls().access(path, mode);
+}
+
+std::FILE* wfileOpen(const char* path, const char* mode) {
+    if (!path || !mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return systemCalls().fopen(path, mode);
+}
+
+int wfileMkdir(const char* path) {
+    if (!isUsablePath(path)) return refuse();
+    return systemCalls().mkdir(path, kCreateMode);
+}
+
+int wfileOpenFd(const char* path, int flags) {
+    if (!path) return refuse();
+    return systemCalls().open(path, flags, kFileCreateMode);
+}
+
+int wfileRemove(const char* path) {
+    if (!isUsablePath(path)) return refuse();
+    return systemCalls().remove(path);
+}
+
+int wfileRename(const char* oldPath, const char* newPath) {
+    if (!isUsablePath(oldPath) || !isUsablePath(newPath)) return refuse();
+    return systemCalls().rename(oldPath, newPath);
+}
+
+int wfileStat(const char* path, WFileStat* record) {
+    if (!record) return refuse();
+    struct stat status {};
+    if (systemCalls().stat(path, &status) != 0) return -1;
+    if (status.st_size > std::numeric_limits<std::int32_t>::max()) {
+        errno = EOVERFLOW;
+        return -1;
+    }
+    record->device = static_cast<std::uint32_t>(status.st_dev);
+    record->inode = static_cast<std::uint16_t>(status.st_ino);
+    record->mode = static_cast<std::uint16_t>(status.st_mode);
+    record->linkCount = static_cast<std::uint16_t>(status.st_nlink);
+    record->user = static_cast<std::uint16_t>(status.st_uid);
+    record->group = static_cast<std::uint16_t>(status.st_gid);
+    record->specialDevice = static_cast<std::uint32_t>(status.st_rdev);
+    record->size = static_cast<std::int32_t>(status.st_size);
+    record->accessTime = status.st_atime;
+    record->modificationTime = status.st_mtime;
+    record->changeTime = status.st_ctime;
+    return 0;
+}
+
+int wfileUtime(const char* path, const WFileTimes* times) {
+    if (!times) return refuse();
+    const struct utimbuf systemTimes {
+        .actime = static_cast<time_t>(times->accessTime), .modtime = static_cast<time_t>(times->modificationTime)
+    };
+    return systemCalls().utime(path, &systemTimes);
+}
+
+}  // namespace notecore

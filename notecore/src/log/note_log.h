@@ -1,0 +1,48 @@
+#pragma once
+// The library log. Lines go through glog under the program name "Note"; glog is set up on the
+// first line unless the host process set it up itself (a second set-up would abort). Until the
+// C interface names a log folder, lines go to standard error.
+//
+//     NOTE_LOG(ERROR) << "file open error";
+//     NOTE_LOG_SYSTEM_ERROR("fseek failed-----errno:", notecore::log::ErrmsgLabel::Plain);
+//     NOTE_LOG(INFO) << notecore::log::costTime("copyFile", start);
+
+#include "log/note_clock.h"
+
+#include <glog/logging.h>
+
+#include <string>
+#include <string_view>
+
+namespace notecore::log {
+
+// Sets glog up once per process as "Note", unless it is set up already. Keeps errno.
+void ensureInitialised();
+
+// The label between the error number and the system's text of a system error line.
+enum class ErrmsgLabel {
+    Comma,  // ",errmsg:"
+    Plain,  // "errmsg:"
+};
+
+// text, the error number, the label, the system's text of the error number:
+// "fseek failed-----errno:2errmsg:No such file or directory".
+std::string systemErrorText(std::string_view text, int errorNumber, ErrmsgLabel label);
+
+// Logs systemErrorText at error severity as the given source line.
+void logSystemError(const char* file, int line, int errorNumber, std::string_view text, ErrmsgLabel label);
+
+// "<label> cost time:<ms>": milliseconds from start to now on the library clock, as a real
+// number (whole seconds and microseconds within them).
+std::string costTime(std::string_view label, WallTime start);
+
+}  // namespace notecore::log
+
+// One log line at INFO, WARNING or ERROR, with the caller's file and line.
+#define NOTE_LOG(severity)                    \
+    (::notecore::log::ensureInitialised(), \
+     ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())
+
+// A system error line from errno as it is at the call (read before anything can change it).
+#define NOTE_LOG_SYSTEM_ERROR(text, label) \
+    ::notecore::log::logSystemError(__FILE__, __LINE__, errno, (text), (label))

@@ -1,0 +1,22 @@
+#include "note_fixture/temp_folder.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace iw::test {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "iw-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::file(const std::string& name) const { return (path_ / name).string(); }
+
+}  // namespace iw::test
