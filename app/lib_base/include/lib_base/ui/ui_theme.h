@@ -1,0 +1,23 @@
+#pragma once
+// The few theme values the base widgets draw with. Light defaults until the application's
+// theme replaces them at start-up.
+
+#include <QColor>
+#include <QFont>
+
+namespace iw::ui {
+
+struct UiTheme {
+    QColor surface;
+    QColor primary;
+    QColor background;
+    QFont bodyMedium;
+
+    static UiTheme light();
+};
+
+// The theme of the process (UiTheme::light() until setUiTheme). UI thread only.
+const UiTheme& uiTheme();
+void setUiTheme(const UiTheme& theme);
+
+}  // namespace iw::ui

@@ -1,0 +1,12 @@
+#pragma once
+// Small text helpers shared by the application module.
+
+#include <QString>
+
+namespace iw::util {
+
+// A short form of a text for log lines: its first 10 code units and "..." when it is longer;
+// an absent (null) or empty text gives the empty text.
+QString truncateContent(const QString& text);
+
+}  // namespace iw::util

@@ -1,0 +1,29 @@
+#include "lib_base/ui/ui_theme.h"
+
+namespace iw::ui {
+namespace {
+
+UiTheme& currentTheme() {
+    static UiTheme theme = UiTheme::light();
+    return theme;
+}
+
+}  // namespace
+
+UiTheme UiTheme::light() {
+    QFont body;
+    body.setPixelSize(14);
+    body.setLetterSpacing(QFont::AbsoluteSpacing, 0.25);
+    return UiTheme{
+        .surface = QColor(0xFF, 0xFF, 0xFF),
+        .primary = QColor(0x1F, 0x1F, 0x1F),
+        .background = QColor(0xF5, 0xF5, 0xF5),
+        .bodyMedium = body,
+    };
+}
+
+const UiTheme& uiTheme() { return currentTheme(); }
+
+void setUiTheme(const UiTheme& theme) { currentTheme() = theme; }
+
+}  // namespace iw::ui
