@@ -7,3 +7,4 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Web
 find_package(QCoro6 0.8 REQUIRED COMPONENTS Core Network)
 pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(glog REQUIRED IMPORTED_TARGET libglog)
+pkg_check_modules(lz4 REQUIRED IMPORTED_TARGET liblz4)
