@@ -214,6 +214,16 @@ TEST(TrailDumps, ShowValuePrintsOnlyEntriesThatExist) {
                             "pk:  (x,y) (1,2) pressure is 9", "pk:  (x,y) (3,4)"));
 }
 
+TEST(TrailDumps, ContourPointsThenTheRectangle) {
+    LogCapture log;
+    TrailContainer t;
+    t.PointContour = {{{1.5f, 2.0f}}, {{3.0f, -4.0f}}};
+    t.m_recogResult.setRect({10, 20, 30, 40});
+    t.showTrailContourPoints();
+    EXPECT_THAT(log.messages(google::GLOG_INFO),
+                ElementsAre("[1.5, 2]", "[3, -4]", "trail rect is [30 x 40 from (10, 20)]"));
+}
+
 TEST(TrailDumps, LogTrailsWritesALinkStrokeWhileTheDumpIsOn) {
     LogCapture log;
     TrailContainer link;
