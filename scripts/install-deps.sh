@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev qt6-websockets-dev qt6-svg-dev qt6-qpa-plugins
   # Coroutines on the UI thread
   qcoro-qt6-dev
-  # Encrypted databases
-  libsqlcipher-dev
+  # Encrypted databases, and the regular expressions of their REGEXP operator
+  libsqlcipher-dev libpcre2-dev
   # JSON with ordered keys
   nlohmann-json3-dev
   # Crypto

@@ -1,35 +1,45 @@
 // Starts the real program offscreen on a fresh data folder and waits for its start-up lines.
 
+#include "lib_base/app_config.h"
+#include "lib_base/auth_service.h"
+#include "lib_base/key_value_store.h"
+#include "test_support/run_task.h"
+
 #include <QDate>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
 namespace {
 
-QStringList expectedInOrder() {
+QStringList expectedInOrder(bool signedIn) {
     return {QStringLiteral("main phase: begin"),
             QStringLiteral("main phase: initServices done"),
             QStringLiteral("app version: "),
             QStringLiteral("----------start main----------"),
             QStringLiteral("main phase: initRegist done"),
-            QStringLiteral("main first frame route=/ isLogin=false isDialogOpen=false")};
+            QStringLiteral("main first frame route=/ isLogin=%1 isDialogOpen=false")
+                .arg(signedIn ? QStringLiteral("true") : QStringLiteral("false"))};
 }
 
-// The index of the first expected text that is not yet in the log, in order.
-qsizetype matchedSoFar(const QStringList& lines) {
-    const QStringList wanted = expectedInOrder();
+// How many of the expected texts the log holds, in order.
+qsizetype matchedSoFar(const QStringList& lines, const QStringList& wanted) {
     qsizetype next = 0;
     for (const QString& line : lines)
         if (next < wanted.size() && line.contains(QStringLiteral(" - ") + wanted[next])) ++next;
     return next;
 }
 
-TEST(ProgramSmoke, StartsOffscreenAndLogsItsStartUpInOrder) {
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
+QString appSupport(const QTemporaryDir& data) { return data.path() + QStringLiteral("/inkwarden/inkwarden_tandro"); }
+
+// Runs the program on the data folder until the log holds every wanted text (or a minute
+// passed), ends it and returns the day's log lines.
+QStringList runUntilLogged(const QTemporaryDir& data, const QStringList& wanted) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -39,25 +49,69 @@ TEST(ProgramSmoke, StartsOffscreenAndLogsItsStartUpInOrder) {
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(IW_PROGRAM_PATH), {});
-    ASSERT_TRUE(program.waitForStarted());
 
-    const QString logFile = data.path() + QStringLiteral("/inkwarden/inkwarden_tandro/log/") +
+    if (!program.waitForStarted()) return {};
+    const QString logFile = appSupport(data) + QStringLiteral("/log/") +
                             QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
     QStringList lines;
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         QFile file(logFile);
         if (file.open(QIODevice::ReadOnly)) lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        if (matchedSoFar(lines) == expectedInOrder().size()) break;
+        if (matchedSoFar(lines, wanted) == wanted.size()) break;
         program.waitForFinished(100);  // waits on the program, returns early only if it exits
     }
     program.kill();
     program.waitForFinished();
+    return lines;
+}
 
-    const qsizetype matched = matchedSoFar(lines);
-    ASSERT_EQ(matched, expectedInOrder().size())
-        << "missing: " << expectedInOrder().value(matched).toStdString() << "\nlog:\n"
-        << lines.join(QLatin1Char('\n')).toStdString();
+void expectAllLogged(const QStringList& lines, const QStringList& wanted) {
+    const qsizetype matched = matchedSoFar(lines, wanted);
+    EXPECT_EQ(matched, wanted.size()) << "missing: " << wanted.value(matched).toStdString() << "\nlog:\n"
+                                      << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ProgramSmoke, StartsOffscreenAndLogsItsStartUpInOrder) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    expectAllLogged(runUntilLogged(data, expectedInOrder(false)), expectedInOrder(false));
+}
+
+TEST(ProgramSmoke, ASignedInStartPacksYesterdaysLogAndLogsNoSecret) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString token = QStringLiteral("tok-6b1f3c9e-secret");
+    {
+        auto users = iw::test::runTask(iw::KeyValueStore::open(
+            iw::usersStoreName, appSupport(data), iw::AppConfig::text(iw::config_keys::storePassword)));
+        users->write(iw::auth_keys::token, token.toStdString());
+        users->write(iw::auth_keys::user, iw::StoreJson{{"userId", 42}});
+        iw::test::runTask(users->lastSave().wait());
+        iw::KeyValueStore::forgetOpenStoresForTests();
+    }
+    const QString logFolder = appSupport(data) + QStringLiteral("/log");
+    QDir().mkpath(logFolder);
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString oldLog = logFolder + QLatin1Char('/') + yesterday.toString(QStringLiteral("yyyyMMdd")) +
+                           QStringLiteral(".log");
+    {
+        QFile file(oldLog);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("yesterday's line\n");
+    }
+    const std::time_t noonYesterday = QDateTime(yesterday, QTime(12, 0)).toSecsSinceEpoch();
+    const utimbuf times{noonYesterday, noonYesterday};
+    ASSERT_EQ(utime(oldLog.toUtf8().constData(), &times), 0);
+
+    const QStringList lines = runUntilLogged(data, expectedInOrder(true));
+    expectAllLogged(lines, expectedInOrder(true));
+    EXPECT_FALSE(QFile::exists(oldLog));
+    EXPECT_TRUE(QFile::exists(logFolder + QStringLiteral("/logs_") + yesterday.toString(QStringLiteral("yyyy-MM-dd")) +
+                              QStringLiteral(".zip")));
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(token));
+    EXPECT_FALSE(all.contains(iw::AppConfig::text(iw::config_keys::storePassword)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "inkwarden_tandro/main_com.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/flavor.h"
 #include "lib_base/guarded_context.h"
 #include "startup_sequence.h"
 
@@ -19,7 +20,10 @@ void _reportError(const QString& error, const QStringList& trace) {
 
 void _mainPhase(const QString& phase) { ALog(QStringLiteral("main phase: ") + phase, ALogMode::warning); }
 
-void main_com(const QStringList& arguments) { main(arguments); }
+void main_com(const QStringList& arguments) {
+    setFlavor(Flavor::com);
+    main(arguments);
+}
 
 void main(const QStringList& arguments, StartupServices services) {
     setGuardedErrorReporter(&_reportError);

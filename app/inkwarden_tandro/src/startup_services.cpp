@@ -1,6 +1,8 @@
 #include "inkwarden_tandro/startup_services.h"
 
 #include "package_info.h"
+#include "services/app_database_service.h"
+#include "services/store_services.h"
 #include "stand_ins/my_app_stand_in.h"
 #include "stand_ins/stand_ins.h"
 
@@ -19,9 +21,9 @@ StartupServices StartupServices::standard() {
     services.textCodec = make<ITextCodecBridge, TextCodecBridgeStandIn>();
     services.windowManager = make<IWindowManager, WindowManagerStandIn>();
     services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLogStandIn>();
-    services.authStore = make<IStartupService, NothingToStartStandIn>();
-    services.settingsStore = make<IStartupService, SettingsStoreStandIn>();
-    services.appDatabase = make<IStartupService, AppDatabaseFactoryStandIn>();
+    services.authStore = make<IStartupService, AuthStoreService>();
+    services.settingsStore = make<IStartupService, SettingsStoreService>();
+    services.appDatabase = make<IStartupService, AppDatabaseService>();
     services.syncDirectory = make<IStartupService, SyncDirectoryServiceStandIn>();
     services.appMeta = make<IStartupService, NothingToStartStandIn>();
     services.assistantCallbacks = make<IInstaller, NothingToInstallStandIn>();
@@ -29,7 +31,7 @@ StartupServices StartupServices::standard() {
     services.packageInfo = make<IPackageInfo, BuildPackageInfo>();
     services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();
     services.httpClient = make<IHttpClientSetup, HttpClientSetupStandIn>();
-    services.linkDeviceStore = make<IStartupService, NothingToStartStandIn>();
+    services.linkDeviceStore = make<IStartupService, LinkDeviceStoreService>();
     services.upgradeService = make<IStartupService, NothingToStartStandIn>();
     services.noteViewerRegistry = make<IStartupService, NothingToStartStandIn>();
     services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
@@ -39,7 +41,7 @@ StartupServices StartupServices::standard() {
     services.fileDropHandler = make<IInstaller, NothingToInstallStandIn>();
     services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
     services.shellRegistrations = make<IInstaller, NothingToInstallStandIn>();
-    services.signInState = make<ISignInState, SignInStateStandIn>();
+    services.signInState = make<ISignInState, AuthSignInState>();
     return services;
 }
 

@@ -1,26 +1,24 @@
 #include "lib_base/interface_locale.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
+#include <mutex>
 #include <optional>
 
 namespace iw {
 namespace {
 
-QMutex localeMutex;
-std::optional<QLocale> chosenLocale;
+std::mutex mutex;
+std::optional<QLocale> chosen;
 
 }  // namespace
 
 QLocale interfaceLocale() {
-    QMutexLocker lock(&localeMutex);
-    return chosenLocale.value_or(QLocale::system());
+    std::lock_guard lock(mutex);
+    return chosen.value_or(QLocale::system());
 }
 
 void setInterfaceLocale(const QLocale& locale) {
-    QMutexLocker lock(&localeMutex);
-    chosenLocale = locale;
+    std::lock_guard lock(mutex);
+    chosen = locale;
 }
 
 }  // namespace iw

@@ -6,13 +6,6 @@
 
 namespace iw::shell {
 
-// What the app database stand-in registers (permanent) until the real database exists.
-class AppDatabaseStandIn {
-public:
-    explicit AppDatabaseStandIn(QString userId) : userId(std::move(userId)) {}
-    const QString userId;
-};
-
 class TextCodecBridgeStandIn final : public ITextCodecBridge {
 public:
     QCoro::Task<> init() override { co_return; }
@@ -33,17 +26,6 @@ public:
 class NothingToStartStandIn final : public IStartupService {
 public:
     QCoro::Task<> start() override { co_return; }
-};
-
-// Opens no store yet, but tidies the log folder as opening the settings store does.
-class SettingsStoreStandIn final : public IStartupService {
-public:
-    QCoro::Task<> start() override;
-};
-
-class AppDatabaseFactoryStandIn final : public IStartupService {
-public:
-    QCoro::Task<> start() override;
 };
 
 // Reads the sync history from the app database in its init, as the real service does.
@@ -81,11 +63,6 @@ class FileAssociationsStandIn final : public IFileAssociations {
 public:
     QCoro::Task<> registerNoteAssociation() override { co_return; }
     QCoro::Task<> clearThumbnails() override { co_return; }
-};
-
-class SignInStateStandIn final : public ISignInState {
-public:
-    bool isLogin() const override { return false; }
 };
 
 }  // namespace iw::shell

@@ -1,6 +1,6 @@
 #pragma once
-// The locale of the user interface, one value for the whole process. It is the system locale
-// until the shell sets the locale it chose at start-up or the user picks another language.
+// The interface locale of the process: the system locale until the shell sets the one the
+// user chose. Texts and the update feed address follow it. Safe to use from any thread.
 
 #include <QLocale>
 
