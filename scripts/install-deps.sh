@@ -30,6 +30,8 @@ packages=(
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # libFuzzer targets, built only with clang (optional; CI does not run them)
+  clang-14 libclang-rt-14-dev
   # Programs the tests call
   openssl sqlcipher sqlite3 unzip tzdata xvfb
 )

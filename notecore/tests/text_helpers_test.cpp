@@ -10,6 +10,7 @@
 #include "IwProcess/iwgenericsfunction/time_stamp.h"
 #include "IwProcess/iwgenericsfunction/wait.h"
 #include "fake_note_clock.h"
+#include "local_time_zone.h"
 #include "log_capture/log_capture.h"
 
 #include <gmock/gmock.h>
@@ -159,35 +160,9 @@ TEST(SmallHelpers, SwapFreeAndWait) {
     EXPECT_EQ(clock.now() - start, std::chrono::milliseconds(5));
 }
 
-class LocalTimeZone {
-public:
-    explicit LocalTimeZone(const char* zone) {
-        if (const char* current = std::getenv("TZ")) saved_ = current;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalTimeZone() {
-        if (saved_.empty()) unsetenv("TZ");
-        else setenv("TZ", saved_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string saved_;
-};
-
 TEST(TimeStamp, LocalTimeWithMilliseconds) {
-    const LocalTimeZone zone("Asia/Shanghai");
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 15;
-    local.tm_hour = 9;
-    local.tm_min = 30;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&local);
-    test::FakeNoteClock clock(WallTime(std::chrono::seconds(seconds) + std::chrono::microseconds(42117)));
+    const test::LocalTimeZone zone("Asia/Shanghai");
+    test::FakeNoteClock clock(test::localWallTime(2026, 3, 15, 9, 30, 7, 42117));
     EXPECT_EQ(timeStampMillis(), "20260315093007042");
 }
 
