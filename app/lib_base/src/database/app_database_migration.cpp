@@ -1,10 +1,15 @@
 #include "lib_base/database/app_database_migration.h"
 
+#include "database/knowledge_migration.h"
 #include "lib_base/alog.h"
 #include "lib_base/database/table_writes.h"
 #include "lib_base/database/tables/devices.h"
+#include "lib_base/database/tables/download_tasks.h"
 #include "lib_base/database/tables/file_sync_info.h"
+#include "lib_base/database/tables/knowledge.h"
+#include "lib_base/database/tables/knowledge_base.h"
 #include "lib_base/database/tables/legacy_sync_info.h"
+#include "lib_base/database/tables/recent.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -82,6 +87,14 @@ QCoro::Task<> upgrade(const SqlExecutor& executor, int from, MigrationContext co
         co_await std::move(step);
         reached(2);
     }
+    if (from < 5) {
+        QCoro::Task<> creating = run(executor, RecentFilesTable::createSql);
+        co_await std::move(creating);
+        // The earlier recent-files table; its rows are not carried over.
+        QCoro::Task<> dropping = run(executor, QStringLiteral("DROP TABLE IF EXISTS recent_files"));
+        co_await std::move(dropping);
+        reached(5);
+    }
     if (from < 6) {
         QCoro::Task<> creating = run(executor, FileSyncInfoTable::createSql);
         co_await std::move(creating);
@@ -97,6 +110,27 @@ QCoro::Task<> upgrade(const SqlExecutor& executor, int from, MigrationContext co
         co_await std::move(filling);
         reached(7);
     }
+    if (from < 8) {
+        QCoro::Task<> creatingBases = run(executor, KnowledgeBaseTable::createSql);
+        co_await std::move(creatingBases);
+        QCoro::Task<> creatingEntries = run(executor, KnowledgeTable::createSql);
+        co_await std::move(creatingEntries);
+        reached(8);
+    }
+    if (from == 8) {
+        QCoro::Task<> identifying = addKnowledgeIdentifiers(executor);
+        co_await std::move(identifying);
+        reached(9);
+    }
+    if (from == 8 || from == 9) {
+        QCoro::Task<> rebuilding = rebuildKnowledgeTables(executor);
+        co_await std::move(rebuilding);
+        reached(10);
+    }
+    if (from >= 8 && from <= 10) {
+        QCoro::Task<> paging = addKnowledgeSortPages(executor, from, [] { reached(11); });
+        co_await std::move(paging);
+    }
 }
 
 QCoro::Task<int> storedVersion(const SqlExecutor& executor) {
@@ -110,9 +144,13 @@ QCoro::Task<int> storedVersion(const SqlExecutor& executor) {
 const std::vector<SchemaEntity>& allSchemaEntities() {
     static const std::vector<SchemaEntity> entities{
         {QString::fromLatin1(DevicesTable::tableName), DevicesTable::createSql},
+        {QString::fromLatin1(RecentFilesTable::tableName), RecentFilesTable::createSql},
         {QString::fromLatin1(InkwardenSqliteInfoTable::tableName), InkwardenSqliteInfoTable::createSql},
         {QString::fromLatin1(MobileInkwardenSqliteInfoTable::tableName), MobileInkwardenSqliteInfoTable::createSql},
         {QString::fromLatin1(FileSyncInfoTable::tableName), FileSyncInfoTable::createSql},
+        {QString::fromLatin1(KnowledgeBaseTable::tableName), KnowledgeBaseTable::createSql},
+        {QString::fromLatin1(KnowledgeTable::tableName), KnowledgeTable::createSql},
+        {QString::fromLatin1(DownloadTasksTable::tableName), DownloadTasksTable::createSql},
     };
     return entities;
 }

@@ -88,7 +88,8 @@ TEST_F(AppDatabaseTest, NewDatabaseIsEncryptedWithTheTablesInCreationOrder) {
         "PRAGMA key = '" + testPassphrase.toUtf8() + "';\n"
         "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid;\n"
         "PRAGMA user_version;\n");
-    EXPECT_EQ(cli.output, QStringLiteral("devices\ninkwarden_sqlite_info\nmobile_inkwarden_sqlite_info\nfile_sync_info\n11\n"));
+    EXPECT_EQ(cli.output, QStringLiteral("devices\nrecent\ninkwarden_sqlite_info\nmobile_inkwarden_sqlite_info\nfile_sync_info\n"
+                                        "knowledge_base\nknowledge\ndownload_tasks\n11\n"));
 }
 
 TEST_F(AppDatabaseTest, EachUserIdHasItsOwnFile) {

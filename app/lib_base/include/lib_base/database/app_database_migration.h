@@ -38,7 +38,8 @@ QCoro::Task<> migrateAppDatabase(const SqlExecutor& opening, MigrationContext co
 QString relativeSyncPath(const QString& root, const QString& path, const QString& fileName);
 
 // Test seam: called inside the upgrade with each version a step reached; an exception thrown
-// here fails the upgrade.
+// here fails the upgrade. Version 11 is reported inside the sort pages' batch update, whose
+// failure is logged and skipped.
 void setMigrationStepProbeForTests(std::function<void(int reachedVersion)> probe);
 
 }  // namespace iw::db

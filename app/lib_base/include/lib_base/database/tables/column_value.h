@@ -4,10 +4,12 @@
 
 #include "lib_base/database/sql_error.h"
 #include "lib_base/database/sql_value.h"
+#include "lib_base/database/tables/milliseconds_time.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,6 +55,19 @@ inline QString fieldText(const QString& v) { return v; }
 inline QString fieldText(std::int64_t v) { return QString::number(v); }
 inline QString fieldText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 inline QString fieldText(const QDateTime& v) { return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
+QString fieldText(TimePoint v);
+
+// The enumeration value at a stored position; RowReadError when the enumeration of `count`
+// values has none there.
+template <class E>
+E enumAtPosition(std::int64_t stored, std::size_t count, const char* type) {
+    if (stored < 0 || stored >= static_cast<std::int64_t>(count))
+        throw RowReadError(QStringLiteral("%1 is out of the range of %2").arg(stored).arg(QString::fromLatin1(type)));
+    return static_cast<E>(stored);
+}
+
+// InvalidDataError naming every required field an insert's change set leaves absent.
+void requirePresent(const char* table, std::initializer_list<std::pair<const char*, bool>> fieldsPresent);
 template <class T>
 QString fieldText(const std::optional<T>& v) {
     return v ? fieldText(*v) : QStringLiteral("null");

@@ -24,6 +24,18 @@ public:
     QDateTime dateTime(const char* column) const { return dateTimeFromSql(integer(column)); }
     std::optional<QDateTime> optionalDateTime(const char* column) const;
 
+    // The integer column through a converter; the converter's RowReadError is reported for the
+    // column.
+    template <class Convert>
+    auto converted(const char* column, Convert convert) const {
+        const std::int64_t stored = integer(column);
+        try {
+            return convert(stored);
+        } catch (const RowReadError& error) {
+            fail(column, QString::fromUtf8(error.what()));
+        }
+    }
+
     [[noreturn]] void fail(const char* column, const QString& problem) const;
 
 private:

@@ -1,0 +1,151 @@
+#pragma once
+// Generic record work of the typed tables. A table lists its columns once, as
+//
+//     template <class F, class... Records> static void forEachColumn(F&& f, Records&... r)
+//     { f("sql_name", "fieldName", r.field...); ... }
+//
+// over row records and change sets alike (the change set's slots have the row fields' names),
+// and the functions here derive from it the column maps, reading, text and JSON forms, copies
+// and change sets. The value kinds and their SQL forms: integers, texts, truth values (0/1),
+// TimePoint (milliseconds), enumerations (their position), each optional (none is NULL).
+
+#include "lib_base/database/tables/column_value.h"
+#include "lib_base/database/tables/milliseconds_time.h"
+#include "lib_base/database/tables/row_reader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <type_traits>
+
+namespace iw::db::record {
+
+// SQL form of a field value.
+inline SqlValue sqlOf(std::int64_t v) { return v; }
+inline SqlValue sqlOf(const QString& v) { return v; }
+inline SqlValue sqlOf(bool v) { return static_cast<std::int64_t>(v ? 1 : 0); }
+inline SqlValue sqlOf(TimePoint v) { return DateTimeWithMillisecondsConverter::toSql(v); }
+template <class E>
+    requires std::is_enum_v<E>
+SqlValue sqlOf(E v) {
+    return static_cast<std::int64_t>(v);
+}
+template <class T>
+SqlValue sqlOf(const std::optional<T>& v) {
+    return v ? sqlOf(*v) : SqlValue(std::monostate{});
+}
+
+// Reading a field of a row; an enumeration E reads through E's converter, found by
+// enumFromSql(std::int64_t, E*) next to the enumeration (throws RowReadError when no value
+// has the stored position).
+inline void readInto(const RowReader& read, const char* column, std::int64_t& out) { out = read.integer(column); }
+inline void readInto(const RowReader& read, const char* column, std::optional<std::int64_t>& out) {
+    out = read.optionalInteger(column);
+}
+inline void readInto(const RowReader& read, const char* column, QString& out) { out = read.text(column); }
+inline void readInto(const RowReader& read, const char* column, std::optional<QString>& out) {
+    out = read.optionalText(column);
+}
+inline void readInto(const RowReader& read, const char* column, bool& out) { out = read.truth(column); }
+inline void readInto(const RowReader& read, const char* column, TimePoint& out) {
+    out = read.converted(column, DateTimeWithMillisecondsConverter::fromSql);
+}
+template <class E>
+    requires std::is_enum_v<E>
+void readInto(const RowReader& read, const char* column, E& out) {
+    out = read.converted(column, [](std::int64_t stored) { return enumFromSql(stored, static_cast<E*>(nullptr)); });
+}
+
+// JSON form of a field value: as stored, times in milliseconds, enumerations by their text form.
+inline nlohmann::ordered_json jsonOf(std::int64_t v) { return v; }
+inline nlohmann::ordered_json jsonOf(const QString& v) { return v.toStdString(); }
+inline nlohmann::ordered_json jsonOf(bool v) { return v; }
+inline nlohmann::ordered_json jsonOf(TimePoint v) { return DateTimeWithMillisecondsConverter::toSql(v); }
+template <class E>
+    requires std::is_enum_v<E>
+nlohmann::ordered_json jsonOf(E v) {
+    return fieldText(v).toStdString();
+}
+template <class T>
+nlohmann::ordered_json jsonOf(const std::optional<T>& v) {
+    return v ? jsonOf(*v) : nlohmann::ordered_json();
+}
+
+template <class Table, class Record>
+Record map(const SqlResult& result, std::size_t row, const QString& prefix) {
+    const RowReader read(result, row, QString::fromLatin1(Table::tableName), prefix);
+    Record record;
+    Table::forEachColumn([&](const char* column, const char*, auto& field) { readInto(read, column, field); }, record);
+    return record;
+}
+
+// The present slots, in column order.
+template <class Table, class Change>
+ColumnValues toColumns(const Change& change) {
+    ColumnValues present;
+    Table::forEachColumn(
+        [&](const char* column, const char*, const auto& slot) {
+            if (slot.present()) present.emplace_back(QString::fromLatin1(column), sqlOf(slot.value()));
+        },
+        change);
+    return present;
+}
+
+// "Type(field: value, ...)"; a field can be shown through `shown` (the identity by default).
+template <class Table, class Record, class Show = std::nullptr_t>
+QString toText(const char* type, const Record& record, Show shown = nullptr) {
+    RecordText text(type);
+    Table::forEachColumn(
+        [&](const char*, const char* name, const auto& field) {
+            if constexpr (std::is_same_v<Show, std::nullptr_t>) text.field(name, field);
+            else text.field(name, shown(name, field));
+        },
+        record);
+    return text.done();
+}
+
+template <class Table, class Record>
+nlohmann::ordered_json toJson(const Record& record) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    Table::forEachColumn([&](const char*, const char* name, const auto& field) { json[name] = jsonOf(field); }, record);
+    return json;
+}
+
+// A copy of the row or change set with the slots present in `changes` replaced.
+template <class Table, class Record, class Change>
+Record copyWith(Record copy, const Change& changes) {
+    Table::forEachColumn(
+        [](const char*, const char*, auto& target, const auto& slot) {
+            if (slot.present()) target = slot.value();
+        },
+        copy, changes);
+    return copy;
+}
+
+// Every column present, except nullable ones holding none.
+template <class Table, class Change, class Record>
+Change toCompanion(const Record& record) {
+    Change change;
+    Table::forEachColumn(
+        [](const char*, const char*, const auto& field, auto& slot) {
+            using Field = std::decay_t<decltype(field)>;
+            if constexpr (requires { field.has_value(); }) {
+                if (field.has_value()) slot = Value<Field>(field);
+            } else {
+                slot = Value<Field>(field);
+            }
+        },
+        record, change);
+    return change;
+}
+
+// The SQL names of the columns, in column order.
+template <class Table, class Record>
+QStringList columnNames() {
+    QStringList names;
+    Record record;
+    Table::forEachColumn([&](const char* column, const char*, const auto&) { names << QString::fromLatin1(column); }, record);
+    return names;
+}
+
+}  // namespace iw::db::record
