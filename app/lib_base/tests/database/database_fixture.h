@@ -15,6 +15,8 @@
 
 namespace iw::db::test {
 
+inline QString text(const SqlValue& value) { return std::holds_alternative<QString>(value) ? std::get<QString>(value) : sqlLiteral(value); }
+
 inline const QString testPassphrase = QStringLiteral("Tq4x9Pm2Lr7Zk3Wd");
 
 class DatabaseTest : public ::testing::Test {
@@ -45,6 +47,16 @@ protected:
         const SqlResult result = select(executor, sql, std::move(params));
         return result.rows.at(0).values.at(0);
     }
+    // "name|type|notnull|dflt|pk" per column of the table.
+    static QStringList tableLayout(const SqlExecutor& executor, const QString& table) {
+        QStringList rows;
+        for (const SqlRow& row : select(executor, QStringLiteral("PRAGMA table_info(%1)").arg(table)).rows) {
+            QStringList fields;
+            for (std::size_t i = 1; i <= 5; ++i) fields << text(row.values[i]);
+            rows << fields.join(u'|');
+        }
+        return rows;
+    }
     // A keyed connection on the user's encrypted file, outside any database object.
     static std::unique_ptr<NativeConnection> openKeyed(const QString& path) {
         auto connection = NativeConnection::open(path, NativeConnection::OpenMode::existingOnly);
@@ -74,7 +86,5 @@ protected:
     QTemporaryDir home_;
     QString syncRoot = QStringLiteral("C:/S");
 };
-
-inline QString text(const SqlValue& value) { return std::holds_alternative<QString>(value) ? std::get<QString>(value) : sqlLiteral(value); }
 
 }  // namespace iw::db::test

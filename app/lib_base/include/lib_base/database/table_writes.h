@@ -17,6 +17,24 @@ QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString tab
 QCoro::Task<std::int64_t> updateColumns(const SqlExecutor& executor, QString table, ColumnValues columns,
                                         QString where, SqlParams whereParams);
 
+// The change set's integrity check, then the insert of its present columns into the table.
+// Completes with the new rowid.
+template <class Table, class Change>
+QCoro::Task<std::int64_t> insertRow(const SqlExecutor& executor, Change row) {
+    Table::validateIntegrity(row, true);
+    QCoro::Task<std::int64_t> inserting = insertColumns(executor, QString::fromLatin1(Table::tableName), row.toColumns());
+    co_return co_await std::move(inserting);
+}
+// The change set's integrity check, then the update of its present columns where the condition
+// holds. Completes with the number of rows changed.
+template <class Table, class Change>
+QCoro::Task<std::int64_t> updateRows(const SqlExecutor& executor, Change change, QString where, SqlParams whereParams) {
+    Table::validateIntegrity(change, false);
+    QCoro::Task<std::int64_t> updating = updateColumns(executor, QString::fromLatin1(Table::tableName), change.toColumns(),
+                                                       std::move(where), std::move(whereParams));
+    co_return co_await std::move(updating);
+}
+
 // The change set's integrity check, then its insert. Completes with the new id.
 QCoro::Task<std::int64_t> insertFileSyncInfo(const SqlExecutor& executor, FileSyncInfoCompanion row);
 

@@ -53,17 +53,17 @@ struct DownloadTask {
 std::size_t qHash(const DownloadTask& row, std::size_t seed = 0);
 
 struct DownloadTasksCompanion {
-    Value<std::int64_t> id;
-    Value<DownloadTaskStatus> status;
-    Value<std::int64_t> receive;
-    Value<std::int64_t> total;
-    Value<QString> fileName;
-    Value<QString> savedDir;
-    Value<QString> headers;
-    Value<std::int64_t> timeCreated;
-    Value<QString> fileId;
-    Value<TaskType> type;
-    Value<QString> userId;
+    Value<std::int64_t> id{};
+    Value<DownloadTaskStatus> status{};
+    Value<std::int64_t> receive{};
+    Value<std::int64_t> total{};
+    Value<QString> fileName{};
+    Value<QString> savedDir{};
+    Value<QString> headers{};
+    Value<std::int64_t> timeCreated{};
+    Value<QString> fileId{};
+    Value<TaskType> type{};
+    Value<QString> userId{};
 
     bool operator==(const DownloadTasksCompanion&) const = default;
     ColumnValues toColumns() const;

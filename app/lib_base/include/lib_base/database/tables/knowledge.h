@@ -53,43 +53,43 @@ std::size_t qHash(const KnowledgeData& row, std::size_t seed = 0);
 
 // The slots the insert form takes as the caller passes them (each may stay absent).
 struct KnowledgeInsertOptions {
-    Value<std::optional<QString>> sourcePath;
-    Value<std::int64_t> sortPage;
-    Value<std::optional<QString>> metadata;
-    Value<std::optional<QString>> commentStr;
-    Value<std::optional<QString>> commentHandwriteName;
-    Value<std::optional<std::int64_t>> serviceId;
-    Value<std::optional<QString>> sourcePage;
-    Value<std::optional<QString>> handwriteInnerName;
-    Value<std::optional<QString>> handwriteMD5;
-    Value<std::optional<QString>> lastSyncDataMD5;
-    Value<std::optional<QString>> lastSyncHandwriteMD5;
+    Value<std::optional<QString>> sourcePath{};
+    Value<std::int64_t> sortPage{};
+    Value<std::optional<QString>> metadata{};
+    Value<std::optional<QString>> commentStr{};
+    Value<std::optional<QString>> commentHandwriteName{};
+    Value<std::optional<std::int64_t>> serviceId{};
+    Value<std::optional<QString>> sourcePage{};
+    Value<std::optional<QString>> handwriteInnerName{};
+    Value<std::optional<QString>> handwriteMD5{};
+    Value<std::optional<QString>> lastSyncDataMD5{};
+    Value<std::optional<QString>> lastSyncHandwriteMD5{};
 };
 
 struct KnowledgeCompanion {
-    Value<std::int64_t> id;
-    Value<std::optional<std::int64_t>> serviceId;
-    Value<QString> content;
-    Value<QString> knowledgeBaseUniqueAttribute;
-    Value<std::int64_t> sourceType;
-    Value<std::optional<QString>> sourcePath;
-    Value<std::optional<QString>> sourcePage;
-    Value<std::int64_t> sortPage;
-    Value<std::optional<QString>> metadata;
-    Value<std::optional<QString>> commentStr;
-    Value<std::optional<QString>> commentHandwriteName;
-    Value<std::optional<QString>> commentConflictHandwriteName;
-    Value<std::optional<QString>> handwriteInnerName;
-    Value<QString> dataMD5;
-    Value<std::optional<QString>> lastSyncDataMD5;
-    Value<std::optional<QString>> handwriteMD5;
-    Value<std::optional<QString>> lastSyncHandwriteMD5;
-    Value<KnowledgeRecordState> state;
-    Value<KnowledgeSyncStatus> syncState;
-    Value<TimePoint> creationTime;
-    Value<TimePoint> lastModifiedTime;
-    Value<bool> syncLock;
-    Value<bool> pendingSync;
+    Value<std::int64_t> id{};
+    Value<std::optional<std::int64_t>> serviceId{};
+    Value<QString> content{};
+    Value<QString> knowledgeBaseUniqueAttribute{};
+    Value<std::int64_t> sourceType{};
+    Value<std::optional<QString>> sourcePath{};
+    Value<std::optional<QString>> sourcePage{};
+    Value<std::int64_t> sortPage{};
+    Value<std::optional<QString>> metadata{};
+    Value<std::optional<QString>> commentStr{};
+    Value<std::optional<QString>> commentHandwriteName{};
+    Value<std::optional<QString>> commentConflictHandwriteName{};
+    Value<std::optional<QString>> handwriteInnerName{};
+    Value<QString> dataMD5{};
+    Value<std::optional<QString>> lastSyncDataMD5{};
+    Value<std::optional<QString>> handwriteMD5{};
+    Value<std::optional<QString>> lastSyncHandwriteMD5{};
+    Value<KnowledgeRecordState> state{};
+    Value<KnowledgeSyncStatus> syncState{};
+    Value<TimePoint> creationTime{};
+    Value<TimePoint> lastModifiedTime{};
+    Value<bool> syncLock{};
+    Value<bool> pendingSync{};
 
     // The insert form: id, commentConflictHandwriteName, syncLock and pendingSync stay absent.
     static KnowledgeCompanion insert(QString content, QString knowledgeBaseUniqueAttribute, std::int64_t sourceType,

@@ -43,19 +43,19 @@ struct KnowledgeBaseData {
 std::size_t qHash(const KnowledgeBaseData& row, std::size_t seed = 0);
 
 struct KnowledgeBaseCompanion {
-    Value<std::int64_t> id;
-    Value<QString> uniqueAttribute;
-    Value<std::optional<std::int64_t>> serviceId;
-    Value<QString> name;
-    Value<std::optional<QString>> description;
-    Value<QString> dataMD5;
-    Value<std::optional<QString>> lastSyncDataMD5;
-    Value<KnowledgeRecordState> state;
-    Value<KnowledgeSyncStatus> syncState;
-    Value<TimePoint> creationTime;
-    Value<TimePoint> lastModifiedTime;
-    Value<bool> syncLock;
-    Value<bool> pendingSync;
+    Value<std::int64_t> id{};
+    Value<QString> uniqueAttribute{};
+    Value<std::optional<std::int64_t>> serviceId{};
+    Value<QString> name{};
+    Value<std::optional<QString>> description{};
+    Value<QString> dataMD5{};
+    Value<std::optional<QString>> lastSyncDataMD5{};
+    Value<KnowledgeRecordState> state{};
+    Value<KnowledgeSyncStatus> syncState{};
+    Value<TimePoint> creationTime{};
+    Value<TimePoint> lastModifiedTime{};
+    Value<bool> syncLock{};
+    Value<bool> pendingSync{};
 
     // The insert form: the required columns and the description (none allowed); id optional.
     static KnowledgeBaseCompanion insert(QString uniqueAttribute, QString name, QString dataMD5,

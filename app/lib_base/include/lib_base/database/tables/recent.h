@@ -32,18 +32,18 @@ struct RecentFile {
 std::size_t qHash(const RecentFile& row, std::size_t seed = 0);
 
 struct RecentFilesCompanion {
-    Value<std::int64_t> createTime;
-    Value<std::int64_t> updateTime;
-    Value<QString> directoryId;
-    Value<QString> fileName;
-    Value<QString> id;
-    Value<QString> md5;
-    Value<std::optional<std::int64_t>> page;
-    Value<std::int64_t> pageNo;
-    Value<std::int64_t> size;
-    Value<QString> userId;
-    Value<bool> isLocal;
-    Value<std::int64_t> rowid;
+    Value<std::int64_t> createTime{};
+    Value<std::int64_t> updateTime{};
+    Value<QString> directoryId{};
+    Value<QString> fileName{};
+    Value<QString> id{};
+    Value<QString> md5{};
+    Value<std::optional<std::int64_t>> page{};
+    Value<std::int64_t> pageNo{};
+    Value<std::int64_t> size{};
+    Value<QString> userId{};
+    Value<bool> isLocal{};
+    Value<std::int64_t> rowid{};
 
     // The insert form: directoryId, md5 and userId empty, pageNo 0, isLocal true, rowid absent.
     static RecentFilesCompanion insert(std::int64_t createTime, QString fileName, QString id, std::int64_t size,
