@@ -216,6 +216,26 @@ TEST_F(KnowledgeTablesTest, TheIdentifierLookupTakesNoWildcards) {
     EXPECT_EQ(found("a"), 0u);
 }
 
+class SignedOutKnowledgeTest : public DatabaseTest {};
+
+TEST_F(SignedOutKnowledgeTest, UserReadsTheSignedOutKnowledgeWhileTheSignedInDatabaseIsOpen) {
+    {
+        auto signedOut = openApp(QStringLiteral("default"));
+        runTask(insertRow<KnowledgeBaseTable>(signedOut->executor(), newBase(QStringLiteral("b"))));
+        runTask(insertRow<KnowledgeTable>(signedOut->executor(), newEntry()));
+        runTask(signedOut->close());
+    }
+    auto signedIn = openApp(QStringLiteral("1234"));
+    runTask(signedIn->ready());
+    auto shared = AppDatabase::user(settings());
+    EXPECT_EQ(shared->userId(), QStringLiteral("default"));
+    EXPECT_EQ(runTask(shared->getAllBase()).size(), 1u);
+    EXPECT_EQ(runTask(shared->getAllPoint()).size(), 1u);
+    EXPECT_TRUE(runTask(signedIn->getAllBase()).empty());
+    runTask(shared->close());
+    runTask(signedIn->close());
+}
+
 TEST(KnowledgeSortPage, FromTheSourcePageThenTheMetadata) {
     struct Case {
         const char* name;
