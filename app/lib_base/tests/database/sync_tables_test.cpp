@@ -141,6 +141,22 @@ TEST_F(SyncTablesTest, UpsertOnId) {
     EXPECT_EQ(row(withPath).path, QStringLiteral("b.pdf")) << "nothing written";
 }
 
+TEST(SyncRecordCopies, CopyWithReplacesOnlyTheGivenFields) {
+    FileSyncInfoData row;
+    row.path = QStringLiteral("a\\b.pdf");
+    row.lastSize = 12;
+    const FileSyncInfoData moved = row.copyWith({.path = QStringLiteral("c.pdf"), .lastSize = std::nullopt});
+    EXPECT_EQ(moved.path, QStringLiteral("c.pdf"));
+    EXPECT_EQ(moved.lastSize, std::nullopt) << "a present none clears";
+    EXPECT_EQ(row.copyWith({}), row) << "absent fields keep";
+
+    const FileSyncInfoCompanion change = row.toCompanion().copyWith({.deletePath = std::nullopt, .isSync = true});
+    EXPECT_EQ(change.path, row.toCompanion().path);
+    EXPECT_TRUE(change.deletePath.present());
+    EXPECT_EQ(change.deletePath.value(), std::nullopt);
+    EXPECT_EQ(change.isSync.value(), true);
+}
+
 TEST_F(SyncTablesTest, LegacyTablesAndDevices) {
     EXPECT_EQ(runTask(database->mobileInkwardenSqliteInfoDao().deleteAll()), 0);
     const QString insert = QStringLiteral(

@@ -1,5 +1,6 @@
 #include "lib_base/database/tables/file_sync_info.h"
 
+#include "lib_base/database/tables/record_columns.h"
 #include "lib_base/database/tables/row_reader.h"
 
 #include <QHashFunctions>
@@ -108,6 +109,10 @@ FileSyncInfoCompanion FileSyncInfoData::toCompanion() const {
     return change;
 }
 
+FileSyncInfoData FileSyncInfoData::copyWith(const FileSyncInfoCompanion& changes) const {
+    return record::copyWith<FileSyncInfoTable>(*this, changes);
+}
+
 QString FileSyncInfoData::toString() const {
     return RecordText("FileSyncInfoData")
         .field("id", id).field("serverId", serverId).field("path", path).field("lastPath", lastPath)
@@ -163,6 +168,10 @@ ColumnValues FileSyncInfoCompanion::toColumns() const {
     add("cached_path", cachedPath, textToSql);
     add("sync_status", syncStatus, SyncStatusConverter::toSql);
     return present;
+}
+
+FileSyncInfoCompanion FileSyncInfoCompanion::copyWith(const FileSyncInfoCompanion& changes) const {
+    return record::copyWith<FileSyncInfoTable>(*this, changes);
 }
 
 QString FileSyncInfoCompanion::toString() const {

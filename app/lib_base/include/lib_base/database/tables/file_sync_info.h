@@ -59,6 +59,8 @@ struct FileSyncInfoData {
     ColumnValues toColumns(bool nullToAbsent) const;
     // Every non-null column present.
     FileSyncInfoCompanion toCompanion() const;
+    // The fields present in `changes` replaced (a present none clears a nullable field).
+    FileSyncInfoData copyWith(const FileSyncInfoCompanion& changes) const;
     QString toString() const;
     // Keys in column order; date-times as milliseconds since the epoch, enumerations by name.
     nlohmann::ordered_json toJson() const;
@@ -67,23 +69,25 @@ struct FileSyncInfoData {
 std::size_t qHash(const FileSyncInfoData& row, std::size_t seed = 0);
 
 struct FileSyncInfoCompanion {
-    Value<std::int64_t> id;
-    Value<std::optional<QString>> serverId;
-    Value<std::optional<QString>> path;
-    Value<std::optional<QString>> lastPath;
-    Value<std::optional<QString>> deletePath;
-    Value<std::optional<std::int64_t>> lastSize;
-    Value<std::optional<QDateTime>> lastModified;
-    Value<std::optional<QString>> lastMd5;
-    Value<std::optional<QString>> serverPath;
-    Value<QDateTime> eventTime;
-    Value<std::optional<FileEventType>> eventType;
-    Value<bool> isFile;
-    Value<bool> isSync;
-    Value<std::optional<QString>> cachedPath;
-    Value<std::optional<FileSyncStatus>> syncStatus;
+    Value<std::int64_t> id{};
+    Value<std::optional<QString>> serverId{};
+    Value<std::optional<QString>> path{};
+    Value<std::optional<QString>> lastPath{};
+    Value<std::optional<QString>> deletePath{};
+    Value<std::optional<std::int64_t>> lastSize{};
+    Value<std::optional<QDateTime>> lastModified{};
+    Value<std::optional<QString>> lastMd5{};
+    Value<std::optional<QString>> serverPath{};
+    Value<QDateTime> eventTime{};
+    Value<std::optional<FileEventType>> eventType{};
+    Value<bool> isFile{};
+    Value<bool> isSync{};
+    Value<std::optional<QString>> cachedPath{};
+    Value<std::optional<FileSyncStatus>> syncStatus{};
 
     bool operator==(const FileSyncInfoCompanion&) const = default;
+    // The slots present in `changes` replaced.
+    FileSyncInfoCompanion copyWith(const FileSyncInfoCompanion& changes) const;
     // The present columns, converters applied.
     ColumnValues toColumns() const;
     QString toString() const;
@@ -115,6 +119,26 @@ public:
     static FileSyncInfoData map(const SqlResult& result, std::size_t row, const QString& prefix = {});
     // Throws InvalidDataError when a present column holds a value the column refuses.
     static void validateIntegrity(const FileSyncInfoCompanion& change, bool inserting);
+
+    // The column list behind the generic record work (see record_columns.h).
+    template <class F, class... R>
+    static void forEachColumn(F&& f, R&... r) {
+        f("id", "id", r.id...);
+        f("server_id", "serverId", r.serverId...);
+        f("path", "path", r.path...);
+        f("last_path", "lastPath", r.lastPath...);
+        f("delete_path", "deletePath", r.deletePath...);
+        f("last_size", "lastSize", r.lastSize...);
+        f("last_modified", "lastModified", r.lastModified...);
+        f("last_md5", "lastMd5", r.lastMd5...);
+        f("server_path", "serverPath", r.serverPath...);
+        f("event_time", "eventTime", r.eventTime...);
+        f("event_type", "eventType", r.eventType...);
+        f("is_file", "isFile", r.isFile...);
+        f("is_sync", "isSync", r.isSync...);
+        f("cached_path", "cachedPath", r.cachedPath...);
+        f("sync_status", "syncStatus", r.syncStatus...);
+    }
 
 private:
     explicit FileSyncInfoTable(QString alias) : aliasedName_(std::move(alias)) {}
