@@ -85,6 +85,14 @@ public:
             });
     }
 
+    QFuture<StatementOutcome> submitBatch(int lane, QString sql, std::vector<SqlParams> rows) {
+        return submit<StatementOutcome>(
+            lane, [sql = std::move(sql), rows = std::move(rows)](std::unique_ptr<NativeConnection>& connection) {
+                if (!connection) throw DatabaseClosedError();
+                return connection->runBatch(sql, rows);
+            });
+    }
+
     void dispatch(int lane, QueuedJob job) {
         if (refusal) return job.refuse(refusal);
         if (!worker || (closed && lane == callerLane)) return job.refuse(std::make_exception_ptr(DatabaseClosedError()));
@@ -233,6 +241,15 @@ QCoro::Task<ExecResult> SqlExecutor::execute(QString sql, SqlParams params) cons
     const std::shared_ptr<DatabaseCore> core = core_;
     const int lane = lane_;
     const QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
+    const StatementOutcome outcome = co_await pending;
+    core->recordWrites(lane, outcome.writes);
+    co_return outcome.exec;
+}
+
+QCoro::Task<ExecResult> SqlExecutor::executeBatch(QString sql, std::vector<SqlParams> rows) const {
+    const std::shared_ptr<DatabaseCore> core = core_;
+    const int lane = lane_;
+    const QFuture<StatementOutcome> pending = core->submitBatch(lane, std::move(sql), std::move(rows));
     const StatementOutcome outcome = co_await pending;
     core->recordWrites(lane, outcome.writes);
     co_return outcome.exec;

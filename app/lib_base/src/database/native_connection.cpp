@@ -79,37 +79,45 @@ void NativeConnection::key(const QByteArray& passphrase) {
     if (code != SQLITE_OK) fail(code, QStringLiteral("keying the connection"));
 }
 
-StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
-    checkDoubleQuotes(sql);
-    StatementOutcome outcome;
-    collecting_ = &outcome;
-    struct StopCollecting {
-        StatementOutcome*& target;
-        ~StopCollecting() { target = nullptr; }
-    } stop{collecting_};
+// Collects the tables the authorizer reports into the outcome while it lives.
+struct NativeConnection::Collecting {
+    NativeConnection& connection;
+    Collecting(NativeConnection& c, StatementOutcome& outcome) : connection(c) { connection.collecting_ = &outcome; }
+    ~Collecting() { connection.collecting_ = nullptr; }
+};
 
+void NativeConnection::prepareSingle(const QString& sql, sqlite3_stmt** statement) {
     const QByteArray text = sql.toUtf8();
-    StatementHandle handle;
     const char* tail = nullptr;
-    int code = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &handle.statement, &tail);
+    const int code = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), statement, &tail);
     if (code != SQLITE_OK) fail(code, sql);
-    if (!handle.statement) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("empty statement: ") + sql);
-    {
-        StatementHandle rest;
-        sqlite3_prepare_v2(db_, tail, -1, &rest.statement, nullptr);
-        if (rest.statement)
-            throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("more than one statement in: ") + sql);
-    }
-    sqlite3_stmt* statement = handle.statement;
+    if (!*statement) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("empty statement: ") + sql);
+    StatementHandle rest;
+    sqlite3_prepare_v2(db_, tail, -1, &rest.statement, nullptr);
+    if (rest.statement) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("more than one statement in: ") + sql);
+}
+
+void NativeConnection::bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql) {
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != static_cast<int>(params.size()))
         throw SqlError(SQLITE_RANGE, SQLITE_RANGE,
                        QStringLiteral("%1 parameters given, %2 expected in: %3").arg(params.size()).arg(expected).arg(sql));
     for (int i = 0; i < expected; ++i)
-        if ((code = bindValue(statement, i + 1, params[static_cast<std::size_t>(i)])) != SQLITE_OK) fail(code, sql);
+        if (const int code = bindValue(statement, i + 1, params[static_cast<std::size_t>(i)]); code != SQLITE_OK) fail(code, sql);
+}
+
+StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
+    checkDoubleQuotes(sql);
+    StatementOutcome outcome;
+    const Collecting collecting(*this, outcome);
+    StatementHandle handle;
+    prepareSingle(sql, &handle.statement);
+    sqlite3_stmt* statement = handle.statement;
+    bindAll(statement, params, sql);
 
     const int columns = sqlite3_column_count(statement);
     for (int c = 0; c < columns; ++c) outcome.result.columns << QString::fromUtf8(sqlite3_column_name(statement, c));
+    int code = SQLITE_OK;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
         SqlRow row;
         row.values.reserve(static_cast<std::size_t>(columns));
@@ -124,6 +132,26 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
         outcome.exec.changes = sqlite3_changes(db_);
         outcome.exec.lastInsertRowId = sqlite3_last_insert_rowid(db_);
     }
+    return outcome;
+}
+
+StatementOutcome NativeConnection::runBatch(const QString& sql, const std::vector<SqlParams>& rows) {
+    checkDoubleQuotes(sql);
+    StatementOutcome outcome;
+    const Collecting collecting(*this, outcome);
+    StatementHandle handle;
+    prepareSingle(sql, &handle.statement);
+    sqlite3_stmt* statement = handle.statement;
+    for (const SqlParams& params : rows) {
+        bindAll(statement, params, sql);
+        int code = SQLITE_OK;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        if (code != SQLITE_DONE) fail(code, sql);
+        outcome.exec.changes += sqlite3_changes(db_);
+        sqlite3_reset(statement);
+    }
+    outcome.exec.lastInsertRowId = sqlite3_last_insert_rowid(db_);
     return outcome;
 }
 

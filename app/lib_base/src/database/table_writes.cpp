@@ -69,6 +69,85 @@ QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString tab
     co_return result.lastInsertRowId;
 }
 
+namespace {
+
+// Rows per batch: the next batch's parameters are made on this thread while the worker writes
+// the one before.
+constexpr std::size_t rowsPerBatch = 4096;
+
+bool sameColumns(const ColumnValues& a, const ColumnValues& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) { return x.first == y.first; });
+}
+
+QString insertSql(const QString& table, const ColumnValues& shape) {
+    if (shape.empty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
+    QStringList names;
+    QStringList placeholders;
+    for (const auto& column : shape) {
+        names << quoted(column.first);
+        placeholders << QStringLiteral("?%1").arg(names.size());
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoted(table), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+}
+
+// Each batch is posted as soon as it is made (a Task runs until its first wait), so the worker
+// writes one while the next is made; then all are awaited, so one failing leaves none of them
+// pending, and the first error is rethrown.
+QCoro::Task<std::int64_t> postBatches(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf) {
+    std::vector<QCoro::Task<ExecResult>> posted;
+    std::optional<ColumnValues> next;
+    for (std::size_t index = 0; index < count;) {
+        const ColumnValues shape = next ? std::move(*next) : columnsOf(index);
+        next.reset();
+        std::vector<SqlParams> batch;
+        const auto add = [&batch](ColumnValues columns) {
+            SqlParams params;
+            params.reserve(columns.size());
+            for (auto& column : columns) params.push_back(std::move(column.second));
+            batch.push_back(std::move(params));
+        };
+        const QString sql = insertSql(table, shape);
+        add(shape);
+        for (++index; index < count && batch.size() < rowsPerBatch; ++index) {
+            ColumnValues columns = columnsOf(index);
+            if (!sameColumns(shape, columns)) {
+                next = std::move(columns);
+                break;
+            }
+            add(std::move(columns));
+        }
+        posted.push_back(executor.executeBatch(sql, std::move(batch)));
+    }
+    std::int64_t inserted = 0;
+    std::exception_ptr firstError;
+    for (QCoro::Task<ExecResult>& batch : posted) {
+        try {
+            const ExecResult result = co_await std::move(batch);
+            inserted += result.changes;
+        } catch (...) {
+            if (!firstError) firstError = std::current_exception();
+        }
+    }
+    if (firstError) std::rethrow_exception(firstError);
+    co_return inserted;
+}
+
+}  // namespace
+
+QCoro::Task<std::int64_t> insertColumnRows(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf) {
+    auto inserted = std::make_shared<std::int64_t>(0);
+    // A savepoint of its own: a failing row undoes every batch of this insert, also those the
+    // worker ran after it.
+    const SqlExecutor::TransactionBody body = [table, count, columnsOf, inserted](const SqlExecutor& inner) -> QCoro::Task<> {
+        QCoro::Task<std::int64_t> posting = postBatches(inner, table, count, columnsOf);
+        *inserted = co_await std::move(posting);
+    };
+    QCoro::Task<> running = executor.transaction(body);
+    co_await std::move(running);
+    co_return *inserted;
+}
+
 QCoro::Task<std::int64_t> updateColumns(const SqlExecutor& executor, QString table, ColumnValues columns,
                                         QString where, SqlParams whereParams) {
     QStringList assignments;

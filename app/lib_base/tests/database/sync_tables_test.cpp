@@ -141,6 +141,31 @@ TEST_F(SyncTablesTest, UpsertOnId) {
     EXPECT_EQ(row(withPath).path, QStringLiteral("b.pdf")) << "nothing written";
 }
 
+TEST_F(SyncTablesTest, BulkInsertWritesAllRowsOrNone) {
+    const auto record = [](const char* path, bool withSize) {
+        FileSyncInfoCompanion row;
+        row.path = std::optional<QString>(QString::fromLatin1(path));
+        if (withSize) row.lastSize = std::optional<std::int64_t>(7);
+        return row;
+    };
+    std::vector<std::size_t> counts;
+    auto watch = db().watch(QStringLiteral("SELECT id FROM file_sync_info"), {}, [&](const SqlResult& rows) { counts.push_back(rows.rows.size()); });
+    std::vector<FileSyncInfoCompanion> rows;
+    for (int i = 0; i < 5000; ++i) rows.push_back(record(qPrintable(QStringLiteral("p%1").arg(i)), i % 3 == 0));
+    EXPECT_EQ(runTask(insertRows<FileSyncInfoTable>(db(), rows)), 5000) << "rows of two shapes, more than one batch";
+    EXPECT_EQ(row(1).lastSize, 7);
+    EXPECT_EQ(row(2).lastSize, std::nullopt);
+
+    std::vector<FileSyncInfoCompanion> clashing;
+    for (int i = 0; i < 5000; ++i) clashing.push_back(record(qPrintable(QStringLiteral("q%1").arg(i)), false));
+    clashing.push_back(record("p1", false));
+    clashing.push_back(record("q-after", false));
+    EXPECT_THROW(runTask(insertRows<FileSyncInfoTable>(db(), clashing)), SqlError);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM file_sync_info")), SqlValue(std::int64_t{5000})) << "none of them written";
+    scalar(db(), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 5000}));
+}
+
 TEST(SyncRecordCopies, CopyWithReplacesOnlyTheGivenFields) {
     FileSyncInfoData row;
     row.path = QStringLiteral("a\\b.pdf");

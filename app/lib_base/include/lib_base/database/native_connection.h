@@ -18,6 +18,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace iw::db {
 
@@ -48,12 +49,18 @@ public:
     StatementOutcome run(const QString& sql, const SqlParams& params = {});
     SqlResult query(const QString& sql, const SqlParams& params = {}) { return run(sql, params).result; }
     ExecResult execute(const QString& sql, const SqlParams& params = {}) { return run(sql, params).exec; }
+    // Runs one statement once per parameter row, prepared once; the changes add up, the last
+    // insert rowid is the last row's. Stops at the first failing row (the earlier rows stay).
+    StatementOutcome runBatch(const QString& sql, const std::vector<SqlParams>& rows);
 
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
 
 private:
     NativeConnection(sqlite3* db, QString path);
+    struct Collecting;
+    void prepareSingle(const QString& sql, sqlite3_stmt** statement);
+    void bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql);
     void checkDoubleQuotes(const QString& sql);
     void refreshKnownNames();
     void addNamedTables(const QString& sql, QSet<QString>& tables);

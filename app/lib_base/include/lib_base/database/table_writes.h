@@ -12,6 +12,12 @@ namespace iw::db {
 
 // INSERT of the given columns (DEFAULT VALUES when none); completes with the new rowid.
 QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString table, ColumnValues columns);
+// INSERTs of many rows in a transaction (a savepoint inside another one): consecutive rows with
+// the same columns go to the worker in batches of one prepared statement. Completes with the
+// number of rows inserted; a failing row fails the insert and writes none of its rows.
+// columnsOf(i) gives row i's columns; it is called while the worker writes earlier rows.
+using RowColumns = std::function<ColumnValues(std::size_t row)>;
+QCoro::Task<std::int64_t> insertColumnRows(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf);
 // UPDATE of the given columns where the condition holds (its parameters follow the columns');
 // completes with the number of rows changed.
 QCoro::Task<std::int64_t> updateColumns(const SqlExecutor& executor, QString table, ColumnValues columns,
@@ -23,6 +29,15 @@ template <class Table, class Change>
 QCoro::Task<std::int64_t> insertRow(const SqlExecutor& executor, Change row) {
     Table::validateIntegrity(row, true);
     QCoro::Task<std::int64_t> inserting = insertColumns(executor, QString::fromLatin1(Table::tableName), row.toColumns());
+    co_return co_await std::move(inserting);
+}
+// The integrity check of every change set, then their inserts as batches (insertColumnRows).
+template <class Table, class Change>
+QCoro::Task<std::int64_t> insertRows(const SqlExecutor& executor, std::vector<Change> rows) {
+    for (const Change& row : rows) Table::validateIntegrity(row, true);
+    const auto shared = std::make_shared<const std::vector<Change>>(std::move(rows));
+    QCoro::Task<std::int64_t> inserting = insertColumnRows(executor, QString::fromLatin1(Table::tableName), shared->size(),
+                                                           [shared](std::size_t row) { return (*shared)[row].toColumns(); });
     co_return co_await std::move(inserting);
 }
 // The change set's integrity check, then the update of its present columns where the condition

@@ -149,8 +149,12 @@ std::size_t qHash(const FileSyncInfoData& row, std::size_t seed) {
 
 ColumnValues FileSyncInfoCompanion::toColumns() const {
     ColumnValues present;
-    const auto add = [&](const char* column, const auto& value, auto convert) {
-        if (value.present()) present.emplace_back(QString::fromLatin1(column), convert(value.value()));
+    present.reserve(FileSyncInfoTable::columns().size());
+    // The names come from the shared column list: no text is made per row.
+    auto add = [&, names = FileSyncInfoTable::columns().cbegin()](const char* column, const auto& value, auto convert) mutable {
+        Q_ASSERT(*names == QLatin1String(column));
+        if (value.present()) present.emplace_back(*names, convert(value.value()));
+        ++names;
     };
     add("id", id, [](std::int64_t v) { return SqlValue(v); });
     add("server_id", serverId, textToSql);

@@ -83,9 +83,13 @@ Record map(const SqlResult& result, std::size_t row, const QString& prefix) {
 template <class Table, class Change>
 ColumnValues toColumns(const Change& change) {
     ColumnValues present;
+    // The names come from the table's shared column list: no text is made per row.
+    auto name = Table::columns().cbegin();
     Table::forEachColumn(
         [&](const char* column, const char*, const auto& slot) {
-            if (slot.present()) present.emplace_back(QString::fromLatin1(column), sqlOf(slot.value()));
+            Q_ASSERT(*name == QLatin1String(column));
+            if (slot.present()) present.emplace_back(*name, sqlOf(slot.value()));
+            ++name;
         },
         change);
     return present;
