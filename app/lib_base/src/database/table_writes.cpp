@@ -47,30 +47,6 @@ QString bindExcluded(const QString& expression, const ColumnValues& newRow, SqlP
     return rewritten + expression.mid(copied);
 }
 
-}  // namespace
-
-QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString table, ColumnValues columns) {
-    QString sql = QStringLiteral("INSERT INTO ") + quoted(table);
-    SqlParams params;
-    if (columns.empty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList names;
-        QStringList placeholders;
-        for (auto& [name, value] : columns) {
-            names << quoted(name);
-            params.push_back(std::move(value));
-            placeholders << QStringLiteral("?%1").arg(params.size());
-        }
-        sql += QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
-    }
-    QCoro::Task<ExecResult> inserting = executor.execute(std::move(sql), std::move(params));
-    const ExecResult result = co_await std::move(inserting);
-    co_return result.lastInsertRowId;
-}
-
-namespace {
-
 // Rows per batch: the next batch's parameters are made on this thread while the worker writes
 // the one before.
 constexpr std::size_t rowsPerBatch = 4096;
@@ -134,6 +110,26 @@ QCoro::Task<std::int64_t> postBatches(const SqlExecutor& executor, QString table
 }
 
 }  // namespace
+
+QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString table, ColumnValues columns) {
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(table);
+    SqlParams params;
+    if (columns.empty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList names;
+        QStringList placeholders;
+        for (auto& [name, value] : columns) {
+            names << quoted(name);
+            params.push_back(std::move(value));
+            placeholders << QStringLiteral("?%1").arg(params.size());
+        }
+        sql += QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    }
+    QCoro::Task<ExecResult> inserting = executor.execute(std::move(sql), std::move(params));
+    const ExecResult result = co_await std::move(inserting);
+    co_return result.lastInsertRowId;
+}
 
 QCoro::Task<std::int64_t> insertColumnRows(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf) {
     auto inserted = std::make_shared<std::int64_t>(0);

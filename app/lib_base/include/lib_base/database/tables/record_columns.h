@@ -15,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <concepts>
 #include <type_traits>
 
 namespace iw::db::record {
