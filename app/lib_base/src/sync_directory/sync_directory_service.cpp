@@ -42,7 +42,7 @@ void notify(const QString& name) {
     }
 }
 
-QCoro::Task<QVariant> callAndWait(const QString& name) {
+QCoro::Task<QVariant> callAndWait(QString name) {
     CallbackResult result = FileOpenServiceFactory::instance().callFunc(name);
     co_return co_await result.outcome();
 }
@@ -56,6 +56,26 @@ void ensureSubdirs(FileSystemOps& fs, const QString& path, RootCreation root) {
 }
 
 bool isDefaultFolder(const QString& path) { return util::isDefaultSyncPath(path, util::getDefaultSyncPath()); }
+
+// The marker's disk work, each a coroutine of its own, so the try blocks below hold no locals
+// across a co_await (GCC 12 has destroyed such objects twice).
+QCoro::Task<std::optional<migration_marker::Marker>> readMarker() {
+    FileSystemOps* fs = &fileSystemOps();
+    auto job = onDiskWorker([fs, file = migration_marker::path()] { return migration_marker::read(*fs, file); });
+    co_return takeOutcome(co_await job);
+}
+
+QCoro::Task<> writeMarker(migration_marker::Marker marker) {
+    FileSystemOps* fs = &fileSystemOps();
+    auto job = onDiskWorker([fs, file = migration_marker::path(), marker] { migration_marker::write(*fs, file, marker); });
+    takeOutcome(co_await job);
+}
+
+QCoro::Task<> removeMarker() {
+    FileSystemOps* fs = &fileSystemOps();
+    auto job = onDiskWorker([fs, file = migration_marker::path()] { migration_marker::remove(*fs, file); });
+    takeOutcome(co_await job);
+}
 
 }  // namespace
 
@@ -128,15 +148,17 @@ QCoro::Task<bool> SyncDirectoryService::ensureSyncDirectoryReady() {
         pending = std::make_shared<detail::PendingReadiness>();
         inFlight_ = pending;
         // Runs on without its task object; the callers wait for the shared answer.
-        [[maybe_unused]] QCoro::Task<> running = runShared(QPointer(this), pending);
+        [[maybe_unused]] QCoro::Task<> running = runShared(this, pending);
     }
     if (!pending->done) co_await qCoro(pending.get(), &detail::PendingReadiness::settled);
     if (pending->error) std::rethrow_exception(pending->error);
     co_return pending->result;
 }
 
-QCoro::Task<> SyncDirectoryService::runShared(QPointer<SyncDirectoryService> self,
+QCoro::Task<> SyncDirectoryService::runShared(SyncDirectoryService* service,
                                               std::shared_ptr<detail::PendingReadiness> pending) {
+    // Made inside the frame: GCC 12 mishandles a QPointer temporary passed to a coroutine.
+    const QPointer<SyncDirectoryService> self(service);
     bool answer = false;
     std::exception_ptr failure;
     try {
@@ -163,7 +185,8 @@ QCoro::Task<bool> SyncDirectoryService::recoverAfterHealthCheck() {
         prompts_->showToast(iw::tr(QStringLiteral("assistant_sync_directory_access_denied_toast")));
         co_return false;
     case SyncDirectoryState::missing: {
-        const QVariant changed = co_await callAndWait(QStringLiteral("changeSyncDir"));
+        const QString callback = QStringLiteral("changeSyncDir");
+        const QVariant changed = co_await callAndWait(callback);
         if (!changed.toBool()) co_return false;
         co_await refreshHealth();
         co_return canSync();
@@ -194,7 +217,8 @@ QCoro::Task<bool> SyncDirectoryService::chooseFolder(QString path) {
 }
 
 QCoro::Task<bool> SyncDirectoryService::pickFolder() {
-    const QString chosen = (co_await callAndWait(QStringLiteral("pickSyncDirectory"))).toString();
+    const QString callback = QStringLiteral("pickSyncDirectory");
+    const QString chosen = (co_await callAndWait(callback)).toString();
     if (chosen.isEmpty()) co_return false;
     co_return co_await chooseFolder(chosen);
 }
@@ -296,18 +320,9 @@ void SyncDirectoryService::cancelMigration() {
 }
 
 QCoro::Task<> SyncDirectoryService::settleUnfinishedMigration() {
-    FileSystemOps* fs = &fileSystemOps();
-    const QString marker = migration_marker::path();
     std::exception_ptr failure;
     try {
-        auto reading = onDiskWorker([fs, marker] { return migration_marker::read(*fs, marker); });
-        const std::optional<migration_marker::Marker> found = takeOutcome(co_await reading);
-        if (!found) co_return;
-        co_await SyncDirectoryMigrator::rollBack(found->target, found->source);
-        auto removing = onDiskWorker([fs, marker] { migration_marker::remove(*fs, marker); });
-        takeOutcome(co_await removing);
-        ALog(QStringLiteral("unfinished sync folder change rolled back: ") + found->target + QStringLiteral(" -> ") +
-             found->source);
+        co_await rollBackUnfinishedMigration();
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -316,11 +331,17 @@ QCoro::Task<> SyncDirectoryService::settleUnfinishedMigration() {
     holdUnfinishedMigration();
 }
 
+QCoro::Task<> SyncDirectoryService::rollBackUnfinishedMigration() {
+    const std::optional<migration_marker::Marker> marker = co_await readMarker();
+    if (!marker) co_return;
+    co_await SyncDirectoryMigrator::rollBack(marker->target, marker->source);
+    co_await removeMarker();
+    ALog(QStringLiteral("unfinished sync folder change rolled back: ") + marker->target + QStringLiteral(" -> ") +
+         marker->source);
+}
+
 QCoro::Task<> SyncDirectoryService::refuseUnlessMovable(QString target, QString source) {
-    FileSystemOps* fs = &fileSystemOps();
-    const QString markerFile = migration_marker::path();
-    auto reading = onDiskWorker([fs, markerFile] { return migration_marker::read(*fs, markerFile); });
-    const std::optional<migration_marker::Marker> marker = takeOutcome(co_await reading);
+    const std::optional<migration_marker::Marker> marker = co_await readMarker();
     const PathRules& rules = platformPathRules();
     if (marker) {
         if (rules.same(marker->source, source) && rules.same(marker->target, target)) co_return;
@@ -334,46 +355,52 @@ QCoro::Task<> SyncDirectoryService::refuseUnlessMovable(QString target, QString 
 QCoro::Task<> SyncDirectoryService::runMigration(QString target, QString source,
                                                  SyncDirectoryMigrator::ProgressCallback onProgress) {
     co_await refuseUnlessMovable(target, source);
-    auto migrator = std::make_shared<SyncDirectoryMigrator>();
-    migrator_ = migrator;
+    migrator_ = std::make_shared<SyncDirectoryMigrator>();
     setMigrating(true);
-    FileSystemOps* fs = &fileSystemOps();
-    const QString markerFile = migration_marker::path();
-    const migration_marker::Marker marker{source, target};
     std::exception_ptr failure;
     bool undone = true;  // the disk is as before the change, or the change is complete
     try {
-        auto marking = onDiskWorker([fs, markerFile, marker] { migration_marker::write(*fs, markerFile, marker); });
-        takeOutcome(co_await marking);
-        QPointer<SyncDirectoryService> self(this);
-        co_await migrator->migrate([self] { return !self || self->state_ != SyncDirectoryState::migrating; }, target,
-                                   source, std::move(onProgress));
-        storeRootPath(target, !isDefaultFolder(target));
-        auto unmarking = onDiskWorker([fs, markerFile] { migration_marker::remove(*fs, markerFile); });
-        takeOutcome(co_await unmarking);
-        unfinishedMigration_ = false;
-        co_await ensureStandardSubdirs(target);
+        co_await moveAndSwitch(migrator_, target, source, std::move(onProgress));
     } catch (const SyncDirectoryMigrationIncomplete&) {
         failure = std::current_exception();
         undone = false;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && undone) {
-        try {
-            auto unmarking = onDiskWorker([fs, markerFile] { migration_marker::remove(*fs, markerFile); });
-            takeOutcome(co_await unmarking);
-            unfinishedMigration_ = false;
-        } catch (...) {
-            ALog(QStringLiteral("removing the sync folder change marker failed: ") + errorText(std::current_exception()),
-                 ALogMode::error);
-        }
-    }
+    if (failure && undone) co_await dropMarkerAfterRollBack();
     if (!undone) holdUnfinishedMigration();
     migrator_.reset();
     setMigrating(false);
     co_await refreshHealth();
     if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SyncDirectoryService::moveAndSwitch(std::shared_ptr<SyncDirectoryMigrator> migrator, QString target,
+                                                  QString source, SyncDirectoryMigrator::ProgressCallback onProgress) {
+    // Named first: GCC 12 destroyed temporaries of a co_await expression twice.
+    const migration_marker::Marker marker{source, target};
+    co_await writeMarker(marker);
+    const QPointer<SyncDirectoryService> self(this);
+    SyncDirectoryMigrator::CancellationTest stopped = [self] {
+        return !self || self->state_ != SyncDirectoryState::migrating;
+    };
+    co_await migrator->migrate(std::move(stopped), target, source, std::move(onProgress));
+    storeRootPath(target, !isDefaultFolder(target));
+    co_await removeMarker();
+    unfinishedMigration_ = false;
+    co_await ensureStandardSubdirs(target);
+}
+
+QCoro::Task<> SyncDirectoryService::dropMarkerAfterRollBack() {
+    std::exception_ptr failure;
+    try {
+        co_await removeMarker();
+        unfinishedMigration_ = false;
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ALog(QStringLiteral("removing the sync folder change marker failed: ") + errorText(failure), ALogMode::error);
 }
 
 }  // namespace iw

@@ -104,8 +104,12 @@ private:
     QCoro::Task<bool> pickFolder();
     QCoro::Task<bool> hasSyncHistory();
     QCoro::Task<> settleUnfinishedMigration();
+    QCoro::Task<> rollBackUnfinishedMigration();
+    QCoro::Task<> moveAndSwitch(std::shared_ptr<SyncDirectoryMigrator> migrator, QString target, QString source,
+                                SyncDirectoryMigrator::ProgressCallback onProgress);
+    QCoro::Task<> dropMarkerAfterRollBack();
     QCoro::Task<> refuseUnlessMovable(QString target, QString source);
-    static QCoro::Task<> runShared(QPointer<SyncDirectoryService> self, std::shared_ptr<detail::PendingReadiness> pending);
+    static QCoro::Task<> runShared(SyncDirectoryService* service, std::shared_ptr<detail::PendingReadiness> pending);
     void storeRootPath(const QString& path, bool custom);
     void holdUnfinishedMigration();
     void setState(SyncDirectoryState state);
