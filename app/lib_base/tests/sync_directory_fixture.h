@@ -185,7 +185,9 @@ public:
         if (failWith) throw IwError(failWith->toStdString());
         const std::vector<Press> script = presses;
         for (Press press : script) {
-            const bool closes = co_await (press == Press::startSync ? choices.startSync() : choices.change());
+            const std::function<QCoro::Task<bool>()>& action = press == Press::startSync ? choices.startSync : choices.change;
+            QCoro::Task<bool> running = action();
+            const bool closes = co_await std::move(running);
             answers.push_back(closes);
             if (closes) co_return true;
         }
