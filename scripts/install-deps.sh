@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev qt6-websockets-dev qt6-svg-dev qt6-qpa-plugins
   # Coroutines on the UI thread
   qcoro-qt6-dev
-  # Encrypted databases
-  libsqlcipher-dev
+  # Encrypted databases, and the regular expressions of their REGEXP operator
+  libsqlcipher-dev libpcre2-dev
   # JSON with ordered keys
   nlohmann-json3-dev
   # Crypto
@@ -38,11 +38,24 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update
-"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Real protocol peers for the tests (npm packages pinned in tests/peers/package-lock.json).
+# A Node.js already on PATH serves; otherwise Debian's nodejs and npm are installed.
+peers="$(cd "$(dirname "$0")/.." && pwd)/tests/peers"
+if [ ! -d "$peers/node_modules" ]; then
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends nodejs npm
+  fi
+  (cd "$peers" && npm ci --no-audit --no-fund)
+fi

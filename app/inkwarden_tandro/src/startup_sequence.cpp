@@ -23,14 +23,18 @@ QCoro::Task<> registerAssociationThenClearThumbnails(std::shared_ptr<IFileAssoci
 
 StartupSequence::StartupSequence(StartupServices services) : services_(std::move(services)) {}
 
-void StartupSequence::step(int number) {
-    if (services_.journal) services_.journal(QStringLiteral("step %1").arg(number));
+void StartupSequence::step(int number) { note(QStringLiteral("step %1").arg(number)); }
+
+void StartupSequence::note(const QString& entry) {
+    if (services_.journal) services_.journal(entry);
 }
 
 QCoro::Task<> StartupSequence::run(QStringList arguments) {
     try {
         co_await body(std::move(arguments));
+        note(QStringLiteral("end"));
     } catch (...) {
+        note(QStringLiteral("failed"));
         const std::exception_ptr error = std::current_exception();
         ALog(QStringLiteral("main init FAILED before/during startup: ") + errorText(error) + QLatin1Char('\n') +
                  errorTrace(error).join(QLatin1Char('\n')),

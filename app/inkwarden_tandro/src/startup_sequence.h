@@ -25,6 +25,7 @@ private:
     void onFirstFrame();
     void checkFirstFrame();
     void step(int number);
+    void note(const QString& entry);
 
     StartupServices services_;
     std::unique_ptr<IWindowManager> windowManager_;

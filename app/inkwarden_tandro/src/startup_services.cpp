@@ -1,6 +1,7 @@
 #include "inkwarden_tandro/startup_services.h"
 
 #include "package_info.h"
+#include "services/app_database_service.h"
 #include "services/store_services.h"
 #include "stand_ins/my_app_stand_in.h"
 #include "stand_ins/stand_ins.h"
@@ -22,7 +23,7 @@ StartupServices StartupServices::standard() {
     services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLogStandIn>();
     services.authStore = make<IStartupService, AuthStoreService>();
     services.settingsStore = make<IStartupService, SettingsStoreService>();
-    services.appDatabase = make<IStartupService, AppDatabaseFactoryStandIn>();
+    services.appDatabase = make<IStartupService, AppDatabaseService>();
     services.syncDirectory = make<IStartupService, SyncDirectoryServiceStandIn>();
     services.appMeta = make<IStartupService, NothingToStartStandIn>();
     services.assistantCallbacks = make<IInstaller, NothingToInstallStandIn>();

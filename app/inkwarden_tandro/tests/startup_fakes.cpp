@@ -1,6 +1,9 @@
 #include "startup_fakes.h"
 
 #include "lib_base/dependency_registry.h"
+#include "lib_base/database/app_database.h"
+#include "services/app_database_service.h"
+#include "services/store_services.h"
 #include "stand_ins/stand_ins.h"
 
 namespace iw::shell::test {
@@ -49,17 +52,22 @@ StartupServices recordingServices(const std::shared_ptr<Recorder>& recorder) {
     services.journal = [recorder](const QString& step) { recorder->journal << step; };
     services.textCodec = [recorder] { return std::make_unique<RecordingTextCodec>(recorder); };
     services.windowManager = [recorder] { return std::make_unique<RecordingWindowManager>(recorder); };
-    services.authStore = service(recorder, QStringLiteral("AuthService"));
-    services.settingsStore = service(recorder, QStringLiteral("SettingsService"));
+    // The real stores: the user id and the sync root come from them.
+    services.authStore = [recorder] {
+        return std::make_unique<RecordingService>(recorder, QStringLiteral("AuthService"), std::make_unique<AuthStoreService>());
+    };
+    services.settingsStore = [recorder] {
+        return std::make_unique<RecordingService>(recorder, QStringLiteral("SettingsService"),
+                                                  std::make_unique<SettingsStoreService>());
+    };
     services.appDatabase = [recorder] {
         struct RegisteringDatabase final : IStartupService {
             explicit RegisteringDatabase(std::shared_ptr<Recorder> r) : recorder(std::move(r)) {}
             QCoro::Task<> start() override {
                 recorder->record(QStringLiteral("AppDatabase"));
-                DependencyRegistry::instance().remove<AppDatabaseStandIn>({}, RemoveMode::force);
-                DependencyRegistry::instance().put(std::make_shared<AppDatabaseStandIn>(QStringLiteral("default")),
-                                                   {{}, Permanence::permanent});
-                co_return;
+                DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
+                AppDatabaseService database;
+                co_await database.start();
             }
             std::shared_ptr<Recorder> recorder;
         };
@@ -70,7 +78,8 @@ StartupServices recordingServices(const std::shared_ptr<Recorder>& recorder) {
             explicit CheckingSyncDirectory(std::shared_ptr<Recorder> r) : recorder(std::move(r)) {}
             QCoro::Task<> start() override {
                 recorder->record(QStringLiteral("SyncDirectoryService"));
-                co_await SyncDirectoryServiceStandIn().start();  // finds the database or throws
+                SyncDirectoryServiceStandIn standIn;
+                co_await standIn.start();  // finds the database or throws
             }
             std::shared_ptr<Recorder> recorder;
         };

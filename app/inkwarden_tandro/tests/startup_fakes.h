@@ -25,17 +25,20 @@ struct Recorder {
     }
 };
 
+// Records its name, then starts the real service it wraps, if any.
 class RecordingService final : public IStartupService {
 public:
-    RecordingService(std::shared_ptr<Recorder> recorder, QString name) : recorder_(std::move(recorder)), name_(std::move(name)) {}
+    RecordingService(std::shared_ptr<Recorder> recorder, QString name, std::unique_ptr<IStartupService> real = {})
+        : recorder_(std::move(recorder)), name_(std::move(name)), real_(std::move(real)) {}
     QCoro::Task<> start() override {
         recorder_->record(name_);
-        co_return;
+        if (real_) co_await real_->start();
     }
 
 private:
     std::shared_ptr<Recorder> recorder_;
     QString name_;
+    std::unique_ptr<IStartupService> real_;
 };
 
 class RecordingInstaller final : public IInstaller {

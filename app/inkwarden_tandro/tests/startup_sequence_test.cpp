@@ -1,4 +1,5 @@
 #include "inkwarden_tandro/main_com.h"
+#include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "stand_ins/my_app_stand_in.h"
@@ -6,8 +7,10 @@
 #include "startup_fakes.h"
 #include "test_support/fake_clock.h"
 #include "test_support/log_tail.h"
+#include "test_support/qt_printers.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -28,18 +31,32 @@ protected:
     void SetUp() override { clock.install(); }
     void TearDown() override {
         QCoreApplication::sendPostedEvents();
-        DependencyRegistry::instance().remove<AppDatabaseStandIn>({}, RemoveMode::force);
+        DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
     }
 
     std::shared_ptr<Recorder> start(const QStringList& arguments, const QString& throwAt = {}) {
         auto recorder = std::make_shared<Recorder>();
         recorder->throwAt = throwAt;
         main(arguments, test::recordingServices(recorder));
-        QCoreApplication::sendPostedEvents();
+        finish(*recorder);
         return recorder;
     }
 
-    iw::test::FakeClock clock;
+    // Runs the loop until the sequence has ended (the database opens on a worker), and takes
+    // the journal's closing entry off.
+    static void finish(Recorder& recorder) {
+        QDeadlineTimer deadline(20000);
+        auto ended = [&] {
+            return !recorder.journal.isEmpty() &&
+                   (recorder.journal.last() == QStringLiteral("end") || recorder.journal.last() == QStringLiteral("failed"));
+        };
+        while (!ended() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(ended()) << "the start-up sequence did not end";
+        recorder.journal.removeLast();
+    }
+
+    // Real time: the settings store's log upkeep compares file times with the clock's today.
+    iw::test::FakeClock clock{std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now())};
 };
 
 TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFolderService) {
@@ -59,7 +76,7 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
              << QStringLiteral("fileDropHandler") << steps(21, 23) << QStringLiteral("initRegist")
              << QStringLiteral("step 24");
     EXPECT_EQ(recorder->journal, expected);
-    EXPECT_THROW(DependencyRegistry::instance().remove<AppDatabaseStandIn>(), RegistryError) << "registered permanent";
+    EXPECT_THROW(DependencyRegistry::instance().remove<db::AppDatabase>(), RegistryError) << "registered permanent";
 
     const QStringList lines = log.lines();
     const QStringList wanted{QStringLiteral("main phase: begin"), QStringLiteral("main phase: textCodec ready"),
@@ -72,7 +89,8 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
     qsizetype at = 0;
     for (const QString& text : wanted) {
         const auto found = std::find_if(lines.begin() + at, lines.end(), [&](const QString& l) { return l.endsWith(text); });
-        ASSERT_NE(found, lines.end()) << "missing or out of order: " << text.toStdString();
+        ASSERT_NE(found, lines.end()) << "missing or out of order: " << text.toStdString() << "\nlog:\n"
+                                      << lines.join(QLatin1Char('\n')).toStdString();
         at = found - lines.begin() + 1;
     }
     EXPECT_TRUE(log.matching(QStringLiteral("FAILED")).isEmpty());
@@ -185,6 +203,7 @@ TEST_F(StartupSequenceTest, PagesAreBuiltAfterTheShellRegisteredItsCallbacks) {
         });
     };
     main({}, std::move(services));
+    finish(*recorder);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(controller->found);

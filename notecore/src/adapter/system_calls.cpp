@@ -11,6 +11,8 @@ SystemCalls realSystemCalls() {
         .close = ::close,
         .fopen = std::fopen,
         .fclose = std::fclose,
+        .fwrite = std::fwrite,
+        .fflush = std::fflush,
         .fsync = ::fsync,
         .rename = std::rename,
         .remove = [](const char* path) { return std::remove(path); },

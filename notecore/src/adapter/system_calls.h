@@ -1,7 +1,8 @@
 #pragma once
-// Every system call that the file adapter makes goes through this one table. Production code
-// uses the real calls; tests (which run as root, so permissions cannot fail them) replace an
-// entry to fail a call with a chosen errno or to record the calls made.
+// Every system call that the file adapter makes, and every stream write and flush of the
+// library, goes through this one table. Production code uses the real calls; tests (which run
+// as root, so permissions cannot fail them) replace an entry to fail a call with a chosen errno
+// or to record the calls made.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -17,6 +18,8 @@ struct SystemCalls {
     std::function<int(int descriptor)> close;
     std::function<std::FILE*(const char* path, const char* mode)> fopen;
     std::function<int(std::FILE* stream)> fclose;
+    std::function<std::size_t(const void* data, std::size_t size, std::size_t count, std::FILE* stream)> fwrite;
+    std::function<int(std::FILE* stream)> fflush;
     std::function<int(int descriptor)> fsync;
     std::function<int(const char* oldPath, const char* newPath)> rename;
     std::function<int(const char* path)> remove;

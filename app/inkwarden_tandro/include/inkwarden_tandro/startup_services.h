@@ -135,7 +135,8 @@ struct StartupServices {
     Factory<IInstaller> shellRegistrations;
     Factory<ISignInState> signInState;
 
-    // Told the number of each step as it begins ("step 8"); tests record the order.
+    // Told the number of each step as it begins ("step 8"), then "end" or "failed"; tests
+    // record the order.
     std::function<void(const QString&)> journal;
 };
 

@@ -6,13 +6,6 @@
 
 namespace iw::shell {
 
-// What the app database stand-in registers (permanent) until the real database exists.
-class AppDatabaseStandIn {
-public:
-    explicit AppDatabaseStandIn(QString userId) : userId(std::move(userId)) {}
-    const QString userId;
-};
-
 class TextCodecBridgeStandIn final : public ITextCodecBridge {
 public:
     QCoro::Task<> init() override { co_return; }
@@ -33,11 +26,6 @@ public:
 class NothingToStartStandIn final : public IStartupService {
 public:
     QCoro::Task<> start() override { co_return; }
-};
-
-class AppDatabaseFactoryStandIn final : public IStartupService {
-public:
-    QCoro::Task<> start() override;
 };
 
 // Reads the sync history from the app database in its init, as the real service does.

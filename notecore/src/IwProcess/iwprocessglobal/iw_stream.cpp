@@ -69,7 +69,7 @@ bool iwfwrite(const void* data, std::size_t size, std::size_t count, IwStream& s
         NOTE_LOG(ERROR) << "file will larger than 2G";
         return false;
     }
-    if (std::fwrite(data, size, count, stream.get()) != count) {
+    if (systemCalls().fwrite(data, size, count, stream.get()) != count) {
         NOTE_LOG_SYSTEM_ERROR("fwrite error----errno:", ErrmsgLabel::Comma);
         return false;
     }
@@ -79,7 +79,7 @@ bool iwfwrite(const void* data, std::size_t size, std::size_t count, IwStream& s
 bool iwfclose(IwStream& stream, CloseSteps steps) {
     if (!stream) return true;
     bool succeeded = true;
-    if (steps.flush && std::fflush(stream.get()) != 0) {
+    if (steps.flush && systemCalls().fflush(stream.get()) != 0) {
         NOTE_LOG_SYSTEM_ERROR("fflush failed-----errno:", ErrmsgLabel::Comma);
         succeeded = false;
     }

@@ -1,0 +1,15 @@
+#pragma once
+// Diagnostics that go to the console (standard output) only, never to the log files.
+
+#include <QString>
+
+#include <functional>
+
+namespace iw {
+
+using ConsolePrinter = std::function<void(const QString& line)>;
+
+// Writes the line and a line feed to standard output.
+void printToStdout(const QString& line);
+
+}  // namespace iw

@@ -1,0 +1,107 @@
+#pragma once
+// Database: the UI-thread face of one connection. Its connection lives on a worker thread of
+// its own (DatabaseWorker) for the object's whole life; statements are handed to it and
+// awaited, run one at a time in the order they were issued, and their rows come back as copies.
+//
+// Opening: the connection is opened on the worker, then a preparation coroutine (schema
+// creation or upgrade) runs on the UI thread; its statements go ahead of every caller's, which
+// wait until the open is done. A failed open is kept: every statement fails with the same
+// DatabaseSetupError.
+//
+// Transactions: transaction(body) runs body with an executor of its own; statements of other
+// callers wait until it ends. Inside body, use only the executor handed to it (a statement
+// through the outer one would wait for the transaction and never come). A transaction begun
+// inside another one is a savepoint: a failure caught inside the outer body undoes only the
+// inner part, one that leaves the outer body undoes all.
+//
+// Watched selects: a watch delivers the current rows, then a fresh result after every committed
+// write through this object to a table the select reads. UI thread only.
+
+#include "lib_base/database/sql_value.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+namespace iw::db {
+
+class NativeConnection;
+class DatabaseCore;
+
+// A subscription of a watched select; destroying it (or cancel) stops the deliveries.
+class WatchedQuery {
+public:
+    ~WatchedQuery();
+    WatchedQuery(const WatchedQuery&) = delete;
+    WatchedQuery& operator=(const WatchedQuery&) = delete;
+    void cancel();
+
+private:
+    friend class SqlExecutor;
+    friend class DatabaseCore;
+    struct State;
+    explicit WatchedQuery(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+// Issues statements on one lane of a database: the callers' lane, the opening's, or a
+// transaction's. Cheap to copy; valid while its database is open.
+class SqlExecutor {
+public:
+    QCoro::Task<SqlResult> select(QString sql, SqlParams params = {}) const;
+    QCoro::Task<ExecResult> execute(QString sql, SqlParams params = {}) const;
+    using TransactionBody = std::function<QCoro::Task<>(const SqlExecutor& inner)>;
+    QCoro::Task<> transaction(TransactionBody body) const;
+    // Deliveries go to onRows on the UI thread; errors of a refresh go to onError (logged when
+    // none is given).
+    using RowsHandler = std::function<void(const SqlResult& rows)>;
+    using ErrorHandler = std::function<void(std::exception_ptr error)>;
+    std::unique_ptr<WatchedQuery> watch(QString sql, SqlParams params, RowsHandler onRows,
+                                        ErrorHandler onError = {}) const;
+
+private:
+    friend class Database;
+    friend class DatabaseCore;
+    SqlExecutor(std::shared_ptr<DatabaseCore> core, int lane, int depth)
+        : core_(std::move(core)), lane_(lane), depth_(depth) {}
+    static QCoro::Task<> runTransaction(std::shared_ptr<DatabaseCore> core, TransactionBody body, int lane, int depth);
+
+    std::shared_ptr<DatabaseCore> core_;
+    int lane_;
+    int depth_;
+};
+
+class Database {
+public:
+    struct Setup {
+        // Runs on the worker: opens and sets up the connection. Exceptions fail the open.
+        std::function<std::unique_ptr<NativeConnection>()> openConnection;
+        // Runs on the UI thread once the connection is open, ahead of every caller's statements.
+        std::function<QCoro::Task<>(const SqlExecutor& opening)> prepare;
+        // Names the database in the log line of a failed set-up.
+        QString name;
+    };
+
+    // Starts the worker and the opening at once.
+    explicit Database(Setup setup);
+    // Closes without waiting for the queue's answers (the worker still runs what is queued).
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const SqlExecutor& executor() const { return executor_; }
+    // Completes when the open is done; throws its DatabaseSetupError when it failed.
+    QCoro::Task<> ready() const;
+    // Runs what is queued, then closes the connection; later statements fail with
+    // DatabaseClosedError.
+    QCoro::Task<> close();
+    bool isClosed() const;
+
+private:
+    std::shared_ptr<DatabaseCore> core_;
+    SqlExecutor executor_;
+};
+
+}  // namespace iw::db

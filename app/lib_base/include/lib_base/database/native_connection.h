@@ -1,0 +1,71 @@
+#pragma once
+// NativeConnection: one SQLite (SQLCipher) connection, used by one thread at a time. It blocks,
+// so the application uses it only on a database worker (see Database); fixtures and tools may
+// use it directly.
+//
+// Every connection, keyed or not, gets on opening: a busy time-out of 5000 ms, the functions
+// LOWER (full Unicode lower case) and REGEXP, and the double-quote guard: a data statement
+// (SELECT, INSERT, UPDATE, DELETE, WITH, REPLACE, VALUES) whose double-quoted token names no
+// table, column or alias of the statement fails before it is prepared, because SQLite would
+// otherwise read it as a string.
+
+#include "lib_base/database/sql_value.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+struct sqlite3;
+
+namespace iw::db {
+
+// A statement's rows and counts, with the tables it reads and writes (SQL names, lower case)
+// as SQLite's authorizer reported them while preparing it.
+struct StatementOutcome {
+    SqlResult result;
+    ExecResult exec;
+    QSet<QString> reads;
+    QSet<QString> writes;
+};
+
+class NativeConnection {
+public:
+    enum class OpenMode { createIfMissing, existingOnly };
+
+    // Opens the file. Throws SqlError when SQLite cannot open it.
+    static std::unique_ptr<NativeConnection> open(const QString& path, OpenMode mode = OpenMode::createIfMissing);
+    ~NativeConnection();
+    NativeConnection(const NativeConnection&) = delete;
+    NativeConnection& operator=(const NativeConnection&) = delete;
+
+    // Keys the connection (sqlite3_key); must come before the first statement. The passphrase
+    // never appears in SQL text.
+    void key(const QByteArray& passphrase);
+
+    // Runs one statement with its parameters bound (?1 is params[0]). Throws SqlError.
+    StatementOutcome run(const QString& sql, const SqlParams& params = {});
+    SqlResult query(const QString& sql, const SqlParams& params = {}) { return run(sql, params).result; }
+    ExecResult execute(const QString& sql, const SqlParams& params = {}) { return run(sql, params).exec; }
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+
+private:
+    NativeConnection(sqlite3* db, QString path);
+    void checkDoubleQuotes(const QString& sql);
+    void refreshKnownNames();
+    void addNamedTables(const QString& sql, QSet<QString>& tables);
+    [[noreturn]] void fail(int code, const QString& context = {}) const;
+    static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
+
+    sqlite3* db_;
+    QString path_;
+    StatementOutcome* collecting_ = nullptr;
+    int knownSchemaVersion_ = -1;
+    QSet<QString> knownNames_;   // tables, views and their columns, lower case
+    QSet<QString> knownTables_;
+};
+
+}  // namespace iw::db

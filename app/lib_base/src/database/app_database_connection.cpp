@@ -1,0 +1,58 @@
+#include "lib_base/database/app_database_connection.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/app_paths.h"
+#include "lib_base/database/encrypted_sqlite.h"
+#include "lib_base/database/sql_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace iw::db {
+namespace {
+
+QString truthText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+}  // namespace
+
+QString userDatabaseFolder(const QString& userId) { return applicationSupportDir() + u'/' + userId; }
+QString encryptedDatabasePath(const QString& userId) { return userDatabaseFolder(userId) + QStringLiteral("/en_inkwarden.db"); }
+QString plainDatabasePath(const QString& userId) { return userDatabaseFolder(userId) + QStringLiteral("/inkwarden.db"); }
+
+QCoro::Task<QString> databaseFile(QString userId) { co_return encryptedDatabasePath(userId); }
+
+std::unique_ptr<Database> connect(const QString& userId, const QByteArray& passphrase, SchemaPreparation prepare) {
+    ALog(QStringLiteral("databaseFile connect ") + userId);
+    const QString encryptedPath = encryptedDatabasePath(userId);
+    const QString plainPath = plainDatabasePath(userId);
+    ALog(QStringLiteral("databaseFile connect ") + encryptedPath);
+    // Written by the worker before the open completes, read on the UI thread after it.
+    auto isNew = std::make_shared<std::atomic<bool>>(false);
+
+    Database::Setup setup;
+    setup.name = QStringLiteral("the app database of ") + userId;
+    setup.openConnection = [=]() -> std::unique_ptr<NativeConnection> {
+        ALog(QStringLiteral("isolateSetup"));
+        migratePlaintextDatabaseIfNeeded(encryptedPath, plainPath, passphrase);
+        const bool plainExists = QFileInfo::exists(plainPath);
+        const bool encryptedExists = QFileInfo::exists(encryptedPath);
+        ALog(QStringLiteral("isolateSetup before sync  ") + truthText(plainExists) + QStringLiteral("  ") +
+             truthText(encryptedExists));
+        isNew->store(!plainExists && !encryptedExists);
+
+        if (!QDir().mkpath(QFileInfo(encryptedPath).absolutePath()))
+            throw DatabaseSetupError(QStringLiteral("cannot create the folder of ") + encryptedPath);
+        std::unique_ptr<NativeConnection> connection = NativeConnection::open(encryptedPath);
+        setupEncryptedDatabaseConnection(*connection, passphrase);
+        return connection;
+    };
+    setup.prepare = [prepare = std::move(prepare), isNew](const SqlExecutor& opening) -> QCoro::Task<> {
+        QCoro::Task<> preparing = prepare(opening, isNew->load());
+        co_await std::move(preparing);
+    };
+    return std::make_unique<Database>(std::move(setup));
+}
+
+}  // namespace iw::db

@@ -1,0 +1,344 @@
+#include "lib_base/database/database.h"
+
+#include "database/database_worker.h"
+#include "lib_base/alog.h"
+#include "lib_base/database/native_connection.h"
+#include "lib_base/database/sql_error.h"
+#include "lib_base/guarded_context.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+
+#include <deque>
+#include <map>
+#include <variant>
+
+namespace iw::db {
+namespace {
+
+// Lanes: the callers' statements, the opening's, and one per top-level transaction (from 2 up).
+// Only the active lane's statements reach the worker; the callers' wait in order meanwhile.
+constexpr int callerLane = 0;
+constexpr int openingLane = 1;
+
+QString savepointName(int depth) { return QStringLiteral("iw_savepoint_%1").arg(depth); }
+
+}  // namespace
+
+struct WatchedQuery::State {
+    QString sql;
+    SqlParams params;
+    SqlExecutor::RowsHandler onRows;
+    SqlExecutor::ErrorHandler onError;
+    QSet<QString> reads;
+    bool cancelled = false;
+};
+
+WatchedQuery::~WatchedQuery() { cancel(); }
+void WatchedQuery::cancel() { state_->cancelled = true; }
+
+class DatabaseCore {
+public:
+    struct QueuedJob {
+        DatabaseWorker::Job run;                         // on the worker
+        std::function<void(std::exception_ptr)> refuse;  // on the UI thread, in place of run
+    };
+    struct LaneRequest {
+        int lane;
+        std::shared_ptr<QPromise<void>> granted;
+    };
+
+    DatabaseCore() : worker(std::make_unique<DatabaseWorker>()) {
+        readyPromise.start();
+        readyFuture = readyPromise.future();
+    }
+
+    // Queues work that gets the worker's connection slot; the future holds its result or error.
+    template <class T>
+    QFuture<T> submit(int lane, std::function<T(std::unique_ptr<NativeConnection>&)> work) {
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
+        QueuedJob job{[promise, work = std::move(work)](std::unique_ptr<NativeConnection>& connection) {
+                          try {
+                              if constexpr (std::is_void_v<T>) work(connection);
+                              else promise->addResult(work(connection));
+                          } catch (...) {
+                              promise->setException(std::current_exception());
+                          }
+                          promise->finish();
+                      },
+                      [promise](std::exception_ptr error) {
+                          promise->setException(error);
+                          promise->finish();
+                      }};
+        dispatch(lane, std::move(job));
+        return future;
+    }
+
+    QFuture<StatementOutcome> submitStatement(int lane, QString sql, SqlParams params) {
+        return submit<StatementOutcome>(
+            lane, [sql = std::move(sql), params = std::move(params)](std::unique_ptr<NativeConnection>& connection) {
+                if (!connection) throw DatabaseClosedError();
+                return connection->run(sql, params);
+            });
+    }
+
+    void dispatch(int lane, QueuedJob job) {
+        if (refusal) return job.refuse(refusal);
+        if (!worker || (closed && lane == callerLane)) return job.refuse(std::make_exception_ptr(DatabaseClosedError()));
+        if (lane == activeLane) return worker->post(std::move(job.run));
+        if (lane == callerLane) return held.push_back(std::move(job));
+        job.refuse(std::make_exception_ptr(IwError(std::string("statement after the end of its transaction"))));
+    }
+
+    std::pair<int, QFuture<void>> requestLane() {
+        const int lane = nextLane++;
+        auto granted = std::make_shared<QPromise<void>>();
+        granted->start();
+        QFuture<void> future = granted->future();
+        if (refusal || closed || !worker) {
+            granted->setException(refusal ? refusal : std::make_exception_ptr(DatabaseClosedError()));
+            granted->finish();
+        } else if (activeLane == callerLane) {
+            activeLane = lane;
+            granted->finish();
+        } else {
+            held.push_back(LaneRequest{lane, std::move(granted)});
+        }
+        return {lane, future};
+    }
+
+    void releaseLane(int lane) {
+        if (activeLane != lane) return;
+        activeLane = callerLane;
+        while (!held.empty() && activeLane == callerLane) {
+            auto next = std::move(held.front());
+            held.pop_front();
+            if (auto* job = std::get_if<QueuedJob>(&next)) {
+                worker->post(std::move(job->run));
+            } else {
+                auto& request = std::get<LaneRequest>(next);
+                activeLane = request.lane;
+                request.granted->finish();
+            }
+        }
+    }
+
+    void refuseAll(std::exception_ptr error) {
+        refusal = error;
+        for (auto& item : held) {
+            if (auto* job = std::get_if<QueuedJob>(&item)) {
+                job->refuse(error);
+            } else {
+                auto& request = std::get<LaneRequest>(item);
+                request.granted->setException(error);
+                request.granted->finish();
+            }
+        }
+        held.clear();
+    }
+
+    // Writes of a lane inside a transaction wait for its commit; others are heard at once.
+    void recordWrites(int lane, const QSet<QString>& writes) {
+        if (writes.isEmpty()) return;
+        const auto scope = scopes.find(lane);
+        if (scope != scopes.end() && !scope->second.empty()) scope->second.back().unite(writes);
+        else notify(writes);
+    }
+    void pushScope(int lane) { scopes[lane].emplace_back(); }
+    void popScope(int lane, bool committed) {
+        auto& stack = scopes[lane];
+        QSet<QString> written = std::move(stack.back());
+        stack.pop_back();
+        if (stack.empty()) scopes.erase(lane);
+        if (committed) recordWrites(lane, written);
+    }
+
+    void notify(const QSet<QString>& writes) {
+        std::erase_if(watchers, [](const auto& watcher) { return watcher.expired(); });
+        for (const auto& weak : std::vector(watchers)) {
+            const auto watcher = weak.lock();
+            if (watcher && !watcher->cancelled && watcher->reads.intersects(writes)) refresh(watcher);
+        }
+    }
+
+    void refresh(std::shared_ptr<WatchedQuery::State> watcher) {
+        startDetached(runWatched(submitStatement(callerLane, watcher->sql, watcher->params), watcher));
+    }
+
+    static QCoro::Task<> runWatched(QFuture<StatementOutcome> pending, std::shared_ptr<WatchedQuery::State> watcher) {
+        try {
+            StatementOutcome outcome = co_await pending;
+            if (watcher->cancelled) co_return;
+            watcher->reads = std::move(outcome.reads);
+            watcher->onRows(outcome.result);
+        } catch (...) {
+            if (watcher->cancelled) co_return;
+            if (watcher->onError) watcher->onError(std::current_exception());
+            else ALog(QStringLiteral("watched select failed: ") + errorText(std::current_exception()), ALogMode::error);
+        }
+    }
+
+    // The set-up is shared with the worker's job, which may outlive this frame.
+    static QCoro::Task<> open(std::shared_ptr<DatabaseCore> core, std::shared_ptr<const Database::Setup> setup) {
+        try {
+            const std::function<void(std::unique_ptr<NativeConnection>&)> openOnWorker =
+                [setup](std::unique_ptr<NativeConnection>& slot) { slot = setup->openConnection(); };
+            const QFuture<void> opened = core->submit<void>(openingLane, openOnWorker);
+            co_await opened;
+            const SqlExecutor opening(core, openingLane, 0);
+            QCoro::Task<> preparing = setup->prepare(opening);
+            co_await std::move(preparing);
+            core->releaseLane(openingLane);
+            core->readyPromise.finish();
+        } catch (...) {
+            std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const DatabaseSetupError&) {
+            } catch (...) {
+                error = std::make_exception_ptr(DatabaseSetupError(errorText(error)));
+            }
+            ALog(setup->name + QStringLiteral(" could not be opened: ") + errorText(error), ALogMode::error);
+            core->refuseAll(error);
+            core->readyPromise.setException(error);
+            core->readyPromise.finish();
+        }
+    }
+
+    std::unique_ptr<DatabaseWorker> worker;
+    int activeLane = openingLane;
+    int nextLane = 2;
+    std::deque<std::variant<QueuedJob, LaneRequest>> held;
+    std::exception_ptr refusal;
+    bool closed = false;
+    std::map<int, std::vector<QSet<QString>>> scopes;
+    std::vector<std::weak_ptr<WatchedQuery::State>> watchers;
+    QPromise<void> readyPromise;
+    QFuture<void> readyFuture;
+};
+
+QCoro::Task<SqlResult> SqlExecutor::select(QString sql, SqlParams params) const {
+    const std::shared_ptr<DatabaseCore> core = core_;
+    const int lane = lane_;
+    const QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
+    StatementOutcome outcome = co_await pending;
+    core->recordWrites(lane, outcome.writes);
+    co_return std::move(outcome.result);
+}
+
+QCoro::Task<ExecResult> SqlExecutor::execute(QString sql, SqlParams params) const {
+    const std::shared_ptr<DatabaseCore> core = core_;
+    const int lane = lane_;
+    const QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
+    const StatementOutcome outcome = co_await pending;
+    core->recordWrites(lane, outcome.writes);
+    co_return outcome.exec;
+}
+
+QCoro::Task<> SqlExecutor::transaction(TransactionBody body) const {
+    const std::shared_ptr<DatabaseCore> core = core_;
+    if (lane_ != callerLane) {
+        QCoro::Task<> nested = runTransaction(core, std::move(body), lane_, depth_);
+        co_await std::move(nested);
+        co_return;
+    }
+    const auto [lane, granted] = core->requestLane();
+    co_await granted;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> running = runTransaction(core, std::move(body), lane, 0);
+        co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    core->releaseLane(lane);
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Statements of a transaction; co_await operands are named locals throughout this file, since
+// GCC 12 may destroy temporaries of a co_await expression twice.
+QCoro::Task<> SqlExecutor::runTransaction(std::shared_ptr<DatabaseCore> core, TransactionBody body, int lane,
+                                          int depth) {
+    const SqlExecutor inner(core, lane, depth + 1);
+    const QString savepoint = savepointName(depth);
+    const QString begin = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + savepoint;
+    const QString commit = depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint;
+    QCoro::Task<ExecResult> beginning = inner.execute(begin);
+    co_await std::move(beginning);
+    core->pushScope(lane);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> running = body(inner);
+        co_await std::move(running);
+        QCoro::Task<ExecResult> committing = inner.execute(commit);
+        co_await std::move(committing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    core->popScope(lane, !failure);
+    if (!failure) co_return;
+    const QStringList undo = depth == 0 ? QStringList{QStringLiteral("ROLLBACK")}
+                                        : QStringList{QStringLiteral("ROLLBACK TO ") + savepoint, QStringLiteral("RELEASE ") + savepoint};
+    try {
+        for (const QString& statement : undo) {
+            QCoro::Task<ExecResult> undoing = inner.execute(statement);
+            co_await std::move(undoing);
+        }
+    } catch (...) {
+        // The failure that ended the body is the one to report.
+    }
+    std::rethrow_exception(failure);
+}
+
+std::unique_ptr<WatchedQuery> SqlExecutor::watch(QString sql, SqlParams params, RowsHandler onRows,
+                                                 ErrorHandler onError) const {
+    auto state = std::make_shared<WatchedQuery::State>();
+    state->sql = std::move(sql);
+    state->params = std::move(params);
+    state->onRows = std::move(onRows);
+    state->onError = std::move(onError);
+    core_->watchers.push_back(state);
+    core_->refresh(state);
+    return std::unique_ptr<WatchedQuery>(new WatchedQuery(state));
+}
+
+Database::Database(Setup setup) : core_(std::make_shared<DatabaseCore>()), executor_(core_, callerLane, 0) {
+    startDetached(DatabaseCore::open(core_, std::make_shared<const Setup>(std::move(setup))));
+}
+
+Database::~Database() {
+    if (!core_->closed) {
+        core_->closed = true;
+        core_->refuseAll(std::make_exception_ptr(DatabaseClosedError()));
+    }
+    core_->worker.reset();
+}
+
+QCoro::Task<> Database::ready() const {
+    const QFuture<void> ready = core_->readyFuture;
+    co_await ready;
+}
+
+QCoro::Task<> Database::close() {
+    const std::shared_ptr<DatabaseCore> core = core_;
+    if (core->closed) co_return;
+    const std::function<void(std::unique_ptr<NativeConnection>&)> closeConnection =
+        [](std::unique_ptr<NativeConnection>& connection) { connection.reset(); };
+    const QFuture<void> closing = core->submit<void>(callerLane, closeConnection);
+    core->closed = true;
+    for (const auto& weak : core->watchers)
+        if (const auto watcher = weak.lock()) watcher->cancelled = true;
+    try {
+        co_await closing;
+    } catch (...) {
+        // A database that never opened closes all the same.
+    }
+    core->worker.reset();
+}
+
+bool Database::isClosed() const { return core_->closed; }
+
+}  // namespace iw::db

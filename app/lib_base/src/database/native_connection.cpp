@@ -1,0 +1,208 @@
+#include "lib_base/database/native_connection.h"
+
+#include "database/sql_functions.h"
+#include "database/sql_tokenizer.h"
+#include "lib_base/database/sql_error.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace iw::db {
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+// Finalizes a statement on every way out.
+struct StatementHandle {
+    sqlite3_stmt* statement = nullptr;
+    ~StatementHandle() { sqlite3_finalize(statement); }
+};
+
+SqlValue columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    default: return std::monostate{};
+    }
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
+    struct Binder {
+        sqlite3_stmt* statement;
+        int index;
+        int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
+        int operator()(std::int64_t v) const { return sqlite3_bind_int64(statement, index, v); }
+        int operator()(double v) const { return sqlite3_bind_double(statement, index, v); }
+        int operator()(const QString& v) const {
+            const QByteArray utf8 = v.toUtf8();
+            return sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        }
+        int operator()(const QByteArray& v) const {
+            return sqlite3_bind_blob(statement, index, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        }
+    };
+    return std::visit(Binder{statement, index}, value);
+}
+
+bool isInternalTable(const char* name) { return !name || sqlite3_strnicmp(name, "sqlite_", 7) == 0; }
+
+}  // namespace
+
+std::unique_ptr<NativeConnection> NativeConnection::open(const QString& path, OpenMode mode) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::createIfMissing ? SQLITE_OPEN_CREATE : 0);
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw SqlError(code, code, message + QStringLiteral(" (opening ") + path + u')');
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    registerSqlFunctions(db);
+    return std::unique_ptr<NativeConnection>(new NativeConnection(db, path));
+}
+
+NativeConnection::NativeConnection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {
+    sqlite3_set_authorizer(db_, &NativeConnection::authorize, this);
+}
+
+NativeConnection::~NativeConnection() { sqlite3_close_v2(db_); }
+
+void NativeConnection::key(const QByteArray& passphrase) {
+    const int code = sqlite3_key(db_, passphrase.constData(), static_cast<int>(passphrase.size()));
+    if (code != SQLITE_OK) fail(code, QStringLiteral("keying the connection"));
+}
+
+StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
+    checkDoubleQuotes(sql);
+    StatementOutcome outcome;
+    collecting_ = &outcome;
+    struct StopCollecting {
+        StatementOutcome*& target;
+        ~StopCollecting() { target = nullptr; }
+    } stop{collecting_};
+
+    const QByteArray text = sql.toUtf8();
+    StatementHandle handle;
+    const char* tail = nullptr;
+    int code = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &handle.statement, &tail);
+    if (code != SQLITE_OK) fail(code, sql);
+    if (!handle.statement) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("empty statement: ") + sql);
+    {
+        StatementHandle rest;
+        sqlite3_prepare_v2(db_, tail, -1, &rest.statement, nullptr);
+        if (rest.statement)
+            throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("more than one statement in: ") + sql);
+    }
+    sqlite3_stmt* statement = handle.statement;
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != static_cast<int>(params.size()))
+        throw SqlError(SQLITE_RANGE, SQLITE_RANGE,
+                       QStringLiteral("%1 parameters given, %2 expected in: %3").arg(params.size()).arg(expected).arg(sql));
+    for (int i = 0; i < expected; ++i)
+        if ((code = bindValue(statement, i + 1, params[static_cast<std::size_t>(i)])) != SQLITE_OK) fail(code, sql);
+
+    const int columns = sqlite3_column_count(statement);
+    for (int c = 0; c < columns; ++c) outcome.result.columns << QString::fromUtf8(sqlite3_column_name(statement, c));
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        SqlRow row;
+        row.values.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) row.values.push_back(columnValue(statement, c));
+        outcome.result.rows.push_back(std::move(row));
+    }
+    if (code != SQLITE_DONE) fail(code, sql);
+    // SQLite's authorizer reports no column read for "SELECT COUNT(*) FROM t"; the tables such a
+    // statement names stand in.
+    if (outcome.reads.isEmpty() && sqlite3_stmt_readonly(statement)) addNamedTables(sql, outcome.reads);
+    if (!sqlite3_stmt_readonly(statement)) {
+        outcome.exec.changes = sqlite3_changes(db_);
+        outcome.exec.lastInsertRowId = sqlite3_last_insert_rowid(db_);
+    }
+    return outcome;
+}
+
+void NativeConnection::checkDoubleQuotes(const QString& sql) {
+    if (!sql.contains(u'"')) return;
+    const std::vector<SqlToken> tokens = tokenizeSql(sql);
+    if (!isDataStatement(tokens)) return;
+
+    QSet<QString> aliases;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].kind == SqlToken::Kind::word && tokens[i].text.compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+            aliases.insert(tokens[i + 1].text.toLower());
+
+    bool namesChecked = false;
+    for (const SqlToken& token : tokens) {
+        if (token.kind != SqlToken::Kind::doubleQuoted) continue;
+        const QString name = token.text.toLower();
+        if (aliases.contains(name)) continue;
+        if (!namesChecked) {
+            refreshKnownNames();
+            namesChecked = true;
+        }
+        if (!knownNames_.contains(name))
+            throw SqlError(SQLITE_ERROR, SQLITE_ERROR,
+                           QStringLiteral("no such column: \"%1\" (double quotes name a table, column or alias; "
+                                          "strings take single quotes) in: %2")
+                               .arg(token.text, sql));
+    }
+}
+
+void NativeConnection::addNamedTables(const QString& sql, QSet<QString>& tables) {
+    refreshKnownNames();
+    for (const SqlToken& token : tokenizeSql(sql)) {
+        if (token.kind == SqlToken::Kind::string || token.kind == SqlToken::Kind::number) continue;
+        const QString name = token.text.toLower();
+        if (knownTables_.contains(name)) tables.insert(name);
+    }
+}
+
+void NativeConnection::refreshKnownNames() {
+    int schemaVersion = -1;
+    {
+        StatementHandle version;
+        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &version.statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(version.statement) == SQLITE_ROW)
+            schemaVersion = sqlite3_column_int(version.statement, 0);
+    }
+    if (schemaVersion == knownSchemaVersion_) return;
+    knownSchemaVersion_ = schemaVersion;  // first: the queries below come back here
+    knownNames_ = {QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")};
+    knownTables_.clear();
+    const SqlResult tables = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
+    for (const SqlRow& row : tables.rows) {
+        const QString table = std::get<QString>(row.values[0]);
+        knownNames_.insert(table.toLower());
+        knownTables_.insert(table.toLower());
+        const QString quoted = QString(table).replace(u'\'', QStringLiteral("''"));
+        for (const SqlRow& column : query(QStringLiteral("PRAGMA table_info('%1')").arg(quoted)).rows)
+            knownNames_.insert(std::get<QString>(column.values[1]).toLower());
+    }
+}
+
+void NativeConnection::fail(int code, const QString& context) const {
+    const int extended = sqlite3_extended_errcode(db_);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    throw SqlError(code & 0xff, extended, context.isEmpty() ? message : message + QStringLiteral(" in: ") + context);
+}
+
+int NativeConnection::authorize(void* self, int action, const char* a, const char*, const char*, const char*) {
+    StatementOutcome* outcome = static_cast<NativeConnection*>(self)->collecting_;
+    if (!outcome || isInternalTable(a)) return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ: outcome->reads.insert(QString::fromUtf8(a).toLower()); break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE: outcome->writes.insert(QString::fromUtf8(a).toLower()); break;
+    default: break;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace iw::db

@@ -1,0 +1,48 @@
+#include "lib_base/database/tables/row_reader.h"
+
+namespace iw::db {
+
+const SqlValue& RowReader::raw(const char* column) const {
+    const QString name = prefix_.isEmpty() ? QString::fromLatin1(column) : prefix_ + u'.' + QString::fromLatin1(column);
+    const int index = result_.columnIndex(name);
+    if (index < 0) fail(column, QStringLiteral("missing from the result"));
+    return result_.rows.at(row_).values.at(static_cast<std::size_t>(index));
+}
+
+std::optional<std::int64_t> RowReader::optionalInteger(const char* column) const {
+    const SqlValue& value = raw(column);
+    if (isNull(value)) return std::nullopt;
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
+    fail(column, QStringLiteral("holds %1, not an integer").arg(sqlLiteral(value)));
+}
+
+std::int64_t RowReader::integer(const char* column) const {
+    const auto value = optionalInteger(column);
+    if (!value) fail(column, QStringLiteral("is NULL"));
+    return *value;
+}
+
+std::optional<QString> RowReader::optionalText(const char* column) const {
+    const SqlValue& value = raw(column);
+    if (isNull(value)) return std::nullopt;
+    if (const auto* text = std::get_if<QString>(&value)) return *text;
+    fail(column, QStringLiteral("holds %1, not text").arg(sqlLiteral(value)));
+}
+
+QString RowReader::text(const char* column) const {
+    auto value = optionalText(column);
+    if (!value) fail(column, QStringLiteral("is NULL"));
+    return *value;
+}
+
+std::optional<QDateTime> RowReader::optionalDateTime(const char* column) const {
+    const auto seconds = optionalInteger(column);
+    if (!seconds) return std::nullopt;
+    return dateTimeFromSql(*seconds);
+}
+
+void RowReader::fail(const char* column, const QString& problem) const {
+    throw RowReadError(QStringLiteral("cannot read %1.%2: %3").arg(table_, QString::fromLatin1(column), problem));
+}
+
+}  // namespace iw::db

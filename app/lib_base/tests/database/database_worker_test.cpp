@@ -1,0 +1,183 @@
+// The worker model: order, a free UI thread, closing, two databases at once, transactions and
+// watched selects.
+
+#include "database_fixture.h"
+
+#include "lib_base/database/sql_error.h"
+#include "lib_base/guarded_context.h"
+
+#include <QTimer>
+
+namespace iw::db::test {
+namespace {
+
+using iw::test::runTask;
+
+class WorkerTest : public DatabaseTest {
+protected:
+    WorkerTest() : database(openApp(QStringLiteral("default"))) {
+        execute(db(), QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        execute(db(), QStringLiteral("CREATE TABLE other (n INTEGER)"));
+    }
+    ~WorkerTest() override { runTask(database->close()); }
+    const SqlExecutor& db() const { return database->executor(); }
+    std::int64_t count(const QString& table = QStringLiteral("t")) {
+        return std::get<std::int64_t>(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ") + table));
+    }
+    std::unique_ptr<AppDatabase> database;
+};
+
+QCoro::Task<> insertAndRecord(const SqlExecutor& db, int n, std::vector<int>* finished) {
+    QCoro::Task<ExecResult> inserting = db.execute(QStringLiteral("INSERT INTO t (n) VALUES (?1)"), {std::int64_t{n}});
+    co_await std::move(inserting);
+    finished->push_back(n);
+}
+
+TEST_F(WorkerTest, InterleavedStatementsRunInTheOrderTheyWereIssued) {
+    std::vector<int> finished;
+    std::vector<QCoro::Task<>> running;
+    for (int n = 0; n < 1000; ++n) running.push_back(insertAndRecord(db(), n, &finished));
+    for (auto& task : running) runTask(std::move(task));
+
+    const SqlResult stored = select(db(), QStringLiteral("SELECT n FROM t ORDER BY rowid"));
+    ASSERT_EQ(stored.rows.size(), 1000u);
+    for (int n = 0; n < 1000; ++n) {
+        EXPECT_EQ(stored.rows[static_cast<std::size_t>(n)].values[0], SqlValue(std::int64_t{n}));
+        EXPECT_EQ(finished[static_cast<std::size_t>(n)], n);
+    }
+}
+
+TEST_F(WorkerTest, UiTimersFireWhileALongStatementRuns) {
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+    const SqlValue total = scalar(db(), QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000) SELECT COUNT(*) FROM c"));
+    EXPECT_EQ(total, SqlValue(std::int64_t{2000000}));
+    EXPECT_GT(ticks, 1);
+}
+
+TEST_F(WorkerTest, CloseRunsTheQueueThenRefusesStatements) {
+    QCoro::Task<ExecResult> queued = db().execute(QStringLiteral("INSERT INTO t (n) VALUES (1)"));
+    runTask(database->close());
+    EXPECT_EQ(runTask(std::move(queued)).changes, 1);
+    EXPECT_THROW(select(db(), QStringLiteral("SELECT 1")), DatabaseClosedError);
+
+    database = openApp(QStringLiteral("default"));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(WorkerTest, TwoUsersDatabasesAreOpenAtOnce) {
+    auto other = openApp(QStringLiteral("1234"));
+    execute(other->executor(), QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    execute(other->executor(), QStringLiteral("INSERT INTO t (n) VALUES (7)"));
+    execute(db(), QStringLiteral("INSERT INTO t (n) VALUES (1)"));
+    EXPECT_EQ(scalar(other->executor(), QStringLiteral("SELECT n FROM t")), SqlValue(std::int64_t{7}));
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT n FROM t")), SqlValue(std::int64_t{1}));
+    runTask(other->close());
+    EXPECT_TRUE(QFileInfo::exists(encryptedDatabasePath(QStringLiteral("1234"))));
+}
+
+QCoro::Task<> insertValue(const SqlExecutor& db, std::int64_t n) {
+    QCoro::Task<ExecResult> inserting = db.execute(QStringLiteral("INSERT INTO t (n) VALUES (?1)"), {n});
+    co_await std::move(inserting);
+}
+
+TEST_F(WorkerTest, AFailureLeavingTheOuterBodyUndoesAllOneCaughtInsideUndoesTheInnerPart) {
+    const SqlExecutor::TransactionBody failingInner = [](const SqlExecutor& inner) -> QCoro::Task<> {
+        QCoro::Task<> inserting = insertValue(inner, 2);
+        co_await std::move(inserting);
+        throw IwError(std::string("inner failed"));
+    };
+    const SqlExecutor::TransactionBody catching = [&](const SqlExecutor& outer) -> QCoro::Task<> {
+        QCoro::Task<> first = insertValue(outer, 1);
+        co_await std::move(first);
+        try {
+            QCoro::Task<> nested = outer.transaction(failingInner);
+            co_await std::move(nested);
+        } catch (const IwError&) {
+        }
+        QCoro::Task<> last = insertValue(outer, 3);
+        co_await std::move(last);
+    };
+    runTask(db().transaction(catching));
+    EXPECT_EQ(select(db(), QStringLiteral("SELECT n FROM t ORDER BY n")).rows.size(), 2u);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT group_concat(n) FROM t")), SqlValue(QStringLiteral("1,3")));
+
+    const SqlExecutor::TransactionBody propagating = [&](const SqlExecutor& outer) -> QCoro::Task<> {
+        QCoro::Task<> first = insertValue(outer, 4);
+        co_await std::move(first);
+        QCoro::Task<> nested = outer.transaction(failingInner);
+        co_await std::move(nested);
+    };
+    EXPECT_THROW(runTask(db().transaction(propagating)), IwError);
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(WorkerTest, StatementsOfOtherCallersWaitForAnOpenTransaction) {
+    const SqlExecutor::TransactionBody body = [&](const SqlExecutor& inner) -> QCoro::Task<> {
+        QCoro::Task<> first = insertValue(inner, 1);
+        co_await std::move(first);
+        for (int poll = 0; poll < 50; ++poll) {  // turns of the event loop for the outside select
+            QCoro::Task<SqlResult> polling = inner.select(QStringLiteral("SELECT 1"));
+            co_await std::move(polling);
+        }
+        QCoro::Task<> second = insertValue(inner, 2);
+        co_await std::move(second);
+    };
+    QCoro::Task<> transaction = db().transaction(body);
+    QCoro::Task<SqlResult> outside = db().select(QStringLiteral("SELECT COUNT(*) FROM t"));
+    runTask(std::move(transaction));
+    EXPECT_EQ(runTask(std::move(outside)).rows.at(0).values.at(0), SqlValue(std::int64_t{2}));
+}
+
+TEST_F(WorkerTest, WatchedSelectDeliversCurrentRowsThenOneResultPerCommittedWriteToItsTable) {
+    std::vector<std::int64_t> counts;
+    auto watch = db().watch(QStringLiteral("SELECT COUNT(*) FROM t"), {},
+                            [&](const SqlResult& rows) { counts.push_back(std::get<std::int64_t>(rows.rows[0].values[0])); });
+    const auto settle = [&] { scalar(db(), QStringLiteral("SELECT 1")); };  // a later statement: refreshes ran
+    settle();
+    EXPECT_EQ(counts, std::vector<std::int64_t>{0});
+
+    execute(db(), QStringLiteral("INSERT INTO t (n) VALUES (1)"));
+    execute(db(), QStringLiteral("INSERT INTO t (n) VALUES (2)"));
+    execute(db(), QStringLiteral("UPDATE t SET n = 5 WHERE n = 1"));
+    execute(db(), QStringLiteral("DELETE FROM t WHERE n = 2"));
+    execute(db(), QStringLiteral("DELETE FROM t"));
+    settle();
+    EXPECT_EQ(counts, (std::vector<std::int64_t>{0, 1, 2, 2, 1, 0}));
+
+    execute(db(), QStringLiteral("INSERT INTO other (n) VALUES (1)"));
+    const SqlExecutor::TransactionBody rolledBack = [](const SqlExecutor& inner) -> QCoro::Task<> {
+        QCoro::Task<> inserting = insertValue(inner, 9);
+        co_await std::move(inserting);
+        throw IwError(std::string("undo"));
+    };
+    EXPECT_THROW(runTask(db().transaction(rolledBack)), IwError);
+    settle();
+    EXPECT_EQ(counts.size(), 6u) << "no result for another table or a rolled-back transaction";
+
+    watch->cancel();
+    execute(db(), QStringLiteral("INSERT INTO t (n) VALUES (3)"));
+    settle();
+    EXPECT_EQ(counts.size(), 6u) << "no result after cancel";
+}
+
+TEST_F(WorkerTest, WatchedSelectWithRegexpRefreshesAfterACommittedTransaction) {
+    std::vector<std::size_t> sizes;
+    auto watch = db().watch(QStringLiteral("SELECT n FROM t WHERE CAST(n AS TEXT) REGEXP ?1"), {QStringLiteral("^1")},
+                            [&](const SqlResult& rows) { sizes.push_back(rows.rows.size()); });
+    const SqlExecutor::TransactionBody inserts = [](const SqlExecutor& inner) -> QCoro::Task<> {
+        for (std::int64_t n : {1, 12, 2}) {
+            QCoro::Task<> inserting = insertValue(inner, n);
+            co_await std::move(inserting);
+        }
+    };
+    runTask(db().transaction(inserts));
+    scalar(db(), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 2}));
+}
+
+}  // namespace
+}  // namespace iw::db::test

@@ -1,0 +1,168 @@
+// The tables of this layer: layout by PRAGMA table_info, the sync table's edge cases and upsert,
+// the legacy tables and devices.
+
+#include "database_fixture.h"
+
+#include "lib_base/database/sql_error.h"
+#include "lib_base/database/table_writes.h"
+
+namespace iw::db::test {
+namespace {
+
+using iw::test::runTask;
+
+class SyncTablesTest : public DatabaseTest {
+protected:
+    SyncTablesTest() : database(openApp(QStringLiteral("default"))) {}
+    ~SyncTablesTest() override { runTask(database->close()); }
+    const SqlExecutor& db() const { return database->executor(); }
+    // "name type notnull dflt pk" per column.
+    QStringList layout(const QString& table) {
+        QStringList rows;
+        for (const SqlRow& row : select(db(), QStringLiteral("PRAGMA table_info(%1)").arg(table)).rows)
+            rows << QStringList{text(row.values[1]), text(row.values[2]), text(row.values[3]), text(row.values[4]), text(row.values[5])}.join(u'|');
+        return rows;
+    }
+    FileSyncInfoData row(std::int64_t id) {
+        const SqlResult result = select(db(), QStringLiteral("SELECT * FROM file_sync_info WHERE id = ?1"), {id});
+        return FileSyncInfoTable::map(result, 0);
+    }
+    std::unique_ptr<AppDatabase> database;
+};
+
+TEST_F(SyncTablesTest, TableLayouts) {
+    const QString now = QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)");
+    EXPECT_EQ(layout(QStringLiteral("file_sync_info")),
+              (QStringList{"id|INTEGER|1|NULL|1", "server_id|TEXT|0|NULL|0", "path|TEXT|0|NULL|0", "last_path|TEXT|0|NULL|0",
+                           "delete_path|TEXT|0|NULL|0", "last_size|INTEGER|0|NULL|0", "last_modified|INTEGER|0|NULL|0",
+                           "last_md5|TEXT|0|NULL|0", "server_path|TEXT|0|NULL|0", "event_time|INTEGER|1|" + now + "|0",
+                           "event_type|TEXT|0|NULL|0", "is_file|INTEGER|1|1|0", "is_sync|INTEGER|1|0|0",
+                           "cached_path|TEXT|0|NULL|0", "sync_status|INTEGER|0|NULL|0"}));
+    const QStringList legacy{"id|INTEGER|1|NULL|1", "file_name|TEXT|1|NULL|0", "server_id|TEXT|1|NULL|0", "tag|TEXT|1|NULL|0",
+                             "is_canceled|INTEGER|1|0|0", "path|TEXT|1|NULL|0", "local_s_h_a|TEXT|1|NULL|0",
+                             "server_s_h_a|TEXT|1|NULL|0", "local_size|TEXT|1|NULL|0", "server_size|TEXT|1|NULL|0",
+                             "operation|INTEGER|1|NULL|0", "is_monitor|INTEGER|1|0|0"};
+    EXPECT_EQ(layout(QStringLiteral("inkwarden_sqlite_info")), legacy);
+    EXPECT_EQ(layout(QStringLiteral("mobile_inkwarden_sqlite_info")), legacy + QStringList{"update_time|INTEGER|1|" + now + "|0"});
+    EXPECT_EQ(layout(QStringLiteral("devices")),
+              (QStringList{"device_name|TEXT|1|NULL|0", "sn|TEXT|1|NULL|1", "address|TEXT|1|NULL|0", "port|INTEGER|1|NULL|0",
+                           "version|INTEGER|1|NULL|0"}));
+}
+
+TEST_F(SyncTablesTest, SyncRecordEdgeCases) {
+    FileSyncInfoCompanion onlyPath;
+    onlyPath.path = QStringLiteral("a/b.note");
+    const std::int64_t id = runTask(insertFileSyncInfo(db(), onlyPath));
+    const FileSyncInfoData stored = row(id);
+    EXPECT_TRUE(stored.isFile);
+    EXPECT_FALSE(stored.isSync);
+    EXPECT_LE(std::abs(stored.eventTime.secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_EQ(stored.serverId, std::nullopt);
+
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool accepted;
+    } writes[] = {
+        {"two deletion records", "INSERT INTO file_sync_info (path) VALUES (NULL), (NULL)", true},
+        {"same path twice", "INSERT INTO file_sync_info (path) VALUES ('a/b.note')", false},
+        {"path differing in letter case", "INSERT INTO file_sync_info (path) VALUES ('A/b.note')", true},
+        {"is_file outside 0 and 1", "INSERT INTO file_sync_info (path, is_file) VALUES ('x', 2)", false},
+    };
+    for (const Case& c : writes) {
+        if (c.accepted) EXPECT_NO_THROW(execute(db(), QString::fromLatin1(c.sql))) << c.name;
+        else EXPECT_THROW(execute(db(), QString::fromLatin1(c.sql)), SqlError) << c.name;
+    }
+    EXPECT_EQ(select(db(), QStringLiteral("SELECT id FROM file_sync_info WHERE LOWER(path) = LOWER(?1)"), {QStringLiteral("A/B.NOTE")}).rows.size(), 2u);
+
+    struct Read {
+        const char* name;
+        const char* eventType;
+        std::optional<FileEventType> expected;
+    } reads[] = {{"exact name", "closeWrite", FileEventType::closeWrite},
+                 {"other letter case", "CloseWrite", FileEventType::create},
+                 {"unknown name", "renamed", FileEventType::create}};
+    for (const Read& r : reads) {
+        execute(db(), QStringLiteral("UPDATE file_sync_info SET event_type = ?1, event_time = 1700000000 WHERE id = ?2"),
+                {QString::fromLatin1(r.eventType), id});
+        EXPECT_EQ(row(id).eventType, r.expected) << r.name;
+    }
+    FileSyncInfoCompanion fractional;
+    fractional.eventTime = QDateTime::fromMSecsSinceEpoch(1700000000999);
+    runTask(updateColumns(db(), QStringLiteral("file_sync_info"), fractional.toColumns(), QStringLiteral("id = ?1"), {id}));
+    EXPECT_EQ(row(id).eventTime, QDateTime::fromSecsSinceEpoch(1700000000));
+
+    execute(db(), QStringLiteral("UPDATE file_sync_info SET sync_status = 3 WHERE id = ?1"), {id});
+    try {
+        row(id);
+        ADD_FAILURE() << "sync_status 3 was read";
+    } catch (const RowReadError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("sync_status")));
+    }
+}
+
+TEST_F(SyncTablesTest, UpsertOnId) {
+    const auto insert = [&](std::optional<QString> path, std::optional<QString> deletePath) {
+        FileSyncInfoCompanion c;
+        c.path = path;
+        c.deletePath = deletePath;
+        c.serverId = std::optional<QString>(QStringLiteral("old"));
+        return runTask(insertFileSyncInfo(db(), c));
+    };
+    const std::int64_t withPath = insert(QStringLiteral("a.pdf"), std::nullopt);
+    const std::int64_t deletion = insert(std::nullopt, QStringLiteral("gone.pdf"));
+    insert(QStringLiteral("taken.pdf"), std::nullopt);
+
+    const auto upsert = [&](std::optional<std::int64_t> id, const QString& path) {
+        FileSyncInfoCompanion c;
+        if (id) c.id = *id;
+        c.path = std::optional<QString>(path);
+        c.deletePath = std::optional<QString>(QStringLiteral("new-delete"));
+        c.serverId = std::optional<QString>(QStringLiteral("new"));
+        c.isSync = true;
+        runTask(upsertFileSyncInfo(db(), c, FileSyncInfoCompanion::custom()));
+    };
+    upsert(withPath, QStringLiteral("b.pdf"));
+    EXPECT_EQ(row(withPath).path, QStringLiteral("b.pdf"));
+    EXPECT_EQ(row(withPath).deletePath, QStringLiteral("new-delete"));
+    EXPECT_EQ(row(withPath).serverId, QStringLiteral("new"));
+
+    upsert(deletion, QStringLiteral("c.pdf"));
+    const FileSyncInfoData deletionAfter = row(deletion);
+    EXPECT_EQ(deletionAfter.path, std::nullopt);
+    EXPECT_EQ(deletionAfter.deletePath, QStringLiteral("gone.pdf"));
+    EXPECT_EQ(deletionAfter.serverId, QStringLiteral("new"));
+    EXPECT_TRUE(deletionAfter.isSync);
+
+    upsert(std::int64_t{99}, QStringLiteral("d.pdf"));
+    EXPECT_EQ(row(99).path, QStringLiteral("d.pdf")) << "a new id is inserted";
+
+    EXPECT_THROW(upsert(withPath, QStringLiteral("taken.pdf")), SqlError);
+    EXPECT_EQ(row(withPath).path, QStringLiteral("b.pdf")) << "nothing written";
+}
+
+TEST_F(SyncTablesTest, LegacyTablesAndDevices) {
+    EXPECT_EQ(runTask(database->mobileInkwardenSqliteInfoDao().deleteAll()), 0);
+    const QString insert = QStringLiteral(
+        "INSERT INTO %1 (file_name, server_id, tag, path, local_s_h_a, server_s_h_a, local_size, server_size, operation) "
+        "VALUES (?1, 's', 'file', ?2, 'l', 'r', '1', '1', 1)");
+    for (const char* table : {"inkwarden_sqlite_info", "mobile_inkwarden_sqlite_info"}) {
+        const QString sql = insert.arg(QString::fromLatin1(table));
+        execute(db(), sql, {QStringLiteral("a"), QStringLiteral("p")});
+        EXPECT_NO_THROW(execute(db(), sql, {QStringLiteral("A"), QStringLiteral("p")})) << table << ": BINARY collation";
+        EXPECT_THROW(execute(db(), sql, {QStringLiteral("a"), QStringLiteral("p")}), SqlError) << table;
+    }
+    const SqlResult mobile = select(db(), QStringLiteral("SELECT * FROM mobile_inkwarden_sqlite_info"));
+    EXPECT_LE(std::abs(MobileInkwardenSqliteInfoTable::map(mobile, 0).updateTime.secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_EQ(runTask(database->mobileInkwardenSqliteInfoDao().deleteAll()), 2);
+
+    EXPECT_THROW(InkwardenSqliteInfoTable::validateIntegrity(LegacySyncInfoCompanion{}, true), InvalidDataError);
+
+    execute(db(), QStringLiteral("INSERT INTO devices VALUES ('tab', 'SN1', '10.0.0.2', 80, 1)"));
+    EXPECT_THROW(execute(db(), QStringLiteral("INSERT INTO devices VALUES ('other', 'SN1', '10.0.0.3', 81, 2)")), SqlError);
+    const Device device = DevicesTable::map(select(db(), QStringLiteral("SELECT * FROM devices")), 0);
+    EXPECT_EQ(device.toString(), QStringLiteral("Device(deviceName: tab, sn: SN1, address: 10.0.0.2, port: 80, version: 1)"));
+}
+
+}  // namespace
+}  // namespace iw::db::test

@@ -1,0 +1,64 @@
+#pragma once
+// One request as the client sends it: address, headers in the order they were set, body,
+// expected response type, limits and per-call hooks. Requests are values; interceptors get a
+// copy and hand back the one to send.
+
+#include "http_client/cancel_token.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace iw::http {
+
+enum class ResponseType { json, plain, bytes };
+QString responseTypeName(ResponseType type);
+
+// A body read from a device of known length. The device belongs to the caller and must stay
+// open until the call ends.
+struct StreamBody {
+    QIODevice* device = nullptr;
+    qint64 length = 0;
+};
+
+using RequestBody = std::variant<std::monostate, nlohmann::ordered_json, QByteArray, StreamBody>;
+
+// Header name and value pairs in wire order. A header with an empty value is still sent.
+using HttpHeaders = std::vector<std::pair<QString, QString>>;
+
+// Called with bytes done and bytes expected (-1 when unknown).
+using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
+
+struct HttpRequest {
+    QString method = QStringLiteral("GET");
+    QString baseUrl;
+    QString path;  // relative to baseUrl, or a full address that replaces it
+    HttpHeaders headers;
+    RequestBody body;
+    ResponseType responseType = ResponseType::json;
+    std::chrono::milliseconds connectTimeout{0};  // 0: no limit
+    std::chrono::milliseconds sendTimeout{0};
+    std::chrono::milliseconds receiveTimeout{0};
+    QVariantMap extra;  // free per-call data for interceptors
+    CancelToken cancelToken;
+    ProgressCallback onSendProgress;
+    ProgressCallback onReceiveProgress;
+
+    // The full address: path when it is absolute, else baseUrl and path joined by one "/".
+    QUrl uri() const;
+    // The value of a header (names compare without case), empty when absent.
+    QString header(const QString& name) const;
+    // Replaces the first header of that name, or appends it.
+    void setHeader(const QString& name, const QString& value);
+};
+
+}  // namespace iw::http

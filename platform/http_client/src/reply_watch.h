@@ -1,0 +1,51 @@
+#pragma once
+// Watches one QNetworkReply: the connect limit runs until the connection shows life, the send
+// limit between upload steps until the request is out, the receive limit between answer steps
+// until the reply ends. A limit that passes, or the cancel token, aborts the reply and records
+// why, so the caller can name the failure.
+
+#include "http_client/http_error.h"
+#include "http_client/http_request.h"
+#include "lib_base/clock.h"
+
+#include <QNetworkReply>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace iw::http {
+
+class ReplyWatch final : public QObject {
+    Q_OBJECT
+public:
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool hasBody);
+    ~ReplyWatch() override;
+
+    // Why the reply was aborted, if it was.
+    const std::optional<HttpErrorKind>& abortReason() const { return abortReason_; }
+    const QString& abortMessage() const { return abortMessage_; }
+
+private:
+    void onConnected();
+    void onUploadProgress(qint64 sent, qint64 total);
+    void onRequestSent();
+    void onAnswerActivity();
+    void abort(HttpErrorKind kind, const QString& message);
+    std::unique_ptr<Timer> makeLimit(std::chrono::milliseconds limit, HttpErrorKind kind, const QString& what);
+    static void arm(Timer* timer, std::chrono::milliseconds limit);
+
+    QNetworkReply* reply_;
+    HttpRequest request_;
+    bool hasBody_;
+    bool connected_ = false;
+    bool sent_ = false;
+    std::unique_ptr<Timer> connectLimit_;
+    std::unique_ptr<Timer> sendLimit_;
+    std::unique_ptr<Timer> receiveLimit_;
+    int cancelSubscription_ = -1;
+    std::optional<HttpErrorKind> abortReason_;
+    QString abortMessage_;
+};
+
+}  // namespace iw::http
