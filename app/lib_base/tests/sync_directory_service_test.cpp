@@ -6,6 +6,8 @@
 #include "lib_base/app_paths.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/sync_directory/sync_directory_globals.h"
+#include "lib_base/database/app_database.h"
+#include "lib_base/sync_directory/app_database_sync_history.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
 
 namespace iw::test {
@@ -224,6 +226,60 @@ TEST_F(SyncDirectoryServiceTest, HistoryThatAppearsAfterInitConfirmsWithoutDialo
     EXPECT_TRUE(ready());
     EXPECT_TRUE(prompts->shownFor.isEmpty());
     expectStandardSubfolders(defaultFolder());
+}
+
+}  // namespace
+}  // namespace iw::test
+
+namespace iw::test {
+namespace {
+
+// The same two rules against the real app database, registered after the service started.
+class SyncDirectoryWithAppDatabase : public SyncDirectoryServiceTest {
+protected:
+    void SetUp() override {
+        SyncDirectoryServiceTest::SetUp();
+        service = std::make_shared<SyncDirectoryService>(prompts, std::make_shared<AppDatabaseSyncHistory>());
+    }
+    void TearDown() override {
+        if (database) {
+            runTask(database->close());
+            DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
+        }
+        SyncDirectoryServiceTest::TearDown();
+    }
+    void openDatabaseWithOneRow() {
+        db::DatabaseSettings dbSettings{QStringLiteral("Tq4x9Pm2Lr7Zk3Wd"), [] { return util::resolveSyncPath(); }};
+        database = DependencyRegistry::instance().put(std::make_shared<db::AppDatabase>("7", dbSettings));
+        runTask(database->ready());
+        runTask(database->executor().execute("INSERT INTO file_sync_info (path) VALUES ('Note/a.note')"));
+    }
+    std::int64_t rows() {
+        const db::SqlResult result = runTask(database->executor().select("SELECT COUNT(*) AS c FROM file_sync_info"));
+        return std::get<std::int64_t>(result.value(0, "c"));
+    }
+    std::shared_ptr<db::AppDatabase> database;
+};
+
+TEST_F(SyncDirectoryWithAppDatabase, LateHistoryConfirmsAndSwitchEmptiesTheTableFirst) {
+    init();
+    EXPECT_EQ(service->state(), SyncDirectoryState::notConfigured);
+    openDatabaseWithOneRow();
+    EXPECT_TRUE(ready());
+    EXPECT_TRUE(prompts->shownFor.isEmpty());
+    expectStandardSubfolders(defaultFolder());
+
+    // Issued when the key is written, so it runs on the database's worker right after whatever
+    // came before the write.
+    std::optional<QCoro::Task<db::SqlResult>> countWhenStored;
+    auto stop = settings->settingsBox().listenKey("rootPath_7", [&](const StoreJson&) {
+        if (!countWhenStored) countWhenStored = database->executor().select("SELECT COUNT(*) AS c FROM file_sync_info");
+    });
+    drive(service->switchToEmptyDirectoryAndResync(scratch("Fresh")), clock);
+    stop();
+    ASSERT_TRUE(countWhenStored);
+    EXPECT_EQ(std::get<std::int64_t>(runTask(std::move(*countWhenStored)).value(0, "c")), 0);
+    EXPECT_EQ(rows(), 0);
 }
 
 }  // namespace
