@@ -1,8 +1,11 @@
 #include "lib_base/sync_directory/sync_directory_service.h"
 
+#include "lib_base/clock.h"
+
 #include "disk_worker.h"
 #include "folder_work.h"
 #include "lib_base/alog.h"
+#include "lib_base/clock.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
@@ -161,6 +164,10 @@ QCoro::Task<> SyncDirectoryService::runShared(SyncDirectoryService* service,
     const QPointer<SyncDirectoryService> self(service);
     bool answer = false;
     std::exception_ptr failure;
+    // The check begins on the next loop turn, so every caller of this turn joins it even when
+    // the check itself would finish without waiting.
+    QCoro::Task<> nextTurn = clock().sleep(std::chrono::milliseconds(0));
+    co_await std::move(nextTurn);
     try {
         answer = co_await self->checkOnce();
     } catch (...) {
