@@ -1,7 +1,5 @@
 #include "lib_base/sync_directory/sync_directory_service.h"
 
-#include "lib_base/clock.h"
-
 #include "disk_worker.h"
 #include "folder_work.h"
 #include "lib_base/alog.h"
