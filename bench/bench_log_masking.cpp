@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace {
