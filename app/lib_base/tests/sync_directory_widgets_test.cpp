@@ -106,6 +106,32 @@ TEST_F(SyncDirectoryWidgetsTest, FirstRunDialogIsClickedThroughToReady) {
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/MyStyle")).isDir());
 }
 
+TEST_F(SyncDirectoryWidgetsTest, PressesDuringAnActionAreIgnoredAndItsErrorClosesTheDialog) {
+    int starts = 0;
+    SyncDirectoryPrompts::FirstRunChoices choices;
+    choices.startSync = [&starts]() -> QCoro::Task<bool> {
+        ++starts;
+        co_await iw::clock().sleep(50ms);
+        throw IwError(std::string("disk full"));
+    };
+    choices.change = []() -> QCoro::Task<bool> { co_return false; };
+    SyncDirectoryWidgetPrompts prompts([this] { return &window; });
+
+    detail::Outcome<bool> answer;
+    QEventLoop unused;
+    const QCoro::Task<> asking =
+        detail::settle(prompts.confirmFirstSyncDirectory(QStringLiteral("/x/Sync"), std::move(choices)), &answer, &unused);
+    QPointer<ui::MessageDialog> dialog = window.findChild<ui::MessageDialog*>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    pumpUntil([&] { return answer.done; });
+    EXPECT_EQ(starts, 1);
+    ASSERT_TRUE(answer.error);
+    EXPECT_THROW(std::rethrow_exception(answer.error), IwError);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+}
+
 TEST_F(SyncDirectoryWidgetsTest, DialogContentWrapsThePathAndEndsItsLastLineWithTheAction) {
     const struct {
         const char* name;
