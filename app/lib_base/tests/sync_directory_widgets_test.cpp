@@ -90,8 +90,7 @@ TEST_F(SyncDirectoryWidgetsTest, FirstRunDialogIsClickedThroughToReady) {
 
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTest::mouseClick(change, Qt::LeftButton);
-    pumpUntil([&] { return picks == 1 && !change->isDown(); });
-    QCoreApplication::processEvents();
+    pumpUntil([&] { return picks == 1 && startSync->isEnabled(); });
     EXPECT_TRUE(dialog && dialog->isVisible()) << "neither Esc nor an empty pick closes the dialog";
     EXPECT_FALSE(answer.done);
 
@@ -106,7 +105,7 @@ TEST_F(SyncDirectoryWidgetsTest, FirstRunDialogIsClickedThroughToReady) {
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/MyStyle")).isDir());
 }
 
-TEST_F(SyncDirectoryWidgetsTest, PressesDuringAnActionAreIgnoredAndItsErrorClosesTheDialog) {
+TEST_F(SyncDirectoryWidgetsTest, ControlsAreDisabledWhileAnActionRunsAndItsErrorClosesTheDialog) {
     int starts = 0;
     SyncDirectoryPrompts::FirstRunChoices choices;
     choices.startSync = [&starts]() -> QCoro::Task<bool> {
@@ -124,6 +123,7 @@ TEST_F(SyncDirectoryWidgetsTest, PressesDuringAnActionAreIgnoredAndItsErrorClose
     QPointer<ui::MessageDialog> dialog = window.findChild<ui::MessageDialog*>();
     ASSERT_TRUE(dialog && dialog->isVisible());
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->confirmButton()->isEnabled()) << "while the action runs";
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     pumpUntil([&] { return answer.done; });
     EXPECT_EQ(starts, 1);

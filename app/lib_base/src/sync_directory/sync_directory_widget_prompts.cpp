@@ -27,9 +27,16 @@ QWidget* applicationWindow() {
 // error of the action that failed.
 struct FirstRunDialog {
     SyncDirectoryPrompts::FirstRunChoices choices;
-    QPointer<QDialog> dialog;
-    bool busy = false;
+    QPointer<ui::MessageDialog> dialog;
+    QPointer<QWidget> change;
     std::exception_ptr error;
+
+    // While an action runs both controls are disabled, so a second press can neither store a
+    // second folder nor open a second picker.
+    void enableActions(bool enabled) const {
+        for (QWidget* control : {dialog ? dialog->confirmButton() : nullptr, change.data()})
+            if (control) control->setEnabled(enabled);
+    }
 };
 
 QCoro::Task<> runAction(std::shared_ptr<FirstRunDialog> run, Action action) {
@@ -40,10 +47,10 @@ QCoro::Task<> runAction(std::shared_ptr<FirstRunDialog> run, Action action) {
     } catch (...) {
         run->error = std::current_exception();
     }
-    run->busy = false;
     if (!run->dialog) co_return;
     if (run->error) ui::closeDialog(run->dialog, std::nullopt);
     else if (closes) ui::closeDialog(run->dialog, true);
+    else run->enableActions(true);
 }
 
 }  // namespace
@@ -54,11 +61,9 @@ SyncDirectoryWidgetPrompts::SyncDirectoryWidgetPrompts(WindowFinder window)
 QCoro::Task<bool> SyncDirectoryWidgetPrompts::confirmFirstSyncDirectory(QString folder, FirstRunChoices choices) {
     auto run = std::make_shared<FirstRunDialog>();
     run->choices = std::move(choices);
-    // Presses while an action runs are ignored, so a second click cannot store a second folder.
     auto press = [run](Action FirstRunChoices::*which) {
         return [run, which] {
-            if (run->busy || !run->dialog) return;
-            run->busy = true;
+            run->enableActions(false);
             startDetached(runAction(run, run->choices.*which));
         };
     };
@@ -74,6 +79,7 @@ QCoro::Task<bool> SyncDirectoryWidgetPrompts::confirmFirstSyncDirectory(QString 
     ui::MessageDialog* dialog = ui::messageDialog(content, std::move(options));
     QObject::connect(change, &QAbstractButton::clicked, dialog, press(&FirstRunChoices::change));
     run->dialog = dialog;
+    run->change = change;
 
     QCoro::Task<std::optional<bool>> shown = ui::showDialog(window_(), dialog, ui::Dismissible::No);
     const std::optional<bool> result = co_await std::move(shown);

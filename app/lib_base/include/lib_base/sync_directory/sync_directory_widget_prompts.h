@@ -20,8 +20,8 @@ public:
 
     // Title "Select Sync Folder"; the folder under "Files will sync to: " with the link "Change"
     // at its end; the one button "Start Sync". Neither Esc nor a click outside closes it. While
-    // an action runs, further presses are ignored; an action that fails closes the dialog and
-    // its error passes on.
+    // an action runs, both controls are disabled; an action that fails closes the dialog and its
+    // error passes on.
     QCoro::Task<bool> confirmFirstSyncDirectory(QString folder, FirstRunChoices choices) override;
     void showToast(const QString& text) override;
 
