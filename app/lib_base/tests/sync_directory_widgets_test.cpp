@@ -11,6 +11,7 @@
 #include "lib_base/ui/message_dialog.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -40,7 +41,8 @@ protected:
     // Answers the disk worker and moves the fake clock while timers wait, until done holds.
     template <class Done>
     void pumpUntil(Done done) {
-        for (int turn = 0; turn < 10000 && !done(); ++turn) {
+        // Bounded by real time, not turns: a loaded machine may take many turns for one disk job.
+        for (QDeadlineTimer deadline(20000); !done() && !deadline.hasExpired();) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (clock.activeTimerCount() > 0) clock.advance(10ms);
             else QThread::yieldCurrentThread();
