@@ -124,7 +124,11 @@ FakeObjectStore::FakeObjectStore(const Clock& clock) : clock_(clock) {
     });
 }
 
-FakeObjectStore::~FakeObjectStore() = default;
+FakeObjectStore::~FakeObjectStore() {
+    // The sockets go with the server, after this object's members: they must not call back.
+    for (const auto& [socket, connection] : connections_) QObject::disconnect(socket, nullptr, nullptr, nullptr);
+    server_.close();
+}
 
 void FakeObjectStore::addAccessKey(const std::string& id, const std::string& secret) { secrets_[id] = secret; }
 
