@@ -131,9 +131,10 @@ QCoro::Task<std::optional<QString>> ossUploadMultipart(QString bucketName, QStri
         ALog(QStringLiteral("listen ======"));
         auto watch = std::make_unique<oss::OssTaskWatch>(uploadKey, forwardProgress(progressCallback));
         oss::OssTaskWatch* waiting = watch.get();
+        // The call ends with the cancel itself, whatever the cancelled request reports after.
         const int cancelSubscription = cancelToken.subscribe([waiting, uploadKey] {
-            OssClient::instance().cancelTask(uploadKey);
             waiting->finish(cancelled(uploadKey));
+            OssClient::instance().cancelTask(uploadKey);
         });
         // The operation runs on by itself; the watch ends the wait at its final event or at
         // the cancel, whichever comes first.

@@ -2,27 +2,22 @@
 
 #include "oss_client/oss_client.h"
 
-#include "lib_base/clock.h"
 #include "mime_types.h"
 #include "oss_client/oss_http.h"
 #include "oss_digest.h"
 #include "oss_log.h"
+#include "progress_throttle.h"
 #include "signed_request.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
 #include <memory>
 
 namespace iw::oss {
 namespace {
 
 const QString fileMissingText = QStringLiteral("文件不存在");
-
-std::chrono::milliseconds nowMillis() {
-    return std::chrono::floor<std::chrono::milliseconds>(clock().now().time_since_epoch());
-}
 
 }  // namespace
 
@@ -97,15 +92,13 @@ QCoro::Task<OssResult> OssClient::upload(OssConfig config, OssCredentials creden
         request.body = http::StreamBody{&file, length};
         request.cancelToken = ticket.token;
         const QString url = config.baseAddress() + QLatin1Char('/') + key;
-        auto lastEvent = std::make_shared<std::chrono::milliseconds>(nowMillis());
-        request.onSendProgress = [this, taskId, url, lastEvent](qint64 sent, qint64 total) {
+        auto throttle = std::make_shared<ProgressThrottle>();
+        request.onSendProgress = [this, taskId, url, throttle](qint64 sent, qint64 total) {
             OssResult event{taskId, OssResultState::uploading, {}, {}, sent, total, {}, {}};
             if (sent == total) {
                 event.state = OssResultState::success;
                 event.url = url;
-            } else if (nowMillis() - *lastEvent > std::chrono::milliseconds(200)) {
-                *lastEvent = nowMillis();
-            } else {
+            } else if (!throttle->due()) {
                 return;
             }
             send(event);

@@ -4,28 +4,23 @@
 #include "oss_client/oss_client.h"
 
 #include "file_range_device.h"
-#include "lib_base/clock.h"
 #include "store_xml.h"
 #include "mime_types.h"
 #include "oss_client/oss_http.h"
 #include "oss_client/oss_util.h"
 #include "oss_digest.h"
 #include "oss_log.h"
+#include "progress_throttle.h"
 #include "signed_request.h"
 
 #include <QFileInfo>
 
-#include <chrono>
 #include <memory>
 
 namespace iw::oss {
 namespace {
 
 const QString fileMissingText = QStringLiteral("文件不存在");
-
-std::chrono::milliseconds nowMillis() {
-    return std::chrono::floor<std::chrono::milliseconds>(clock().now().time_since_epoch());
-}
 
 QString answerText(const http::HttpResponse& response) {
     const auto* text = std::get_if<QString>(&response.data);
@@ -52,11 +47,11 @@ QCoro::Task<std::optional<QString>> sendPart(OssPartInfo record, OssPart part, O
                                                {QStringLiteral("Content-Type"), QStringLiteral("application/octet-stream")}});
     request.body = http::StreamBody{&body, part.partRangeLength};
     request.cancelToken = std::move(token);
-    auto lastEvent = std::make_shared<std::chrono::milliseconds>(nowMillis());
-    request.onSendProgress = [report = std::move(report), lastEvent, uploadKey, done = record.progress,
+    auto throttle = std::make_shared<ProgressThrottle>();
+    request.onSendProgress = [report = std::move(report), throttle, uploadKey, done = record.progress,
                               total = record.total, length = part.partRangeLength](qint64 sent, qint64) {
-        if (nowMillis() - *lastEvent <= std::chrono::milliseconds(200) && sent < length) return;
-        *lastEvent = nowMillis();
+        // The part's last bytes always count, so the record's progress is reported whole.
+        if (sent < length && !throttle->due()) return;
         report(progressEvent(uploadKey, done + sent, total));
     };
 
