@@ -4,6 +4,7 @@
 #include "services/app_database_service.h"
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
+#include "services/object_storage_log.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
 #include "stand_ins/my_app_stand_in.h"
@@ -23,7 +24,7 @@ StartupServices StartupServices::standard() {
     StartupServices services;
     services.textCodec = make<ITextCodecBridge, TextCodecBridgeStandIn>();
     services.windowManager = make<IWindowManager, WindowManagerStandIn>();
-    services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLogStandIn>();
+    services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLog>();
     services.authStore = make<IStartupService, AuthStoreService>();
     services.settingsStore = make<IStartupService, SettingsStoreService>();
     services.appDatabase = make<IStartupService, AppDatabaseService>();

@@ -17,11 +17,6 @@ public:
     QCoro::Task<> setMinimumSize(double, double) override { co_return; }
 };
 
-class ObjectStorageLogStandIn final : public IObjectStorageLog {
-public:
-    void routeLogTo(LogLineSink) override {}
-};
-
 // A service with nothing to open yet.
 class NothingToStartStandIn final : public IStartupService {
 public:
