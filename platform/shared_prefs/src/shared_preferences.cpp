@@ -2,9 +2,11 @@
 
 #include "lib_base/alog.h"
 #include "lib_base/app_paths.h"
-#include "replace_file.h"
+#include "lib_base/durable_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <nlohmann/json.hpp>
 
@@ -74,7 +76,9 @@ void SharedPreferences::change(const QString& key, const Json* value) {
     Json next = *values_;
     if (value) next[keyOf(key)] = *value;
     else next.erase(keyOf(key));
-    const QString failure = replaceFile(filePath_, QByteArray::fromStdString(next.dump()));
+    const QString folder = QFileInfo(filePath_).absolutePath();
+    if (!QDir().mkpath(folder)) throw SharedPreferencesError(QStringLiteral("shared preferences: cannot create ") + folder);
+    const QString failure = replaceFileDurably(filePath_, QByteArray::fromStdString(next.dump()));
     if (!failure.isEmpty()) throw SharedPreferencesError(QStringLiteral("shared preferences: ") + failure);
     *values_ = std::move(next);
 }
