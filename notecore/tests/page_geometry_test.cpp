@@ -4,6 +4,7 @@
 #include "IwProcess/iwgenericsfunction/page_geometry.h"
 #include "IwProcess/iwgenericsfunction/page_sizes.h"
 #include "IwProcess/iwgenericsfunction/rect_conversions.h"
+#include "morvo_draw_and_recg/include/draw_line/adjusttrailcontainer.h"
 #include "geometry_printers.h"
 #include "log_capture/log_capture.h"
 
@@ -195,6 +196,26 @@ TEST_F(Geometry, FirstStrokeWithASize) {
     std::int16_t untouched[2] = {-1, -1};
     firstTrailSize(untouched, TrailList(2));
     EXPECT_EQ(untouched[0], -1);
+}
+
+TEST_F(Geometry, TextLinkDumpNamesThePointsRectOnTheCurrentPage) {
+    TrailContainer link;
+    link.m_trailType = 25000001;
+    link.maxX = 1404;
+    link.maxY = 1872;
+    link.m_emrPointAxis = 0;
+    link.m_points = {{10, 20}, {110, 220}, {50, 60}};
+    LogCapture log;
+    logTrails({link});
+    setGeometryForMachineType(5);  // the large page: points scale by 1920 / 1404 and 2560 / 1872
+    logTrails({link});
+    link.m_trailType = 20000000;
+    logTrails({link});
+    std::vector<std::string> rects;
+    for (const std::string& line : log.messages(google::GLOG_INFO)) {
+        if (line.starts_with("text link points rect:")) rects.push_back(line);
+    }
+    EXPECT_THAT(rects, testing::ElementsAre("text link points rect:10,20,101,201", "text link points rect:14,27,137,275"));
 }
 
 }  // namespace

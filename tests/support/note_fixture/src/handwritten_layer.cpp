@@ -13,6 +13,7 @@ constexpr unsigned char kInks[] = {0x00, 0x00, 0x00, 0x9D};
 constexpr int kLineSpacing = 60;
 constexpr int kMargin = 90;
 constexpr int kPenRadius = 1;  // a 3 x 3 pen tip
+constexpr double kAdvance = 2.1;  // pixels to the right per step of the pen path
 
 class Page {
 public:
@@ -46,9 +47,9 @@ void writeWord(Page& page, std::mt19937& random, double left, double right, doub
     std::uniform_real_distribution<double> letterHeight(10.0, 22.0);
     const unsigned char ink = kInks[random() % std::size(kInks)];
     double height = letterHeight(random);
-    for (double t = 0; left + t * 0.55 < right; t += 0.5) {
+    for (double t = 0; left + t * kAdvance < right; t += 0.5) {
         if (static_cast<int>(t) % 24 == 0) height = letterHeight(random);
-        const double x = left + t * 0.55 + 5.0 * std::sin(t * 0.35);
+        const double x = left + t * kAdvance + 5.0 * std::sin(t * 0.35);
         const double y = baseline - height * std::fabs(std::sin(t * 0.13)) + wobble(random);
         page.dab(x, y, ink);
     }
