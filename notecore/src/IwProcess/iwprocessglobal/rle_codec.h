@@ -27,6 +27,9 @@ bool getUncompresseDataLen(std::uint64_t& pixelCount, const unsigned char* strea
 // every run that is not transparent. A stream whose runs reach past the output is decoded up
 // to the output's end and gives false. No stream: false and the output untouched.
 //
+// The core of the three: decodes with the version's table into output, which the caller owns.
+bool rleDecodeInto(RLE_VERSION version, unsigned char* output, std::uint64_t outputSize, const unsigned char* stream,
+                   std::uint64_t streamLength);
 // RLE_0 into a new buffer in *pixels (a buffer it already holds is released first).
 bool uncompresseDataByRLE(unsigned char** pixels, std::uint64_t outputSize, const unsigned char* stream,
                           std::uint64_t streamLength);

@@ -15,6 +15,23 @@ std::uint64_t runLengthOf(unsigned char lengthByte) {
     return std::uint64_t{lengthByte} + 1;
 }
 
+const rle::ByteTable& tableOf(RLE_VERSION version) { return version == RLE_1 ? rle::kOldCodeTable : rle::kCodeTable; }
+
+// Sets the run's pixels to value. Runs of up to eight pixels (the width of a stroke) are one
+// masked 8-byte store when the output has room, which keeps the bytes after the run.
+void fillRun(unsigned char* at, std::uint64_t run, std::uint64_t room, unsigned char value) {
+    constexpr std::uint64_t kGroup = 8;
+    if (run < kGroup && room >= kGroup) {
+        const std::uint64_t mask = (std::uint64_t{1} << (8 * run)) - 1;
+        std::uint64_t group;
+        std::memcpy(&group, at, kGroup);
+        group = (group & ~mask) | (value * 0x0101010101010101ULL & mask);
+        std::memcpy(at, &group, kGroup);
+        return;
+    }
+    std::memset(at, value, std::min(run, room));
+}
+
 // Prefills the output once, then writes only the runs that are not transparent. Stops at the
 // output's end: a stream describing more pixels is damaged.
 bool decodeInto(unsigned char* output, std::uint64_t outputSize, const unsigned char* stream,
@@ -26,7 +43,7 @@ bool decodeInto(unsigned char* output, std::uint64_t outputSize, const unsigned 
         const unsigned char value = table[stream[pair * rle::kPairSize]];
         const std::uint64_t run = runLengthOf(stream[pair * rle::kPairSize + 1]);
         const std::uint64_t room = outputSize - position;
-        if (value != rle::kTransparent) std::memset(output + position, value, std::min(run, room));
+        if (value != rle::kTransparent) fillRun(output + position, run, room, value);
         if (run > room) {
             std::uint64_t described = 0;
             getUncompresseDataLen(described, stream, streamLength);
@@ -40,7 +57,7 @@ bool decodeInto(unsigned char* output, std::uint64_t outputSize, const unsigned 
 }
 
 bool decodeAllocating(unsigned char** pixels, std::uint64_t outputSize, const unsigned char* stream,
-                      std::uint64_t streamLength, const rle::ByteTable& table) {
+                      std::uint64_t streamLength, RLE_VERSION version) {
     if (!stream) {
         NOTE_LOG(ERROR) << "src_data_value nullptr";
         return false;
@@ -51,10 +68,23 @@ bool decodeAllocating(unsigned char** pixels, std::uint64_t outputSize, const un
         NOTE_LOG(ERROR) << "dst_data_value malloc fail";
         return false;
     }
-    return decodeInto(*pixels, outputSize, stream, streamLength, table);
+    return decodeInto(*pixels, outputSize, stream, streamLength, tableOf(version));
 }
 
 }  // namespace
+
+bool rleDecodeInto(RLE_VERSION version, unsigned char* output, std::uint64_t outputSize, const unsigned char* stream,
+                   std::uint64_t streamLength) {
+    if (!stream) {
+        NOTE_LOG(ERROR) << "src_data_value nullptr";
+        return false;
+    }
+    if (!output) {
+        NOTE_LOG(ERROR) << "dst_data_value malloc fail";
+        return false;
+    }
+    return decodeInto(output, outputSize, stream, streamLength, tableOf(version));
+}
 
 bool getUncompresseDataLen(std::uint64_t& pixelCount, const unsigned char* stream, std::uint64_t streamLength) {
     if (!stream) {
@@ -69,25 +99,17 @@ bool getUncompresseDataLen(std::uint64_t& pixelCount, const unsigned char* strea
 
 bool uncompresseDataByRLE(unsigned char** pixels, std::uint64_t outputSize, const unsigned char* stream,
                           std::uint64_t streamLength) {
-    return decodeAllocating(pixels, outputSize, stream, streamLength, rle::kCodeTable);
+    return decodeAllocating(pixels, outputSize, stream, streamLength, RLE_0);
 }
 
 bool uncompresseDataByRLE_1_to_14(unsigned char** pixels, std::uint64_t outputSize, const unsigned char* stream,
                                   std::uint64_t streamLength) {
-    return decodeAllocating(pixels, outputSize, stream, streamLength, rle::kOldCodeTable);
+    return decodeAllocating(pixels, outputSize, stream, streamLength, RLE_1);
 }
 
 bool uncompresseDataByRLEInto(unsigned char** pixels, std::uint64_t outputSize, const unsigned char* stream,
                               std::uint64_t streamLength) {
-    if (!stream) {
-        NOTE_LOG(ERROR) << "src_data_value nullptr";
-        return false;
-    }
-    if (!pixels || !*pixels) {
-        NOTE_LOG(ERROR) << "dst_data_value malloc fail";
-        return false;
-    }
-    return decodeInto(*pixels, outputSize, stream, streamLength, rle::kOldCodeTable);
+    return rleDecodeInto(RLE_1, pixels ? *pixels : nullptr, outputSize, stream, streamLength);
 }
 
 }  // namespace notecore

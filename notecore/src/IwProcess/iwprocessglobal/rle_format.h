@@ -64,9 +64,6 @@ inline constexpr ByteTable kOldCodeTable = [] {
     return table;
 }();
 
-// Values the encoder compares eight at a time.
-inline constexpr std::array<unsigned char, 8> kFastRunValues = {0x00, 0x01, 0x30, 0x31, 0x50, 0x51, 0xFE, 0xFF};
-
 // The first version whose streams decode with kCodeTable.
 inline constexpr std::string_view kFirstCodeTableVersion = "IW_FILE_VER_20230015";
 
