@@ -13,11 +13,13 @@ pkg_check_modules(sqlcipher REQUIRED IMPORTED_TARGET sqlcipher)
 pkg_check_modules(pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(lz4 REQUIRED IMPORTED_TARGET liblz4)
 find_package(ZLIB REQUIRED)
-# OpenCV's core, imgproc and imgcodecs only (the full libopencv-dev is not needed), as one target.
+pkg_check_modules(libpng REQUIRED IMPORTED_TARGET libpng)
+# OpenCV's core and imgproc only, as one target. Its imgcodecs would load GDAL and the plain
+# libsqlite3 beside SQLCipher; image files go through libpng instead.
 find_path(OpenCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
 add_library(iw_opencv INTERFACE IMPORTED)
 target_include_directories(iw_opencv INTERFACE ${OpenCV_INCLUDE_DIR})
-foreach(module IN ITEMS imgcodecs imgproc core)
+foreach(module IN ITEMS imgproc core)
   find_library(OpenCV_${module}_LIBRARY opencv_${module} REQUIRED)
   target_link_libraries(iw_opencv INTERFACE ${OpenCV_${module}_LIBRARY})
 endforeach()

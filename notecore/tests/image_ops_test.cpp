@@ -1,6 +1,7 @@
 // Palettes, merging and compositing of colour matrices, the integer hand-out, image files and
 // the rotation, with the operands OpenCV would refuse.
 
+#include "morvo_draw_and_recg/include/tools/png_codec.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 #include "log_capture/log_capture.h"
 #include "note_fixture/temp_folder.h"
@@ -8,7 +9,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <cerrno>
 
@@ -194,8 +194,8 @@ TEST(ImageFiles, RefusalsAndFailures) {
     EXPECT_FALSE(iw_imwrite(folder.file("a.png"), cv::Mat()));
     EXPECT_FALSE(iw_imwrite(folder.file("a.unknownformat"), pixels));
     EXPECT_FALSE(iw_imwrite(folder.file("missing/a.png"), pixels));
-    EXPECT_TRUE(iw_imread("", cv::IMREAD_UNCHANGED).empty());
-    EXPECT_TRUE(iw_imread(folder.file("none.png"), cv::IMREAD_UNCHANGED).empty());
+    EXPECT_TRUE(iw_imread("", kReadUnchanged).empty());
+    EXPECT_TRUE(iw_imread(folder.file("none.png"), kReadUnchanged).empty());
     const auto errors = log.messages(google::GLOG_ERROR);
     EXPECT_THAT(errors, Contains("iw_imwrite para error"));
     EXPECT_THAT(errors, Contains("iw_imwrite imencode failed path:" + folder.file("a.unknownformat")));
@@ -209,7 +209,30 @@ TEST(ImageFiles, RefusalsAndFailures) {
     std::FILE* garbage = std::fopen(folder.file("garbage.png").c_str(), "wb");
     std::fputs("not an image", garbage);
     std::fclose(garbage);
-    EXPECT_TRUE(iw_imread(folder.file("garbage.png"), cv::IMREAD_UNCHANGED).empty());
+    EXPECT_TRUE(iw_imread(folder.file("garbage.png"), kReadUnchanged).empty());
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("iw_imread decode failed path:" + folder.file("garbage.png")));
+}
+
+TEST(ImageFiles, DecodeFlagsChooseTheChannels) {
+    TempFolder folder;
+    cv::Mat colour(3, 5, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+    colour.at<cv::Vec4b>(1, 1) = {1, 2, 3, 4};
+    const std::string path = folder.file("colour.PNG");
+    ASSERT_TRUE(iw_imwrite(path, colour));
+    const cv::Mat unchanged = iw_imread(path, kReadUnchanged);
+    ASSERT_EQ(unchanged.type(), CV_8UC4);
+    EXPECT_EQ(cv::countNonZero(cv::Mat(unchanged != colour).reshape(1)), 0);
+    const cv::Mat bgr = iw_imread(path, kReadColor);
+    ASSERT_EQ(bgr.type(), CV_8UC3);
+    EXPECT_EQ(bgr.at<cv::Vec3b>(0, 0), cv::Vec3b(10, 20, 30));
+    EXPECT_EQ(iw_imread(path, kReadGrayscale).type(), CV_8UC1);
+
+    const cv::Mat grey(4, 4, CV_8UC1, cv::Scalar(0x9D));
+    ASSERT_TRUE(iw_imwrite(folder.file("grey"), grey)) << "no extension: PNG";
+    const cv::Mat greyBack = iw_imread(folder.file("grey"), kReadUnchanged);
+    ASSERT_EQ(greyBack.type(), CV_8UC1);
+    EXPECT_EQ(greyBack.at<unsigned char>(3, 3), 0x9D);
+    EXPECT_FALSE(iw_imwrite(folder.file("f.png"), cv::Mat(2, 2, CV_32FC1, cv::Scalar(0))));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fake_note_clock.h"
 #include "local_time_zone.h"
 #include "log_capture/log_capture.h"
+#include "morvo_draw_and_recg/include/tools/png_codec.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 #include "note_fixture/file_bytes.h"
 #include "note_fixture/handwritten_layer.h"
@@ -21,7 +22,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,7 +142,7 @@ TEST(NewNoteFile, HandwrittenLayerFromFileToImageFile) {
     std::filesystem::create_directory(folder.path() / "Seiten ü");
     const std::string image = (folder.path() / "Seiten ü" / "页 1.png").string();
     ASSERT_TRUE(iw_imwrite(image, white));
-    const cv::Mat readBack = iw_imread(image, cv::IMREAD_UNCHANGED);
+    const cv::Mat readBack = iw_imread(image, kReadUnchanged);
     ASSERT_EQ(readBack.type(), CV_8UC4);
     ASSERT_EQ(readBack.size(), white.size());
     EXPECT_EQ(cv::countNonZero(cv::Mat(readBack != white).reshape(1)), 0);

@@ -1,4 +1,4 @@
-// Image files by UTF-8 path, decoded and encoded in memory by OpenCV.
+// Image files by UTF-8 path, decoded and encoded in memory.
 
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 
@@ -6,9 +6,9 @@
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 #include "adapter/system_calls.h"
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/png_codec.h"
 
-#include <opencv2/imgcodecs.hpp>
-
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -19,6 +19,12 @@ namespace {
 void logOpenFailure(const char* label, const std::string& path) {
     const int error = errno;
     NOTE_LOG(ERROR) << label << path << " errno:" << error << "," << std::strerror(error);
+}
+
+bool isPngExtension(const std::string& extension) {
+    std::string lower = extension;
+    for (char& character : lower) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return lower == ".png";
 }
 
 }  // namespace
@@ -42,9 +48,11 @@ cv::Mat iw_imread(const std::string& path, int flags) {
         return {};
     }
     try {
-        return cv::imdecode(bytes, flags);
+        cv::Mat image = decodePng(bytes, flags);
+        if (image.empty()) NOTE_LOG(ERROR) << "iw_imread decode failed path:" << path;
+        return image;
     } catch (const cv::Exception& error) {
-        NOTE_LOG(ERROR) << "iw_imread imdecode failed path:" << path << " " << error.what();
+        NOTE_LOG(ERROR) << "iw_imread decode failed path:" << path << " " << error.what();
         return {};
     }
 }
@@ -57,9 +65,9 @@ bool iw_imwrite(const std::string& path, const cv::Mat& matrix) {
     std::vector<unsigned char> bytes;
     bool encoded = false;
     try {
-        encoded = cv::imencode(imageExtensionOfPath(path), matrix, bytes);
+        encoded = isPngExtension(imageExtensionOfPath(path)) && encodePng(matrix, bytes);
     } catch (const cv::Exception& error) {
-        NOTE_LOG(ERROR) << "iw_imwrite imencode exception: " << error.what();
+        NOTE_LOG(ERROR) << "iw_imwrite encode exception: " << error.what();
     }
     if (!encoded || bytes.empty()) {
         NOTE_LOG(ERROR) << "iw_imwrite imencode failed path:" << path;
