@@ -5,12 +5,12 @@
 #include "IwProcess/iwprocessglobal/rle_codec.h"
 #include "note_fixture/handwritten_layer.h"
 
+#include "support/ratio_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -101,47 +101,16 @@ void BM_Encode(benchmark::State& state) {
 }
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Console output plus the real time per iteration of each benchmark, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                realTime_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double realTime(const std::string& name) const {
-        const auto found = realTime_.find(name);
-        return found == realTime_.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> realTime_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double memsetTime = reporter.realTime("BM_MemsetBaseline");
-    const double memcpyTime = reporter.realTime("BM_MemcpyBaseline");
-    if (memsetTime <= 0.0 || memcpyTime <= 0.0) return 0;  // filtered run: no ratios
-    bool met = true;
+    std::vector<iw::bench::RatioTarget> ratios;
     for (int kind = 0; kind < 2; ++kind) {
+        const std::string layerText = std::string(kindName(kind)) + " layer (stream " +
+                                      std::to_string(layer(kind).stream.size()) + " bytes)";
         const std::string suffix = "/" + std::to_string(kind);
-        const double decodeTime = reporter.realTime("BM_Decode" + suffix);
-        const double encodeTime = reporter.realTime("BM_Encode" + suffix);
-        if (decodeTime <= 0.0 || encodeTime <= 0.0) continue;
-        const double decodeRatio = decodeTime / memsetTime;
-        const double encodeRatio = encodeTime / memcpyTime;
-        std::printf("%s layer: stream %zu bytes; decode / memset %.2fx (target <= %.0fx); encode / memcpy %.2fx (target <= %.0fx)\n",
-                    kindName(kind), layer(kind).stream.size(), decodeRatio, kDecodeTarget, encodeRatio, kEncodeTarget);
-        met = met && decodeRatio <= kDecodeTarget && encodeRatio <= kEncodeTarget;
+        ratios.push_back({"BM_MemsetBaseline", "BM_Decode" + suffix, layerText + ": decode / memset", kDecodeTarget});
+        ratios.push_back({"BM_MemcpyBaseline", "BM_Encode" + suffix, layerText + ": encode / memcpy", kEncodeTarget});
     }
-    return met ? 0 : 1;
+    return iw::bench::runWithRatios(argc, argv, ratios);
 }

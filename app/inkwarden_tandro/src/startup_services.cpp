@@ -5,6 +5,7 @@
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
 #include "services/store_services.h"
+#include "services/sync_directory_startup.h"
 #include "stand_ins/my_app_stand_in.h"
 #include "stand_ins/stand_ins.h"
 
@@ -26,7 +27,7 @@ StartupServices StartupServices::standard() {
     services.authStore = make<IStartupService, AuthStoreService>();
     services.settingsStore = make<IStartupService, SettingsStoreService>();
     services.appDatabase = make<IStartupService, AppDatabaseService>();
-    services.syncDirectory = make<IStartupService, SyncDirectoryServiceStandIn>();
+    services.syncDirectory = make<IStartupService, SyncDirectoryStartupService>();
     services.appMeta = make<IStartupService, AppMetaService>();
     services.assistantCallbacks = make<IInstaller, NothingToInstallStandIn>();
     services.crashLogger = make<ICrashLogger, CrashLoggerStandIn>();

@@ -28,12 +28,6 @@ public:
     QCoro::Task<> start() override { co_return; }
 };
 
-// Reads the sync history from the app database in its init, as the real service does.
-class SyncDirectoryServiceStandIn final : public IStartupService {
-public:
-    QCoro::Task<> start() override;
-};
-
 class SyncTaskMediatorStandIn final : public IStartupService {
 public:
     QCoro::Task<> start() override;
