@@ -3,7 +3,9 @@
 // statement on an identically keyed file. The layer must stay within kTargetRatio of the loop;
 // each side counts its fastest of five runs (the machine is shared).
 
-#include "bench_ratio.h"
+#include "support/ratio_main.h"
+
+#include <benchmark/benchmark.h>
 
 #include "lib_base/database/database.h"
 #include "lib_base/database/encrypted_sqlite.h"
@@ -130,6 +132,6 @@ BENCHMARK(BM_LayerTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Re
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return iw::bench::runAndCompare(argc, argv, "BM_RawPreparedLoop/repeats:5/real_time",
-                                    "BM_LayerTransaction/repeats:5/real_time", kTargetRatio);
+    return iw::bench::runWithRatio(argc, argv, {"BM_RawPreparedLoop/repeats:5/real_time", "BM_LayerTransaction/repeats:5/real_time",
+                                                 "insertRows / raw prepared-statement loop", kTargetRatio});
 }

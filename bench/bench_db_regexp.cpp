@@ -3,7 +3,9 @@
 // statement, so it must stay within kTargetRatio of LIKE; each side counts its fastest of five
 // runs (the machine is shared).
 
-#include "bench_ratio.h"
+#include "support/ratio_main.h"
+
+#include <benchmark/benchmark.h>
 
 #include "lib_base/database/database.h"
 #include "lib_base/database/encrypted_sqlite.h"
@@ -84,6 +86,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SyncRecords made;
     shared = &made;
-    return iw::bench::runAndCompare(argc, argv, "BM_PathLike/repeats:5/real_time", "BM_PathRegexp/repeats:5/real_time",
-                                    kTargetRatio);
+    return iw::bench::runWithRatio(argc, argv, {"BM_PathLike/repeats:5/real_time", "BM_PathRegexp/repeats:5/real_time",
+                                                 "path REGEXP / path LIKE", kTargetRatio});
 }

@@ -1,19 +1,16 @@
-#pragma once
-// Runs the benchmarks of a program and compares two of them: prints the ratio of their real
-// times per iteration and fails the program when it exceeds the target.
+#include "ratio_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <string>
-#include <vector>
 
 namespace iw::bench {
+namespace {
 
-// Console output plus the real time per iteration of each benchmark, the fastest of its
-// repetitions (the least disturbed by other work on the machine).
+// Console output plus the real time per iteration of each benchmark; of a benchmark run with
+// repetitions, the fastest (the one least disturbed by other work on the machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -33,20 +30,27 @@ private:
     std::map<std::string, double> realTime_;
 };
 
-// The body of main: 0 when the measured benchmark stays within target times the baseline (or a
-// filtered run left one of them out), 1 otherwise.
-inline int runAndCompare(int argc, char** argv, const char* baseline, const char* measured, double target) {
+}  // namespace
+
+int runWithRatio(int argc, char** argv, const RatioTarget& ratio) { return runWithRatios(argc, argv, {ratio}); }
+
+int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double base = reporter.realTime(baseline);
-    const double value = reporter.realTime(measured);
-    if (base <= 0.0 || value <= 0.0) return 0;
-    const double ratio = value / base;
-    std::printf("%s / %s: %.2fx (target <= %.1fx)\n", measured, baseline, ratio, target);
-    return ratio <= target ? 0 : 1;
+
+    bool met = true;
+    for (const RatioTarget& ratio : ratios) {
+        const double baseline = reporter.realTime(ratio.baseline);
+        const double measured = reporter.realTime(ratio.measured);
+        if (baseline <= 0.0 || measured <= 0.0) continue;
+        const double value = measured / baseline;
+        std::printf("%s: %.2fx (target <= %gx)\n", ratio.label.c_str(), value, ratio.target);
+        met = met && value <= ratio.target;
+    }
+    return met ? 0 : 1;
 }
 
 }  // namespace iw::bench

@@ -1,0 +1,102 @@
+#pragma once
+// FileSystemOps: the disk operations of the sync-folder code, behind one interface so tests can
+// make chosen operations fail (tests run as root, so permission errors exist only that way).
+// Every call blocks; callers run them on the sync-folder worker (disk_worker.h), never on the UI
+// thread. Implementations are safe to call from any thread.
+//
+// Failures throw FileSystemError with the operation, the path and the errno value. Links are
+// never followed except where a call says so.
+
+#include "lib_base/iw_error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <vector>
+
+namespace iw {
+
+enum class FsOp { stat, list, write, read, removeFile, removeDirectory, makeDirectory, rename, copy };
+
+QString fsOpName(FsOp op);
+
+class FileSystemError : public IwError {
+public:
+    FileSystemError(FsOp op, QString path, int code);
+    FsOp op() const { return op_; }
+    const QString& path() const { return path_; }
+    int code() const { return code_; }
+
+private:
+    FsOp op_;
+    QString path_;
+    int code_;
+};
+
+enum class EntryType { missing, file, directory, other };
+enum class LinkMode { noFollow, follow };
+
+struct EntryInfo {
+    EntryType type = EntryType::missing;
+    dev_t device = 0;
+    timespec modified{};
+    qint64 size = 0;
+    bool exists() const { return type != EntryType::missing; }
+};
+
+struct DirEntry {
+    QString name;
+    EntryType type;  // of the entry itself: a link is `other`
+};
+
+class FileSystemOps {
+public:
+    virtual ~FileSystemOps() = default;
+
+    // A missing path (or a missing folder on the way) gives `missing`; other errors throw.
+    virtual EntryInfo stat(const QString& path, LinkMode links = LinkMode::noFollow) const = 0;
+    // The folder's entries without "." and "..", in no particular order.
+    virtual std::vector<DirEntry> list(const QString& folder) const = 0;
+    // Creates or truncates the file, writes the bytes and flushes them to disk.
+    virtual void writeFile(const QString& path, const QByteArray& bytes) = 0;
+    // Replaces the file through a flushed sibling "<name>.update" renamed over it; the folder
+    // is flushed too. A failure leaves the old file as it was.
+    virtual void replaceFile(const QString& path, const QByteArray& bytes) = 0;
+    virtual QByteArray readFile(const QString& path) const = 0;
+    // The bytes of part are the first bytes of whole (equal files included).
+    virtual bool isPrefixOf(const QString& part, const QString& whole) const = 0;
+    virtual void removeFile(const QString& path) = 0;
+    // Removes an empty folder; never recursive.
+    virtual void removeDirectory(const QString& path) = 0;
+    // Creates one folder; an existing folder is not an error.
+    virtual void makeDirectory(const QString& path) = 0;
+    virtual void rename(const QString& from, const QString& to) = 0;
+    // Copies a regular file with its permissions and modification time, flushed to disk.
+    virtual void copyFile(const QString& from, const QString& to) = 0;
+};
+
+// POSIX system calls.
+class PosixFileSystemOps : public FileSystemOps {
+public:
+    EntryInfo stat(const QString& path, LinkMode links = LinkMode::noFollow) const override;
+    std::vector<DirEntry> list(const QString& folder) const override;
+    void writeFile(const QString& path, const QByteArray& bytes) override;
+    void replaceFile(const QString& path, const QByteArray& bytes) override;
+    QByteArray readFile(const QString& path) const override;
+    bool isPrefixOf(const QString& part, const QString& whole) const override;
+    void removeFile(const QString& path) override;
+    void removeDirectory(const QString& path) override;
+    void makeDirectory(const QString& path) override;
+    void rename(const QString& from, const QString& to) override;
+    void copyFile(const QString& from, const QString& to) override;
+};
+
+// The process's file system: the POSIX one unless a test installed another. The caller of
+// setFileSystemOps keeps ownership; nullptr restores the POSIX one.
+FileSystemOps& fileSystemOps();
+void setFileSystemOps(FileSystemOps* replacement);
+
+}  // namespace iw
