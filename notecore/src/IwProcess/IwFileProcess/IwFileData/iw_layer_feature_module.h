@@ -1,0 +1,43 @@
+#pragma once
+// A layer block of a page in memory, with the bytes of its bitmap block, and the small record
+// that carries one data block (a STYLE_ block) between the style reader and its callers.
+
+#include "IwProcess/iwprocessglobal/item_list.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace notecore {
+
+struct IwLayerFeature {
+    std::string LAYERTYPE = "none";
+    std::string LAYERPROTOCOL = "none";  // the library writes "MORVO_RLE"; not interpreted
+    std::string LAYERNAME = "none";
+    std::int32_t LAYERPATH = 0;  // file offsets of the layer's blocks; 0 = none
+    std::int32_t LAYERBITMAP = 0;
+    std::int32_t LAYERVECTORGRAPH = 0;
+    std::int32_t LAYERRECOGN = 0;
+    std::int32_t m_siteCompressData = 0;  // LAYERBITMAP when the bitmap bytes were read
+    std::uint64_t m_lenCompressData = 0;  // bytes of the bitmap block held
+    // The bitmap block's bytes and a zero byte; empty when none are held.
+    std::vector<unsigned char> m_p_comopressData;
+
+    // Stores each offset that is above 0; the others keep their values.
+    void setSites(std::int32_t bitmap, std::int32_t path, std::int32_t vectorGraph, std::int32_t recognition);
+    // Replaces items with the seven keys of the block, in block order.
+    void layerFeatureToItems(ItemList& items) const;
+    // Takes over the keys of a layer block and reads the bitmap block it names from the file at
+    // path. 0; 1, 11, 17, 25 or 38 after logging, the fields set before the failure kept.
+    std::int32_t setInfoOfLayerFeature(const ItemList& items, std::string path);
+    bool hasBitmapData() const { return !m_p_comopressData.empty() && m_lenCompressData != 0; }
+};
+
+struct IwDataBuffer {
+    std::int32_t m_styleSite = 0;  // offset of the block read
+    std::int32_t length = 0;       // the block's length word
+    // The block's bytes and a zero byte; empty when none are held.
+    std::vector<unsigned char> data;
+};
+
+}  // namespace notecore
