@@ -39,6 +39,9 @@ public:
     std::int32_t rawBlock(std::string_view payload);
     // A block of arbitrary bytes.
     std::int32_t dataBlock(std::string_view bytes);
+    // A block holding the standard Base64 form ("=" padded) of the text, as the HIGHLIGHTINFO
+    // block stores it.
+    std::int32_t base64Block(std::string_view text);
     // A length word with no payload behind it.
     std::int32_t lengthWord(std::int32_t length);
     // A footer block, its items "<key:offset>" in the given order.
