@@ -5,12 +5,13 @@
 
 #include "lib_base/ui/byte_length_formatter.h"
 
+#include "support/ratio_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QtGlobal>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -48,24 +49,6 @@ void BM_FormatEditUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatEditUpdate)->Unit(benchmark::kMicrosecond);
 
-// Console output plus the real time per iteration of each benchmark, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                realTime_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double realTime(const std::string& name) const {
-        const auto found = realTime_.find(name);
-        return found == realTime_.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> realTime_;
-};
-
 // The formatter's debug line would flood the console, once per iteration.
 void dropDebugLines(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -75,16 +58,5 @@ void dropDebugLines(QtMsgType type, const QMessageLogContext&, const QString& me
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(dropDebugLines);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double baseline = reporter.realTime("BM_ToUtf8Baseline");
-    const double formatting = reporter.realTime("BM_FormatEditUpdate");
-    if (baseline <= 0.0 || formatting <= 0.0) return 0;  // filtered run: no ratio
-    const double ratio = formatting / baseline;
-    std::printf("formatEditUpdate / toUtf8 baseline: %.2fx (target <= %.0fx)\n", ratio, kTargetRatio);
-    return ratio <= kTargetRatio ? 0 : 1;
+    return iw::bench::runWithRatio(argc, argv, {"BM_ToUtf8Baseline", "BM_FormatEditUpdate", "formatEditUpdate / toUtf8 baseline", kTargetRatio});
 }

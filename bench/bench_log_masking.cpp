@@ -5,13 +5,13 @@
 
 #include "lib_base/log_extension.h"
 
+#include "support/ratio_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QRegularExpression>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -96,37 +96,8 @@ void BM_ObfuscateSignature(benchmark::State& state) {
 }
 BENCHMARK(BM_ObfuscateSignature)->Unit(benchmark::kMillisecond);
 
-// Console output plus the real time per iteration of each benchmark, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                realTime_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double realTime(const std::string& name) const {
-        const auto found = realTime_.find(name);
-        return found == realTime_.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> realTime_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double baseline = reporter.realTime("BM_AddressMatchBaseline");
-    const double masking = reporter.realTime("BM_ObfuscateSignature");
-    if (baseline <= 0.0 || masking <= 0.0) return 0;  // filtered run: no ratio
-    const double ratio = masking / baseline;
-    std::printf("obfuscateSignature / address-match baseline: %.2fx (target <= %.0fx)\n", ratio, kTargetRatio);
-    return ratio <= kTargetRatio ? 0 : 1;
+    return iw::bench::runWithRatio(argc, argv, {"BM_AddressMatchBaseline", "BM_ObfuscateSignature", "obfuscateSignature / address-match baseline", kTargetRatio});
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The common main of a benchmark that is judged against a baseline measured in the same run:
+// runs the registered benchmarks, prints "<label>: <ratio>x (target <= <target>x)" and exits 1
+// when the ratio misses the target. A filtered run that lacks either benchmark prints no ratio.
+
+#include <string>
+
+namespace iw::bench {
+
+struct RatioTarget {
+    std::string baseline;  // benchmark names as registered
+    std::string measured;
+    std::string label;     // "obfuscateSignature / address-match baseline"
+    double target = 1.0;
+};
+
+int runWithRatio(int argc, char** argv, const RatioTarget& ratio);
+
+}  // namespace iw::bench
