@@ -55,6 +55,14 @@ std::int32_t NoteFileBuilder::base64Block(std::string_view text) {
     return dataBlock(encoded);
 }
 
+std::int32_t NoteFileBuilder::layerBlock(std::string_view name, std::string_view bitmap) {
+    const std::int32_t bitmapOffset = bitmap.empty() ? 0 : dataBlock(bitmap);
+    const std::string layerName(name);
+    return moduleBlock({{"LAYERTYPE", layerName}, {"LAYERPROTOCOL", "MORVO_RLE"}, {"LAYERNAME", layerName},
+                        {"LAYERPATH", "0"}, {"LAYERBITMAP", std::to_string(bitmapOffset)},
+                        {"LAYERVECTORGRAPH", "0"}, {"LAYERRECOGN", "0"}});
+}
+
 std::int32_t NoteFileBuilder::lengthWord(std::int32_t length) { return append(int32Bytes(length)); }
 
 std::int32_t NoteFileBuilder::footer(const OffsetItems& items) {
