@@ -28,19 +28,25 @@ private:
 
 }  // namespace
 
-int runWithRatio(int argc, char** argv, const RatioTarget& ratio) {
+int runWithRatio(int argc, char** argv, const RatioTarget& ratio) { return runWithRatios(argc, argv, {ratio}); }
+
+int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double baseline = reporter.realTime(ratio.baseline);
-    const double measured = reporter.realTime(ratio.measured);
-    if (baseline <= 0.0 || measured <= 0.0) return 0;
-    const double value = measured / baseline;
-    std::printf("%s: %.2fx (target <= %gx)\n", ratio.label.c_str(), value, ratio.target);
-    return value <= ratio.target ? 0 : 1;
+    bool met = true;
+    for (const RatioTarget& ratio : ratios) {
+        const double baseline = reporter.realTime(ratio.baseline);
+        const double measured = reporter.realTime(ratio.measured);
+        if (baseline <= 0.0 || measured <= 0.0) continue;
+        const double value = measured / baseline;
+        std::printf("%s: %.2fx (target <= %gx)\n", ratio.label.c_str(), value, ratio.target);
+        met = met && value <= ratio.target;
+    }
+    return met ? 0 : 1;
 }
 
 }  // namespace iw::bench

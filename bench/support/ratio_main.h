@@ -4,6 +4,7 @@
 // when the ratio misses the target. A filtered run that lacks either benchmark prints no ratio.
 
 #include <string>
+#include <vector>
 
 namespace iw::bench {
 
@@ -15,5 +16,7 @@ struct RatioTarget {
 };
 
 int runWithRatio(int argc, char** argv, const RatioTarget& ratio);
+// The same for several ratios of one run: one line each, exit 1 when any misses its target.
+int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios);
 
 }  // namespace iw::bench

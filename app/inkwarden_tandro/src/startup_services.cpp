@@ -4,7 +4,9 @@
 #include "services/app_database_service.h"
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
+#include "services/object_storage_log.h"
 #include "services/store_services.h"
+#include "services/sync_directory_startup.h"
 #include "stand_ins/my_app_stand_in.h"
 #include "stand_ins/stand_ins.h"
 
@@ -22,11 +24,11 @@ StartupServices StartupServices::standard() {
     StartupServices services;
     services.textCodec = make<ITextCodecBridge, TextCodecBridgeStandIn>();
     services.windowManager = make<IWindowManager, WindowManagerStandIn>();
-    services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLogStandIn>();
+    services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLog>();
     services.authStore = make<IStartupService, AuthStoreService>();
     services.settingsStore = make<IStartupService, SettingsStoreService>();
     services.appDatabase = make<IStartupService, AppDatabaseService>();
-    services.syncDirectory = make<IStartupService, SyncDirectoryServiceStandIn>();
+    services.syncDirectory = make<IStartupService, SyncDirectoryStartupService>();
     services.appMeta = make<IStartupService, AppMetaService>();
     services.assistantCallbacks = make<IInstaller, NothingToInstallStandIn>();
     services.crashLogger = make<ICrashLogger, CrashLoggerStandIn>();

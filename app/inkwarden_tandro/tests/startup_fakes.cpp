@@ -4,7 +4,8 @@
 #include "lib_base/database/app_database.h"
 #include "services/app_database_service.h"
 #include "services/store_services.h"
-#include "stand_ins/stand_ins.h"
+#include "lib_base/sync_directory/sync_directory_service.h"
+#include "services/sync_directory_startup.h"
 
 namespace iw::shell::test {
 namespace {
@@ -78,8 +79,12 @@ StartupServices recordingServices(const std::shared_ptr<Recorder>& recorder) {
             explicit CheckingSyncDirectory(std::shared_ptr<Recorder> r) : recorder(std::move(r)) {}
             QCoro::Task<> start() override {
                 recorder->record(QStringLiteral("SyncDirectoryService"));
-                SyncDirectoryServiceStandIn standIn;
-                co_await standIn.start();  // finds the database or throws
+                // Its sync history is the database's: it must be there by now.
+                if (!DependencyRegistry::instance().isRegistered<db::AppDatabase>())
+                    throw IwError(std::string("the sync folder service started before the app database"));
+                DependencyRegistry::instance().remove<SyncDirectoryService>({}, RemoveMode::force);
+                SyncDirectoryStartupService service;
+                co_await service.start();
             }
             std::shared_ptr<Recorder> recorder;
         };

@@ -2,6 +2,7 @@
 #include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
+#include "lib_base/sync_directory/sync_directory_service.h"
 #include "stand_ins/my_app_stand_in.h"
 #include "stand_ins/stand_ins.h"
 #include "startup_fakes.h"
@@ -32,6 +33,7 @@ protected:
     void TearDown() override {
         QCoreApplication::sendPostedEvents();
         DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
+        DependencyRegistry::instance().remove<SyncDirectoryService>({}, RemoveMode::force);
     }
 
     std::shared_ptr<Recorder> start(const QStringList& arguments, const QString& throwAt = {}) {
@@ -77,6 +79,9 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
              << QStringLiteral("step 24");
     EXPECT_EQ(recorder->journal, expected);
     EXPECT_THROW(DependencyRegistry::instance().remove<db::AppDatabase>(), RegistryError) << "registered permanent";
+    EXPECT_THROW(DependencyRegistry::instance().remove<SyncDirectoryService>(), RegistryError) << "registered permanent";
+    EXPECT_EQ(DependencyRegistry::instance().find<SyncDirectoryService>()->state(), SyncDirectoryState::notConfigured)
+        << "a fresh user is asked at the first readiness check, not during start-up";
 
     const QStringList lines = log.lines();
     const QStringList wanted{QStringLiteral("main phase: begin"), QStringLiteral("main phase: textCodec ready"),

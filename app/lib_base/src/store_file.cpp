@@ -1,5 +1,7 @@
 #include "lib_base/store_file.h"
 
+#include "lib_base/durable_file.h"
+
 #include "lib_base/alog.h"
 #include "lib_base/clock.h"
 #include "lib_base/store_cipher.h"
@@ -91,51 +93,8 @@ ReadResult parseMap(const QByteArray& text, ReadState state) {
     return {state, std::move(parsed), {}};
 }
 
-bool writeAll(int fd, const QByteArray& data) {
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += written;
-    }
-    return true;
-}
-
-bool syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Writes the bytes to "<path>.update" (created exclusively, flushed, fsynced), renames it
-// over the path and fsyncs the folder. On failure the sibling is removed and the path untouched.
 QString replaceFile(const QString& path, const QByteArray& data) {
-    const QString sibling = path + QStringLiteral(".update");
-    const QByteArray siblingName = QFile::encodeName(sibling);
-    int fd = ::open(siblingName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        // Left by a save that died; nobody else writes it while we hold the lock.
-        ::unlink(siblingName.constData());
-        fd = ::open(siblingName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    }
-    if (fd < 0) return systemError(QStringLiteral("cannot create"), sibling);
-    QString failure;
-    if (!writeAll(fd, data)) failure = systemError(QStringLiteral("cannot write"), sibling);
-    else if (::fsync(fd) != 0) failure = systemError(QStringLiteral("cannot sync"), sibling);
-    ::close(fd);
-    if (failure.isEmpty() && !probe(SaveStage::beforeRename, path))
-        failure = QStringLiteral("save of ") + QFileInfo(path).fileName() + QStringLiteral(" stopped before rename");
-    if (failure.isEmpty() && ::rename(siblingName.constData(), QFile::encodeName(path).constData()) != 0)
-        failure = systemError(QStringLiteral("cannot rename"), sibling);
-    if (!failure.isEmpty()) {
-        ::unlink(siblingName.constData());
-        return failure;
-    }
-    if (!syncFolder(QFileInfo(path).absolutePath())) return systemError(QStringLiteral("cannot sync the folder of"), path);
-    return {};
+    return replaceFileDurably(path, data, [&path] { return probe(SaveStage::beforeRename, path); });
 }
 
 void moveAside(const QString& path, const QString& stamp) {

@@ -17,21 +17,10 @@ public:
     QCoro::Task<> setMinimumSize(double, double) override { co_return; }
 };
 
-class ObjectStorageLogStandIn final : public IObjectStorageLog {
-public:
-    void routeLogTo(LogLineSink) override {}
-};
-
 // A service with nothing to open yet.
 class NothingToStartStandIn final : public IStartupService {
 public:
     QCoro::Task<> start() override { co_return; }
-};
-
-// Reads the sync history from the app database in its init, as the real service does.
-class SyncDirectoryServiceStandIn final : public IStartupService {
-public:
-    QCoro::Task<> start() override;
 };
 
 class SyncTaskMediatorStandIn final : public IStartupService {

@@ -1,6 +1,7 @@
 #include "database/durable_file.h"
 
 #include "lib_base/database/sql_error.h"
+#include "lib_base/durable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,20 +47,11 @@ void renameOrThrow(const QString& from, const QString& to) {
 }
 
 void writeFileDurably(const QString& path, const QByteArray& bytes) {
-    const QString sibling = path + QStringLiteral(".update");
-    QFile file(sibling);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw IwError(QStringLiteral("cannot write %1: %2").arg(sibling, file.errorString()));
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    try {
-        if (!written) throw IwError(QStringLiteral("cannot write %1: %2").arg(sibling, file.errorString()));
+    const QString failure = replaceFileDurably(path, bytes, [&path] {
         if (durableWriteProbe()) durableWriteProbe()(path);
-        renameOrThrow(sibling, path);
-    } catch (...) {
-        QFile::remove(sibling);
-        throw;
-    }
+        return true;
+    });
+    if (!failure.isEmpty()) throw IwError(failure);
 }
 
 void setDurableWriteProbeForTests(std::function<void(const QString& path)> probe) {

@@ -40,6 +40,16 @@ Rect rectQuarterTurn(const Rect& rect, std::int32_t frameWidth) {
     return {rect.y, static_cast<std::int32_t>(turnedY), rect.height, rect.width};
 }
 
+Rect rectIntersection(const Rect& first, const Rect& second) {
+    const std::int64_t left = std::max(first.x, second.x);
+    const std::int64_t top = std::max(first.y, second.y);
+    const std::int64_t right = std::min(std::int64_t{first.x} + first.width, std::int64_t{second.x} + second.width);
+    const std::int64_t bottom = std::min(std::int64_t{first.y} + first.height, std::int64_t{second.y} + second.height);
+    if (right <= left || bottom <= top) return {};
+    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right - left),
+            static_cast<std::int32_t>(bottom - top)};
+}
+
 Rect rectScale(const Rect& rect, double factorX, double factorY) {
     return {scaled(rect.x, factorX), scaled(rect.y, factorY), scaled(rect.width, factorX), scaled(rect.height, factorY)};
 }

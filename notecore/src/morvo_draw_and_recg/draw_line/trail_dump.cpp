@@ -1,12 +1,15 @@
 // The stroke list dump of the debug dump.
 
 #include "IwProcess/iwgenericsfunction/base64.h"
+#include "IwProcess/iwgenericsfunction/page_geometry.h"
+#include "IwProcess/iwgenericsfunction/rect_text.h"
 #include "IwProcess/iwgenericsfunction/text_split.h"
 #include "log/debug_dump.h"
 #include "log/note_log.h"
 #include "morvo_draw_and_recg/draw_line/trail_dump_text.h"
 #include "morvo_draw_and_recg/include/draw_line/adjusttrailcontainer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -114,6 +117,19 @@ void logKindTexts(const TrailContainer& trail, const char* infoLabel) {
     NOTE_LOG(INFO) << "controlNums:" << controlNums.str();
 }
 
+// The bounding rectangle of the stroke's points on the portrait page of the current machine
+// type, as "x,y,width,height" (all zero without points).
+std::string textLinkPointsRect(const TrailContainer& trail) {
+    PageSize page;
+    page.orientation = kRotation0;
+    currentPageSize(page);
+    const std::vector<IntPoint> points = trailPointsToImage(trail, page.width, page.height, false);
+    if (points.empty()) return rectToText(0, 0, 0, 0);
+    const auto [left, right] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    const auto [top, bottom] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    return rectToText(left->x, top->y, right->x - left->x + 1, bottom->y - top->y + 1);
+}
+
 }  // namespace
 
 std::string rectDumpText(const Rect& rect) {
@@ -129,6 +145,7 @@ void logTrails(const TrailList& trails) {
         logHeadValues(trail);
         logSequences(trail);
         logStatusValues(trail);
+        if (trail.isLinkTrailType25()) NOTE_LOG(INFO) << "text link points rect:" << textLinkPointsRect(trail);
         if (trail.isLinkTrail()) logKindTexts(trail, "linkinfo:");
         else if (trail.isTitleTrail()) logKindTexts(trail, "titleinfo:");
     }

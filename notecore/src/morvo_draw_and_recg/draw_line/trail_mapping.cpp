@@ -47,8 +47,9 @@ struct FloatForm {
     static OnceFlags& flags() { return floatFormFlags; }
 };
 
-template <typename Form>
-bool mapPoints(const TrailContainer& trail, std::int32_t width, std::int32_t height,
+// Maps input, points in the stroke's digitizer space, by the stroke's range and axis.
+template <typename Form, typename Input>
+bool mapPoints(const TrailContainer& trail, const std::vector<Input>& input, std::int32_t width, std::int32_t height,
                std::vector<typename Form::Point>& output, std::int32_t lastIndexFlag) {
     OnceFlags& flags = Form::flags();
     if (width < 1 || height < 1) {
@@ -65,10 +66,10 @@ bool mapPoints(const TrailContainer& trail, std::int32_t width, std::int32_t hei
     const double lastY = lastIndexFlag != 0 ? h - 1 : h;
     const double maxX = trail.maxX;
     const double maxY = trail.maxY;
-    output.resize(trail.m_points.size());
-    for (std::size_t index = 0; index < trail.m_points.size(); ++index) {
-        const double x = trail.m_points[index].x;
-        const double y = trail.m_points[index].y;
+    output.resize(input.size());
+    for (std::size_t index = 0; index < input.size(); ++index) {
+        const double x = input[index].x;
+        const double y = input[index].y;
         switch (trail.m_emrPointAxis) {
         case 0:
             output[index] = Form::point(Form::scaled(x * lastX / maxX), Form::scaled(y * lastY / maxY));
@@ -94,12 +95,19 @@ bool mapPoints(const TrailContainer& trail, std::int32_t width, std::int32_t hei
 
 bool mappingTrailPoints2imageSize(const TrailContainer& trail, std::int32_t width, std::int32_t height,
                                   std::vector<IntPoint>& output, std::int32_t lastIndexFlag) {
-    return mapPoints<IntegerForm>(trail, width, height, output, lastIndexFlag);
+    return mapPoints<IntegerForm>(trail, trail.m_points, width, height, output, lastIndexFlag);
 }
 
 bool mappingTrailPoints2imageSize(const TrailContainer& trail, std::int32_t width, std::int32_t height,
                                   std::vector<FloatPoint>& output, std::int32_t lastIndexFlag) {
-    return mapPoints<FloatForm>(trail, width, height, output, lastIndexFlag);
+    return mapPoints<FloatForm>(trail, trail.m_points, width, height, output, lastIndexFlag);
+}
+
+std::vector<FloatPoint> mapDigitizerPointsToImage(const TrailContainer& trail, const std::vector<FloatPoint>& points,
+                                                  std::int32_t width, std::int32_t height) {
+    std::vector<FloatPoint> mapped;
+    mapPoints<FloatForm>(trail, points, width, height, mapped, 0);
+    return mapped;
 }
 
 std::vector<IntPoint> trailPointsToImage(const TrailContainer& trail, std::int32_t width, std::int32_t height,

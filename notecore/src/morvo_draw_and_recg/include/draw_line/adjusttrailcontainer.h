@@ -120,6 +120,11 @@ NOTECORE_API bool mappingTrailPoints2imageSize(const TrailContainer& trail, std:
 NOTECORE_API bool mappingTrailPoints2imageSize(const TrailContainer& trail, std::int32_t width, std::int32_t height,
                                                std::vector<FloatPoint>& output, std::int32_t lastIndexFlag);
 
+// Points in the stroke's digitizer space (its contours) mapped as the float form maps its
+// m_points (lastIndexFlag 0).
+std::vector<FloatPoint> mapDigitizerPointsToImage(const TrailContainer& trail, const std::vector<FloatPoint>& points,
+                                                  std::int32_t width, std::int32_t height);
+
 // The stroke's points in an image of width x height; with dropOutside, points past the last
 // column or row are removed (negative ones stay).
 std::vector<IntPoint> trailPointsToImage(const TrailContainer& trail, std::int32_t width, std::int32_t height,

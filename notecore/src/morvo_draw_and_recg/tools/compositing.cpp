@@ -1,0 +1,175 @@
+// Merging and compositing colour matrices, and handing their pixels out as integers.
+
+#include "morvo_draw_and_recg/include/tools/pointer2mat.h"
+
+#include "log/note_clock.h"
+#include "log/note_log.h"
+
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace notecore {
+namespace {
+
+constexpr unsigned char kTransparent = 255;
+
+bool sameSizeOperands(const cv::Mat& source, const cv::Mat& destination) {
+    if (source.empty()) {
+        NOTE_LOG(ERROR) << "srcMat empty";
+        return false;
+    }
+    if (destination.empty()) {
+        NOTE_LOG(ERROR) << "destMat empty";
+        return false;
+    }
+    if (source.rows != destination.rows || source.cols != destination.cols) {
+        NOTE_LOG(ERROR) << "diff row or col";
+        NOTE_LOG(ERROR) << "srcMat row:" << source.rows << " col:" << source.cols;
+        NOTE_LOG(ERROR) << "destMat row:" << destination.rows << " col:" << destination.cols;
+        return false;
+    }
+    return true;
+}
+
+unsigned char toByte(double value) { return static_cast<unsigned char>(std::clamp(std::nearbyint(value), 0.0, 255.0)); }
+
+// The composite of one pixel (blue, green, red, alpha) over another.
+void blendPixel(const unsigned char* foreground, const unsigned char* background, unsigned char* result) {
+    const double a = foreground[3] / 255.0;
+    const unsigned char backgroundAlpha = background[3];
+    for (int channel = 0; channel < 3; ++channel) {
+        result[channel] = toByte(foreground[channel] * a + background[channel] * (1 - a));
+    }
+    result[3] = toByte(backgroundAlpha * (1 - a) + 255 * a);
+}
+
+enum class Into { Background, Foreground };
+
+bool overlay(const cv::Mat& foreground, const cv::Mat& background, cv::Mat& result, Into into, const char* label) {
+    const WallTime start = noteClock().now();
+    if (background.type() != CV_8UC4 || foreground.type() != CV_8UC4) {
+        NOTE_LOG(ERROR) << label << " check failed: background.type() == CV_8UC4 && foreground.type() == CV_8UC4";
+        return false;
+    }
+    const int rows = std::min(foreground.rows, background.rows);
+    const int columns = std::min(foreground.cols, background.cols);
+    try {
+        cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& range) {
+            for (int row = range.start; row < range.end; ++row) {
+                const unsigned char* fg = foreground.ptr<unsigned char>(row);
+                const unsigned char* bg = background.ptr<unsigned char>(row);
+                unsigned char* out = result.ptr<unsigned char>(row);
+                for (int column = 0; column < columns; ++column) blendPixel(fg + 4 * column, bg + 4 * column, out + 4 * column);
+            }
+        });
+    } catch (const cv::Exception& error) {
+        NOTE_LOG(ERROR) << label << " failed: " << error.what();
+        return false;
+    }
+    NOTE_LOG(INFO) << log::costTime(into == Into::Background ? "overlayImage_back End.//////////" : "overlayImage_fore End.//////////", start);
+    return true;
+}
+
+// Writes every source value other than 255 into the destination's channels (alpha 255).
+void copyGreyValues(const cv::Mat& source, cv::Mat& destination) {
+    const int channels = destination.channels();
+    for (int row = 0; row < source.rows; ++row) {
+        const unsigned char* in = source.ptr<unsigned char>(row);
+        unsigned char* out = destination.ptr<unsigned char>(row);
+        for (int column = 0; column < source.cols; ++column) {
+            const unsigned char value = in[column];
+            if (value == kTransparent) continue;
+            unsigned char* pixel = out + column * channels;
+            for (int channel = 0; channel < std::min(channels, 3); ++channel) pixel[channel] = value;
+            if (channels == 4) pixel[3] = 255;
+        }
+    }
+}
+
+bool compositeColourSource(const cv::Mat& source, cv::Mat& destination) {
+    NOTE_LOG(INFO) << "srcMat CV_8UC4";
+    if (destination.depth() != CV_8U) {
+        NOTE_LOG(ERROR) << "unexpected mat type " << destination.type();
+        return false;
+    }
+    cv::Mat base;
+    if (destination.type() == CV_8UC3) {
+        NOTE_LOG(INFO) << "destMat CV_8UC3";
+        cv::cvtColor(destination, base, cv::COLOR_BGR2BGRA);
+    } else if (destination.type() == CV_8UC4) {
+        NOTE_LOG(INFO) << "destMat CV_8UC4";
+        base = destination;
+    } else {
+        NOTE_LOG(INFO) << "destMat CV_8UC1";
+        cv::cvtColor(destination, base, cv::COLOR_GRAY2BGRA);
+    }
+    if (!overlayImage_back(source, base)) return false;
+    destination = base;
+    return true;
+}
+
+}  // namespace
+
+bool copyMat(const cv::Mat& source, cv::Mat& destination) {
+    if (!sameSizeOperands(source, destination)) return false;
+    try {
+        if (source.type() == CV_8UC1) {
+            if (destination.depth() != CV_8U) {
+                NOTE_LOG(ERROR) << "unexpected mat type " << destination.type();
+                return false;
+            }
+            copyGreyValues(source, destination);
+            return true;
+        }
+        if (source.type() == CV_8UC4) return compositeColourSource(source, destination);
+        NOTE_LOG(ERROR) << "unsupport mat type";
+        return false;
+    } catch (const cv::Exception& error) {
+        NOTE_LOG(ERROR) << "copyMat failed: " << error.what();
+        return false;
+    }
+}
+
+bool copyNonTransparentPixels(const cv::Mat& source, cv::Mat& destination) {
+    if (!sameSizeOperands(source, destination)) return false;
+    if (source.elemSize() != 4 || destination.elemSize() != 4) {
+        NOTE_LOG(ERROR) << "unsupport mat type";
+        return false;
+    }
+    for (int row = 0; row < source.rows; ++row) {
+        const auto* in = source.ptr<std::uint32_t>(row);
+        auto* out = destination.ptr<std::uint32_t>(row);
+        for (int column = 0; column < source.cols; ++column) {
+            if (in[column] > 0x00FFFFFFu) out[column] = in[column];
+        }
+    }
+    return true;
+}
+
+bool overlayImage_back(const cv::Mat& foreground, cv::Mat& background) {
+    return overlay(foreground, background, background, Into::Background, "overlayImage_back");
+}
+
+bool overlayImage_fore(cv::Mat& foreground, const cv::Mat& background) {
+    return overlay(foreground, background, foreground, Into::Foreground, "overlayImage_fore");
+}
+
+void matToArgbInts(const cv::Mat& matrix, std::uint32_t* out) {
+    if (matrix.empty() || matrix.channels() != 4 || matrix.depth() != CV_8U || !out) {
+        NOTE_LOG(ERROR) << "matToArgbInts needs a non-empty 8-bit 4-channel matrix";
+        return;
+    }
+    for (int row = 0; row < matrix.rows; ++row) {
+        const unsigned char* pixel = matrix.ptr<unsigned char>(row);
+        std::uint32_t* line = out + static_cast<std::size_t>(row) * matrix.cols;
+        for (int column = 0; column < matrix.cols; ++column, pixel += 4) {
+            line[column] = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+        }
+    }
+}
+
+}  // namespace notecore
