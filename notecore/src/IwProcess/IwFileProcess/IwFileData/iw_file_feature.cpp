@@ -1,8 +1,10 @@
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_feature.h"
 
+#include "IwProcess/iwgenericsfunction/machine_types.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <variant>
 
 namespace notecore {
@@ -52,9 +54,7 @@ const FeatureKey* featureKeyOf(std::string_view key) {
 }  // namespace
 
 std::string IwFileFeature::normaliseMachineType() const {
-    const bool known = std::find(kKnownMachineTypes.begin(), kKnownMachineTypes.end(), APPLY_EQUIPMENT) !=
-                       kKnownMachineTypes.end();
-    return known ? APPLY_EQUIPMENT : std::string(kDefaultMachineType);
+    return machineTypeName(machineTypeFromName(APPLY_EQUIPMENT));
 }
 
 void setInfoOfFileFeature(IwFileFeature& feature, const ItemList& items) {

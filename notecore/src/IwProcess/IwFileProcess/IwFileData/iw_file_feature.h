@@ -5,17 +5,11 @@
 
 #include "IwProcess/iwprocessglobal/item_list.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace notecore {
-
-// The device models a file can be made for; every other APPLY_EQUIPMENT value is drawn as the
-// default model.
-inline constexpr std::array<std::string_view, 4> kKnownMachineTypes = {"WREN", "KESTREL", "IBIS", "HERON"};
-inline constexpr std::string_view kDefaultMachineType = "IBIS";
 
 struct IwFileFeature {
     std::string MODULE_LABEL = "none";
@@ -38,7 +32,7 @@ struct IwFileFeature {
     std::int32_t HIGHLIGHTINFO = 0;  // offset of the HIGHLIGHTINFO block, 0 for none
     std::int32_t HORIZONTAL_CHECK = 0;
 
-    // APPLY_EQUIPMENT when it is one of kKnownMachineTypes, else kDefaultMachineType.
+    // APPLY_EQUIPMENT when it is one of the four model codes (machine_types.h), else "IBIS".
     std::string normaliseMachineType() const;
 
     friend bool operator==(const IwFileFeature&, const IwFileFeature&) = default;

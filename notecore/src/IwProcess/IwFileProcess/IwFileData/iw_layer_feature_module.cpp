@@ -4,8 +4,10 @@
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
+#include "IwProcess/iwprocessglobal/rle_codec.h"
 #include "log/note_log.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace notecore {
@@ -90,6 +92,37 @@ std::int32_t IwLayerFeature::setInfoOfLayerFeature(const ItemList& items, std::s
             if (!closeOrLog(stream)) return 25;
         }
     }
+    return 0;
+}
+
+std::int32_t IwLayerFeature::fetchCompressedData(unsigned char** pixels, std::uint64_t pixelCount, int oldTable) const {
+    if (m_p_comopressData.empty() || m_siteCompressData == 0) {
+        NOTE_LOG(WARNING) << " m_p_comopressData null";
+        return 0;
+    }
+    const bool decoded =
+        oldTable == 1
+            ? uncompresseDataByRLE_1_to_14(pixels, pixelCount, m_p_comopressData.data(), m_lenCompressData)
+            : uncompresseDataByRLE(pixels, pixelCount, m_p_comopressData.data(), m_lenCompressData);
+    if (decoded) return 0;
+    NOTE_LOG(ERROR) << (oldTable == 1 ? " uncompresseDataByRLE_1_to_14 error" : " uncompresseDataByRLE error");
+    return 9;
+}
+
+std::int32_t IwLayerFeature::setCompressedData(const unsigned char* pixels, std::uint64_t pixelCount) {
+    m_p_comopressData.clear();
+    m_lenCompressData = 0;
+    unsigned char* stream = nullptr;
+    std::uint64_t streamLength = 0;
+    if (!compresseDataByRLE(pixels, pixelCount, &stream, streamLength)) {
+        NOTE_LOG(ERROR) << "uncompress error";
+        return 10;
+    }
+    // Held as the bytes read from a file are: the stream and a zero byte.
+    m_p_comopressData.assign(stream, stream + streamLength);
+    m_p_comopressData.push_back(0);
+    m_lenCompressData = streamLength;
+    std::free(stream);
     return 0;
 }
 

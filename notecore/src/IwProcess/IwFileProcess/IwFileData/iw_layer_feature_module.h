@@ -30,7 +30,17 @@ struct IwLayerFeature {
     // Takes over the keys of a layer block and reads the bitmap block it names from the file at
     // path. 0; 1, 11, 17, 25 or 38 after logging, the fields set before the failure kept.
     std::int32_t setInfoOfLayerFeature(const ItemList& items, std::string path);
-    bool hasBitmapData() const { return !m_p_comopressData.empty() && m_lenCompressData != 0; }
+    bool hasBitmapData() const {
+        return m_lenCompressData != 0 && m_lenCompressData < m_p_comopressData.size();
+    }
+    // Decodes the held bitmap bytes into a new buffer of pixelCount bytes in *pixels (from the
+    // C heap; a buffer it held is released), through the older code table when oldTable is 1.
+    // Without bytes (or m_siteCompressData 0) *pixels stays untouched and the result is 0.
+    // 9 when the decoder fails.
+    std::int32_t fetchCompressedData(unsigned char** pixels, std::uint64_t pixelCount, int oldTable) const;
+    // Replaces the held bytes by the RLE stream of the pixels; m_siteCompressData stays. 0, or
+    // 10 when they cannot be encoded.
+    std::int32_t setCompressedData(const unsigned char* pixels, std::uint64_t pixelCount);
 };
 
 struct IwDataBuffer {
