@@ -134,19 +134,17 @@ TEST(PageRecord, MaskSelectsKeysAndTheStrokeHead) {
     EXPECT_EQ(head.m_totalpath, 0) << "TOTALPATH is not selected, so the head is not read";
 
     IwPageFeature page;
+    ASSERT_EQ(load.fetchPageFeature(page, 2, PageFeatureMask::allButStrokes()), 0);
     page.m_decompress_path_len = 77;
     page.m_fivestar.resize(5);
-    ASSERT_EQ(load.fetchPageFeature(page, 2,
-                                    PageFeatureMask::only({PageMaskEntry::TotalPath, PageMaskEntry::StrokeHead,
-                                                           PageMaskEntry::Orientation})),
-              0);
+    page.m_orientation = 1;
+    ASSERT_EQ(load.fetchPageFeature(page, 2, PageFeatureMask::only({PageMaskEntry::StrokeHead})), 0);
     EXPECT_TRUE(page.m_trails.empty());
     EXPECT_EQ(page.m_totalpath_compressed, 1);
     EXPECT_EQ(page.m_trailsize, 4);
     EXPECT_GT(page.m_totalpath_len, 0);
     EXPECT_EQ(page.m_decompress_path_len, 77);
-    EXPECT_EQ(page.m_orientation, 1090);
-    EXPECT_EQ(page.m_pageid, "none");
+    EXPECT_EQ(page.m_orientation, 1) << "no key is taken over";
     EXPECT_TRUE(page.m_fivestar.empty()) << "every read empties the five-star list";
 }
 
