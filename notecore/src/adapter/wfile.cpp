@@ -2,6 +2,8 @@
 
 #include "adapter/system_calls.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -31,7 +33,15 @@ std::FILE* wfileOpen(const char* path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
-    return systemCalls().fopen(path, mode);
+    std::FILE* stream = systemCalls().fopen(path, mode);
+    // A folder opens as a stream here but not on Windows; no reader may take it for a file.
+    struct stat status {};
+    if (stream && ::fstat(::fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+        systemCalls().fclose(stream);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return stream;
 }
 
 int wfileMkdir(const char* path) {

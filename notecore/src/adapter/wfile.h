@@ -32,7 +32,8 @@ struct WFileTimes {
 
 // 0 when the access is possible (mode 0: the file exists). Null or empty path: -1.
 int wfileAccess(const char* path, int mode);
-// A stream as fopen gives it, or none; none at once for a null path or mode.
+// A stream as fopen gives it, or none; none at once for a null path or mode, and none (errno
+// EISDIR) for a folder, which Windows does not open as a file either.
 std::FILE* wfileOpen(const char* path, const char* mode);
 // Null or empty path: -1.
 int wfileMkdir(const char* path);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 namespace notecore {
@@ -29,6 +30,23 @@ std::optional<int> parseLeadingInt(std::string_view text) {
 }
 
 int leadingIntOrZero(std::string_view text) { return parseLeadingInt(text).value_or(0); }
+
+std::int32_t atoiLike(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    constexpr auto kLimit = std::numeric_limits<std::uint64_t>::max() / 2;  // 2^63 - 1
+    std::uint64_t magnitude = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+        const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+        magnitude = magnitude > (kLimit + 1 - digit) / 10 ? kLimit + 1 : magnitude * 10 + digit;
+    }
+    // Bounds of the 64-bit range, as strtol clamps: 2^63 - 1 and -2^63.
+    if (!negative && magnitude > kLimit) magnitude = kLimit;
+    const std::uint64_t bits = negative ? ~magnitude + 1 : magnitude;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
 
 std::string intToPaddedString(int value, NegativeNumber negative) {
     if (negative == NegativeNumber::ClampToZero && value < 0) value = 0;

@@ -2,6 +2,7 @@
 // Numbers as the library writes and reads them in texts: leading integers, page numbers
 // padded to four digits, truth values.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ namespace notecore {
 std::optional<int> parseLeadingInt(std::string_view text);
 // parseLeadingInt, 0 when it gives none.
 int leadingIntOrZero(std::string_view text);
+// The number as atoi reads it from text of a file, defined for any text: leading blanks, an
+// optional sign, digits up to the first non-digit, 0 without digits; a number outside the
+// 64-bit range becomes its nearest bound (as strtol gives it), and then keeps its low 32 bits.
+std::int32_t atoiLike(std::string_view text);
 
 enum class NegativeNumber {
     Keep,         // "-5" -> "00-5": the padding counts characters

@@ -17,9 +17,32 @@ namespace {
 
 constexpr std::uint8_t kUnwrittenByte = 0xFF;
 
-// The entries of a block, N of them back to back.
-bool decodeEntries(const unsigned char* entries, std::size_t size, std::int32_t count, TrailList& strokes,
-                   TrailRecordReader readRecord) {
+bool decodePacked(RecordCursor header, const unsigned char* packed, std::size_t packedBytes, TrailList& strokes,
+                  TrailRecordReader readRecord) {
+    std::int32_t count = 0;
+    std::int32_t rawLength = 0;
+    std::int32_t packedLength = 0;
+    header.readInt32(count);
+    header.readInt32(rawLength);
+    header.readInt32(packedLength);
+    if (count < 0 || packedLength <= 0 || static_cast<std::size_t>(packedLength) > packedBytes || rawLength <= 0 ||
+        rawLength > kLz4MaxRatio * packedLength + kLz4RatioSlack) {
+        NOTE_LOG(ERROR) << "packed path block length error, count:" << count << " raw:" << rawLength
+                        << " packed:" << packedLength;
+        return false;
+    }
+    std::vector<char> unpacked(static_cast<std::size_t>(rawLength) + 1, 0);
+    const std::int32_t produced =
+        uncompresseDataByLZ4(reinterpret_cast<const char*>(packed), unpacked.data(), packedLength, rawLength);
+    if (produced < 0) return false;
+    return decodeTotalPathEntries(reinterpret_cast<const unsigned char*>(unpacked.data()),
+                                  static_cast<std::size_t>(produced), count, strokes, readRecord);
+}
+
+}  // namespace
+
+bool decodeTotalPathEntries(const unsigned char* entries, std::size_t size, std::int32_t count, TrailList& strokes,
+                            TrailRecordReader readRecord) {
     if (count < 0) {
         NOTE_LOG(ERROR) << "path block stroke count error:" << count;
         return false;
@@ -43,30 +66,6 @@ bool decodeEntries(const unsigned char* entries, std::size_t size, std::int32_t 
     }
     return true;
 }
-
-bool decodePacked(RecordCursor header, const unsigned char* packed, std::size_t packedBytes, TrailList& strokes,
-                  TrailRecordReader readRecord) {
-    std::int32_t count = 0;
-    std::int32_t rawLength = 0;
-    std::int32_t packedLength = 0;
-    header.readInt32(count);
-    header.readInt32(rawLength);
-    header.readInt32(packedLength);
-    if (count < 0 || packedLength <= 0 || static_cast<std::size_t>(packedLength) > packedBytes || rawLength <= 0 ||
-        rawLength > kLz4MaxRatio * packedLength + kLz4RatioSlack) {
-        NOTE_LOG(ERROR) << "packed path block length error, count:" << count << " raw:" << rawLength
-                        << " packed:" << packedLength;
-        return false;
-    }
-    std::vector<char> unpacked(static_cast<std::size_t>(rawLength) + 1, 0);
-    const std::int32_t produced =
-        uncompresseDataByLZ4(reinterpret_cast<const char*>(packed), unpacked.data(), packedLength, rawLength);
-    if (produced < 0) return false;
-    return decodeEntries(reinterpret_cast<const unsigned char*>(unpacked.data()), static_cast<std::size_t>(produced),
-                         count, strokes, readRecord);
-}
-
-}  // namespace
 
 std::int32_t uncompresseDataByLZ4(const char* packed, char* output, std::int32_t packedLength, std::int32_t rawLength) {
     std::int32_t produced = -1;
@@ -95,7 +94,7 @@ bool decodeTotalPathBlock(const unsigned char* payload, std::size_t size, TrailL
         }
         ok = decodePacked(cursor, payload + kPackedHeaderSize, size - kPackedHeaderSize, decoded, readRecord);
     } else {
-        ok = decodeEntries(payload + trail_record::kWordSize, cursor.remaining(), firstWord, decoded, readRecord);
+        ok = decodeTotalPathEntries(payload + trail_record::kWordSize, cursor.remaining(), firstWord, decoded, readRecord);
     }
     if (ok) strokes.swap(decoded);
     return ok;

@@ -19,6 +19,12 @@ std::int32_t uncompresseDataByLZ4(const char* packed, char* output, std::int32_t
 // Reads one stroke record into a fresh stroke: data2Trail or one of the legacy readers.
 using TrailRecordReader = std::int32_t (*)(const unsigned char* data, std::int32_t length, TrailContainer& trail);
 
+// Decodes count entries (record length, record) lying back to back in entries[0, size) and
+// appends their strokes, never reserving from count. False, logged, for a negative count, an
+// entry that does not fit or a rejected record; strokes then holds the strokes before it.
+bool decodeTotalPathEntries(const unsigned char* entries, std::size_t size, std::int32_t count, TrailList& strokes,
+                            TrailRecordReader readRecord);
+
 // Decodes the payload of a TOTALPATH block (the bytes after its length word) into strokes.
 // Every count and length is checked against the bytes present before it is used; a damaged
 // block or record logs its reason and gives false with strokes unchanged.

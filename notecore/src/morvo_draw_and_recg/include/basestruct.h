@@ -67,6 +67,8 @@ inline constexpr const char* kFiveStarsName = "fiveStarsSignal";
 struct FiveStarMark {
     std::array<std::int32_t, 10> headPoints{};
     std::int32_t value = 0;
+
+    friend bool operator==(const FiveStarMark&, const FiveStarMark&) = default;
 };
 
 }  // namespace notecore

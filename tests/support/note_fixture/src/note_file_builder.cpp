@@ -41,6 +41,28 @@ std::int32_t NoteFileBuilder::rawBlock(std::string_view payload) {
 
 std::int32_t NoteFileBuilder::dataBlock(std::string_view bytes) { return rawBlock(bytes); }
 
+std::int32_t NoteFileBuilder::base64Block(std::string_view text) {
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (std::size_t at = 0; at < text.size(); at += 3) {
+        const std::size_t group = std::min<std::size_t>(3, text.size() - at);
+        std::uint32_t bits = 0;
+        for (std::size_t index = 0; index < 3; ++index)
+            bits = bits << 8 | (index < group ? static_cast<unsigned char>(text[at + index]) : 0u);
+        for (std::size_t index = 0; index < 4; ++index)
+            encoded += index <= group ? kAlphabet[(bits >> (18 - 6 * index)) & 63] : '=';
+    }
+    return dataBlock(encoded);
+}
+
+std::int32_t NoteFileBuilder::layerBlock(std::string_view name, std::string_view bitmap) {
+    const std::int32_t bitmapOffset = bitmap.empty() ? 0 : dataBlock(bitmap);
+    const std::string layerName(name);
+    return moduleBlock({{"LAYERTYPE", layerName}, {"LAYERPROTOCOL", "MORVO_RLE"}, {"LAYERNAME", layerName},
+                        {"LAYERPATH", "0"}, {"LAYERBITMAP", std::to_string(bitmapOffset)},
+                        {"LAYERVECTORGRAPH", "0"}, {"LAYERRECOGN", "0"}});
+}
+
 std::int32_t NoteFileBuilder::lengthWord(std::int32_t length) { return append(int32Bytes(length)); }
 
 std::int32_t NoteFileBuilder::footer(const OffsetItems& items) {

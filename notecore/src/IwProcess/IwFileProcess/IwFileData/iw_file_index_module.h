@@ -1,9 +1,13 @@
 #pragma once
 // The footer index of a note or mark file in memory: its items {key, offset} in the order they
-// were added or last sorted. Filling it from a file and the edits of each item kind come with
-// the file model; this is the list and its footer order.
+// were read, added or last sorted. It knows nothing of the blocks; it reads the footer block,
+// finds, orders and renumbers keys, and keeps the dirty-page generation under DIRTY (the one
+// value that is no offset). Lookups take the first item with an equal key.
+
+#include "IwProcess/iwprocessglobal/item_list.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +21,11 @@ struct IwFileIndexItem {
     friend bool operator==(const IwFileIndexItem&, const IwFileIndexItem&) = default;
 };
 
+// The index split by kind, each list in footer order as (key, offset in decimal).
+struct IwIndexByKind {
+    ItemList cover, style, page, keyword, title, fileFeature, linkOut, linkIn, dirty, pdfStyleList;
+};
+
 class IwFileIndexModule {
 public:
     const std::vector<IwFileIndexItem>& items() const { return items_; }
@@ -25,7 +34,54 @@ public:
     // Orders the items in footer order (the order of sortIndexItems).
     void sortItems();
 
+    // Replaces the items with those of the footer block at site of the open file, which it
+    // moves but never closes. False, logged, when the block lies outside the file (the items
+    // stay) or holds no item (the module ends empty).
+    bool setInfoOfModuleIndexFromFile(std::FILE* file, std::int32_t site);
+
+    // The offset of the key; -1 when missing or empty (logged).
+    std::int32_t fetchIndexSite(std::string key) const;
+    // fetchIndexSite of prefix + n in decimal.
+    std::int32_t fetchIndexSiteWithNumber(std::string prefix, int number) const;
+    // The offset of prefix + suffix; 0 when missing or the prefix is empty (logged).
+    std::int32_t valueOfJoinedKey(std::string prefix, std::string suffix) const;
+    // Whether STYLE_ + name is an item; logs its absence.
+    bool hasStyle(std::string name) const;
+    // The offset of PDFSTYLELIST, 0 when missing.
+    std::int32_t hasPdfStyleList() const;
+    // Items whose key begins with the prefix; 0 for an empty prefix (logged).
+    int countIndexItemsByPrefix(std::string prefix) const;
+    int countPages() const;
+    // The page numbers of the PAGE items, ascending (keys without a page number left out).
+    void pagesWithItems(std::vector<int>& pages) const;
+
+    // Views: each sorts the module into footer order first.
+    void fetchIndexItemsOfKind(ItemList& items, std::string prefix);
+    void sortedKeys(ItemList& items);
+    void buildIndex(IwIndexByKind& kinds);
+
+    // Adds the item; a PAGE key in front of an existing page renumbers that page and all after
+    // it one up. 24 for an empty key (logged), else 0; the module ends in footer order.
+    int addIndexModule(std::string key, std::int32_t offset);
+    // Move the KEYWORD_ (TITLE_; LINKI_ for direction 1, else LINKO_) items of pages from page
+    // one page up, then add the items as given. Always 0; the module ends in footer order.
+    int addKeywordIndexModule(const ItemList& items, int page);
+    int addTitleIndexModule(const ItemList& items, int page);
+    int addLinkIndexModule(const ItemList& items, int page, int direction);
+
+    // Sets the offset of the key: 0; 5 when missing; 24 for an empty key (logged).
+    int changeModuleSiteForIndexItem(std::string key, std::int32_t offset);
+    // Sets the offset of prefix + n: 0; 4 when missing or at offset 0 (logged); 24 for an
+    // empty prefix (logged).
+    int changeModuleSiteForPage(std::string prefix, int number, std::int32_t offset);
+    // With the switch on, counts a new dirty generation and stores it under DIRTY (appended at
+    // the end when missing). Always 0.
+    int changeModuleSiteForIndexDirtyPages(std::uint8_t dirtyFlag, std::int32_t& dirtyPages);
+
 private:
+    void shiftPageDigits(std::string_view prefix, int page);
+    void appendItems(const ItemList& items);
+
     std::vector<IwFileIndexItem> items_;
 };
 

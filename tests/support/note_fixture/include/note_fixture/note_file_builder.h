@@ -39,6 +39,13 @@ public:
     std::int32_t rawBlock(std::string_view payload);
     // A block of arbitrary bytes.
     std::int32_t dataBlock(std::string_view bytes);
+    // A block holding the standard Base64 form ("=" padded) of the text, as the HIGHLIGHTINFO
+    // block stores it.
+    std::int32_t base64Block(std::string_view text);
+    // A layer: a data block of the bitmap bytes (RLE pairs, or an image file for a user style),
+    // then the layer's block naming it, whose offset it returns. Empty bytes: no bitmap block
+    // and LAYERBITMAP 0.
+    std::int32_t layerBlock(std::string_view name, std::string_view bitmap);
     // A length word with no payload behind it.
     std::int32_t lengthWord(std::int32_t length);
     // A footer block, its items "<key:offset>" in the given order.

@@ -1,0 +1,76 @@
+#include "IwProcess/IwFileProcess/IwFileOperation/footer_through_tail.h"
+
+#include "IwProcess/iwprocessglobal/block_readers.h"
+#include "IwProcess/iwprocessglobal/checked_steps.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/file_versions.h"
+
+namespace notecore {
+namespace {
+
+using container::kTailSize;
+using log::ErrmsgLabel;
+
+constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
+
+bool mustEndWithTailWord(const std::string& version, TailWordRule rule) {
+    if (rule == TailWordRule::CurrentVersionOnly) return version == kCurrentFileVersion;
+    return compareFileVersions(version, kCurrentFileVersion) >= 0;
+}
+
+}  // namespace
+
+std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, TailWordRule rule) {
+    char version[container::kVersionSize];
+    if (!seekOrLog(file, container::kTypeWordSize, SEEK_SET, kSeekFailed, ErrmsgLabel::Plain)) return 38;
+    if (!readOrLog(file, version, sizeof version, "read file version failed-----errno:", ErrmsgLabel::Plain))
+        return 17;
+    if (mustEndWithTailWord(textUpToZero(version, sizeof version), rule)) {
+        char tailWord[container::kTailWord.size()];
+        if (!seekOrLog(file, -static_cast<long>(kTailSize), SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return 38;
+        if (!readOrLog(file, tailWord, sizeof tailWord, "read file tail failed-----errno:", ErrmsgLabel::Plain))
+            return 17;
+        if (textUpToZero(tailWord, sizeof tailWord) != container::kTailWord) {
+            NOTE_LOG(ERROR) << "file trail str error";
+            return 3;
+        }
+    } else if (!seekOrLog(file, -static_cast<long>(container::kLengthWordSize), SEEK_END, kSeekFailed,
+                          ErrmsgLabel::Plain)) {
+        return 38;
+    }
+    unsigned char footerOffset[container::kLengthWordSize];
+    if (!readOrLog(file, footerOffset, sizeof footerOffset, "site read file failed-----errno:", ErrmsgLabel::Comma))
+        return 17;
+    if (!index.setInfoOfModuleIndexFromFile(file, container::decodeInt32(footerOffset))) {
+        NOTE_LOG(ERROR) << "setInfoOfModuleIndexFromFile error";
+        return 17;
+    }
+    return 0;
+}
+
+std::optional<std::int32_t> fileFeatureSite(const IwFileIndexModule& index) {
+    const std::int32_t site = index.fetchIndexSite(std::string(container::kFileFeatureKey));
+    if (site > 0) return site;
+    NOTE_LOG(ERROR) << "filefeature not exist";
+    return std::nullopt;
+}
+
+std::int32_t readFileFeatureBlock(IwStream& stream, std::int32_t site, IwFileFeature& feature) {
+    ItemList items;
+    if (!readModuleItemFromFile(stream, items, site)) {
+        NOTE_LOG(ERROR) << "readModuleItemFromFile error";
+        return 17;
+    }
+    setInfoOfFileFeature(feature, items);
+    return 0;
+}
+
+std::int32_t closeReaderStream(IwStream& stream, std::int32_t result) { return closeOrLog(stream) ? result : 25; }
+
+IwStream openForReading(const std::string& path, log::ErrmsgLabel label) {
+    IwStream stream = iwfopen(path.c_str(), "rb");
+    if (!stream) NOTE_LOG_SYSTEM_ERROR("open file failed-----errno:", label);
+    return stream;
+}
+
+}  // namespace notecore

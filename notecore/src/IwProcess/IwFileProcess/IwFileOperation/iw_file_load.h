@@ -1,0 +1,87 @@
+#pragma once
+// The part of a data-file handle through which a file is read: the footer index, FILE_FEATURE,
+// pages, layers, style blocks and keyword texts. Every reader opens the file by path ("rb")
+// and closes it on every path out; nothing is cached between calls. Codes: 0 success, 1 open
+// failed, 3 wrong tail word, 5 / 6 page not in the footer, 11 no memory, 12 / 30 part not
+// bound, 14 footer not read, 16 no FILE_FEATURE, 17 read or parse failed, 25 close failed,
+// 27 one of a page's layers not read, 34 layer block refused, 38 seek failed.
+
+#include "IwProcess/IwFileProcess/IwFileData/iw_file_feature.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_layer_feature_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_page_feature_module.h"
+#include "IwProcess/IwFileProcess/IwFileOperation/iw_file_part.h"
+#include "IwProcess/iwprocessglobal/iw_stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace notecore {
+
+class IwFileLoad : public IwFilePart {
+public:
+    // Binds the part; "init_fileload error, strPath empty" for an empty path.
+    bool init_fileload(std::string path) { return bind(std::move(path), "init_fileload error, strPath empty"); }
+
+    // File level. On failure the records keep what they had (fetchIndexFilefea: what the
+    // steps before the failure gave them).
+    std::int32_t fetchIndex(IwFileIndexModule& index);
+    std::int32_t fetchIndexFilefea(IwFileIndexModule& index, IwFileFeature& feature);
+    std::int32_t fetchFileFeature(IwFileFeature& feature);
+    std::int32_t fetchFileFeatureWithIndex(const IwFileIndexModule& index, IwFileFeature& feature);
+    // The DIRTY value of the footer; 0 when missing or unreadable.
+    std::int32_t fetchDirtyPages();
+    // Binds this part to path and gives the decoded HIGHLIGHTINFO text, "none" when there is
+    // none or it cannot be read.
+    std::string loadHighlightinfoImpl(std::string& text, std::string path);
+    // Appends MAINLAYER, LAYER1, LAYER2 and LAYER3 of a page (those with an offset above 0) to
+    // the file at destination and sets the page's and the out offsets to their new places;
+    // the others stay untouched. 0, or 5 at the first layer that could not be appended.
+    std::int32_t copyNoteLayer(std::string destination, IwPageFeature& page, IwLayerFeature& mainLayer,
+                               IwLayerFeature& layer1, IwLayerFeature& layer2, IwLayerFeature& layer3,
+                               std::int32_t& mainOffset, std::int32_t& layer1Offset, std::int32_t& layer2Offset,
+                               std::int32_t& layer3Offset);
+
+    // Family A: version, tail, footer, FILE_FEATURE and page block through one open file. The
+    // tail word is tested for every version from the current one on.
+    std::int32_t fetchIndexFilefeaPagefea(IwFileIndexModule& index, IwFileFeature& feature, IwPageFeature& page,
+                                          int pageNumber, const PageFeatureMask& mask);
+    std::int32_t fetchIndexFilefeaPagefeaForCopy(IwFileIndexModule& index, IwFileFeature& feature,
+                                                 IwPageFeature& page, int pageNumber);
+    std::int32_t fetchIndexFilefeaPagefeaWithoutParseTrail(IwFileIndexModule& index, IwFileFeature& feature,
+                                                           IwPageFeature& page, int pageNumber);
+    // Family A without FILE_FEATURE, with every mask entry.
+    std::int32_t fetchIndexPagefea(IwFileIndexModule& index, IwPageFeature& page, int pageNumber);
+
+    // Family B: the page looked up in a footer read by fetchIndex or given by the caller.
+    std::int32_t fetchPageFeature(IwPageFeature& page, int pageNumber, const PageFeatureMask& mask);
+    std::int32_t fetchPageFeatureWithIndex(IwPageFeature& page, const IwFileIndexModule& index, int pageNumber,
+                                           const PageFeatureMask& mask);
+    std::int32_t fetchPageFeatureForSearch(IwPageFeature& page, const IwFileIndexModule& index, int pageNumber);
+    std::int32_t fetchPageFeatureLayerinfo(IwPageFeature& page, int pageNumber);
+    std::int32_t fetchPageFeatureOld(IwPageFeature& page, int pageNumber);
+
+    // The layer of that name of the page; 0 without opening the file when the page has none.
+    std::int32_t fetchLayerFeature(IwLayerFeature& layer, const IwPageFeature& page, std::string layerName);
+    // Binds this part to path, then reads the page's five layers; 27 at the first failure.
+    std::int32_t fetchLayersFeature(IwLayerFeature& mainLayer, IwLayerFeature& layer1, IwLayerFeature& layer2,
+                                    IwLayerFeature& layer3, IwLayerFeature& bgLayer, IwPageFeature page,
+                                    std::string path);
+    // Reads the length-prefixed text at offset of the caller's open file, leaving the file after
+    // the block. On failure the file is closed and the handle cleared.
+    std::int32_t fetchKeywordBySite(IwStream& file, std::int32_t offset, std::int32_t& length, std::string& text);
+    // The STYLE_ block at site: 0; 12 unbound (no log); 32 when it could not be read.
+    std::int32_t fetchStyleData(IwDataBuffer& buffer, std::int32_t site);
+
+private:
+    // The ready check and the footer of family B: 0, 30 or 14.
+    std::int32_t readIndexForPage(IwFileIndexModule& index);
+    std::int32_t readPageThroughFooter(IwFileIndexModule& index, IwFileFeature* feature, IwPageFeature& page,
+                                       int pageNumber, const PageFeatureMask& mask, std::string_view missingPageText);
+    using PageFiller = std::function<std::int32_t(const ItemList& items)>;
+    std::int32_t readPageFromIndex(const IwFileIndexModule& index, int pageNumber, std::int32_t missingCode,
+                                   std::string_view missingText, const PageFiller& fill);
+};
+
+}  // namespace notecore
