@@ -38,6 +38,21 @@ QCoro::Task<> createAll(const SqlExecutor& executor) {
     }
 }
 
+// No upgrade step creates some tables of later versions (download_tasks, devices,
+// mobile_inkwarden_sqlite_info), so after the steps every table a new file has and this one
+// lacks is created: operations on them would otherwise fail on an upgraded file.
+QCoro::Task<> createMissingTables(const SqlExecutor& executor) {
+    QCoro::Task<SqlResult> listing = executor.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    const SqlResult existing = co_await std::move(listing);
+    QStringList names;
+    for (std::size_t i = 0; i < existing.rows.size(); ++i) names << std::get<QString>(existing.value(i, QStringLiteral("name")));
+    for (const SchemaEntity& entity : allSchemaEntities()) {
+        if (names.contains(entity.tableName)) continue;
+        QCoro::Task<> creating = run(executor, entity.createSql);
+        co_await std::move(creating);
+    }
+}
+
 // The legacy record's kind of operation as the current sync table's event type.
 std::optional<FileEventType> eventTypeOfOperation(std::int64_t operation) {
     switch (operation) {
@@ -173,6 +188,8 @@ QCoro::Task<> migrateAppDatabase(const SqlExecutor& opening, MigrationContext co
         const SqlExecutor::TransactionBody steps = [from, context, setVersion](const SqlExecutor& inner) -> QCoro::Task<> {
             QCoro::Task<> upgrading = upgrade(inner, from, context);
             co_await std::move(upgrading);
+            QCoro::Task<> completing = createMissingTables(inner);
+            co_await std::move(completing);
             QCoro::Task<> versioning = run(inner, setVersion);
             co_await std::move(versioning);
         };

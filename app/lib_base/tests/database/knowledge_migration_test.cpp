@@ -104,7 +104,7 @@ protected:
 void PrintTo(const Entry& e, std::ostream* out) { *out << e.sortPage << " " << e.sourcePage.value_or(QStringLiteral("NULL")).toStdString(); }
 bool operator==(const Entry& a, const Entry& b) { return a.sortPage == b.sortPage && a.sourcePage == b.sourcePage; }
 
-TEST_F(KnowledgeMigrationTest, Version1GetsTheRecentAndEmptyKnowledgeTablesOnly) {
+TEST_F(KnowledgeMigrationTest, Version1GetsTheRecentAndEmptyKnowledgeTablesAndEveryMissingTable) {
     writeVersion(1, {QStringLiteral("CREATE TABLE recent_files (path TEXT)"), QStringLiteral("INSERT INTO recent_files VALUES ('a')")});
     iw::test::LogTail log;
     open();
@@ -114,6 +114,8 @@ TEST_F(KnowledgeMigrationTest, Version1GetsTheRecentAndEmptyKnowledgeTablesOnly)
     EXPECT_EQ(tableLayout(database->executor(), QStringLiteral("knowledge")).size(), 23);
     EXPECT_EQ(tableLayout(database->executor(), QStringLiteral("knowledge_base")).size(), 13);
     EXPECT_TRUE(runTask(database->getAllPoint()).empty());
+    for (const SchemaEntity& entity : allSchemaEntities())
+        EXPECT_FALSE(tableLayout(database->executor(), entity.tableName).empty()) << "missing " << entity.tableName.toStdString();
     EXPECT_FALSE(hasSortPageIndex());
     EXPECT_TRUE(log.matching(QStringLiteral("Migrating")).isEmpty());
 }
