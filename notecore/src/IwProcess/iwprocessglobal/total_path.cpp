@@ -3,11 +3,13 @@
 #include "IwProcess/iwprocessglobal/record_bytes.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
 #include "IwProcess/iwprocessglobal/trail_record_format.h"
+#include "IwProcess/iwprocessglobal/trail_record_reader.h"
 #include "log/note_log.h"
 
 #include <lz4.h>
 
 #include <cstring>
+#include <utility>
 
 namespace notecore {
 
@@ -55,13 +57,12 @@ bool decodeTotalPathEntries(const unsigned char* entries, std::size_t size, std:
             return false;
         }
         const unsigned char* record = entries + (size - cursor.remaining());
-        TrailContainer trail;
+        TrailContainer trail = unreservedTrail();
         if (readRecord(record, length, trail) != 0) {
             NOTE_LOG(ERROR) << "path block entry " << index << " record error";
             return false;
         }
-        // The copy keeps only the storage the stroke's content needs.
-        strokes.push_back(trail);
+        strokes.push_back(std::move(trail));
         cursor.skip(static_cast<std::size_t>(length));
     }
     return true;

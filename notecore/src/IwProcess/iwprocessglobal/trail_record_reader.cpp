@@ -250,6 +250,12 @@ private:
 
 }  // namespace
 
+TrailContainer unreservedTrail() {
+    // A copy of an empty sequence allocates nothing.
+    static const TrailContainer blank;
+    return blank;
+}
+
 std::int32_t readTrailRecord(const unsigned char* data, std::int32_t length, TrailContainer& trail,
                              const RecordLayout& layout) {
     const std::size_t size = length > 0 && data ? static_cast<std::size_t>(length) : 0;

@@ -5,10 +5,12 @@
 #include "IwProcess/iwprocessglobal/total_path.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
 #include "IwProcess/iwprocessglobal/trail_record_format.h"
+#include "IwProcess/iwprocessglobal/trail_record_reader.h"
 #include "log/note_log.h"
 
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace notecore {
@@ -61,13 +63,12 @@ std::int32_t parseTrailsDirectly(std::FILE* file, std::int32_t count, TrailList&
                        ErrmsgLabel::Comma))
             return 17;
         left -= length;
-        TrailContainer trail;
+        TrailContainer trail = unreservedTrail();
         if (data2Trail(record->data(), length, trail) != 0) {
             NOTE_LOG(ERROR) << "data2Trail error";
             return 17;
         }
-        // The copy keeps only the storage the stroke's content needs.
-        strokes.push_back(trail);
+        strokes.push_back(std::move(trail));
     }
     return 0;
 }
