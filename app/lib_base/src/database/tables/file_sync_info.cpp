@@ -113,15 +113,23 @@ FileSyncInfoData FileSyncInfoData::copyWith(const FileSyncInfoCompanion& changes
     return record::copyWith<FileSyncInfoTable>(*this, changes);
 }
 
-QString FileSyncInfoData::toString() const {
-    return RecordText("FileSyncInfoData")
-        .field("id", id).field("serverId", serverId).field("path", path).field("lastPath", lastPath)
-        .field("deletePath", deletePath).field("lastSize", lastSize).field("lastModified", lastModified)
-        .field("lastMd5", lastMd5).field("serverPath", serverPath).field("eventTime", eventTime)
-        .field("eventType", eventType).field("isFile", isFile).field("isSync", isSync)
-        .field("cachedPath", cachedPath).field("syncStatus", syncStatus)
+namespace {
+
+// The text form of a row or a change set: both name the same fields.
+template <class Record>
+QString fileSyncInfoText(const char* typeName, const Record& r) {
+    return RecordText(typeName)
+        .field("id", r.id).field("serverId", r.serverId).field("path", r.path).field("lastPath", r.lastPath)
+        .field("deletePath", r.deletePath).field("lastSize", r.lastSize).field("lastModified", r.lastModified)
+        .field("lastMd5", r.lastMd5).field("serverPath", r.serverPath).field("eventTime", r.eventTime)
+        .field("eventType", r.eventType).field("isFile", r.isFile).field("isSync", r.isSync)
+        .field("cachedPath", r.cachedPath).field("syncStatus", r.syncStatus)
         .done();
 }
+
+}  // namespace
+
+QString FileSyncInfoData::toString() const { return fileSyncInfoText("FileSyncInfoData", *this); }
 
 nlohmann::ordered_json FileSyncInfoData::toJson() const {
     nlohmann::ordered_json json;
@@ -178,15 +186,7 @@ FileSyncInfoCompanion FileSyncInfoCompanion::copyWith(const FileSyncInfoCompanio
     return record::copyWith<FileSyncInfoTable>(*this, changes);
 }
 
-QString FileSyncInfoCompanion::toString() const {
-    return RecordText("FileSyncInfoCompanion")
-        .field("id", id).field("serverId", serverId).field("path", path).field("lastPath", lastPath)
-        .field("deletePath", deletePath).field("lastSize", lastSize).field("lastModified", lastModified)
-        .field("lastMd5", lastMd5).field("serverPath", serverPath).field("eventTime", eventTime)
-        .field("eventType", eventType).field("isFile", isFile).field("isSync", isSync)
-        .field("cachedPath", cachedPath).field("syncStatus", syncStatus)
-        .done();
-}
+QString FileSyncInfoCompanion::toString() const { return fileSyncInfoText("FileSyncInfoCompanion", *this); }
 
 FileSyncInfoCompanion::Expressions FileSyncInfoCompanion::custom() {
     Expressions expressions;
