@@ -46,6 +46,8 @@ public:
     // then the layer's block naming it, whose offset it returns. Empty bytes: no bitmap block
     // and LAYERBITMAP 0.
     std::int32_t layerBlock(std::string_view name, std::string_view bitmap);
+    // Bytes as they are, with no length word (the stroke blocks of the oldest notes).
+    std::int32_t rawBytes(std::string_view bytes);
     // A length word with no payload behind it.
     std::int32_t lengthWord(std::int32_t length);
     // A footer block, its items "<key:offset>" in the given order.
