@@ -40,7 +40,7 @@ enum class MainLayerFiveStar { Drop, Thicken };
 struct WhiteOverRules {
     MainLayerFiveStar fiveStar = MainLayerFiveStar::Drop;
     // Asked after the clearing cut and before each white stroke; true ends the pass.
-    std::function<bool()> stopRequested;
+    std::function<bool()> stopRequested{};
 };
 
 // One layer's strokes (or a whole 0001 page) after its last clearing stroke, without erased
