@@ -74,6 +74,30 @@ public:
     // The STYLE_ block at site: 0; 12 unbound (no log); 32 when it could not be read.
     std::int32_t fetchStyleData(IwDataBuffer& buffer, std::int32_t site);
 
+    // The data blocks a page block names (RECOGNTEXT, RECOGNFILE, IDTABLE, EXTERNALLINKINFO),
+    // copied byte for byte into another file by the upgrade steps: the length reader first,
+    // then, for a length above 0, the data reader with a zeroed buffer of length + 1 bytes.
+    // Length readers: the block's length word; 0 when the page has no block or it cannot be
+    // read, also for a negative word or one that runs past the end of the file (logged).
+    // Data readers: length bytes from after the length word into buffer: 0; 1 open failed,
+    // 5 block outside the file, 6 no block, 12 unbound, 17 short read, 21 path missing,
+    // 25 / 33 close failed, 38 seek failed.
+    std::int32_t fetchPageRecognTextLen(const IwPageFeature& page);
+    std::int32_t fetchPageRecognText(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+    std::int32_t fetchPageRecognFileLen(const IwPageFeature& page);
+    std::int32_t fetchPageRecognFile(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+    std::int32_t fetchPageIdTableLen(const IwPageFeature& page);
+    std::int32_t fetchPageIdTable(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+    std::int32_t fetchExternalLinkInfoLen(const IwPageFeature& page);
+    std::int32_t fetchExternalLinkInfoData(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+
+    // Bind this part to path and give one value of the page, after logging why when there is
+    // none: the EXTERNALLINKINFO and RECOGNTEXT blocks as text up to their first zero byte (""
+    // when there is none), RECOGNLANGUAGE ("none").
+    std::string getExternalLinkInfoImpl(std::string path, int pageNumber);
+    std::string fetchPageRecognTextImpl(std::string path, int pageNumber);
+    std::string fetchPageRecognLanguageImpl(std::string path, int pageNumber);
+
 private:
     // The ready check and the footer of family B: 0, 30 or 14.
     std::int32_t readIndexForPage(IwFileIndexModule& index);
@@ -83,5 +107,8 @@ private:
     std::int32_t readPageFromIndex(const IwFileIndexModule& index, int pageNumber, std::int32_t missingCode,
                                    std::string_view missingText, const PageFiller& fill);
 };
+
+// The ORIENTATION of the page (1000 when its block has none); -1 when it cannot be read.
+std::int32_t fetchPageOrientationImpl(std::string path, int pageNumber);
 
 }  // namespace notecore
