@@ -77,6 +77,10 @@ std::vector<std::string> page1Records(StrokeLayout layout) {
 // strokes and a style the note does not store, so its BGLAYER has a bitmap of its own.
 OldNoteSpec threePageNote(std::string version, StrokeLayout layout, StrokeBlockForm form) {
     OldNoteSpec spec{.version = std::move(version), .strokeForm = form};
+    spec.keywords = {{"KEYWORD_00010001", "0,10,20,30", std::string("abc\0def", 7)},
+                     {"KEYWORD_00030002", "5,250,10,10", "second"}};
+    spec.titles = {{"TITLE_000100010001", "5,15,25,35", layerBitmap(700)},
+                   {"TITLE_000200020002", "40,1200,10,10", layerBitmap(800)}};
     spec.styles = {{"STYLE_style_white", layerBitmap(5000)}, {"STYLE_style_dots", layerBitmap(9000)}};
     spec.pages.push_back({.mainLayer = layerBitmap(100), .layer1 = layerBitmap(200), .bgLayer = "",
                           .strokes = page1Records(layout), .fiveStars = {"0,0,0,0,0,0,0,0,0,0,1"}});
@@ -142,10 +146,14 @@ TEST_P(UpgradeStepEndToEnd, RewritesEveryBlockInThe20200007Layout) {
 
     test::NoteSnapshot after = test::readNoteSnapshot(path);
     EXPECT_THAT(after.footerKeys,
-                ElementsAre("PAGE1", "PAGE2", "PAGE3", "FILE_FEATURE", "STYLE_style_dots", "STYLE_style_white"));
+                ElementsAre("PAGE1", "PAGE2", "PAGE3", "TITLE_000100150005", "TITLE_000212000040", "KEYWORD_00010010",
+                            "KEYWORD_00030250", "FILE_FEATURE", "STYLE_style_dots", "STYLE_style_white"));
+    ASSERT_EQ(after.keywords.size(), 2u);
+    EXPECT_EQ(after.keywords[0].data, std::string("abc\0def", 7));
     ASSERT_EQ(after.pages.size(), 3u);
     EXPECT_EQ(takeFiveStars(after.pages[0]), c.fiveStars);
     takeFiveStars(before.pages[0]);
+    before.footerKeys = after.footerKeys;  // formed anew, checked above
     test::numberStrokesInPageOrder(before);
     for (test::PageSnapshot& page : after.pages) EXPECT_TRUE(takeFiveStars(page).size() <= 1);
     test::expectSameContent(before, after);

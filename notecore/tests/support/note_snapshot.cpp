@@ -3,6 +3,7 @@
 #include "IwProcess/IwFileProcess/iw_data_file.h"
 #include "IwProcess/IwFileProcess/iwdatafile/stroke_sources.h"
 #include "IwProcess/iwcommon.h"
+#include "IwProcess/iwprocessglobal/block_readers.h"
 #include "IwProcess/iwprocessglobal/file_identification.h"
 #include "IwProcess/iwprocessglobal/file_versions.h"
 #include "IwProcess/iwprocessglobal/rle_format.h"
@@ -75,6 +76,52 @@ PageSnapshot readPage(IwFileLoad& load, const std::string& path, const std::stri
     return snapshot;
 }
 
+// The bytes of the data block at site, empty for site 0.
+std::string dataBlockAt(const std::string& path, std::int32_t site) {
+    std::uint64_t length = 0;
+    if (site == 0) return {};
+    std::string bytes;
+    if (readLenFromFile(path.c_str(), site, length)) {
+        bytes.resize(length);
+        if (readDataFromFile(path.c_str(), site, bytes.data(), bytes.size())) return bytes;
+    }
+    ADD_FAILURE() << "data block at " << site << " not read";
+    return {};
+}
+
+AnnotationSnapshot annotationOf(ItemList items, std::string_view siteKey, std::string data) {
+    std::erase_if(items, [siteKey](const auto& item) { return item.first == siteKey; });
+    return {std::move(items), std::move(data)};
+}
+
+void readAnnotations(IwFileLoad& load, const std::string& path, const IwFileIndexModule& index, NoteSnapshot& snapshot) {
+    for (std::int32_t n = 1; n <= index.countIndexItemsByPrefix("KEYWORD_"); ++n) {
+        IwKeywordFeature keyword;
+        if (load.loadNoteKeywordFeature(keyword, path, n) != 0) ADD_FAILURE() << "keyword " << n << " not read";
+        ItemList items;
+        keyword.keywordFeatureToItems(items);
+        snapshot.keywords.push_back(annotationOf(items, "KEYWORDSITE", dataBlockAt(path, keyword.KEYWORDSITE)));
+    }
+    for (std::int32_t n = 1; n <= index.countIndexItemsByPrefix("TITLE_"); ++n) {
+        IwTitleFeature title;
+        if (load.loadNoteTitleFeature(title, path, n, false) != 0) ADD_FAILURE() << "title " << n << " not read";
+        ItemList items;
+        title.titleFeatureToItems(items);
+        snapshot.titles.push_back(annotationOf(items, "TITLEBITMAP", dataBlockAt(path, title.TITLEBITMAP)));
+    }
+    for (const bool incoming : {false, true}) {
+        auto& links = incoming ? snapshot.incomingLinks : snapshot.outgoingLinks;
+        for (std::int32_t n = 1; n <= index.countIndexItemsByPrefix(incoming ? "LINKI_" : "LINKO_"); ++n) {
+            IwLinkFeature link;
+            if (load.loadNoteLinkFeatureForUpdate(link, path, n, incoming, false) != 0)
+                ADD_FAILURE() << "link " << n << " not read";
+            ItemList items;
+            link.linkFeatureToItems(items);
+            links.push_back(annotationOf(items, "LINKBITMAP", dataBlockAt(path, link.LINKBITMAP)));
+        }
+    }
+}
+
 }  // namespace
 
 NoteSnapshot readNoteSnapshot(const std::string& path) {
@@ -93,6 +140,7 @@ NoteSnapshot readNoteSnapshot(const std::string& path) {
     }
     index.sortItems();
     for (const IwFileIndexItem& item : index.items()) snapshot.footerKeys.push_back(item.key);
+    readAnnotations(load, path, index, snapshot);
     ItemList styles;
     index.fetchIndexItemsOfKind(styles, "STYLE_");
     for (const auto& [key, offset] : styles) {
@@ -121,6 +169,10 @@ void expectSameContent(const NoteSnapshot& expected, const NoteSnapshot& actual)
     EXPECT_TRUE(expected.feature == actual.feature) << "FILE_FEATURE differs";
     EXPECT_EQ(expected.footerKeys, actual.footerKeys);
     EXPECT_EQ(expected.styles, actual.styles);
+    EXPECT_EQ(expected.keywords, actual.keywords);
+    EXPECT_EQ(expected.titles, actual.titles);
+    EXPECT_EQ(expected.outgoingLinks, actual.outgoingLinks);
+    EXPECT_EQ(expected.incomingLinks, actual.incomingLinks);
     ASSERT_EQ(expected.pages.size(), actual.pages.size());
     for (std::size_t page = 0; page < expected.pages.size(); ++page) {
         const PageSnapshot& before = expected.pages[page];

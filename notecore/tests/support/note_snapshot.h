@@ -33,11 +33,20 @@ struct PageSnapshot {
     friend bool operator==(const PageSnapshot&, const PageSnapshot&) = default;
 };
 
+// A keyword, title or link: its block's items without the offset of its data block, and that
+// block's bytes as stored.
+struct AnnotationSnapshot {
+    ItemList values;
+    std::string data;
+    friend bool operator==(const AnnotationSnapshot&, const AnnotationSnapshot&) = default;
+};
+
 struct NoteSnapshot {
     std::string version;
     IwFileFeature feature;
     std::vector<std::string> footerKeys;  // in footer order
     std::vector<std::pair<std::string, std::string>> styles;  // key, bytes
+    std::vector<AnnotationSnapshot> keywords, titles, outgoingLinks, incomingLinks;
     std::vector<PageSnapshot> pages;
 };
 
@@ -49,7 +58,7 @@ NoteSnapshot readNoteSnapshot(const std::string& path);
 // layouts leave gaps).
 void numberStrokesInPageOrder(NoteSnapshot& snapshot);
 
-// Field by field: FILE_FEATURE, footer keys, styles, and per page its values, layers and
+// Field by field: FILE_FEATURE, footer keys, styles, keywords, titles, links, and per page its values, layers and
 // strokes (every stroke field).
 void expectSameContent(const NoteSnapshot& expected, const NoteSnapshot& actual);
 

@@ -21,9 +21,10 @@ constexpr std::int64_t kTailSize = 8;
 
 // Values that are offsets, by key; the first five also name module blocks (layers).
 constexpr std::array<std::string_view, 5> kLayerKeys = {"MAINLAYER", "LAYER1", "LAYER2", "LAYER3", "BGLAYER"};
-constexpr std::array<std::string_view, 12> kDataKeys = {
+constexpr std::array<std::string_view, 13> kDataKeys = {
     "TOTALPATH",   "RECOGNTEXT", "RECOGNFILE",       "EXTERNALLINKINFO", "IDTABLE",     "HIGHLIGHTINFO",
-    "LAYERBITMAP", "LAYERPATH",  "LAYERVECTORGRAPH", "LAYERRECOGN",      "KEYWORDSITE", "TITLEBITMAP"};
+    "LAYERBITMAP", "LAYERPATH",  "LAYERVECTORGRAPH", "LAYERRECOGN",      "KEYWORDSITE", "TITLEBITMAP",
+    "LINKBITMAP"};
 // Footer keys that name module blocks.
 constexpr std::array<std::string_view, 6> kModulePrefixes = {"FILE_FEATURE", "PAGE",  "KEYWORD_",
                                                              "TITLE_",       "LINKO_", "LINKI_"};
