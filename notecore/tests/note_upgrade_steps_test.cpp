@@ -122,5 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
                                {kStarEntry}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
+// An original rectangle of one field ("none") still gives the entry a key: the missing second
+// field is written "0000", the first as it stands.
+TEST(UpgradeStepKeys, RectangleWithoutSecondFieldKeepsTheEntry) {
+    const TempFolder folder;
+    const std::string path = folder.file("old.note");
+    auto spec = threePageNote("IW_FILE_VER_20200001", StrokeLayout::Layout0001, StrokeBlockForm::CountFirst);
+    spec.keywords[1].rectOri = "none";
+    spec.titles[1].rectOri = "none";
+    buildOldNote(spec).file.writeFile(path);
+    IwDataFile dataFile;
+    IwCommon common;
+    ASSERT_EQ(updateFile1(dataFile, common, path), 0);
+    const test::NoteSnapshot after = test::readNoteSnapshot(path);
+    EXPECT_THAT(after.footerKeys, testing::IsSupersetOf({"TITLE_00020000none", "KEYWORD_00030000"}));
+    EXPECT_EQ(after.keywords.size(), 2u);
+    EXPECT_EQ(after.titles.size(), 2u);
+}
+
 }  // namespace
 }  // namespace notecore
