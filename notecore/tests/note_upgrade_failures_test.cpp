@@ -98,6 +98,22 @@ TEST_F(UpgradeStepFailure, RejectedStrokeRecordOnPageTwo) {
     expectNoteKept();
 }
 
+// A failed close of the sibling after a failure turns the result into 25.
+TEST_F(UpgradeStepFailure, SiblingCloseFailingAfterAFailure) {
+    auto spec = test::threePageNote("IW_FILE_VER_20200001", test::StrokeLayout::Layout0001,
+                                    test::StrokeBlockForm::CountFirst);
+    spec.pages[1].strokes = {"short"};
+    writeNote(spec);
+    test::SystemCallSeam seam;
+    seam.calls().fclose = [this](std::FILE* stream) {
+        const bool isSibling = test::pathOfDescriptor(fileno(stream)) == sibling;
+        const int result = std::fclose(stream);
+        return isSibling ? EOF : result;
+    };
+    EXPECT_EQ(run(updateFile1Step()), 25);
+    expectNoteKept();
+}
+
 TEST_F(UpgradeStepFailure, RenameRefusedLeavesTheVerifiedSibling) {
     {
         test::SystemCallSeam seam;
