@@ -12,6 +12,7 @@
 #include "notecore/notecore.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <list>
@@ -69,6 +70,10 @@ public:
     // Whether rect is empty or covers the whole preset of the rotation's class.
     bool isRectInScreen(std::int32_t rotationType, const Rect& rect) const;
 
+    void requestUpgradeStop() { stopUpdate.store(1, std::memory_order_relaxed); }
+    bool upgradeStopRequested() const { return stopUpdate.load(std::memory_order_relaxed) != 0; }
+    void clearUpgradeStop() { stopUpdate.store(0, std::memory_order_relaxed); }
+
     // Image slots (null or owned).
     CIMAGE* mainLayerImage = nullptr;
     CIMAGE* layer1Image = nullptr;
@@ -81,7 +86,9 @@ public:
     // Layers changed since the last save, by layer number (MAINLAYER 0 ... BGLAYER 4).
     std::array<std::uint8_t, 5> layerSaveFlags{};
     std::uint8_t realtimeRecogn = 0;
-    std::uint8_t stopUpdate = 0;  // a stop request for the running file upgrade
+    // A stop request for the running file upgrade: set by stopFileUpdate on any thread, read
+    // by the upgrade on its own; a flag with no other data behind it, hence relaxed.
+    std::atomic<std::uint8_t> stopUpdate{0};
     TrailList trails;             // the strokes of the page in work
     // Work space of the page-editing operations; the context only holds and releases them.
     TrailList secondTrails;
