@@ -2,6 +2,7 @@
 // switches they store, the stop flag across threads, contexts that outlive freeCommon while in
 // use, and the host table.
 
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/iwgenericsfunction/page_geometry.h"
 #include "fake_note_clock.h"
 #include "log_capture/log_capture.h"
@@ -100,7 +101,7 @@ TEST_F(ContextExports, StopRequestFromAnotherThreadReachesTheRunningUpgrade) {
     const std::shared_ptr<IwCommon> upgrading = findContext(handle_);
     std::atomic<bool> seen = false;
     std::thread upgrade([&] {
-        while (!upgrading->upgradeStopRequested()) std::this_thread::yield();
+        while (!upgradeStopRequested(*upgrading)) std::this_thread::yield();
         seen = true;
     });
     std::thread([&] { stopFileUpdate(handle_); }).join();
@@ -115,7 +116,7 @@ TEST_F(ContextExports, ContextInUseOutlivesFreeCommon) {
     EXPECT_EQ(findContext(handle_), nullptr);
     EXPECT_FALSE(initNoteProcess(3, handle_));
     EXPECT_THAT(log.messages(google::GLOG_INFO), testing::Not(Contains("~IwCommon")));
-    inUse->requestUpgradeStop();  // still a live object
+    requestUpgradeStop(*inUse);  // still a live object
     inUse.reset();
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("~IwCommon"));
 

@@ -70,10 +70,6 @@ public:
     // Whether rect is empty or covers the whole preset of the rotation's class.
     bool isRectInScreen(std::int32_t rotationType, const Rect& rect) const;
 
-    void requestUpgradeStop() { stopUpdate.store(1, std::memory_order_relaxed); }
-    bool upgradeStopRequested() const { return stopUpdate.load(std::memory_order_relaxed) != 0; }
-    void clearUpgradeStop() { stopUpdate.store(0, std::memory_order_relaxed); }
-
     // Image slots (null or owned).
     CIMAGE* mainLayerImage = nullptr;
     CIMAGE* layer1Image = nullptr;
@@ -87,7 +83,7 @@ public:
     std::array<std::uint8_t, 5> layerSaveFlags{};
     std::uint8_t realtimeRecogn = 0;
     // A stop request for the running file upgrade: set by stopFileUpdate on any thread, read
-    // by the upgrade on its own; a flag with no other data behind it, hence relaxed.
+    // by the upgrade on its own (IwFileProcess/iwdatafile/upgrade_stop.h).
     std::atomic<std::uint8_t> stopUpdate{0};
     TrailList trails;             // the strokes of the page in work
     // Work space of the page-editing operations; the context only holds and releases them.

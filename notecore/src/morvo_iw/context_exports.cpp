@@ -1,5 +1,6 @@
 // The exports that create, set up and free a processing context.
 
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/iwcommon.h"
 #include "log/note_log.h"
 #include "morvo_iw/context_registry.h"
@@ -7,7 +8,7 @@
 #include "notecore/notecore.h"
 
 #include <cstdio>
-#include <initializer_list>
+#include <cstdint>
 #include <memory>
 
 using notecore::ExportLines;
@@ -114,7 +115,7 @@ NOTECORE_API void stopFileUpdate(int64_t context) {
     runExport({"stopFileUpdate", ExportLines::None}, [&] {
         const std::shared_ptr<IwCommon> common = lookUpContext(context, "stopFileUpdate");
         if (!common) return;
-        common->requestUpgradeStop();
+        notecore::requestUpgradeStop(*common);
         NOTE_LOG(INFO) << "stopFileUpdate suc.//////////";
     });
 }

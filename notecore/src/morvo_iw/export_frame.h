@@ -17,12 +17,10 @@
 #include "log/note_clock.h"
 
 #include <concepts>
-#include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 
 namespace notecore {
 
