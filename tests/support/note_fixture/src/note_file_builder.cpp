@@ -68,6 +68,8 @@ std::int32_t NoteFileBuilder::layerBlock(std::string_view name, std::string_view
                         {"LAYERVECTORGRAPH", "0"}, {"LAYERRECOGN", "0"}});
 }
 
+std::int32_t NoteFileBuilder::rawBytes(std::string_view bytes) { return append(bytes); }
+
 std::int32_t NoteFileBuilder::lengthWord(std::int32_t length) { return append(int32Bytes(length)); }
 
 std::int32_t NoteFileBuilder::footer(const OffsetItems& items) {

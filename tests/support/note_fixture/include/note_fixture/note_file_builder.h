@@ -53,6 +53,8 @@ public:
     std::int32_t titleBlock(TextItems items, std::string_view bitmap);
     std::int32_t keywordBlock(TextItems items, std::string_view text);
     std::int32_t linkBlock(TextItems items, std::string_view bitmap);
+    // Bytes as they are, with no length word (the stroke blocks of the oldest notes).
+    std::int32_t rawBytes(std::string_view bytes);
     // A length word with no payload behind it.
     std::int32_t lengthWord(std::int32_t length);
     // A footer block, its items "<key:offset>" in the given order.
