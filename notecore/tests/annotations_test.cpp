@@ -121,6 +121,36 @@ std::string pixelsOf(const IwTitleFeature& title, int rleVersion) {
     return decoded ? std::string(reinterpret_cast<const char*>(raw), kTitlePixels.size()) : "";
 }
 
+TEST(AnnotationRecords, FreshRecordsWriteTheirBlocksInOrder) {
+    ItemList items = {{"stale", "item"}};
+    IwTitleFeature title;
+    title.setBitmapSite(0);
+    title.titleFeatureToItems(items);
+    EXPECT_EQ(items, iw::test::titleItems());
+    titleItemsToList(titleFeatureFromValues2(), items);
+    EXPECT_EQ(items.size(), 14u);
+
+    IwKeywordFeature keyword;
+    keyword.setSite(-5);
+    keyword.keywordFeatureToItems(items);
+    EXPECT_EQ(items, iw::test::keywordItems());
+
+    IwLinkFeature link;
+    link.setBitmapSite(-1);
+    link.linkFeatureToItems(items);
+    TextItems expected = iw::test::linkItems();
+    setItem(expected, "LINKSTYLE", "0");
+    EXPECT_EQ(items, expected);
+    LinkItemTable table = linkItemTemplate();
+    link.applyItem(table);
+    ItemList fromTable;
+    linkItemsToList(table, fromTable);
+    EXPECT_EQ(fromTable, items);
+
+    ASSERT_EQ(title.setInfoOfTitleFeature({{"TITLEPROTOCOL", "MORVO_RLE second"}, {"UNKNOWN", "1"}}, "", true), 0);
+    EXPECT_EQ(title.TITLEPROTOCOL, "MORVO_RLE");
+}
+
 TEST(TitleLoaders, ListAndPickInKeyOrder) {
     TempFolder folder;
     const std::string path = writeNote(folder, annotationNote());
