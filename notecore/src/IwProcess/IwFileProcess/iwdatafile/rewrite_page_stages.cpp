@@ -1,7 +1,7 @@
 // The page stages of the step scheme: the page record and its strokes, the bitmap layers, the
 // background layer, the stroke block and the page block.
 
-#include "IwProcess/IwFileProcess/iwdatafile/rewrite_step.h"
+#include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
@@ -15,22 +15,6 @@
 
 namespace notecore {
 namespace {
-
-// The page record, and the page's strokes in the context through the stroke source of the
-// note's version: a page must never lose its handwriting on the way.
-std::int32_t readPage(RewriteRun& run, PageRewrite& page) {
-    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.number) != 0)
-        return run.fail("fetchPageFeature failed", 13);
-    run.common.trails.clear();
-    const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
-    std::int32_t count = 0;
-    std::int32_t result =
-        source.load(run.common, run.path, page.record.m_totalpath, run.common.trails, count);
-    if (result == 0) result = page.record.m_trailsReadStatus;
-    if (result == 0) return 0;
-    NOTE_LOG(ERROR) << "load page trails error" << result;
-    return run.closeAfterFailure(result == 52 ? 52 : 13);
-}
 
 // The bitmap block (when the layer has bitmap bytes) and a fresh layer block naming it, so no
 // layer takes another's bitmap and no offset names a byte of the old file.
@@ -61,6 +45,37 @@ std::int32_t readLayer(RewriteRun& run, const PageRewrite& page, std::string_vie
     return run.fail(std::string(logName) + " fetchLayerFeature error", 27);
 }
 
+// The offset the new footer gives the page's style, 0 when it has none.
+std::int32_t styleOffsetOf(const RewriteRun& run, const IwPageFeature& record) {
+    const std::string styleKey = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
+    const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
+                                    [&styleKey](const auto& item) { return item.first == styleKey; });
+    return found == run.newIndex.rend() ? 0 : atoiLike(found->second);
+}
+
+bool isFiveStarSource(const TrailContainer& trail) {
+    return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
+           trail.m_trailStatus >= 0;
+}
+
+}  // namespace
+
+// The page record, and the page's strokes in the context through the stroke source of the
+// note's version: a page must never lose its handwriting on the way.
+std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
+    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.number) != 0)
+        return run.fail("fetchPageFeature failed", 13);
+    run.common.trails.clear();
+    const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
+    std::int32_t count = 0;
+    std::int32_t result =
+        source.load(run.common, run.path, page.record.m_totalpath, run.common.trails, count);
+    if (result == 0) result = page.record.m_trailsReadStatus;
+    if (result == 0) return 0;
+    NOTE_LOG(ERROR) << "load page trails error" << result;
+    return run.closeAfterFailure(result == 52 ? 52 : 13);
+}
+
 std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
     for (std::size_t index = 0; index < kBitmapLayers.size(); ++index) {
         const PageLayerName& name = kBitmapLayers[index];
@@ -73,14 +88,6 @@ std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
             return result;
     }
     return 0;
-}
-
-// The offset the new footer gives the page's style, 0 when it has none.
-std::int32_t styleOffsetOf(const RewriteRun& run, const IwPageFeature& record) {
-    const std::string styleKey = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
-    const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
-                                    [&styleKey](const auto& item) { return item.first == styleKey; });
-    return found == run.newIndex.rend() ? 0 : atoiLike(found->second);
 }
 
 // BGLAYER names its style's block; without a stored style its own bitmap is copied.
@@ -100,11 +107,6 @@ std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
         return 18;
     }
     return writeLayer(run, layer, "bglayer", page.bgLayerOffset);
-}
-
-bool isFiveStarSource(const TrailContainer& trail) {
-    return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
-           trail.m_trailStatus >= 0;
 }
 
 std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
@@ -160,12 +162,6 @@ std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page) {
     if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
     NOTE_LOG(ERROR) << "page feature writeModuleItemToFile error";
     return 18;
-}
-
-}  // namespace
-
-std::vector<PageStage> schemePageStages() {
-    return {readPage, copyBitmapLayers, writeBackgroundLayer, writeStrokes, writePageBlock};
 }
 
 }  // namespace notecore

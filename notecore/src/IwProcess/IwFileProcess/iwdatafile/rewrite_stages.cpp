@@ -1,6 +1,6 @@
 // The file-level stages of the step scheme, in the order schemeStages runs them.
 
-#include "IwProcess/IwFileProcess/iwdatafile/rewrite_step.h"
+#include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwgenericsfunction/string_match.h"
@@ -47,6 +47,8 @@ std::int32_t createSibling(RewriteRun& run) {
     run.target = IwStream(file);
     return 0;
 }
+
+}  // namespace
 
 std::int32_t openSibling(RewriteRun& run) {
     NOTE_LOG(INFO) << stepLine(run, " Begin");
@@ -164,18 +166,20 @@ std::int32_t replaceNote(RewriteRun& run) {
     return 0;
 }
 
-std::int32_t finish(RewriteRun& run) {
+std::int32_t finishStep(RewriteRun& run) {
     run.common.clearTrails();
     NOTE_LOG(INFO) << stepLine(run, " success");
     return 0;
 }
 
-}  // namespace
-
 std::vector<RewriteStage> schemeStages() {
-    return {openSibling,  writeHeader,        readOldIndex, writeFileFeature, copyStyles,
-            rewritePages, writeFooterAndTail, closeSibling, verifySibling,    replaceNote,
-            finish};
+    return {openSibling,  writeHeader,  readOldIndex,       writeFileFeature, writeKeywords,
+            writeTitles,  copyStyles,   rewritePages,       writeFooterAndTail, closeSibling,
+            verifySibling, replaceNote, finishStep};
+}
+
+std::vector<PageStage> schemePageStages() {
+    return {readPageAndStrokes, copyBitmapLayers, writeBackgroundLayer, writeStrokes, writePageBlock};
 }
 
 }  // namespace notecore
