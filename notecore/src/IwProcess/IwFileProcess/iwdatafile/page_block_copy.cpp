@@ -13,7 +13,7 @@ int copyOneBlock(IwFileLoad& source, IwStream& output, IwPageFeature& page, cons
     std::int32_t& offset = page.*kind.offset;
     if (offset == 0) return 0;
     const long position = output ? std::ftell(output.get()) : -1;
-    const std::int32_t length = kind.readLength(source, page);
+    const std::int32_t length = (source.*kind.readLength)(page);
     if (length <= 0) {
         offset = 0;
         return 0;
@@ -25,7 +25,7 @@ int copyOneBlock(IwFileLoad& source, IwStream& output, IwPageFeature& page, cons
         NOTE_LOG(ERROR) << kind.allocationFailureText;
         return 11;
     }
-    if (kind.readPayload(source, page, payload.data(), length) != 0) {
+    if ((source.*kind.readPayload)(page, payload.data(), length) != 0) {
         NOTE_LOG(ERROR) << kind.readFailureText;
         return 13;
     }

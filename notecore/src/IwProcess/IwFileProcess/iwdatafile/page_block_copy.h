@@ -20,9 +20,8 @@ namespace notecore {
 // word and its payload.
 struct PageBlockKind {
     std::int32_t IwPageFeature::*offset;
-    std::int32_t (*readLength)(IwFileLoad& source, const IwPageFeature& page);
-    std::int32_t (*readPayload)(IwFileLoad& source, const IwPageFeature& page, unsigned char* buffer,
-                                std::int32_t length);
+    std::int32_t (IwFileLoad::*readLength)(const IwPageFeature& page);
+    std::int32_t (IwFileLoad::*readPayload)(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
     std::string_view allocationFailureText;
     std::string_view readFailureText;
 };
