@@ -169,7 +169,10 @@ std::int32_t getStyle(std::string path, int pageNumber, cv::Mat& image, std::int
     }
     PageSize target;
     setPageSizeByOrientation(target, targetOrientation, targetModel);
-    cv::resize(style, image, cv::Size(target.width, target.height), 0, 0, cv::INTER_AREA);
+    const cv::Size targetSize(target.width, target.height);
+    // At its own size the style is handed over as it is (a resize would only copy it).
+    if (style.size() == targetSize) image = style;
+    else cv::resize(style, image, targetSize, 0, 0, cv::INTER_AREA);
     return 0;
 }
 
