@@ -42,6 +42,22 @@ std::int32_t decodeLayerBitmap(const IwLayerFeature& layer, RLE_VERSION version,
     return 9;
 }
 
+std::int32_t decodeLayerPixels(const IwLayerFeature& layer, RLE_VERSION version, const PageSize& size,
+                               HeapPixels& pixels) {
+    const auto pixelCount = static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
+    // The decoder makes a buffer of its own, so one is prepared only for a layer without bitmap.
+    if (layer.hasBitmapData()) {
+        if (const std::int32_t decoded = decodeLayerBitmap(layer, version, pixels, pixelCount); decoded != 0)
+            return decoded;
+        if (pixels.data()) return 0;
+    }
+    if (!pixels.allocate(pixelCount, 255)) {
+        NOTE_LOG(ERROR) << "malloc failed";
+        return 11;
+    }
+    return 0;
+}
+
 WorkImage transparentWorkImage(const PageSize& size) {
     WorkImage image(
         morvoCreateImage(static_cast<std::int16_t>(size.width), static_cast<std::int16_t>(size.height), 1, 255),
@@ -52,6 +68,10 @@ WorkImage transparentWorkImage(const PageSize& size) {
 
 cv::Mat layerPicture(const cv::Mat& grey, ColourMode mode, std::int32_t colourType) {
     return mode == ColourMode::Mark ? convertTo32BitMatForMark(grey, colourType) : convertTo32BitMatForLayer(grey);
+}
+
+bool layStackOverLayer(cv::Mat& stack, const cv::Mat& grey, ColourMode mode, std::int32_t colourType) {
+    return mode == ColourMode::Mark ? overlayOnMarkLayer(stack, grey, colourType) : overlayOnLayer(stack, grey);
 }
 
 cv::Mat opaqueWhite(const PageSize& size) { return cv::Mat(size.height, size.width, CV_8UC4, cv::Scalar::all(255)); }

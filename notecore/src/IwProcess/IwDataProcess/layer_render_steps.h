@@ -42,6 +42,12 @@ LayerBitmapDecoder replaceLayerBitmapDecoder(LayerBitmapDecoder decoder);
 std::int32_t decodeLayerBitmap(const IwLayerFeature& layer, RLE_VERSION version, HeapPixels& pixels,
                                std::uint64_t pixelCount);
 
+// The layer's 8-bit pixels at the size in pixels, replacing what it held: its bitmap decoded,
+// or all transparent (255) when it has none. 0; 11 after "malloc failed"; 9 as
+// decodeLayerBitmap.
+std::int32_t decodeLayerPixels(const IwLayerFeature& layer, RLE_VERSION version, const PageSize& size,
+                               HeapPixels& pixels);
+
 // The 8-bit image a layer is redrawn into, page-sized and filled with 255 (transparent).
 using WorkImage = std::unique_ptr<CIMAGE, void (*)(CIMAGE*)>;
 // Null when the image or its pixels cannot be had.
@@ -50,6 +56,9 @@ WorkImage transparentWorkImage(const PageSize& size);
 // The 8-bit layer as a colour picture through the palette of the mode; empty when it cannot be
 // made.
 cv::Mat layerPicture(const cv::Mat& grey, ColourMode mode, std::int32_t colourType);
+// Lays the stack over the 8-bit layer coloured by the palette of the mode, the result in the
+// stack (the layer then lies beneath it); false when they cannot be combined.
+bool layStackOverLayer(cv::Mat& stack, const cv::Mat& grey, ColourMode mode, std::int32_t colourType);
 // An opaque white picture of the size.
 cv::Mat opaqueWhite(const PageSize& size);
 

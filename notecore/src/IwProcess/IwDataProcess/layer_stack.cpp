@@ -26,8 +26,8 @@ std::int32_t fetchRleMatDirectly(std::string path, const IwPageFeature& page, st
     list.dropBackground();
     const RLE_VERSION version = rleVersionOfFile(readFileTypeAndVersion(path.c_str()));
     NOTE_LOG(INFO) << "cimage_size width:" << size.width << " height:" << size.height;
-    const auto pixelCount = static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
     cv::Mat stack;
+    HeapPixels work;
     for (const std::string& name : list.names) {
         NOTE_LOG(ERROR) << name;
         IwLayerFeature layer;
@@ -36,22 +36,14 @@ std::int32_t fetchRleMatDirectly(std::string path, const IwPageFeature& page, st
             return 27;
         }
         // Every layer starts transparent, so one without a bitmap covers nothing.
-        HeapPixels work;
-        if (!work.allocate(pixelCount, 255)) {
-            NOTE_LOG(ERROR) << "malloc failed";
-            return 11;
-        }
-        if (const std::int32_t decoded = decodeLayerBitmap(layer, version, work, pixelCount); decoded != 0) return decoded;
-        cv::Mat picture = layerPicture(pointer2Mat(work.data(), size.width, size.height), mode, colourType);
+        if (const std::int32_t decoded = decodeLayerPixels(layer, version, size, work); decoded != 0) return decoded;
+        const cv::Mat grey = pointer2Mat(work.data(), size.width, size.height);
         if (stack.empty()) {
-            stack = picture;
-            continue;
-        }
-        if (!copyMat(stack, picture)) {
+            stack = layerPicture(grey, mode, colourType);
+        } else if (!layStackOverLayer(stack, grey, mode, colourType)) {
             NOTE_LOG(ERROR) << "copyMat failed";
             return 44;
         }
-        stack = picture;
     }
     output = stack.empty() ? opaqueWhite(size) : stack;
     return 0;
@@ -73,9 +65,9 @@ std::int32_t fetchRleMatRedraw(TrailList& trails, std::string layers, const Page
     cv::Mat stack;
     for (const std::string& name : list.names) {
         redrawTrails(work.get(), trails, name, 1, 0, 0, true);
-        cv::Mat picture = layerPicture(cimage2Mat(work.get()), mode, colourType);
-        if (stack.empty()) stack = picture;
-        else overlayImage_fore(stack, picture);
+        const cv::Mat grey = cimage2Mat(work.get());
+        if (stack.empty()) stack = layerPicture(grey, mode, colourType);
+        else layStackOverLayer(stack, grey, mode, colourType);
     }
     output = stack.empty() ? opaqueWhite(size) : stack;
     return 0;
