@@ -17,7 +17,9 @@ enum UpdateFileCheckResult : int {
 
 // Checks file at version. A sound file keeps it and its backup is removed; a damaged file is
 // replaced in one step by a sound backup (the backup path is then gone); a damaged backup is
-// left as it is.
+// left as it is. A backup path that names no regular file of its own (a link, a folder, a
+// device, the file itself under any name) or a file without a note or mark type word counts
+// as no backup and is never removed or moved.
 int updateFileCheck(const char* filePath, const char* backupPath, std::string_view version);
 
 }  // namespace notecore

@@ -30,6 +30,12 @@ cv::Mat convertTo32BitMatForMark(const cv::Mat& grey, std::int32_t colorType);
 cv::Mat convertTo32BitMatForLayer(const cv::Mat& grey);
 cv::Mat convertTo32BitMatForNote(const cv::Mat& grey);
 
+// Lays picture (8UC4) over the 8UC1 layer as the layer or mark palette of the colour type
+// colours it, the result in picture: the bytes of copyMat(picture, convertTo32BitMatFor...(grey)),
+// without making the layer's picture. False (picture unchanged) for other types or sizes.
+bool overlayOnLayer(cv::Mat& picture, const cv::Mat& grey);
+bool overlayOnMarkLayer(cv::Mat& picture, const cv::Mat& grey, std::int32_t colorType);
+
 // Merges source into destination, both of the same size. An 8UC1 source writes its values
 // other than 255 (as grey, opaque for 8UC4); an 8UC4 source is composited over the
 // destination, which becomes 8UC4 first. False (destination unchanged) for an empty or

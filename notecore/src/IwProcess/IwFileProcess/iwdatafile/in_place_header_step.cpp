@@ -1,0 +1,66 @@
+#include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
+
+#include "IwProcess/iwprocessglobal/block_writers.h"
+#include "IwProcess/iwprocessglobal/checked_steps.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/file_verification.h"
+#include "IwProcess/iwprocessglobal/iw_stream.h"
+
+
+namespace notecore {
+namespace {
+
+using log::ErrmsgLabel;
+
+constexpr std::string_view kSeekFailure = "fseek failed-----errno:";
+
+// The file is still open after a failed seek or read: close it, and report 25 when that fails.
+int closeAfterFailure(IwStream& file, int code) { return closeOrLog(file) ? code : 25; }
+
+// Reads the footer offset from the old tail and appends a new tail holding it. The read leaves
+// the stream at the end, but a stream switching from reading to writing must seek first.
+int appendTailCopy(IwStream& file) {
+    if (!seekOrLog(file.get(), -static_cast<long>(container::kLengthWordSize), SEEK_END, kSeekFailure,
+                   ErrmsgLabel::Plain))
+        return closeAfterFailure(file, 38);
+    unsigned char offsetBytes[container::kLengthWordSize];
+    if (!readOrLog(file.get(), offsetBytes, sizeof offsetBytes, "read file tail failed-----errno:",
+                   ErrmsgLabel::Plain))
+        return closeAfterFailure(file, 17);
+    if (!seekOrLog(file.get(), 0, SEEK_END, kSeekFailure, ErrmsgLabel::Plain)) return closeAfterFailure(file, 38);
+    if (!writeTailStrToFile(file, container::decodeInt32(offsetBytes))) {
+        NOTE_LOG(ERROR) << "writeTailStrToFile error";
+        return 18;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runInPlaceHeaderStep(const InPlaceHeaderStep& step, const std::string& path) {
+    IwStream file = iwfopen(path.c_str(), "rb+");
+    if (!file) {
+        NOTE_LOG_SYSTEM_ERROR(step.openFailureText, step.openFailureLabel);
+        return 1;
+    }
+    if (!seekOrLog(file.get(), 0, SEEK_SET, kSeekFailure, ErrmsgLabel::Plain)) return closeAfterFailure(file, 38);
+    const std::string header = std::string(step.typeWord) + std::string(step.targetVersion);
+    if (!writeHeaderStrToFile(file, header)) {
+        NOTE_LOG(ERROR) << "writeHeaderStrToFile error";
+        return 18;
+    }
+    if (step.appendTail) {
+        if (const int code = appendTailCopy(file); code != 0) return code;
+    }
+    if (!iwfclose(file, kFlushSyncClose)) {
+        NOTE_LOG(ERROR) << "flushfsyncfclose error";
+        return 33;
+    }
+    if (step.verify && !verifyFileUsefulWithVersion(path.c_str(), step.targetVersion)) {
+        NOTE_LOG(ERROR) << "verifyFileUsefulWithVersion bak file error";
+        return 35;
+    }
+    return 0;
+}
+
+}  // namespace notecore

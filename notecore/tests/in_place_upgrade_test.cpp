@@ -1,0 +1,112 @@
+// The in-place upgrade of 20220012 files and the header-only step it is built from.
+
+#include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
+#include "IwProcess/IwFileProcess/iwdatafile/note_and_mark_step9.h"
+#include "IwProcess/iwprocessglobal/file_verification.h"
+#include "log_capture/log_capture.h"
+#include "note_fixture/file_bytes.h"
+#include "note_fixture/sample_notes.h"
+#include "note_fixture/temp_folder.h"
+#include "system_call_seam.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace notecore {
+namespace {
+
+using iw::test::LogCapture;
+using iw::test::readFileBytes;
+using iw::test::soundNote;
+using iw::test::TempFolder;
+using testing::Contains;
+
+class InPlaceUpgrade : public testing::Test {
+protected:
+    void SetUp() override { iw::test::writeFileBytes(note, soundNote("IW_FILE_VER_20220012", 2, 40).file.bytes()); }
+
+    TempFolder folder;
+    const std::string note = folder.file("a.note");
+    IwDataFile unused;
+};
+
+TEST_F(InPlaceUpgrade, NewHeaderAndATailCopyAfterTheOldOne) {
+    const std::string before = readFileBytes(note);
+    const std::size_t n = before.size();
+
+    ASSERT_EQ(updateNoteAndMark9(unused, note, 0), 0);
+
+    const std::string after = readFileBytes(note);
+    ASSERT_EQ(after.size(), n + 8);
+    EXPECT_EQ(after.substr(0, 24), "noteIW_FILE_VER_20220013");
+    EXPECT_EQ(after.substr(24, n - 24), before.substr(24));
+    EXPECT_EQ(after.substr(n), before.substr(n - 8));
+    EXPECT_TRUE(verifyFileUsefulWithVersion(note.c_str(), "IW_FILE_VER_20220013"));
+}
+
+TEST_F(InPlaceUpgrade, KindChoosesTheTypeWord) {
+    for (const auto& [kind, typeWord] : {std::pair{0, "note"}, std::pair{1, "mark"}, std::pair{2, "note"}}) {
+        ASSERT_EQ(updateNoteAndMark9(unused, note, kind), 0);
+        EXPECT_EQ(readFileBytes(note).substr(0, 4), typeWord) << "kind " << kind;
+    }
+}
+
+TEST_F(InPlaceUpgrade, RunTwiceTheFooterIsStillFound) {
+    const std::size_t n = readFileBytes(note).size();
+    ASSERT_EQ(updateNoteAndMark9(unused, note, 0), 0);
+    ASSERT_EQ(updateNoteAndMark9(unused, note, 0), 0);
+    EXPECT_EQ(readFileBytes(note).size(), n + 16);
+    EXPECT_TRUE(verifyFileUsefulWithVersion(note.c_str(), "IW_FILE_VER_20220013"));
+}
+
+TEST_F(InPlaceUpgrade, OpenFailureLeavesTheFileUnchanged) {
+    const std::string before = readFileBytes(note);
+    test::SystemCallSeam seam;
+    seam.calls().fopen = [](const char*, const char*) -> std::FILE* {
+        errno = EACCES;
+        return nullptr;
+    };
+    LogCapture log;
+
+    EXPECT_EQ(updateNoteAndMark9(unused, note, 0), 1);
+
+    seam.calls() = realSystemCalls();
+    EXPECT_EQ(readFileBytes(note), before);
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("file open failed-----errno:13errmsg:Permission denied"));
+}
+
+TEST_F(InPlaceUpgrade, FailedFinalSyncKeepsTheNewHeader) {
+    test::SystemCallSeam seam;
+    seam.calls().fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    LogCapture log;
+
+    EXPECT_EQ(updateNoteAndMark9(unused, note, 0), 33);
+
+    seam.calls() = realSystemCalls();
+    EXPECT_EQ(readFileBytes(note).substr(0, 24), "noteIW_FILE_VER_20220013");
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("flushfsyncfclose error"));
+}
+
+TEST_F(InPlaceUpgrade, HeaderOnlyStepVerifiesTheResult) {
+    const InPlaceHeaderStep step{.typeWord = "note", .targetVersion = "IW_FILE_VER_20220013",
+                                 .openFailureText = "open file failed.errno:", .verify = true};
+    const std::string before = readFileBytes(note);
+    EXPECT_EQ(runInPlaceHeaderStep(step, note), 0);
+    EXPECT_EQ(readFileBytes(note).substr(24), before.substr(24));
+
+    // A tail that names no footer: the header is written, the check then fails.
+    std::string damaged = readFileBytes(note);
+    damaged.replace(damaged.size() - 4, 4, iw::test::int32Bytes(3));
+    iw::test::writeFileBytes(note, damaged);
+    LogCapture log;
+    EXPECT_EQ(runInPlaceHeaderStep(step, note), 35);
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("verifyFileUsefulWithVersion bak file error"));
+}
+
+}  // namespace
+}  // namespace notecore
