@@ -1,6 +1,7 @@
 #include "adapter/system_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace notecore {
@@ -20,6 +21,7 @@ SystemCalls realSystemCalls() {
         .stat = [](const char* path, struct stat* record) { return ::stat(path, record); },
         .utime = ::utime,
         .access = ::access,
+        .flock = ::flock,
     };
 }
 

@@ -27,6 +27,7 @@ struct SystemCalls {
     std::function<int(const char* path, struct stat* record)> stat;
     std::function<int(const char* path, const struct utimbuf* times)> utime;
     std::function<int(const char* path, int mode)> access;
+    std::function<int(int descriptor, int operation)> flock;
 };
 
 // The real calls of the operating system.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <utility>
 
 namespace notecore {
@@ -46,6 +48,31 @@ std::int32_t atoiLike(std::string_view text) {
     if (!negative && magnitude > kLimit) magnitude = kLimit;
     const std::uint64_t bits = negative ? ~magnitude + 1 : magnitude;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
+
+std::int32_t streamInt32(const std::string& text) {
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    std::int32_t number = 0;
+    stream >> number;
+    return stream.fail() ? 0 : number;
+}
+
+double leadingRealOrZero(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at < text.size() && text[at] == '+') ++at;  // from_chars takes "-" only
+    double value = 0;
+    const char* begin = text.data() + at;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end == begin) return 0;
+    return value;
+}
+
+std::string fixedSixDecimals(double value) {
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return error == std::errc() ? std::string(text, end) : "0.000000";
 }
 
 std::string intToPaddedString(int value, NegativeNumber negative) {

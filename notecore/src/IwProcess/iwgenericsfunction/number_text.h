@@ -19,6 +19,15 @@ int leadingIntOrZero(std::string_view text);
 // 64-bit range becomes its nearest bound (as strtol gives it), and then keeps its low 32 bits.
 std::int32_t atoiLike(std::string_view text);
 
+// The number as a formatted stream input of an int32 reads it: leading blanks, an optional sign,
+// digits up to the first non-digit; 0 when there are no digits or the number is out of range.
+std::int32_t streamInt32(const std::string& text);
+// A real number in the C locale's form (leading blanks, an optional sign, digits with an
+// optional "." fraction and exponent); 0 when the text does not start with one.
+double leadingRealOrZero(std::string_view text);
+// The value in fixed point with six decimals, whatever the process locale: 10.5 -> "10.500000".
+std::string fixedSixDecimals(double value);
+
 enum class NegativeNumber {
     Keep,         // "-5" -> "00-5": the padding counts characters
     ClampToZero,  // "-5" -> "0000"

@@ -4,6 +4,7 @@
 #include "log/note_log.h"
 
 #include <bitset>
+#include <sstream>
 
 namespace notecore {
 namespace {
@@ -73,6 +74,17 @@ void splitKeyValue(std::string_view item, std::string_view delimiters, std::size
     if (!hasPair(pairs, index)) return;
     auto [key, value] = keyValueOf(item, delimiters);
     pairs[index] = {std::move(key), leadingIntOrZero(value)};
+}
+
+}  // namespace notecore
+
+namespace notecore {
+
+std::string firstWord(const std::string& text) {
+    std::istringstream stream(text);
+    std::string word;
+    stream >> word;
+    return word;
 }
 
 }  // namespace notecore

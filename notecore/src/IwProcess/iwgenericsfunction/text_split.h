@@ -19,6 +19,9 @@ std::vector<std::string> splitString(std::string_view text, std::string_view del
 // "<A:1><B:2>" -> "A:1", "B:2".
 std::vector<std::string> splitByString(std::string_view text, std::string_view delimiters);
 
+// The first blank-separated word of the text; empty when it holds none.
+std::string firstWord(const std::string& text);
+
 // Key and value of one item, split at its first delimiter; without one, both are the item.
 std::pair<std::string, std::string> keyValueOf(std::string_view item, std::string_view delimiters);
 

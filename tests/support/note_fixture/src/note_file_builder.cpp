@@ -1,5 +1,7 @@
 #include "note_fixture/note_file_builder.h"
 
+#include "note_fixture/annotation_blocks.h"
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -41,18 +43,21 @@ std::int32_t NoteFileBuilder::rawBlock(std::string_view payload) {
 
 std::int32_t NoteFileBuilder::dataBlock(std::string_view bytes) { return rawBlock(bytes); }
 
-std::int32_t NoteFileBuilder::base64Block(std::string_view text) {
-    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string encoded;
-    for (std::size_t at = 0; at < text.size(); at += 3) {
-        const std::size_t group = std::min<std::size_t>(3, text.size() - at);
-        std::uint32_t bits = 0;
-        for (std::size_t index = 0; index < 3; ++index)
-            bits = bits << 8 | (index < group ? static_cast<unsigned char>(text[at + index]) : 0u);
-        for (std::size_t index = 0; index < 4; ++index)
-            encoded += index <= group ? kAlphabet[(bits >> (18 - 6 * index)) & 63] : '=';
-    }
-    return dataBlock(encoded);
+std::int32_t NoteFileBuilder::base64Block(std::string_view text) { return dataBlock(base64Text(text)); }
+
+std::int32_t NoteFileBuilder::blockWithData(TextItems items, std::string_view siteKey, std::string_view bytes) {
+    if (!bytes.empty()) setItem(items, siteKey, std::to_string(dataBlock(bytes)));
+    return moduleBlock(items);
+}
+
+std::int32_t NoteFileBuilder::titleBlock(TextItems items, std::string_view bitmap) {
+    return blockWithData(std::move(items), "TITLEBITMAP", bitmap);
+}
+std::int32_t NoteFileBuilder::keywordBlock(TextItems items, std::string_view text) {
+    return blockWithData(std::move(items), "KEYWORDSITE", text);
+}
+std::int32_t NoteFileBuilder::linkBlock(TextItems items, std::string_view bitmap) {
+    return blockWithData(std::move(items), "LINKBITMAP", bitmap);
 }
 
 std::int32_t NoteFileBuilder::layerBlock(std::string_view name, std::string_view bitmap) {
@@ -62,6 +67,8 @@ std::int32_t NoteFileBuilder::layerBlock(std::string_view name, std::string_view
                         {"LAYERPATH", "0"}, {"LAYERBITMAP", std::to_string(bitmapOffset)},
                         {"LAYERVECTORGRAPH", "0"}, {"LAYERRECOGN", "0"}});
 }
+
+std::int32_t NoteFileBuilder::rawBytes(std::string_view bytes) { return append(bytes); }
 
 std::int32_t NoteFileBuilder::lengthWord(std::int32_t length) { return append(int32Bytes(length)); }
 

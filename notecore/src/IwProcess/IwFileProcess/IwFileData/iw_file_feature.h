@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace notecore {
 
@@ -34,6 +35,8 @@ struct IwFileFeature {
 
     // APPLY_EQUIPMENT when it is one of the four model codes (machine_types.h), else "IBIS".
     std::string normaliseMachineType() const;
+    // FILE_ID takes the text; the given string ends empty.
+    void setFileId(std::string&& value) { FILE_ID = std::exchange(value, {}); }
 
     friend bool operator==(const IwFileFeature&, const IwFileFeature&) = default;
 };

@@ -10,7 +10,6 @@
 #include "log/note_log.h"
 
 #include <algorithm>
-#include <sstream>
 #include <variant>
 
 namespace notecore {
@@ -126,21 +125,6 @@ std::int32_t readStrokeBlock(IwPageFeature& page, std::FILE* file, bool decodeSt
     return 0;
 }
 
-// The integer a value starts with, read as a formatted stream input of int32.
-std::int32_t streamInt(const std::string& value) {
-    std::istringstream stream(value);
-    std::int32_t number = 0;
-    stream >> number;
-    return stream.fail() ? 0 : number;
-}
-
-std::string upToWhiteSpace(const std::string& value) {
-    std::istringstream stream(value);
-    std::string word;
-    stream >> word;
-    return word;
-}
-
 }  // namespace
 
 PageFeatureMask PageFeatureMask::all() {
@@ -206,15 +190,15 @@ void setInfoOfPageFeatureOld(IwPageFeature& page, const ItemList& items) {
         if (key == "PAGESTYLE") {
             page.m_pagestyle = value;
         } else if (key == kFiveStarKey) {
-            page.m_fivestar.push_back(parseFiveStar(upToWhiteSpace(value)));
+            page.m_fivestar.push_back(parseFiveStar(firstWord(value)));
         } else if (key == "LAYERINFO") {
             page.m_layerinfo = textUpToZero(value.data(), value.size());
         } else if (key == "LAYERSEQ") {
-            page.m_layerseq = upToWhiteSpace(value);
+            page.m_layerseq = firstWord(value);
         } else if (key == "TOTALPATH") {
-            page.m_totalpath = streamInt(value);
+            page.m_totalpath = streamInt32(value);
         } else {
-            setLayerFieldByName(page, streamInt(value), key);
+            setLayerFieldByName(page, streamInt32(value), key);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace notecore {
 
@@ -76,6 +77,12 @@ struct IwPageFeature {
     // could not be decoded although the read gave 0. A page with a code here must not be
     // rewritten from this record, it would lose its strokes. Never written to the block.
     std::int32_t m_trailsReadStatus = 0;
+
+    // Move-in setters: the member takes the text and the given string ends empty.
+    void setPageStyle(std::string&& value) { m_pagestyle = std::exchange(value, {}); }
+    void setPageStyleMd5(std::string&& value) { m_pagestylemd5 = std::exchange(value, {}); }
+    void setLayerSeq(std::string&& value) { m_layerseq = std::exchange(value, {}); }
+    void setPageId(std::string&& value) { m_pageid = std::exchange(value, {}); }
 };
 
 // Sets the offset of MAINLAYER, LAYER1, LAYER2, LAYER3 or BGLAYER; other names change nothing.

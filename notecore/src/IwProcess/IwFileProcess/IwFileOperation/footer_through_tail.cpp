@@ -20,7 +20,8 @@ bool mustEndWithTailWord(const std::string& version, TailWordRule rule) {
 
 }  // namespace
 
-std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, TailWordRule rule) {
+std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, TailWordRule rule,
+                                   std::string_view wrongTailText) {
     char version[container::kVersionSize];
     if (!seekOrLog(file, container::kTypeWordSize, SEEK_SET, kSeekFailed, ErrmsgLabel::Plain)) return 38;
     if (!readOrLog(file, version, sizeof version, "read file version failed-----errno:", ErrmsgLabel::Plain))
@@ -31,7 +32,7 @@ std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, Ta
         if (!readOrLog(file, tailWord, sizeof tailWord, "read file tail failed-----errno:", ErrmsgLabel::Plain))
             return 17;
         if (textUpToZero(tailWord, sizeof tailWord) != container::kTailWord) {
-            NOTE_LOG(ERROR) << "file trail str error";
+            NOTE_LOG(ERROR) << wrongTailText;
             return 3;
         }
     } else if (!seekOrLog(file, -static_cast<long>(container::kLengthWordSize), SEEK_END, kSeekFailed,
@@ -62,6 +63,19 @@ std::int32_t readFileFeatureBlock(IwStream& stream, std::int32_t site, IwFileFea
         return 17;
     }
     setInfoOfFileFeature(feature, items);
+    return 0;
+}
+
+std::int32_t readPageBlock(IwStream& stream, std::int32_t site, const std::function<std::int32_t(const ItemList&)>& fill) {
+    ItemList items;
+    if (!readModuleItemFromFile(stream, items, site)) {
+        NOTE_LOG(ERROR) << "readModuleItemFromFile error";
+        return 17;
+    }
+    if (fill(items) != 0) {
+        NOTE_LOG(ERROR) << "setInfoOfPageFeature error";
+        return 17;
+    }
     return 0;
 }
 

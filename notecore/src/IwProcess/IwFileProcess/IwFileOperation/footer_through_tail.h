@@ -9,6 +9,7 @@
 #include "log/note_log.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,14 @@ enum class TailWordRule {
     FromCurrentVersionOn,
 };
 
-// Fills index from the footer of the open file: 0, 3, 17 or 38. The stream stays open.
-std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, TailWordRule rule);
+// Fills index from the footer of the open file: 0, 3 (wrongTailText logged), 17 or 38. The
+// stream stays open.
+std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, TailWordRule rule,
+                                   std::string_view wrongTailText = "file trail str error");
+
+// Reads the page block at site of the open stream and hands its items to fill: 0, or 17 after
+// "readModuleItemFromFile error" (stream closed) or "setInfoOfPageFeature error".
+std::int32_t readPageBlock(IwStream& stream, std::int32_t site, const std::function<std::int32_t(const ItemList&)>& fill);
 
 // The offset of FILE_FEATURE in the index; none, after "filefeature not exist", when it is not
 // above 0.

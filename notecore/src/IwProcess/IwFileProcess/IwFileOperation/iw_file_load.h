@@ -6,18 +6,28 @@
 // bound, 14 footer not read, 16 no FILE_FEATURE, 17 read or parse failed, 25 close failed,
 // 27 one of a page's layers not read, 34 layer block refused, 38 seek failed.
 
+#include "IwProcess/IwFileProcess/IwFileData/annotation_list_entries.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_external_link_info.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_feature.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_keyword_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_layer_feature_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_link_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_page_feature_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_title_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_part.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 
 #include <cstdint>
 #include <functional>
+#include <opencv2/core/mat.hpp>
+
 #include <string>
+#include <vector>
 
 namespace notecore {
+
+struct IwLinkExportInfo;
 
 class IwFileLoad : public IwFilePart {
 public:
@@ -74,6 +84,74 @@ public:
     // The STYLE_ block at site: 0; 12 unbound (no log); 32 when it could not be read.
     std::int32_t fetchStyleData(IwDataBuffer& buffer, std::int32_t site);
 
+    // The data blocks a page block names (RECOGNTEXT, RECOGNFILE, IDTABLE, EXTERNALLINKINFO),
+    // copied byte for byte into another file by the upgrade steps: the length reader first,
+    // then, for a length above 0, the data reader with a zeroed buffer of length + 1 bytes.
+    // Length readers: the block's length word; 0 when the page has no block or it cannot be
+    // read, also for a negative word or one that runs past the end of the file (logged).
+    // Data readers: length bytes from after the length word into buffer: 0; 1 open failed,
+    // 5 block outside the file, 6 no block, 12 unbound, 17 short read, 21 path missing,
+    // 25 / 33 close failed, 38 seek failed.
+    std::int32_t fetchPageRecognTextLen(const IwPageFeature& page);
+    std::int32_t fetchPageRecognText(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+    std::int32_t fetchPageRecognFileLen(const IwPageFeature& page);
+    std::int32_t fetchPageRecognFile(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+    std::int32_t fetchPageIdTableLen(const IwPageFeature& page);
+    std::int32_t fetchPageIdTable(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+    std::int32_t fetchExternalLinkInfoLen(const IwPageFeature& page);
+    std::int32_t fetchExternalLinkInfoData(const IwPageFeature& page, unsigned char* buffer, std::int32_t length);
+
+    // Bind this part to path and give one value of the page, after logging why when there is
+    // none: the EXTERNALLINKINFO and RECOGNTEXT blocks as text up to their first zero byte (""
+    // when there is none), RECOGNLANGUAGE ("none").
+    std::string getExternalLinkInfoImpl(std::string path, int pageNumber);
+    std::string fetchPageRecognTextImpl(std::string path, int pageNumber);
+    std::string fetchPageRecognLanguageImpl(std::string path, int pageNumber);
+
+    // External links of the selected pages (those whose LAYERSEQ names BGLAYER) for an export
+    // of the pages in that order, appended to links: 0; 17 a page not read; 30 unbound.
+    std::int32_t getExternalLinkInfoForExportImpl(std::string path, const std::vector<std::int32_t>& pages,
+                                                  std::vector<IwExternalLinkInfo>& links);
+    // Outgoing links of the selected pages for an export, appended to links in key order: 0;
+    // 2 path missing or not opened, 3 footer not read, 4 none on the pages, 5 none in the file,
+    // 6 a link block not read, 13 FILE_FEATURE or a page not read, 17 FILE_ID not set,
+    // 25 close failed, 30 unbound.
+    std::int32_t loadNoteLinkOListForExportImpl(std::string path, const std::vector<std::int32_t>& pages,
+                                                std::vector<IwLinkExportInfo>& links);
+
+    // The current number of the page with the id: the remembered page when it holds the id,
+    // else the highest page that does; 0 when none does or a page of the walk cannot be read.
+    // fetchPagenumByPageidImpl reads only notes of a known version.
+    std::int32_t fetchPagenumByPageidImpl(std::string path, std::string pageId, std::int32_t rememberedPage);
+    std::int32_t fetchPageFeatureByPageId(std::string path, std::string pageId, std::int32_t rememberedPage);
+
+    // Page renders into an 8-bit, 4-channel image through the installed page renderers
+    // (page_renderer_table.h): a note page with its LAYERSEQ, a mark page with its MAINLAYER in
+    // the caller's mark colour type. False, logged, when the page cannot be read or drawn.
+    bool loadNotePageForPCImpl(std::string path, int pageNumber, cv::Mat& image);
+    bool loadMarkPageImpl(std::string path, int pageNumber, cv::Mat& image, std::int32_t colourType);
+
+    // Titles, keywords and links through the footer, entries numbered from 1 in key order
+    // (page, then the key's position fields). Codes: 0; 2 path missing or not opened; 3 footer
+    // not read; 4 no entry of the kind (of the page); 5 the file has none at all (the list
+    // workers); 6 n outside 1 to the count, a block or a key not read, or the parser failed;
+    // 17 a keyword text not read; 25 close failed; 30 unbound. Records keep what was set
+    // before a failure; lists keep the entries appended before it.
+    std::int32_t loadNoteTitleFeature(IwTitleFeature& title, std::string path, std::int32_t n, bool loadBitmap);
+    std::int32_t loadNoteTitleListImpl(std::string path, std::vector<TitleListEntry>& entries);
+    std::int32_t loadPageTitleFeature(IwTitleFeature& title, std::string path, std::int32_t page, std::int32_t n,
+                                      bool loadBitmap);
+    std::int32_t loadNoteKeywordFeature(IwKeywordFeature& keyword, std::string path, std::int32_t n);
+    std::int32_t loadNoteKeywordFeatureList(std::string path, const IwFileIndexModule& index,
+                                            std::vector<IwKeywordFeature>& keywords);
+    std::int32_t loadNoteKeywordListImpl(std::string path, std::vector<KeywordListEntry>& entries);
+    std::int32_t loadPageKeywordFeature(IwKeywordFeature& keyword, std::string path, std::int32_t page,
+                                        std::int32_t n);
+    std::int32_t loadNoteLinkFeatureForUpdate(IwLinkFeature& link, std::string path, std::int32_t n, bool incoming,
+                                              bool loadBitmap);
+    std::int32_t loadPageLinkFeature(IwLinkFeature& link, std::string path, std::int32_t page, std::int32_t n,
+                                     bool incoming, bool loadBitmap);
+
 private:
     // The ready check and the footer of family B: 0, 30 or 14.
     std::int32_t readIndexForPage(IwFileIndexModule& index);
@@ -83,5 +161,16 @@ private:
     std::int32_t readPageFromIndex(const IwFileIndexModule& index, int pageNumber, std::int32_t missingCode,
                                    std::string_view missingText, const PageFiller& fill);
 };
+
+// The loaders of the scheme above that work from a footer the caller read.
+std::int32_t loadNoteTitleFeatureList(std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index,
+                                      std::string path);
+std::int32_t loadNoteLinkFeatureList(std::vector<IwLinkFeature>& links, const IwFileIndexModule& index,
+                                     std::string path, bool incoming);
+std::int32_t loadPageLinkFeatureWithIndex(IwLinkFeature& link, const IwFileIndexModule& index, std::string path,
+                                          std::int32_t page, std::int32_t n, bool incoming, bool loadBitmap);
+
+// The ORIENTATION of the page (1000 when its block has none); -1 when it cannot be read.
+std::int32_t fetchPageOrientationImpl(std::string path, int pageNumber);
 
 }  // namespace notecore

@@ -14,21 +14,6 @@ using log::ErrmsgLabel;
 
 const std::string kPagePrefix(container::kPageKeyPrefix);
 
-// Reads the page block at site of the open stream into page: 0 or 17 (stream closed when the
-// block is refused).
-std::int32_t readPageBlock(IwStream& stream, std::int32_t site, const std::function<std::int32_t(const ItemList&)>& fill) {
-    ItemList items;
-    if (!readModuleItemFromFile(stream, items, site)) {
-        NOTE_LOG(ERROR) << "readModuleItemFromFile error";
-        return 17;
-    }
-    if (fill(items) != 0) {
-        NOTE_LOG(ERROR) << "setInfoOfPageFeature error";
-        return 17;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::int32_t IwFileLoad::readPageThroughFooter(IwFileIndexModule& index, IwFileFeature* feature, IwPageFeature& page,

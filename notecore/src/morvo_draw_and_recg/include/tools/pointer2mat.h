@@ -17,12 +17,12 @@ namespace notecore {
 
 // A matrix header over the image's buffer: 8UC1, 8UC3 or 8UC4 for depth 1, 3 or 4. Empty for
 // no image, no buffer or another depth.
-cv::Mat cimage2Mat(const CIMAGE* image);
+NOTECORE_API cv::Mat cimage2Mat(const CIMAGE* image);
 // An image record over the matrix's buffer (depth 1, lineBytes = columns).
-CIMAGE Mat2Cimage(const cv::Mat& matrix);
+NOTECORE_API CIMAGE Mat2Cimage(const cv::Mat& matrix);
 // An 8UC1 header of height rows and width columns over the bytes (row step width, or given).
-cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height);
-cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height, std::size_t rowStep);
+NOTECORE_API cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height);
+NOTECORE_API cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height, std::size_t rowStep);
 
 // Palette conversions of an 8UC1 matrix into a new 8UC4 one (empty for any other input).
 // colorType 0 blue, 1 red, any other black.

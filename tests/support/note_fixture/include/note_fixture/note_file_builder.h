@@ -46,6 +46,15 @@ public:
     // then the layer's block naming it, whose offset it returns. Empty bytes: no bitmap block
     // and LAYERBITMAP 0.
     std::int32_t layerBlock(std::string_view name, std::string_view bitmap);
+    // A title, keyword or link: the data block of the bytes (the title's or link's RLE bitmap,
+    // the keyword's text) when there are any, then the module block of the items with
+    // TITLEBITMAP, KEYWORDSITE or LINKBITMAP set to the data block's offset. Without bytes the
+    // items are written as given. Returns the module block's offset.
+    std::int32_t titleBlock(TextItems items, std::string_view bitmap);
+    std::int32_t keywordBlock(TextItems items, std::string_view text);
+    std::int32_t linkBlock(TextItems items, std::string_view bitmap);
+    // Bytes as they are, with no length word (the stroke blocks of the oldest notes).
+    std::int32_t rawBytes(std::string_view bytes);
     // A length word with no payload behind it.
     std::int32_t lengthWord(std::int32_t length);
     // A footer block, its items "<key:offset>" in the given order.
@@ -64,6 +73,7 @@ public:
 
 private:
     std::int32_t append(std::string_view bytes);
+    std::int32_t blockWithData(TextItems items, std::string_view siteKey, std::string_view bytes);
 
     std::string bytes_;
 };

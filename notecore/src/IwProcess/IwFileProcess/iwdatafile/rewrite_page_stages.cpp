@@ -1,0 +1,171 @@
+// The page stages of the step scheme: the page record and its strokes, the bitmap layers, the
+// background layer, the stroke block and the page block.
+
+#include "IwProcess/IwFileProcess/iwdatafile/rewrite_step.h"
+#include "IwProcess/iwgenericsfunction/number_text.h"
+#include "IwProcess/iwprocessglobal/block_writers.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/trail_record.h"
+#include "log/note_log.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace notecore {
+namespace {
+
+// The page record, and the page's strokes in the context through the stroke source of the
+// note's version: a page must never lose its handwriting on the way.
+std::int32_t readPage(RewriteRun& run, PageRewrite& page) {
+    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.number) != 0)
+        return run.fail("fetchPageFeature failed", 13);
+    run.common.trails.clear();
+    const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
+    std::int32_t count = 0;
+    std::int32_t result =
+        source.load(run.common, run.path, page.record.m_totalpath, run.common.trails, count);
+    if (result == 0) result = page.record.m_trailsReadStatus;
+    if (result == 0) return 0;
+    NOTE_LOG(ERROR) << "load page trails error" << result;
+    return run.closeAfterFailure(result == 52 ? 52 : 13);
+}
+
+// The bitmap block (when the layer has bitmap bytes) and a fresh layer block naming it, so no
+// layer takes another's bitmap and no offset names a byte of the old file.
+std::int32_t writeLayer(RewriteRun& run, IwLayerFeature& layer, std::string_view logName, std::int32_t& newOffset) {
+    std::int32_t bitmapOffset = 0;
+    if (layer.hasBitmapData()) {
+        bitmapOffset = run.offset();
+        if (!run.writeLengthAndBytes(layer.m_p_comopressData.data(), static_cast<std::int32_t>(layer.m_lenCompressData)))
+            return run.fail("iwfwrite error", 18);
+    }
+    layer.LAYERBITMAP = bitmapOffset;
+    newOffset = run.offset();
+    ItemList items;
+    layer.layerFeatureToItems(items);
+    if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
+    NOTE_LOG(ERROR) << logName << " writeModuleItemToFile error";
+    return 18;
+}
+
+// Reads the layer of that key into a fresh record: 0, or 27 with the sibling closed. A page
+// without the layer leaves the record untouched and found false.
+std::int32_t readLayer(RewriteRun& run, const PageRewrite& page, std::string_view key, std::string_view logName,
+                       IwLayerFeature& layer, bool& found) {
+    const std::int32_t site = layerOffsetByName(page.record, key).value_or(0);
+    found = site != 0;
+    if (site == 0) return 0;
+    if (site > 0 && run.dataFile.fileLoad().fetchLayerFeature(layer, page.record, std::string(key)) == 0) return 0;
+    return run.fail(std::string(logName) + " fetchLayerFeature error", 27);
+}
+
+std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
+    for (std::size_t index = 0; index < kBitmapLayers.size(); ++index) {
+        const PageLayerName& name = kBitmapLayers[index];
+        IwLayerFeature layer;
+        bool found = false;
+        if (const std::int32_t result = readLayer(run, page, name.key, name.logName, layer, found); result != 0)
+            return result;
+        if (!found) continue;
+        if (const std::int32_t result = writeLayer(run, layer, name.logName, page.layerOffsets[index]); result != 0)
+            return result;
+    }
+    return 0;
+}
+
+// The offset the new footer gives the page's style, 0 when it has none.
+std::int32_t styleOffsetOf(const RewriteRun& run, const IwPageFeature& record) {
+    const std::string styleKey = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
+    const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
+                                    [&styleKey](const auto& item) { return item.first == styleKey; });
+    return found == run.newIndex.rend() ? 0 : atoiLike(found->second);
+}
+
+// BGLAYER names its style's block; without a stored style its own bitmap is copied.
+std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
+    IwLayerFeature layer;
+    bool found = false;
+    if (const std::int32_t result = readLayer(run, page, "BGLAYER", "bglayer", layer, found); result != 0)
+        return result;
+    if (!found) return 0;
+    if (const std::int32_t styleOffset = styleOffsetOf(run, page.record); styleOffset != 0) {
+        layer.LAYERBITMAP = styleOffset;
+        page.bgLayerOffset = run.offset();
+        ItemList items;
+        layer.layerFeatureToItems(items);
+        if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
+        NOTE_LOG(ERROR) << "bglayer writeModuleItemToFile error";
+        return 18;
+    }
+    return writeLayer(run, layer, "bglayer", page.bgLayerOffset);
+}
+
+bool isFiveStarSource(const TrailContainer& trail) {
+    return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
+           trail.m_trailStatus >= 0;
+}
+
+std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
+    TrailList& trails = run.common.trails;
+    if (trails.empty()) {
+        NOTE_LOG(INFO) << "page has no path data";
+        return 0;
+    }
+    std::int64_t total = container::kLengthWordSize;
+    for (const TrailContainer& trail : trails) total += std::int64_t{trail.dataSize()} + container::kLengthWordSize;
+    if (total > std::int64_t{container::kFileSizeLimit}) return run.fail("iwfwrite error", 18);
+    page.strokeOffset = run.offset();
+    const auto totalWord = container::encodeInt32(static_cast<std::int32_t>(total));
+    const auto countWord = container::encodeInt32(static_cast<std::int32_t>(trails.size()));
+    if (!iwfwrite(totalWord.data(), totalWord.size(), 1, run.target, WritePosition::AfterStart) ||
+        !iwfwrite(countWord.data(), countWord.size(), 1, run.target, WritePosition::AfterStart))
+        return run.fail("iwfwrite error", 18);
+    std::vector<unsigned char> record;
+    std::int32_t number = 0;
+    for (TrailContainer& trail : trails) {
+        trail.m_trailNumInPage = number++;
+        if (run.step.fiveStars == FiveStarRule::FromStrokes && isFiveStarSource(trail)) {
+            FiveStarEntry entry;
+            if (copyTrailHeadPoints(entry, trail, 1)) page.fiveStars.push_back(entry);
+            else NOTE_LOG(ERROR) << "WRONG Trail Points Info";
+        }
+        const std::int32_t size = trail.dataSize();
+        try {
+            record.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            return run.fail("malloc failed", 11);
+        }
+        trail2Data(trail, record.data());
+        if (!run.writeLengthAndBytes(record.data(), size))
+            return run.fail("iwfwrite error", 18, FailurePlace::StrokeRecord);
+    }
+    return 0;
+}
+
+std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page) {
+    IwPageFeature& record = page.record;
+    run.newIndex.emplace_back(std::string(container::kPageKeyPrefix) + std::to_string(page.number),
+                              std::to_string(run.offset()));
+    record.m_mainlayer = page.layerOffsets[0];
+    record.m_layer1 = page.layerOffsets[1];
+    record.m_layer2 = page.layerOffsets[2];
+    record.m_layer3 = page.layerOffsets[3];
+    record.m_bglayer = page.bgLayerOffset;
+    record.m_totalpath = page.strokeOffset;
+    if (run.step.fiveStars == FiveStarRule::FromStrokes) record.m_fivestar = std::move(page.fiveStars);
+    ItemList items;
+    pageFeatureToItems(record, items);
+    if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
+    NOTE_LOG(ERROR) << "page feature writeModuleItemToFile error";
+    return 18;
+}
+
+}  // namespace
+
+std::vector<PageStage> schemePageStages() {
+    return {readPage, copyBitmapLayers, writeBackgroundLayer, writeStrokes, writePageBlock};
+}
+
+}  // namespace notecore

@@ -1,0 +1,181 @@
+// The file-level stages of the step scheme, in the order schemeStages runs them.
+
+#include "IwProcess/IwFileProcess/iwdatafile/rewrite_step.h"
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
+#include "IwProcess/iwgenericsfunction/number_text.h"
+#include "IwProcess/iwgenericsfunction/string_match.h"
+#include "IwProcess/iwprocessglobal/block_writers.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/file_identification.h"
+#include "IwProcess/iwprocessglobal/file_verification.h"
+#include "adapter/system_calls.h"
+#include "adapter/wfile.h"
+#include "adapter/wfile_sync.h"
+#include "log/note_log.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+
+namespace notecore {
+namespace {
+
+using log::ErrmsgLabel;
+
+constexpr std::string_view kUpdateSuffix = ".update";
+
+std::string stepLine(const RewriteRun& run, std::string_view what) {
+    return "updateFile" + std::to_string(run.step.number) + std::string(what);
+}
+
+// Creates the sibling anew under the note's lock: a stale one (file, empty folder or planted
+// link) is unlinked, then the new one is created exclusively without following links.
+std::int32_t createSibling(RewriteRun& run) {
+    if (wfileRemove(run.updatePath.c_str()) != 0 && errno != ENOENT) {
+        NOTE_LOG_SYSTEM_ERROR("updateFile had been created and failed to remove it.errno:", ErrmsgLabel::Comma);
+        return 36;
+    }
+    const int descriptor =
+        wfileOpenFd(run.updatePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
+    std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb+");
+    if (!file) {
+        NOTE_LOG_SYSTEM_ERROR("open file failed.errno:", ErrmsgLabel::Comma);
+        if (descriptor >= 0) systemCalls().close(descriptor);
+        return 1;
+    }
+    run.target = IwStream(file);
+    return 0;
+}
+
+std::int32_t openSibling(RewriteRun& run) {
+    NOTE_LOG(INFO) << stepLine(run, " Begin");
+    if (run.step.testsExistence && wfileAccess(run.path.c_str(), 0) != 0) {
+        NOTE_LOG(ERROR) << "file not exists";
+        return 21;
+    }
+    run.updatePath = run.path + std::string(kUpdateSuffix);
+    if (!run.dataFile.init_datafile(run.path)) {
+        NOTE_LOG(ERROR) << "init data file error";
+        return 30;
+    }
+    run.lock = ExclusiveFileLock::tryLock(run.path.c_str());
+    if (!run.lock) {
+        NOTE_LOG_SYSTEM_ERROR("note file is being updated by another process.errno:", ErrmsgLabel::Comma);
+        return 36;
+    }
+    run.sourceVersion = readFileVersion(run.path.c_str());
+    return createSibling(run);
+}
+
+std::int32_t writeHeader(RewriteRun& run) {
+    const std::string header = std::string(container::kNoteTypeWord) + std::string(run.step.targetVersion);
+    if (writeHeaderStrToFile(run.target, header)) return 0;
+    NOTE_LOG(ERROR) << "writeHeaderStrToFile error";
+    return 18;
+}
+
+std::int32_t readOldIndex(RewriteRun& run) {
+    run.oldIndex = IwFileIndexModule();
+    if (run.dataFile.fileLoad().fetchIndex(run.oldIndex) != 0) return run.fail("fetchIndex error", 14);
+    run.oldIndex.fetchIndexItemsOfKind(run.styles, "STYLE");
+    run.oldIndex.fetchIndexItemsOfKind(run.pages, std::string(container::kPageKeyPrefix));
+    run.oldIndex.fetchIndexItemsOfKind(run.keywords, std::string(container::kKeywordKeyPrefix));
+    run.oldIndex.fetchIndexItemsOfKind(run.titles, std::string(container::kTitleKeyPrefix));
+    return 0;
+}
+
+std::int32_t writeFileFeature(RewriteRun& run) {
+    IwFileFeature feature;
+    if (run.dataFile.fileLoad().fetchFileFeature(feature) != 0) return run.fail("fetchFileFeature failed", 13);
+    run.newIndex.emplace_back(container::kFileFeatureKey, std::to_string(run.offset()));
+    ItemList items;
+    fileFeatureToItems(feature, items);
+    if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
+    NOTE_LOG(ERROR) << "writeModuleItemToFile";
+    return 18;
+}
+
+// Every stored style with data, copied as read; an empty one gets no footer item, so no item
+// names the block after it.
+std::int32_t copyStyles(RewriteRun& run) {
+    for (const auto& [key, value] : run.styles) {
+        const std::int32_t site = atoiLike(value);
+        if (!startsWith(key, container::kStyleKeyPrefix) || site == 0) continue;
+        IwDataBuffer style;
+        if (run.dataFile.fileLoad().fetchStyleData(style, site) != 0) return run.fail("fetch style data error", 32);
+        if (style.length <= 0) continue;
+        run.newIndex.emplace_back(key, std::to_string(run.offset()));
+        if (!run.writeLengthAndBytes(style.data.data(), style.length)) return run.fail("iwfwrite error", 18);
+    }
+    return 0;
+}
+
+std::int32_t rewritePages(RewriteRun& run) {
+    const int pageCount = static_cast<int>(run.pages.size());
+    for (int number = 1; number <= pageCount; ++number) {
+        NOTE_LOG(INFO) << "current process page:" << number;
+        if (upgradeStopRequested(run.common)) return run.fail("user stop file update at this time", 52);
+        PageRewrite page{.number = number};
+        for (const PageStage stage : run.step.pageStages) {
+            if (const std::int32_t result = stage(run, page); result != 0) return result;
+        }
+    }
+    return 0;
+}
+
+std::int32_t writeFooterAndTail(RewriteRun& run) {
+    const std::int32_t footerOffset = run.offset();
+    if (!writeModuleItemToFile(run.target, run.newIndex, ItemOrder::FooterOrder)) {
+        NOTE_LOG(ERROR) << "index writeModuleItemToFile error";
+        return 18;
+    }
+    if (writeTailStrToFile(run.target, footerOffset)) return 0;
+    NOTE_LOG(ERROR) << "writeTailStrToFile error";
+    return 18;
+}
+
+std::int32_t closeSibling(RewriteRun& run) {
+    if (iwfclose(run.target, kFlushSyncClose)) return 0;
+    NOTE_LOG(ERROR) << "flushfsyncfclose error";
+    return 33;
+}
+
+std::int32_t verifySibling(RewriteRun& run) {
+    if (verifyFileUsefulWithVersion(run.updatePath.c_str(), run.step.targetVersion)) return 0;
+    NOTE_LOG(ERROR) << "verifyFileUsefulWithVersion bak file error";
+    return 35;
+}
+
+// One rename puts the verified sibling in the note's place and syncs the folder; the note is
+// never removed first. When the rename itself failed, the note is as it was and the sibling
+// stays.
+std::int32_t replaceNote(RewriteRun& run) {
+    if (!rename_sync_file(run.updatePath.c_str(), run.path.c_str())) {
+        const int error = errno;
+        if (wfileAccess(run.updatePath.c_str(), 0) == 0) {
+            errno = error;
+            NOTE_LOG_SYSTEM_ERROR("bak file rename error.errno:", ErrmsgLabel::Comma);
+            return 37;
+        }
+        NOTE_LOG(WARNING) << "note replaced, but not synced";
+    }
+    run.lock.reset();
+    return 0;
+}
+
+std::int32_t finish(RewriteRun& run) {
+    run.common.clearTrails();
+    NOTE_LOG(INFO) << stepLine(run, " success");
+    return 0;
+}
+
+}  // namespace
+
+std::vector<RewriteStage> schemeStages() {
+    return {openSibling,  writeHeader,        readOldIndex, writeFileFeature, copyStyles,
+            rewritePages, writeFooterAndTail, closeSibling, verifySibling,    replaceNote,
+            finish};
+}
+
+}  // namespace notecore

@@ -1,0 +1,112 @@
+#pragma once
+// The rewrite engine of the note upgrade chain. A step never edits the note: it writes the
+// whole note anew, in the step's target version, into the sibling "<note>.update", closes and
+// verifies it, and replaces the note with it in one rename. Every step is one RewriteStep
+// record run by runRewriteStep; the record says what the step does differently (its number and
+// target, how it reads a page, which stages it runs, its log texts and close-failure rule).
+// docs/notecore-upgrade.md describes the stages and the file they write.
+
+#include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_page_feature_module.h"
+#include "IwProcess/IwFileProcess/iw_data_file.h"
+#include "IwProcess/IwFileProcess/iwdatafile/stroke_sources.h"
+#include "IwProcess/iwcommon.h"
+#include "IwProcess/iwprocessglobal/item_list.h"
+#include "IwProcess/iwprocessglobal/iw_stream.h"
+#include "adapter/wfile_lock.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace notecore {
+
+struct RewriteRun;
+struct PageRewrite;
+
+// A stage gives 0 to go on, or the step's result.
+using RewriteStage = std::int32_t (*)(RewriteRun& run);
+using PageStage = std::int32_t (*)(RewriteRun& run, PageRewrite& page);
+// Reads page pageNumber of the note into page.
+using PageReader = std::function<std::int32_t(IwFileLoad& load, IwPageFeature& page, int pageNumber)>;
+
+// Whether a page's FIVESTAR entries are made anew from its five-star strokes or kept as read.
+enum class FiveStarRule { FromStrokes, AsRead };
+
+// What a failed close of the sibling after another failure gives.
+enum class CloseFailureRule {
+    Code25,         // 25 in place of the failure's code
+    FailureCode,    // the failure's own code
+};
+
+// Where the step is when a failure closes the sibling; the stroke records keep their 18.
+enum class FailurePlace { Ordinary, StrokeRecord };
+
+struct RewriteStep {
+    int number = 0;                  // N of "updateFile" + N
+    std::string_view targetVersion;  // the header's version and the one verified
+    PageReader readPage{};
+    const StrokeSource& (*strokeSource)(std::string_view version) = strokeSourceForVersion;
+    FiveStarRule fiveStars = FiveStarRule::FromStrokes;
+    bool testsExistence = false;     // 21 "file not exists" before anything else
+    std::string_view keywordItemFailure = "writeModuleItemToFile";
+    CloseFailureRule closeFailure = CloseFailureRule::Code25;
+    std::vector<RewriteStage> stages{};
+    std::vector<PageStage> pageStages{};
+};
+
+// The layers of a page that carry a bitmap of their own, in file order, with their log names.
+struct PageLayerName {
+    std::string_view key;      // MAINLAYER, LAYER1, LAYER2, LAYER3
+    std::string_view logName;  // mainlayer, layer1, layer2, layer3
+};
+inline constexpr std::array<PageLayerName, 4> kBitmapLayers = {{
+    {"MAINLAYER", "mainlayer"}, {"LAYER1", "layer1"}, {"LAYER2", "layer2"}, {"LAYER3", "layer3"}}};
+
+// The page in work: its record as read, its strokes in the context, and its new offsets.
+struct PageRewrite {
+    int number = 0;
+    IwPageFeature record{};
+    std::array<std::int32_t, kBitmapLayers.size()> layerOffsets{};
+    std::int32_t bgLayerOffset = 0;
+    std::int32_t strokeOffset = 0;
+    std::vector<FiveStarEntry> fiveStars{};  // made from the strokes
+};
+
+// Everything one run of a step holds; every stage works on it.
+struct RewriteRun {
+    const RewriteStep& step;
+    IwDataFile& dataFile;
+    IwCommon& common;
+    std::string path{};
+    std::string updatePath{};
+    std::string sourceVersion{};
+    std::optional<ExclusiveFileLock> lock{};  // on the note, from the open to the replace
+    IwStream target{};                      // the sibling
+    IwFileIndexModule oldIndex{};
+    ItemList styles{}, pages{}, keywords{}, titles{};  // taken from the old index
+    ItemList newIndex{};                    // (key, offset) in the order written
+
+    // The sibling's position, where the next block starts.
+    std::int32_t offset() const;
+    // Closes the sibling if it is still open (close only) and gives code, or 25 after "fclose
+    // error" as the step's rule and the place say.
+    std::int32_t closeAfterFailure(std::int32_t code, FailurePlace place = FailurePlace::Ordinary);
+    // Logs text, then closeAfterFailure.
+    std::int32_t fail(std::string_view text, std::int32_t code, FailurePlace place = FailurePlace::Ordinary);
+    // Writes the int32 length and the bytes at the sibling's position (not closing on failure).
+    bool writeLengthAndBytes(const void* bytes, std::int32_t length);
+};
+
+// The stages of the step scheme, in order, and the page stages of its page stage.
+std::vector<RewriteStage> schemeStages();
+std::vector<PageStage> schemePageStages();
+
+// Runs the step's stages on the note at path; 0, or the code of the first failing stage.
+std::int32_t runRewriteStep(const RewriteStep& step, IwDataFile& dataFile, IwCommon& common, std::string path);
+
+}  // namespace notecore

@@ -1,0 +1,81 @@
+#pragma once
+// A note of any version in the layout the upgrade chain reads, for tests: FILE_FEATURE,
+// keywords with their text blocks, titles with their bitmap blocks, style blocks, and pages
+// with layers, a stroke block and the ten keys of the old page block:
+//
+//     OldNoteSpec spec{.version = "IW_FILE_VER_20200001", .strokeForm = StrokeBlockForm::CountFirst};
+//     spec.pages.push_back({.mainLayer = rle, .strokes = {record.bytes()}});
+//     const OldNote note = buildOldNote(spec);
+//     note.file.writeFile(path);
+//
+// Every block is written in the order of the spec; the footer names them and the tail ends the
+// file.
+
+#include "note_fixture/note_file_builder.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iw::test {
+
+enum class StrokeBlockForm {
+    CountFirst,   // the count, then the records: no length word (layouts 0001 and 0002)
+    LengthFirst,  // a block: length word, count, records
+};
+
+struct OldKeyword {
+    std::string footerKey;  // "KEYWORD_" + 4 page digits + position
+    std::string rectOri = "0,10,20,30";
+    std::string text;       // the text block's bytes, zero bytes included
+};
+
+struct OldTitle {
+    std::string footerKey;  // "TITLE_" + 4 page digits + position
+    std::string rectOri = "5,15,25,35";
+    std::string bitmap;     // RLE pairs
+};
+
+struct OldStyle {
+    std::string footerKey;  // "STYLE_" + name
+    std::string bytes;      // empty: the footer names offset 0
+};
+
+struct OldPage {
+    std::string pageStyle = "style_white";
+    // Bitmap bytes of each layer; none: the page has no such layer, "": a layer block without
+    // bitmap.
+    std::optional<std::string> mainLayer, layer1, layer2, layer3;
+    // BGLAYER names the style block of pageStyle when the note stores it, else a bitmap block of
+    // these bytes (none: no BGLAYER).
+    std::optional<std::string> bgLayer;
+    std::vector<std::string> strokes;  // records; none: TOTALPATH 0
+    std::vector<std::string> fiveStars;
+    std::string layerInfo = "none";
+    std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
+    NoteFileBuilder::TextItems extraItems;  // keys beyond the ten
+};
+
+struct OldNoteSpec {
+    std::string version;
+    StrokeBlockForm strokeForm = StrokeBlockForm::LengthFirst;
+    NoteFileBuilder::TextItems feature = {{"MODULE_LABEL", "notes"}, {"FILE_TYPE", "NOTE"},
+                                          {"APPLY_EQUIPMENT", "KESTREL"}, {"FILE_ID", "F-old"}};
+    std::vector<OldKeyword> keywords;
+    std::vector<OldTitle> titles;
+    std::vector<OldStyle> styles;
+    std::vector<OldPage> pages;
+};
+
+struct OldNote {
+    NoteFileBuilder file;
+    std::vector<std::int32_t> styleBlocks;  // per style, 0 for an empty one
+    std::vector<std::int32_t> pageBlocks;
+    std::vector<std::int32_t> strokeBlocks;  // per page, 0 without strokes
+    std::int32_t footer = 0;
+};
+
+OldNote buildOldNote(const OldNoteSpec& spec);
+
+}  // namespace iw::test
