@@ -70,10 +70,6 @@ cv::Mat layerPicture(const cv::Mat& grey, ColourMode mode, std::int32_t colourTy
     return mode == ColourMode::Mark ? convertTo32BitMatForMark(grey, colourType) : convertTo32BitMatForLayer(grey);
 }
 
-bool layStackOverLayer(cv::Mat& stack, const cv::Mat& grey, ColourMode mode, std::int32_t colourType) {
-    return mode == ColourMode::Mark ? overlayOnMarkLayer(stack, grey, colourType) : overlayOnLayer(stack, grey);
-}
-
 cv::Mat opaqueWhite(const PageSize& size) { return cv::Mat(size.height, size.width, CV_8UC4, cv::Scalar::all(255)); }
 
 }  // namespace notecore

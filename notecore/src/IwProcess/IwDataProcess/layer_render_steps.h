@@ -56,9 +56,6 @@ WorkImage transparentWorkImage(const PageSize& size);
 // The 8-bit layer as a colour picture through the palette of the mode; empty when it cannot be
 // made.
 cv::Mat layerPicture(const cv::Mat& grey, ColourMode mode, std::int32_t colourType);
-// Lays the stack over the 8-bit layer coloured by the palette of the mode, the result in the
-// stack (the layer then lies beneath it); false when they cannot be combined.
-bool layStackOverLayer(cv::Mat& stack, const cv::Mat& grey, ColourMode mode, std::int32_t colourType);
 // An opaque white picture of the size.
 cv::Mat opaqueWhite(const PageSize& size);
 
