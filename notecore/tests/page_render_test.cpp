@@ -212,6 +212,23 @@ TEST(PageRender, TheDesktopRenderOfANotePageIsItsCompositeAtItsOwnSize) {
     }
 }
 
+TEST(PageRender, TheMarkRenderIsTheMainLayerInTheMarkColours) {
+    TempFolder folder;
+    const std::string path = writeMainRoad(folder.file("page.mark"), {.typeWord = "mark"});
+    const struct {
+        std::int32_t colourType;
+        cv::Vec4b ink;  // blue, green, red, alpha
+    } rows[] = {{0, {255, 0, 0, 255}}, {1, {0, 0, 255, 255}}, {-1, grey(1, 255)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.colourType);
+        cv::Mat picture;
+        ASSERT_TRUE(IwFileLoad().loadMarkPageImpl(path, 1, picture, row.colourType));
+        EXPECT_EQ(at(picture, iw::test::kP1), row.ink);
+        EXPECT_EQ(at(picture, iw::test::kP3), kClear) << "LAYER1 is not drawn";
+        EXPECT_EQ(at(picture, iw::test::kP4), kClear) << "nor the background";
+    }
+}
+
 TEST(LayerImages, OnePicturePerListedLayerThenTheBackground) {
     for (const char* layers : {"MAINLAYER,LAYER1,BGLAYER", "BGLAYER,MAINLAYER,LAYER1"}) {
         SCOPED_TRACE(layers);

@@ -1,22 +1,29 @@
 // The layers of a page as separate pictures, for a viewer that stacks them itself.
 
 #include "IwProcess/IwDataProcess/iw_data_load.h"
-#include "IwProcess/IwDataProcess/layer_render_steps.h"
+#include "IwProcess/IwDataProcess/page_layers.h"
 #include "IwProcess/IwDataProcess/page_render_plan.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_style_module.h"
-#include "IwProcess/IwFileProcess/iw_data_file.h"
-#include "IwProcess/iwprocessglobal/file_identification.h"
 #include "log/note_log.h"
-#include "morvo_draw_and_recg/include/draw_line/cimage.h"
-#include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 
 namespace notecore {
 namespace {
 
 constexpr std::string_view kNoLayers = "nolayer";
 
-// The colour type of marks whose layers are shown one by one.
-cv::Mat pictureOfLayer(const cv::Mat& grey, ColourMode mode) { return layerPicture(grey, mode, kBlackInk); }
+LayerImageResult noLayersOpen() {
+    NOTE_LOG(ERROR) << "no layers open";
+    return {};
+}
+
+// The pictures of the layers made (all of them when code is 0); code 0 only when the list
+// named layers and every one was made.
+LayerImageResult picturesOf(const PageLayers& layers, std::int32_t code) {
+    LayerImageResult result;
+    result.pictures = layers.pictures();
+    if (code == 0 && layers.listed()) result.code = 0;
+    return result;
+}
 
 }  // namespace
 
@@ -50,53 +57,17 @@ LayerImageResult fetchLayerImages(bool redraw, std::string path, const IwPageFea
 
 LayerImageResult fetchLayerImagesDirectly(std::string path, const IwPageFeature& page, std::string layers,
                                           const PageSize& size, ColourMode mode) {
-    LayerImageResult result;
-    LayerList list = parseLayerList(layers);
-    IwDataFile file;
-    if (!file.init_datafile(path)) {
-        NOTE_LOG(ERROR) << "init_datafile error";
-        return result;
-    }
-    if (list.empty() || layers == kNoLayers) {
-        NOTE_LOG(ERROR) << "no layers open";
-        return result;
-    }
-    list.dropBackground();
-    const RLE_VERSION version = rleVersionOfFile(readFileTypeAndVersion(path.c_str()));
-    NOTE_LOG(INFO) << "cimage_size width:" << size.width << " height:" << size.height;
-    HeapPixels work;
-    for (const std::string& name : list.names) {
-        IwLayerFeature layer;
-        if (file.fileLoad().fetchLayerFeature(layer, page, name) != 0) {
-            NOTE_LOG(ERROR) << "fetchLayerFeature error";
-            return result;
-        }
-        if (decodeLayerPixels(layer, version, size, work) != 0) return result;
-        result.pictures.push_back({name, pictureOfLayer(pointer2Mat(work.data(), size.width, size.height), mode)});
-    }
-    result.code = 0;
-    return result;
+    if (layers == kNoLayers) return noLayersOpen();
+    PageLayers decoded(size, mode, kBlackInk);
+    const std::int32_t code = decodeListedLayers(path, page, layers, decoded);
+    return picturesOf(decoded, code);
 }
 
 LayerImageResult fetchLayerImagesRedraw(TrailList& trails, std::string layers, const PageSize& size, ColourMode mode) {
-    LayerImageResult result;
-    LayerList list = parseLayerList(layers);
-    if (list.empty() || layers == kNoLayers) {
-        NOTE_LOG(ERROR) << "no layers open";
-        return result;
-    }
-    const WorkImage work = transparentWorkImage(size);
-    if (!work) {
-        NOTE_LOG(ERROR) << "morvoCreateImage error";
-        return result;
-    }
-    list.dropBackground();
-    for (const std::string& name : list.names) {
-        redrawTrails(work.get(), trails, name, 1, 0, 0, true);
-        result.pictures.push_back({name, pictureOfLayer(cimage2Mat(work.get()), mode)});
-    }
-    result.code = 0;
-    return result;
+    if (layers == kNoLayers) return noLayersOpen();
+    PageLayers drawn(size, mode, kBlackInk);
+    const std::int32_t code = redrawListedLayers(trails, layers, drawn);
+    return picturesOf(drawn, code);
 }
 
 }  // namespace notecore

@@ -10,14 +10,26 @@ namespace notecore {
 PageLayers::PageLayers(const PageSize& size, ColourMode mode, std::int32_t colourType)
     : size_(size), palette_{mode == ColourMode::Mark, colourType} {}
 
-void PageLayers::add(HeapPixels pixels) {
+void PageLayers::add(std::string name, HeapPixels pixels) {
+    names_.push_back(std::move(name));
     greys_.push_back(pointer2Mat(pixels.data(), size_.width, size_.height));
     buffers_.push_back(std::move(pixels));
 }
 
-void PageLayers::add(WorkImage image) {
+void PageLayers::add(std::string name, WorkImage image) {
+    names_.push_back(std::move(name));
     greys_.push_back(cimage2Mat(image.get()));
     images_.push_back(std::move(image));
+}
+
+std::vector<NamedLayerPicture> PageLayers::pictures() const {
+    std::vector<NamedLayerPicture> pictures;
+    for (std::size_t index = 0; index < greys_.size(); ++index) {
+        const cv::Mat& grey = greys_[index];
+        pictures.push_back({names_[index], palette_.mark ? convertTo32BitMatForMark(grey, palette_.colorType)
+                                                         : convertTo32BitMatForLayer(grey)});
+    }
+    return pictures;
 }
 
 cv::Mat PageLayers::picture() const { return greys_.empty() ? opaqueWhite(size_) : stackLayers(greys_, palette_); }
@@ -69,7 +81,7 @@ std::int32_t decodeListedLayers(const std::string& path, const IwPageFeature& pa
         HeapPixels pixels;
         if (const std::int32_t decoded = decodeLayerPixels(layer, version, layers.size(), pixels); decoded != 0)
             return decoded;
-        layers.add(std::move(pixels));
+        layers.add(name, std::move(pixels));
     }
     return 0;
 }
@@ -89,7 +101,7 @@ std::int32_t redrawListedLayers(TrailList& trails, const std::string& layerList,
             return 58;
         }
         redrawTrails(image.get(), trails, name, 1, 0, 0, true);
-        layers.add(std::move(image));
+        layers.add(name, std::move(image));
     }
     return 0;
 }

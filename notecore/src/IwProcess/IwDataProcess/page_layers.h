@@ -22,9 +22,11 @@ public:
     bool listed() const { return listed_; }
     const PageSize& size() const { return size_; }
     void setListed() { listed_ = true; }
-    void add(HeapPixels pixels);
-    void add(WorkImage image);
+    void add(std::string name, HeapPixels pixels);
+    void add(std::string name, WorkImage image);
 
+    // Every layer as a picture of its own, in stacking order.
+    std::vector<NamedLayerPicture> pictures() const;
     // The stack as a picture: opaque white when no layer is left; empty when it cannot be made.
     cv::Mat picture() const;
     // Lays the stack over the background (the size's 8UC4 picture) into it; with no layer left
@@ -38,6 +40,7 @@ private:
     bool listed_ = false;
     std::vector<HeapPixels> buffers_;
     std::vector<WorkImage> images_;
+    std::vector<std::string> names_;
     std::vector<cv::Mat> greys_;  // over buffers_ and images_, in stacking order
 };
 
@@ -46,7 +49,7 @@ private:
 std::int32_t stackInto(const PageLayers& layers, cv::Mat& output);
 
 // The listed layers decoded from their stored bitmaps (the first "BGLAYER" left out), each on
-// a transparent start. 0 (an empty list after "no layers open"); 30 file not opened, 27 layer
+// a transparent start; after a failure layers holds those decoded before it. 0 (an empty list after "no layers open"); 30 file not opened, 27 layer
 // record not read, 9 bitmap not decoded, 11 no memory.
 std::int32_t decodeListedLayers(const std::string& path, const IwPageFeature& page, const std::string& layerList,
                                 PageLayers& layers);

@@ -17,6 +17,7 @@
 namespace iw::test {
 
 struct MainRoadNote {
+    std::string typeWord = "note";  // "mark" for a mark file
     std::string version = "IW_FILE_VER_20260016";
     std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
     // The pixel value of MAINLAYER's first block; 0x30 stores the code 0x63, which files before
