@@ -1,7 +1,10 @@
 // The page stages of the step scheme: the page record and its strokes, the bitmap layers, the
 // background layer, the stroke block and the page block.
 
-#include "IwProcess/IwFileProcess/iwdatafile/rewrite_step.h"
+#include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
+
+#include "IwProcess/IwFileProcess/iwdatafile/page_block_writers.h"
+#include "IwProcess/iwgenericsfunction/string_match.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
@@ -14,7 +17,6 @@
 #include <vector>
 
 namespace notecore {
-namespace {
 
 // The page record, and the page's strokes in the context through the stroke source of the
 // note's version: a page must never lose its handwriting on the way.
@@ -31,6 +33,8 @@ std::int32_t readPage(RewriteRun& run, PageRewrite& page) {
     NOTE_LOG(ERROR) << "load page trails error" << result;
     return run.closeAfterFailure(result == 52 ? 52 : 13);
 }
+
+namespace {
 
 // The bitmap block (when the layer has bitmap bytes) and a fresh layer block naming it, so no
 // layer takes another's bitmap and no offset names a byte of the old file.
@@ -61,6 +65,8 @@ std::int32_t readLayer(RewriteRun& run, const PageRewrite& page, std::string_vie
     return run.fail(std::string(logName) + " fetchLayerFeature error", 27);
 }
 
+}  // namespace
+
 std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
     for (std::size_t index = 0; index < kBitmapLayers.size(); ++index) {
         const PageLayerName& name = kBitmapLayers[index];
@@ -75,13 +81,24 @@ std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
     return 0;
 }
 
+namespace {
+
+std::string backgroundStyleKey(const RewriteStep& step, const IwPageFeature& record) {
+    std::string key = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
+    if (step.backgroundStyleKey == BackgroundStyleKey::UserStyleWithMd5 && startsWith(record.m_pagestyle, "user_"))
+        key += record.m_pagestylemd5;
+    return key;
+}
+
 // The offset the new footer gives the page's style, 0 when it has none.
 std::int32_t styleOffsetOf(const RewriteRun& run, const IwPageFeature& record) {
-    const std::string styleKey = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
+    const std::string styleKey = backgroundStyleKey(run.step, record);
     const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
                                     [&styleKey](const auto& item) { return item.first == styleKey; });
     return found == run.newIndex.rend() ? 0 : atoiLike(found->second);
 }
+
+}  // namespace
 
 // BGLAYER names its style's block; without a stored style its own bitmap is copied.
 std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
@@ -102,15 +119,20 @@ std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
     return writeLayer(run, layer, "bglayer", page.bgLayerOffset);
 }
 
+namespace {
+
 bool isFiveStarSource(const TrailContainer& trail) {
     return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
            trail.m_trailStatus >= 0;
 }
 
+}  // namespace
+
 std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
     TrailList& trails = run.common.trails;
     if (trails.empty()) {
-        NOTE_LOG(INFO) << "page has no path data";
+        if (run.step.warnsPageWithoutStrokes) NOTE_LOG(WARNING) << "page has no path data";
+        else NOTE_LOG(INFO) << "page has no path data";
         return 0;
     }
     std::int64_t total = container::kLengthWordSize;
@@ -162,10 +184,17 @@ std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page) {
     return 18;
 }
 
-}  // namespace
+// The page's recognition, external-link and id-table blocks, copied after its layers and
+// strokes so that the page block names the copies.
+std::int32_t copyPageDataBlocks(RewriteRun& run, PageRewrite& page) {
+    for (const auto writer : {writeRecogn, writeExternal, writeIdTable}) {
+        if (const int result = writer(run.dataFile, run.target, page.record); result != 0) return result;
+    }
+    return 0;
+}
 
 std::vector<PageStage> schemePageStages() {
-    return {readPage, copyBitmapLayers, writeBackgroundLayer, writeStrokes, writePageBlock};
+    return {readPage, copyBitmapLayers, writeBackgroundLayer, writeStrokes, copyPageDataBlocks, writePageBlock};
 }
 
 }  // namespace notecore
