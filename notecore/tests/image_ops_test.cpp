@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 namespace notecore {
 namespace {
@@ -87,6 +89,51 @@ TEST(Compositing, AlphaDecidesAndValuesRound) {
         const cv::Mat under(2, 3, CV_8UC4, cv::Scalar(background));
         ASSERT_TRUE(overlayImage_fore(fore, under));
         EXPECT_EQ(fore.at<cv::Vec4b>(0, 0), row.expected);
+    }
+}
+
+// The rule as real numbers: a = alpha / 255, rounded to nearest with ties to even, clamped.
+unsigned char realRule(double foreground, double background, double alpha) {
+    const double a = alpha / 255.0;
+    return static_cast<unsigned char>(std::clamp(std::nearbyint(foreground * a + background * (1 - a)), 0.0, 255.0));
+}
+
+TEST(Compositing, EveryAlphaAndValueGivesTheBytesOfTheRealNumberRule) {
+    // Row: the foreground's alpha; column: its value. The background's channels run through
+    // every value in three different orders, its alpha in a fourth.
+    cv::Mat foreground(256, 256, CV_8UC4), background(256, 256, CV_8UC4);
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int value = 0; value < 256; ++value) {
+            foreground.at<cv::Vec4b>(alpha, value) = cv::Vec4b(value, 255 - value, (value * 7) % 256, alpha);
+            background.at<cv::Vec4b>(alpha, value) =
+                cv::Vec4b((value * 13 + alpha) % 256, (value + 128) % 256, 255 - value, (value * 3 + alpha) % 256);
+        }
+    cv::Mat back = background.clone();
+    ASSERT_TRUE(overlayImage_back(foreground, back));
+    int mismatches = 0;
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int value = 0; value < 256; ++value) {
+            const cv::Vec4b fg = foreground.at<cv::Vec4b>(alpha, value), bg = background.at<cv::Vec4b>(alpha, value);
+            const cv::Vec4b expected(realRule(fg[0], bg[0], alpha), realRule(fg[1], bg[1], alpha),
+                                     realRule(fg[2], bg[2], alpha), realRule(255, bg[3], alpha));
+            if (back.at<cv::Vec4b>(alpha, value) != expected && mismatches++ < 5)
+                ADD_FAILURE() << "alpha " << alpha << " value " << value;
+        }
+    EXPECT_EQ(mismatches, 0);
+
+    // Laying a picture over an 8-bit layer gives the bytes of laying it over the layer's picture.
+    cv::Mat layer(256, 256, CV_8UC1);
+    for (int row = 0; row < 256; ++row)
+        for (int value = 0; value < 256; ++value) layer.at<unsigned char>(row, value) = static_cast<unsigned char>(value);
+    for (int colorType : {0, 1, -1}) {
+        cv::Mat overLayer = foreground.clone(), overMark = foreground.clone();
+        ASSERT_TRUE(overlayOnLayer(overLayer, layer));
+        ASSERT_TRUE(overlayOnMarkLayer(overMark, layer, colorType));
+        cv::Mat layerPicture = convertTo32BitMatForLayer(layer), markPicture = convertTo32BitMatForMark(layer, colorType);
+        ASSERT_TRUE(copyMat(foreground, layerPicture));
+        ASSERT_TRUE(copyMat(foreground, markPicture));
+        EXPECT_EQ(cv::countNonZero(overLayer.reshape(1) != layerPicture.reshape(1)), 0);
+        EXPECT_EQ(cv::countNonZero(overMark.reshape(1) != markPicture.reshape(1)), 0) << colorType;
     }
 }
 

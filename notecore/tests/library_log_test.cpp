@@ -1,6 +1,5 @@
-// The library log's line forms, the debug dump and the export shell.
+// The library log's line forms and the debug dump.
 
-#include "capi/run_export.h"
 #include "fake_note_clock.h"
 #include "log/debug_dump.h"
 #include "log/note_log.h"
@@ -8,8 +7,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace notecore {
 namespace {
@@ -48,15 +45,6 @@ TEST(DebugDump, WritesNothingWhileOff) {
     setDebugDumpEnabled(true);
     DEBUGLOG("f.cpp", 3, true, "kept", "3");
     EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("DEBUGLOG(f.cpp:3) kept:3"));
-}
-
-TEST(RunExport, TurnsExceptionsIntoTheErrorValue) {
-    LogCapture log;
-    EXPECT_EQ(runExport("goodExport", -1, [] { return 0; }), 0);
-    EXPECT_EQ(runExport("throwingExport", -1, []() -> int { throw std::runtime_error("boom"); }), -1);
-    EXPECT_EQ(runExport("strangeExport", 1, []() -> int { throw 42; }), 1);
-    EXPECT_THAT(log.messages(google::GLOG_ERROR),
-                ElementsAre("throwingExport exception:boom", "strangeExport exception: unknown"));
 }
 
 }  // namespace

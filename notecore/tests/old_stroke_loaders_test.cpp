@@ -2,6 +2,7 @@
 // count and length word is checked against before anything is sized.
 
 #include "IwProcess/IwFileProcess/iwdatafile/old_stroke_loaders.h"
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/IwFileProcess/iwdatafile/title_stroke_text.h"
 #include "IwProcess/iwgenericsfunction/base64.h"
 #include "IwProcess/iwgenericsfunction/rect_conversions.h"
@@ -189,7 +190,7 @@ TEST(OldStrokeLoader0001, StopFlagGives52AndStaysSet) {
     std::int32_t count = -7;
     const LogCapture log;
     EXPECT_EQ(loadTotalPath_0001(common, block.path, block.offset, 0, trails, count), 52);
-    EXPECT_EQ(common.stopUpdate, 1);
+    EXPECT_TRUE(upgradeStopRequested(common));
     EXPECT_TRUE(trails.empty());
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("user stop file update at this time"));
 }

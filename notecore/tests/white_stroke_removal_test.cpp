@@ -2,6 +2,7 @@
 
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_feature.h"
 #include "IwProcess/IwFileProcess/iwdatafile/record_accessors.h"
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/IwFileProcess/iwdatafile/white_stroke_removal.h"
 #include "log_capture/log_capture.h"
 
@@ -53,7 +54,7 @@ TEST(ReorderWhiteTrails, StopBeforeTheCallClearsTheFlagAndLeavesTheDestination) 
     TrailList destination = {stroke(9, 0)};
     const LogCapture log;
     EXPECT_FALSE(reorderWhiteTrails(common, {stroke(0, 255), stroke(1, 0)}, destination));
-    EXPECT_EQ(common.stopUpdate, 0);
+    EXPECT_FALSE(upgradeStopRequested(common));
     EXPECT_THAT(numbersOf(destination), ElementsAre(9));
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("user stop file update at this time"));
 }
@@ -63,7 +64,7 @@ TEST(ReorderWhiteTrails, EmptySourceLeavesTheFlagSet) {
     common.stopUpdate = 1;
     TrailList destination;
     EXPECT_TRUE(reorderWhiteTrails(common, {}, destination));
-    EXPECT_EQ(common.stopUpdate, 1);
+    EXPECT_TRUE(upgradeStopRequested(common));
 }
 
 TEST(LayerHasMarkerTrail, MarkerColourOnItsOwnLayerOnly) {

@@ -2,15 +2,24 @@
  * notecore: the note-file library of Inkwarden Tandro (".note" and ".mark" files).
  *
  * Conventions of every export of this header:
- * - Results: 0 is success; a negative value, or 1 where an export says so, is a failure.
- *   Exports that answer yes/no say which value means which.
- * - Texts: every char pointer, in and out, is a NUL-terminated UTF-8 C string; paths too.
- * - Ownership: an export named create..., load... or new... hands out a record that the caller
- *   releases with the record's own free... function; every record has one. Freeing NULL does
- *   nothing. All other pointers are borrowed for the duration of the call.
- * - Threads: a context is used by one thread at a time; give each thread its own context.
- * - Errors: nothing is thrown across this interface. A failure is logged through the library
+ * - Contexts: createInkWardenNote hands out a processing context as an opaque 64-bit handle,
+ *   never 0 and never reused within a process. Pass it back unchanged. Every export that takes
+ *   a context refuses an unknown or freed handle with an error line and its failure value;
+ *   freeCommon of 0, of an unknown or of an already freed handle does nothing.
+ * - Texts in: NUL-terminated UTF-8, paths too. A null or empty text is refused ("para is
+ *   empty.", or the export's own text) before any file is touched.
+ * - Results: each export states its own values and its failure value. Returned strings are
+ *   malloc'd; release them with free(). Returned records come back by value; the records that
+ *   have a free... export are released through it, the others with free(): first every string
+ *   of every item, then the item array. A record that reports a failure has a zero count and
+ *   null pointers and may be handed to its free export all the same.
+ * - Threads: a context is used by one thread at a time, except stopFileUpdate, which may be
+ *   called from any thread while an upgrade runs. Creating and freeing contexts is
+ *   thread-safe.
+ * - Errors: nothing is thrown across this interface; a failure is logged through the library
  *   log and reported in the result.
+ *
+ * The layouts below are those of the x86-64 System V ABI and are checked at compile time.
  */
 #ifndef NOTECORE_NOTECORE_H
 #define NOTECORE_NOTECORE_H
@@ -27,6 +36,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#ifndef __cplusplus
+#  include <stdbool.h>
+#endif
 
 #ifdef __cplusplus
 #  define NOTECORE_STATIC_ASSERT static_assert
@@ -55,12 +67,409 @@ typedef struct CIMAGE {
 NOTECORE_STATIC_ASSERT(offsetof(CIMAGE, width) == 0, "CIMAGE.width at 0");
 NOTECORE_STATIC_ASSERT(offsetof(CIMAGE, height) == 2, "CIMAGE.height at 2");
 NOTECORE_STATIC_ASSERT(offsetof(CIMAGE, lineBytes) == 4, "CIMAGE.lineBytes at 4");
-/* The layout of 64-bit builds. */
 NOTECORE_STATIC_ASSERT(offsetof(CIMAGE, p) == 8, "CIMAGE.p at 8");
 NOTECORE_STATIC_ASSERT(offsetof(CIMAGE, depth) == 16, "CIMAGE.depth at 16");
 NOTECORE_STATIC_ASSERT(sizeof(CIMAGE) == 24, "CIMAGE is 24 bytes");
 
-/* Exports are declared here as NOTECORE_API functions. */
+/* ---- Result records ------------------------------------------------------------------ */
+
+/*
+ * An image. pixel holds width x height pixels of 32 bits, rows top to bottom without gaps,
+ * each A << 24 | B << 16 | G << 8 | R (bytes R, G, B, A in memory); null when there is no
+ * image. trailPixel and bytes are null unless the producing export says what they hold (bytes
+ * may hold stored file data, width then being its length). status is the producer's success
+ * flag or code (1 for an image, 0 for none). Released with freeCNoteImage.
+ */
+typedef struct CNoteImage {
+    uint32_t* pixel;
+    uint32_t* trailPixel;
+    unsigned char* bytes;
+    int32_t width;
+    int32_t height;
+    int32_t status;
+} CNoteImage;
+
+NOTECORE_STATIC_ASSERT(offsetof(CNoteImage, trailPixel) == 8, "CNoteImage.trailPixel at 8");
+NOTECORE_STATIC_ASSERT(offsetof(CNoteImage, bytes) == 16, "CNoteImage.bytes at 16");
+NOTECORE_STATIC_ASSERT(offsetof(CNoteImage, width) == 24, "CNoteImage.width at 24");
+NOTECORE_STATIC_ASSERT(offsetof(CNoteImage, height) == 28, "CNoteImage.height at 28");
+NOTECORE_STATIC_ASSERT(offsetof(CNoteImage, status) == 32, "CNoteImage.status at 32");
+NOTECORE_STATIC_ASSERT(sizeof(CNoteImage) == 40, "CNoteImage is 40 bytes");
+
+/* Images; a producer returns a null array with count 0. Released with freeCNoteImageList. */
+typedef struct CNoteImageList {
+    CNoteImage* items;
+    int32_t count;
+} CNoteImageList;
+
+NOTECORE_STATIC_ASSERT(offsetof(CNoteImageList, count) == 8, "CNoteImageList.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(CNoteImageList) == 16, "CNoteImageList is 16 bytes");
+
+/*
+ * The cover of a note. When success is true, coverPath is a malloc'd copy of the picture's
+ * path (release it with free()); otherwise it points to an empty string that belongs to the
+ * library and must not be freed.
+ */
+typedef struct CoverResult {
+    bool success;
+    char* coverPath;
+} CoverResult;
+
+NOTECORE_STATIC_ASSERT(sizeof(bool) == 1, "bool is one byte");
+NOTECORE_STATIC_ASSERT(offsetof(CoverResult, coverPath) == 8, "CoverResult.coverPath at 8");
+NOTECORE_STATIC_ASSERT(sizeof(CoverResult) == 16, "CoverResult is 16 bytes");
+
+/*
+ * One text box of a page. The three texts are malloc'd (digestData may be null);
+ * showText1To3, showText4To6 and showText7To17 are the box's first seventeen SHOWTEXT numbers.
+ * The edges are left, top, right = left + width, bottom = top + height. Released with
+ * freeTextBoxInfo, or as part of its list.
+ */
+typedef struct TextBoxInfo {
+    float textSize;
+    char* firstText;
+    char* text;
+    char* digestData;
+    int32_t showText1To3[3];
+    float showText4To6[3];
+    int32_t showText7To17[11];
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+    int32_t lineHeight;
+    int32_t layer;
+} TextBoxInfo;
+
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, firstText) == 8, "TextBoxInfo.firstText at 8");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, text) == 16, "TextBoxInfo.text at 16");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, digestData) == 24, "TextBoxInfo.digestData at 24");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, showText1To3) == 32, "TextBoxInfo.showText1To3 at 32");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, showText4To6) == 44, "TextBoxInfo.showText4To6 at 44");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, showText7To17) == 56, "TextBoxInfo.showText7To17 at 56");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, left) == 100, "TextBoxInfo.left at 100");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, lineHeight) == 116, "TextBoxInfo.lineHeight at 116");
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxInfo, layer) == 120, "TextBoxInfo.layer at 120");
+NOTECORE_STATIC_ASSERT(sizeof(TextBoxInfo) == 128, "TextBoxInfo is 128 bytes");
+
+/* Text boxes. Released with freeTextBoxInfoList. */
+typedef struct TextBoxList {
+    TextBoxInfo* items;
+    int32_t count;
+} TextBoxList;
+
+NOTECORE_STATIC_ASSERT(offsetof(TextBoxList, count) == 8, "TextBoxList.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(TextBoxList) == 16, "TextBoxList is 16 bytes");
+
+/* One point of a stroke: phase 0 for the first point, 2 for the last, 1 between; id -1. */
+typedef struct PointerEvent {
+    int32_t x;
+    int32_t y;
+    int32_t phase;
+    int32_t id;
+} PointerEvent;
+
+NOTECORE_STATIC_ASSERT(sizeof(PointerEvent) == 16, "PointerEvent is 16 bytes");
+
+/*
+ * One stroke for handwriting recognition: its malloc'd name, its stored corners, its
+ * recognition kind, number within the page and second code, and its malloc'd points.
+ * reserved is 0. Released with freeTrails, or as part of its list.
+ */
+typedef struct TrailInfo {
+    char* name;
+    int32_t upLeftPointX;
+    int32_t upLeftPointY;
+    int32_t keyPointX;
+    int32_t keyPointY;
+    int32_t downRightPointX;
+    int32_t downRightPointY;
+    int32_t recognKind;
+    int32_t trailNum;
+    int32_t secondCode;
+    PointerEvent* events;
+    int32_t eventCount;
+    int64_t reserved[2];
+} TrailInfo;
+
+NOTECORE_STATIC_ASSERT(offsetof(TrailInfo, upLeftPointX) == 8, "TrailInfo.upLeftPointX at 8");
+NOTECORE_STATIC_ASSERT(offsetof(TrailInfo, recognKind) == 32, "TrailInfo.recognKind at 32");
+NOTECORE_STATIC_ASSERT(offsetof(TrailInfo, events) == 48, "TrailInfo.events at 48");
+NOTECORE_STATIC_ASSERT(offsetof(TrailInfo, eventCount) == 56, "TrailInfo.eventCount at 56");
+NOTECORE_STATIC_ASSERT(offsetof(TrailInfo, reserved) == 64, "TrailInfo.reserved at 64");
+NOTECORE_STATIC_ASSERT(sizeof(TrailInfo) == 80, "TrailInfo is 80 bytes");
+
+/* Strokes. Released with freeTrailsList. */
+typedef struct GetTrailsList {
+    TrailInfo* items;
+    int32_t count;
+} GetTrailsList;
+
+NOTECORE_STATIC_ASSERT(offsetof(GetTrailsList, count) == 8, "GetTrailsList.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(GetTrailsList) == 16, "GetTrailsList is 16 bytes");
+
+/* Numbers. Arrays passed in stay the caller's; arrays handed out are released with free(). */
+typedef struct IntArray {
+    int32_t* items;
+    int32_t count;
+} IntArray;
+
+NOTECORE_STATIC_ASSERT(offsetof(IntArray, count) == 8, "IntArray.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(IntArray) == 16, "IntArray is 16 bytes");
+
+/* A page and its orientation (or the second value its export names). */
+typedef struct PageOriInfo {
+    int32_t page;
+    int32_t orientation;
+} PageOriInfo;
+
+NOTECORE_STATIC_ASSERT(sizeof(PageOriInfo) == 8, "PageOriInfo is 8 bytes");
+
+/* Pages and orientations; unlike the other lists, the count comes first. */
+typedef struct PageOriInfoList {
+    int32_t count;
+    PageOriInfo* items;
+} PageOriInfoList;
+
+NOTECORE_STATIC_ASSERT(offsetof(PageOriInfoList, count) == 0, "PageOriInfoList.count at 0");
+NOTECORE_STATIC_ASSERT(offsetof(PageOriInfoList, items) == 8, "PageOriInfoList.items at 8");
+NOTECORE_STATIC_ASSERT(sizeof(PageOriInfoList) == 16, "PageOriInfoList is 16 bytes");
+
+/*
+ * A title: its rectangle, page, ordinal among the file's titles (from 1), two values 0 and
+ * its style.
+ */
+typedef struct TitleItem {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t page;
+    int32_t num;
+    int32_t index;
+    int32_t pageseq;
+    int32_t style;
+} TitleItem;
+
+NOTECORE_STATIC_ASSERT(sizeof(TitleItem) == 36, "TitleItem is 36 bytes");
+
+typedef struct TitleList {
+    TitleItem* items;
+    int32_t count;
+} TitleList;
+
+NOTECORE_STATIC_ASSERT(offsetof(TitleList, count) == 8, "TitleList.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(TitleList) == 16, "TitleList is 16 bytes");
+
+/* A keyword: its malloc'd text, its page and its ordinal among the file's keywords (from 1). */
+typedef struct CKeyword {
+    char* keyword;
+    int32_t page;
+    int32_t index;
+} CKeyword;
+
+NOTECORE_STATIC_ASSERT(offsetof(CKeyword, page) == 8, "CKeyword.page at 8");
+NOTECORE_STATIC_ASSERT(sizeof(CKeyword) == 16, "CKeyword is 16 bytes");
+
+typedef struct CKeywordList {
+    CKeyword* items;
+    int32_t count;
+} CKeywordList;
+
+NOTECORE_STATIC_ASSERT(offsetof(CKeywordList, count) == 8, "CKeywordList.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(CKeywordList) == 16, "CKeywordList is 16 bytes");
+
+/* An external link; destPageId and url are malloc'd. */
+typedef struct ExternalLink {
+    int32_t pageNum;
+    char* destPageId;
+    int32_t destPageNum;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t type;
+    char* url;
+    int32_t index;
+    int32_t objPage;
+} ExternalLink;
+
+NOTECORE_STATIC_ASSERT(offsetof(ExternalLink, destPageId) == 8, "ExternalLink.destPageId at 8");
+NOTECORE_STATIC_ASSERT(offsetof(ExternalLink, destPageNum) == 16, "ExternalLink.destPageNum at 16");
+NOTECORE_STATIC_ASSERT(offsetof(ExternalLink, type) == 36, "ExternalLink.type at 36");
+NOTECORE_STATIC_ASSERT(offsetof(ExternalLink, url) == 40, "ExternalLink.url at 40");
+NOTECORE_STATIC_ASSERT(offsetof(ExternalLink, objPage) == 52, "ExternalLink.objPage at 52");
+NOTECORE_STATIC_ASSERT(sizeof(ExternalLink) == 56, "ExternalLink is 56 bytes");
+
+typedef struct ExternalLinkList {
+    ExternalLink* items;
+    int32_t count;
+} ExternalLinkList;
+
+NOTECORE_STATIC_ASSERT(offsetof(ExternalLinkList, count) == 8, "ExternalLinkList.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(ExternalLinkList) == 16, "ExternalLinkList is 16 bytes");
+
+/*
+ * A link. status is -1 when the link could not be read, else 0. pagePosition and
+ * pageLinkNumber are 0 in a single record; in a list they are the position of the link's
+ * page in the caller's page list (from 0) and the link's number among its page's outgoing
+ * links (from 1). The six texts are malloc'd.
+ */
+typedef struct CLinkInfo {
+    int32_t status;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t page;
+    int32_t number;
+    int32_t pagePosition;
+    int32_t pageLinkNumber;
+    int32_t style;
+    int32_t direction;
+    int32_t type;
+    char* linkTimestamp;
+    char* filePath;
+    char* fileId;
+    char* pageId;
+    int32_t destPageNum;
+    float textSize;
+    char* fontPath;
+    char* fullText;
+    char* showText;
+    int32_t newDestPageNum;
+} CLinkInfo;
+
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, direction) == 40, "CLinkInfo.direction at 40");
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, linkTimestamp) == 48, "CLinkInfo.linkTimestamp at 48");
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, pageId) == 72, "CLinkInfo.pageId at 72");
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, destPageNum) == 80, "CLinkInfo.destPageNum at 80");
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, textSize) == 84, "CLinkInfo.textSize at 84");
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, fontPath) == 88, "CLinkInfo.fontPath at 88");
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, showText) == 104, "CLinkInfo.showText at 104");
+NOTECORE_STATIC_ASSERT(offsetof(CLinkInfo, newDestPageNum) == 112, "CLinkInfo.newDestPageNum at 112");
+NOTECORE_STATIC_ASSERT(sizeof(CLinkInfo) == 120, "CLinkInfo is 120 bytes");
+
+typedef struct LinkeList {
+    CLinkInfo* items;
+    int32_t count;
+} LinkeList;
+
+NOTECORE_STATIC_ASSERT(offsetof(LinkeList, count) == 8, "LinkeList.count at 8");
+NOTECORE_STATIC_ASSERT(sizeof(LinkeList) == 16, "LinkeList is 16 bytes");
+
+/* ---- Callback records of setLinkCallback (the library never reads or writes them) ---------- */
+
+typedef struct MeasureText {
+    unsigned char reserved0[8];
+    char* text;
+    float textSize;
+    unsigned char reserved1[4];
+} MeasureText;
+
+NOTECORE_STATIC_ASSERT(offsetof(MeasureText, text) == 8, "MeasureText.text at 8");
+NOTECORE_STATIC_ASSERT(offsetof(MeasureText, textSize) == 16, "MeasureText.textSize at 16");
+NOTECORE_STATIC_ASSERT(sizeof(MeasureText) == 24, "MeasureText is 24 bytes");
+
+typedef struct TextImage {
+    unsigned char reserved0[32];
+    char* text;
+    unsigned char reserved1[32];
+} TextImage;
+
+NOTECORE_STATIC_ASSERT(offsetof(TextImage, text) == 32, "TextImage.text at 32");
+NOTECORE_STATIC_ASSERT(sizeof(TextImage) == 72, "TextImage is 72 bytes");
+
+typedef MeasureText (*MeasureTextCallback)(MeasureText text);
+typedef void (*TextImageDone)(TextImage image);
+typedef void (*TextImageCallback)(TextImage image, TextImageDone done);
+
+/* ---- Host runtime ------------------------------------------------------------------------ */
+
+/*
+ * The table of entry points that the host runtime publishes: its version and named functions,
+ * ended by an entry whose name is null. InitHostApiDL takes the entry "post_message", through
+ * which the asynchronous exports post their single result to a port of the host.
+ */
+#define NOTECORE_HOST_API_MAJOR 2
+#define NOTECORE_HOST_POST_MESSAGE "post_message"
+
+typedef struct NotecoreHostApiEntry {
+    const char* name;
+    void (*function)(void);
+} NotecoreHostApiEntry;
+
+typedef struct NotecoreHostApi {
+    int32_t major;
+    int32_t minor;
+    const NotecoreHostApiEntry* functions;
+} NotecoreHostApi;
+
+enum { NOTECORE_HOST_MESSAGE_BOOL = 1, NOTECORE_HOST_MESSAGE_STRING = 5 };
+
+typedef struct NotecoreHostMessage {
+    int32_t type;
+    union {
+        bool asBool;
+        const char* asString;
+    } value;
+} NotecoreHostMessage;
+
+NOTECORE_STATIC_ASSERT(offsetof(NotecoreHostMessage, value) == 8, "NotecoreHostMessage.value at 8");
+
+typedef bool (*NotecoreHostPostMessage)(int64_t port, const NotecoreHostMessage* message);
+
+/* ---- Library context, set-up and utilities ------------------------------------------------ */
+
+/* A new context; 0 when none could be made. */
+NOTECORE_API int64_t createInkWardenNote(void);
+/* Destroys the context and all it owns (a running upgrade keeps it until it ends). */
+NOTECORE_API void freeCommon(int64_t context);
+/*
+ * Set the page geometry of the whole library for the machine type (5: 1920 x 2560, any other:
+ * 1404 x 1872; the last call wins) and create the context's missing work images; the mark form
+ * also its MAINLAYER image. Images that exist are kept. False when an image cannot be made.
+ */
+NOTECORE_API bool initNoteProcess(int32_t machineType, int64_t context);
+NOTECORE_API bool markInitProcess(int32_t machineType, int64_t context);
+NOTECORE_API void changeDirtyFlag(bool flag, int64_t context);
+/* Keeps a draw version of 1 or 3; prints "Current DRAWVERSION:<v>" in every case and returns
+ * the number of characters printed. */
+NOTECORE_API int32_t changeDrawVersion(int32_t drawVersion, int64_t context);
+NOTECORE_API void changeRecognStatus(bool flag, int64_t context);
+/* Resizes the context's existing layer images for a new rotation type; true. */
+NOTECORE_API bool screenRotation(int64_t context, int32_t rotationType, int32_t offsetX, int32_t offsetY);
+/* Asks the context's running upgrade to stop at its next check; callable from any thread. */
+NOTECORE_API void stopFileUpdate(int64_t context);
+NOTECORE_API void setLayersSaveFlagFalse(int64_t context);
+/* Sets the C runtime's locale to UTF-8 for all categories; its name, or null. */
+NOTECORE_API const char* initLocale(void);
+/* Writes the library's log files ("Note.….log") into the folder, also copying lines to
+ * standard error. */
+NOTECORE_API void logInitNative(const char* logDirectory);
+/* data: a NotecoreHostApi of major version 2. 0 when its post entry was taken, else -1. */
+NOTECORE_API int32_t InitHostApiDL(void* data);
+typedef void (*CallHostCallback)(void);
+typedef int64_t (*CallHostFunction)(CallHostCallback callback);
+/* Calls f with a callback of the library; f's result (0 for a null f). */
+NOTECORE_API int64_t callHost(CallHostFunction f);
+/* Accepted and ignored: the callbacks are neither kept nor called. */
+NOTECORE_API void setLinkCallback(MeasureTextCallback measure, TextImageCallback textImage, int64_t context);
+NOTECORE_API int64_t sum(int64_t a, int64_t b);
+/* sum after a 5 ms wait. */
+NOTECORE_API int64_t sum_long_running(int64_t a, int64_t b);
+
+/* ---- Free functions of the result records --------------------------------------------------- */
+
+NOTECORE_API void freeCNoteImage(CNoteImage image);
+/* Does nothing when the count is 0 or less or the array is null. */
+NOTECORE_API void freeCNoteImageList(CNoteImageList list);
+/* A record that the library made with its C++ allocator: its buffers, then the record. */
+NOTECORE_API void freeNoteImagePtr(CNoteImage* image);
+NOTECORE_API void freeTextBoxInfo(TextBoxInfo info);
+NOTECORE_API void freeTextBoxInfoList(TextBoxList list);
+NOTECORE_API void freeTrails(TrailInfo trail);
+NOTECORE_API void freeTrailsList(GetTrailsList list);
 
 #ifdef __cplusplus
 }

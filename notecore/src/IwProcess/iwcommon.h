@@ -12,6 +12,7 @@
 #include "notecore/notecore.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <list>
@@ -81,7 +82,9 @@ public:
     // Layers changed since the last save, by layer number (MAINLAYER 0 ... BGLAYER 4).
     std::array<std::uint8_t, 5> layerSaveFlags{};
     std::uint8_t realtimeRecogn = 0;
-    std::uint8_t stopUpdate = 0;  // a stop request for the running file upgrade
+    // A stop request for the running file upgrade: set by stopFileUpdate on any thread, read
+    // by the upgrade on its own (IwFileProcess/iwdatafile/upgrade_stop.h).
+    std::atomic<std::uint8_t> stopUpdate{0};
     TrailList trails;             // the strokes of the page in work
     // Work space of the page-editing operations; the context only holds and releases them.
     TrailList secondTrails;

@@ -28,6 +28,16 @@ void ensureInitialised() {
     errno = savedErrno;
 }
 
+void logToFilesIn(const std::string& directory) {
+    ensureInitialised();
+    FLAGS_log_dir = directory;
+    FLAGS_logtostderr = false;
+    FLAGS_alsologtostderr = true;
+    FLAGS_max_log_size = 1024;
+    google::SetLogFilenameExtension(".log");
+    google::InstallFailureSignalHandler();
+}
+
 std::string systemErrorText(std::string_view text, int errorNumber, ErrmsgLabel label) {
     std::string line(text);
     line += std::to_string(errorNumber);

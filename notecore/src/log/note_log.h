@@ -19,6 +19,10 @@ namespace notecore::log {
 // Sets glog up once per process as "Note", unless it is set up already. Keeps errno.
 void ensureInitialised();
 
+// From now on lines also go to log files in directory (named "Note.….log", at most 1024 MB
+// each), still copied to standard error, and a fatal signal writes a stack trace.
+void logToFilesIn(const std::string& directory);
+
 // The label between the error number and the system's text of a system error line.
 enum class ErrmsgLabel {
     Comma,  // ",errmsg:"

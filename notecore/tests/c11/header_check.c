@@ -1,5 +1,13 @@
-/* Compiled as strict C11 with warnings as errors: the public header must stay plain C. */
+/* Compiled as strict C11 with warnings as errors: the public header must stay plain C, its
+ * records usable by value and its exports callable from C. */
 #include "notecore/notecore.h"
 
 int notecore_header_is_c11(void);
-int notecore_header_is_c11(void) { return 0; }
+int notecore_header_is_c11(void) {
+    CNoteImageList images = {NULL, 0};
+    TextBoxList boxes = {NULL, 0};
+    void (*freeImages)(CNoteImageList) = freeCNoteImageList;
+    int64_t (*create)(void) = createInkWardenNote;
+    (void)boxes;
+    return images.count + (freeImages != NULL) + (create != NULL) - 2;
+}

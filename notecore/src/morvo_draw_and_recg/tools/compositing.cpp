@@ -4,12 +4,12 @@
 
 #include "log/note_clock.h"
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/pixel_blend.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace notecore {
@@ -35,18 +35,6 @@ bool sameSizeOperands(const cv::Mat& source, const cv::Mat& destination) {
     return true;
 }
 
-unsigned char toByte(double value) { return static_cast<unsigned char>(std::clamp(std::nearbyint(value), 0.0, 255.0)); }
-
-// The composite of one pixel (blue, green, red, alpha) over another.
-void blendPixel(const unsigned char* foreground, const unsigned char* background, unsigned char* result) {
-    const double a = foreground[3] / 255.0;
-    const unsigned char backgroundAlpha = background[3];
-    for (int channel = 0; channel < 3; ++channel) {
-        result[channel] = toByte(foreground[channel] * a + background[channel] * (1 - a));
-    }
-    result[3] = toByte(backgroundAlpha * (1 - a) + 255 * a);
-}
-
 enum class Into { Background, Foreground };
 
 bool overlay(const cv::Mat& foreground, const cv::Mat& background, cv::Mat& result, Into into, const char* label) {
@@ -63,7 +51,7 @@ bool overlay(const cv::Mat& foreground, const cv::Mat& background, cv::Mat& resu
                 const unsigned char* fg = foreground.ptr<unsigned char>(row);
                 const unsigned char* bg = background.ptr<unsigned char>(row);
                 unsigned char* out = result.ptr<unsigned char>(row);
-                for (int column = 0; column < columns; ++column) blendPixel(fg + 4 * column, bg + 4 * column, out + 4 * column);
+                for (int column = 0; column < columns; ++column) blend::pixel(fg + 4 * column, bg + 4 * column, out + 4 * column);
             }
         });
     } catch (const cv::Exception& error) {

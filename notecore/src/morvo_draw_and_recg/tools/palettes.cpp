@@ -3,10 +3,12 @@
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/pixel_blend.h"
 
 #include <opencv2/core/utility.hpp>
 
 #include <array>
+#include <cstring>
 
 namespace notecore {
 namespace {
@@ -68,16 +70,50 @@ cv::Mat convert(const cv::Mat& grey, const Palette& palette) {
     }
 }
 
+const Palette& markPalette(std::int32_t colorType) {
+    return colorType == 0 ? kMarkBluePalette : colorType == 1 ? kMarkRedPalette : kMarkBlackPalette;
+}
+
+// picture over the layer's palette colours, into picture, one pixel at a time.
+bool overlayOn(cv::Mat& picture, const cv::Mat& grey, const Palette& palette) {
+    if (picture.type() != CV_8UC4 || grey.type() != CV_8UC1 || picture.size() != grey.size()) {
+        NOTE_LOG(ERROR) << "overlay on layer needs an 8UC4 picture over an 8UC1 layer of its size";
+        return false;
+    }
+    try {
+        cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
+            for (int row = rows.start; row < rows.end; ++row) {
+                const unsigned char* in = grey.ptr<unsigned char>(row);
+                unsigned char* out = picture.ptr<unsigned char>(row);
+                for (int column = 0; column < grey.cols; ++column) {
+                    unsigned char under[4];
+                    std::memcpy(under, &palette[in[column]], sizeof under);
+                    blend::pixel(out + 4 * column, under, out + 4 * column);
+                }
+            }
+        });
+        return true;
+    } catch (const cv::Exception& error) {
+        NOTE_LOG(ERROR) << "overlay on layer failed: " << error.what();
+        return false;
+    }
+}
+
 }  // namespace
 
 cv::Mat convertTo32BitMatForMark(const cv::Mat& grey, std::int32_t colorType) {
     NOTE_LOG(INFO) << "convertTo32BitMatForMark color_type: " << colorType;
-    const Palette& palette = colorType == 0 ? kMarkBluePalette : colorType == 1 ? kMarkRedPalette : kMarkBlackPalette;
-    return convert(grey, palette);
+    return convert(grey, markPalette(colorType));
 }
 
 cv::Mat convertTo32BitMatForLayer(const cv::Mat& grey) { return convert(grey, kLayerPalette); }
 
 cv::Mat convertTo32BitMatForNote(const cv::Mat& grey) { return convert(grey, kNotePalette); }
+
+bool overlayOnLayer(cv::Mat& picture, const cv::Mat& grey) { return overlayOn(picture, grey, kLayerPalette); }
+
+bool overlayOnMarkLayer(cv::Mat& picture, const cv::Mat& grey, std::int32_t colorType) {
+    return overlayOn(picture, grey, markPalette(colorType));
+}
 
 }  // namespace notecore

@@ -1,6 +1,7 @@
 #include "IwProcess/IwFileProcess/IwFileData/iw_style_module.h"
 
 #include "IwProcess/IwFileProcess/iw_data_file.h"
+#include "IwProcess/iwgenericsfunction/heap_pixels.h"
 #include "IwProcess/iwgenericsfunction/page_sizes.h"
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
@@ -14,8 +15,6 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -52,15 +51,6 @@ std::int32_t readDataBlock(IwDataBuffer& buffer, std::FILE* file) {
         return 17;
     return 0;
 }
-
-// A buffer from the C heap, as the layer decoders hand them out and take them back.
-struct HeapPixels {
-    unsigned char* data = nullptr;
-    HeapPixels() = default;
-    HeapPixels(const HeapPixels&) = delete;
-    HeapPixels& operator=(const HeapPixels&) = delete;
-    ~HeapPixels() { std::free(data); }
-};
 
 constexpr double kSixteenToEightBits = 1.0 / 256.0;
 constexpr double kUnitFloatToEightBits = 255.0;
@@ -162,18 +152,16 @@ std::int32_t getStyle(std::string path, int pageNumber, cv::Mat& image, std::int
     } else {
         const auto pixelCount = static_cast<std::uint64_t>(source.width) * static_cast<std::uint64_t>(source.height);
         HeapPixels pixels;
-        pixels.data = static_cast<unsigned char*>(std::malloc(pixelCount));
-        if (!pixels.data) {
+        if (!pixels.allocate(pixelCount, 0xFF)) {
             NOTE_LOG(ERROR) << "malloc error";
             return 11;
         }
-        std::memset(pixels.data, 0xFF, pixelCount);
         const int oldTable = rleVersionOfFile(version) == RLE_1 ? 1 : 0;
-        if (background.LAYERBITMAP > 0 && background.fetchCompressedData(&pixels.data, pixelCount, oldTable) != 0) {
+        if (background.LAYERBITMAP > 0 && background.fetchCompressedData(pixels.slot(), pixelCount, oldTable) != 0) {
             NOTE_LOG(ERROR) << "fetchCompressedData error";
             return 9;
         }
-        style = convertTo32BitMatForNote(cv::Mat(source.height, source.width, CV_8UC1, pixels.data));
+        style = convertTo32BitMatForNote(cv::Mat(source.height, source.width, CV_8UC1, pixels.data()));
         if (style.empty()) {
             NOTE_LOG(ERROR) << "convertTo32BitMatForNote failed";
             return 5;
@@ -181,7 +169,10 @@ std::int32_t getStyle(std::string path, int pageNumber, cv::Mat& image, std::int
     }
     PageSize target;
     setPageSizeByOrientation(target, targetOrientation, targetModel);
-    cv::resize(style, image, cv::Size(target.width, target.height), 0, 0, cv::INTER_AREA);
+    const cv::Size targetSize(target.width, target.height);
+    // At its own size the style is handed over as it is (a resize would only copy it).
+    if (style.size() == targetSize) image = style;
+    else cv::resize(style, image, targetSize, 0, 0, cv::INTER_AREA);
     return 0;
 }
 

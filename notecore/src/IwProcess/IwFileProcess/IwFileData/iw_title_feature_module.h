@@ -44,6 +44,8 @@ struct IwTitleFeature {
     bool fetchCompressedTitleForUpdate(unsigned char** pixels, std::uint64_t pixelCount) const;
 
     bool hasBitmap() const { return !m_p_compressTitle.empty() && TITLEBITMAP != 0; }
+    // TITLERECTORI.
+    std::string rectOriCopy() const { return TITLERECTORI; }
 };
 
 // A copy of every field and of the bitmap bytes.

@@ -6,6 +6,7 @@
 // bound, 14 footer not read, 16 no FILE_FEATURE, 17 read or parse failed, 25 close failed,
 // 27 one of a page's layers not read, 34 layer block refused, 38 seek failed.
 
+#include "IwProcess/IwDataProcess/iw_link_export_info.h"
 #include "IwProcess/IwFileProcess/IwFileData/annotation_list_entries.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_external_link_info.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_feature.h"
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace notecore {
-
-struct IwLinkExportInfo;
 
 class IwFileLoad : public IwFilePart {
 public:

@@ -58,6 +58,7 @@ std::optional<std::int32_t> readLengthWord(IwStream& stream, const PageDataBlock
         !readOrLog(stream.get(), word, sizeof word, block.lengthReadError, ErrmsgLabel::Comma))
         return std::nullopt;
     closeOrLog(stream);  // a failing close is logged and keeps the word
+    // No writer may size a buffer from a word the file cannot back.
     const std::int32_t stored = container::decodeInt32(word);
     if (stored < 0 || std::int64_t{offset} + 4 + stored > *fileSize) {
         NOTE_LOG(ERROR) << block.lengthBadWord << stored;
@@ -83,7 +84,6 @@ std::int32_t readPageDataLength(IwFileLoad& load, const PageDataBlock& block, st
     if (!stream) return 0;
     const std::optional<std::int32_t> stored = readLengthWord(stream, block, offset);
     lastClose(stream, 0);
-    // No writer may size a buffer from a word the file cannot back.
     return stored.value_or(0);
 }
 
@@ -110,7 +110,7 @@ std::int32_t readPageData(IwFileLoad& load, const PageDataBlock& block, std::int
         NOTE_LOG(ERROR) << block.dataOutside;
         return lastClose(stream, 5);
     }
-    if (!seekOrLog(stream.get(), offset + 4, SEEK_SET, kSeekFailed, ErrmsgLabel::Plain)) return lastClose(stream, 38);
+    if (!seekOrLog(stream.get(), long{offset} + 4, SEEK_SET, kSeekFailed, ErrmsgLabel::Plain)) return lastClose(stream, 38);
     if (length < 0 || !readOrLog(stream.get(), buffer, static_cast<std::size_t>(length), block.dataReadError,
                                  ErrmsgLabel::Comma))
         return lastClose(stream, 17);

@@ -4,6 +4,12 @@
 
 namespace notecore {
 
+std::string keywordTextCopy(const IwKeywordFeature& keyword) { return keyword.KEYWORD; }
+
+std::string featureRecordRectOriCopy(const IwKeywordFeature& keyword) { return keyword.KEYWORDRECTORI; }
+
+std::string featureRecordRectOriCopy(const IwTitleFeature& title) { return title.rectOriCopy(); }
+
 std::string featureRecordString2Copy(const IwPageFeature& page) { return page.m_pagestylemd5; }
 
 std::string stringCopy(const std::string& text) { return text; }

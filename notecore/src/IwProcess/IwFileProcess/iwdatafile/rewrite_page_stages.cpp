@@ -17,23 +17,6 @@
 #include <vector>
 
 namespace notecore {
-
-// The page record, and the page's strokes in the context through the stroke source of the
-// note's version: a page must never lose its handwriting on the way.
-std::int32_t readPage(RewriteRun& run, PageRewrite& page) {
-    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.number) != 0)
-        return run.fail("fetchPageFeature failed", 13);
-    run.common.trails.clear();
-    const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
-    std::int32_t count = 0;
-    std::int32_t result =
-        source.load(run.common, run.path, page.record.m_totalpath, run.common.trails, count);
-    if (result == 0) result = page.record.m_trailsReadStatus;
-    if (result == 0) return 0;
-    NOTE_LOG(ERROR) << "load page trails error" << result;
-    return run.closeAfterFailure(result == 52 ? 52 : 13);
-}
-
 namespace {
 
 // The bitmap block (when the layer has bitmap bytes) and a fresh layer block naming it, so no
@@ -65,24 +48,6 @@ std::int32_t readLayer(RewriteRun& run, const PageRewrite& page, std::string_vie
     return run.fail(std::string(logName) + " fetchLayerFeature error", 27);
 }
 
-}  // namespace
-
-std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
-    for (std::size_t index = 0; index < kBitmapLayers.size(); ++index) {
-        const PageLayerName& name = kBitmapLayers[index];
-        IwLayerFeature layer;
-        bool found = false;
-        if (const std::int32_t result = readLayer(run, page, name.key, name.logName, layer, found); result != 0)
-            return result;
-        if (!found) continue;
-        if (const std::int32_t result = writeLayer(run, layer, name.logName, page.layerOffsets[index]); result != 0)
-            return result;
-    }
-    return 0;
-}
-
-namespace {
-
 std::string backgroundStyleKey(const RewriteStep& step, const IwPageFeature& record) {
     std::string key = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
     if (step.backgroundStyleKey == BackgroundStyleKey::UserStyleWithMd5 && startsWith(record.m_pagestyle, "user_"))
@@ -98,7 +63,42 @@ std::int32_t styleOffsetOf(const RewriteRun& run, const IwPageFeature& record) {
     return found == run.newIndex.rend() ? 0 : atoiLike(found->second);
 }
 
+bool isFiveStarSource(const TrailContainer& trail) {
+    return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
+           trail.m_trailStatus >= 0;
+}
+
 }  // namespace
+
+// The page record, and the page's strokes in the context through the stroke source of the
+// note's version: a page must never lose its handwriting on the way.
+std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
+    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.number) != 0)
+        return run.fail("fetchPageFeature failed", 13);
+    run.common.trails.clear();
+    const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
+    std::int32_t count = 0;
+    std::int32_t result =
+        source.load(run.common, run.path, page.record.m_totalpath, run.common.trails, count);
+    if (result == 0) result = page.record.m_trailsReadStatus;
+    if (result == 0) return 0;
+    NOTE_LOG(ERROR) << "load page trails error" << result;
+    return run.closeAfterFailure(result == 52 ? 52 : 13);
+}
+
+std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
+    for (std::size_t index = 0; index < kBitmapLayers.size(); ++index) {
+        const PageLayerName& name = kBitmapLayers[index];
+        IwLayerFeature layer;
+        bool found = false;
+        if (const std::int32_t result = readLayer(run, page, name.key, name.logName, layer, found); result != 0)
+            return result;
+        if (!found) continue;
+        if (const std::int32_t result = writeLayer(run, layer, name.logName, page.layerOffsets[index]); result != 0)
+            return result;
+    }
+    return 0;
+}
 
 // BGLAYER names its style's block; without a stored style its own bitmap is copied.
 std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
@@ -118,15 +118,6 @@ std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
     }
     return writeLayer(run, layer, "bglayer", page.bgLayerOffset);
 }
-
-namespace {
-
-bool isFiveStarSource(const TrailContainer& trail) {
-    return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
-           trail.m_trailStatus >= 0;
-}
-
-}  // namespace
 
 std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
     TrailList& trails = run.common.trails;
@@ -191,10 +182,6 @@ std::int32_t copyPageDataBlocks(RewriteRun& run, PageRewrite& page) {
         if (const int result = writer(run.dataFile, run.target, page.record); result != 0) return result;
     }
     return 0;
-}
-
-std::vector<PageStage> schemePageStages() {
-    return {readPage, copyBitmapLayers, writeBackgroundLayer, writeStrokes, copyPageDataBlocks, writePageBlock};
 }
 
 }  // namespace notecore

@@ -193,16 +193,22 @@ std::int32_t replaceNote(RewriteRun& run) {
     return 0;
 }
 
-std::int32_t finish(RewriteRun& run) {
+std::int32_t finishStep(RewriteRun& run) {
     run.common.clearTrails();
     NOTE_LOG(INFO) << stepLine(run, " success");
     return 0;
 }
 
 std::vector<RewriteStage> schemeStages() {
-    return {beginStep,          bindNote,     createSibling, writeHeader, readOldIndex, readFileFeature,
-            writeFileFeature,   copyStyles,   rewritePages,  writeFooterAndTail,
-            closeSibling,       verifySibling, replaceNote,  finish};
+    return {beginStep,    bindNote,         createSibling,    writeHeader,  readOldIndex,
+            readFileFeature, writeFileFeature, writeKeywords, writeTitles,  copyStyles,
+            rewritePages, writeFooterAndTail, closeSibling,    verifySibling, replaceNote,
+            finishStep};
+}
+
+std::vector<PageStage> schemePageStages() {
+    return {readPageAndStrokes, copyBitmapLayers, writeBackgroundLayer, writeStrokes, copyPageDataBlocks,
+            writePageBlock};
 }
 
 }  // namespace notecore

@@ -17,18 +17,24 @@ namespace notecore {
 
 // A matrix header over the image's buffer: 8UC1, 8UC3 or 8UC4 for depth 1, 3 or 4. Empty for
 // no image, no buffer or another depth.
-cv::Mat cimage2Mat(const CIMAGE* image);
+NOTECORE_API cv::Mat cimage2Mat(const CIMAGE* image);
 // An image record over the matrix's buffer (depth 1, lineBytes = columns).
-CIMAGE Mat2Cimage(const cv::Mat& matrix);
+NOTECORE_API CIMAGE Mat2Cimage(const cv::Mat& matrix);
 // An 8UC1 header of height rows and width columns over the bytes (row step width, or given).
-cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height);
-cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height, std::size_t rowStep);
+NOTECORE_API cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height);
+NOTECORE_API cv::Mat pointer2Mat(unsigned char* bytes, std::int32_t width, std::int32_t height, std::size_t rowStep);
 
 // Palette conversions of an 8UC1 matrix into a new 8UC4 one (empty for any other input).
 // colorType 0 blue, 1 red, any other black.
 cv::Mat convertTo32BitMatForMark(const cv::Mat& grey, std::int32_t colorType);
 cv::Mat convertTo32BitMatForLayer(const cv::Mat& grey);
 cv::Mat convertTo32BitMatForNote(const cv::Mat& grey);
+
+// Lays picture (8UC4) over the 8UC1 layer as the layer or mark palette of the colour type
+// colours it, the result in picture: the bytes of copyMat(picture, convertTo32BitMatFor...(grey)),
+// without making the layer's picture. False (picture unchanged) for other types or sizes.
+bool overlayOnLayer(cv::Mat& picture, const cv::Mat& grey);
+bool overlayOnMarkLayer(cv::Mat& picture, const cv::Mat& grey, std::int32_t colorType);
 
 // Merges source into destination, both of the same size. An 8UC1 source writes its values
 // other than 255 (as grey, opaque for 8UC4); an 8UC4 source is composited over the

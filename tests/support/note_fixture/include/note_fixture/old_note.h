@@ -46,15 +46,15 @@ struct OldPage {
     std::string pageStyle = "style_white";
     // Bitmap bytes of each layer; none: the page has no such layer, "": a layer block without
     // bitmap.
-    std::optional<std::string> mainLayer, layer1, layer2, layer3;
+    std::optional<std::string> mainLayer{}, layer1{}, layer2{}, layer3{};
     // BGLAYER names the style block of pageStyle when the note stores it, else a bitmap block of
     // these bytes (none: no BGLAYER).
-    std::optional<std::string> bgLayer;
-    std::vector<std::string> strokes;  // records; none: TOTALPATH 0
-    std::vector<std::string> fiveStars;
+    std::optional<std::string> bgLayer{};
+    std::vector<std::string> strokes{};  // records; none: TOTALPATH 0
+    std::vector<std::string> fiveStars{};
     std::string layerInfo = "none";
     std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
-    NoteFileBuilder::TextItems extraItems;  // keys beyond the ten
+    NoteFileBuilder::TextItems extraItems{};  // keys beyond the ten
 };
 
 struct OldNoteSpec {
@@ -62,10 +62,10 @@ struct OldNoteSpec {
     StrokeBlockForm strokeForm = StrokeBlockForm::LengthFirst;
     NoteFileBuilder::TextItems feature = {{"MODULE_LABEL", "notes"}, {"FILE_TYPE", "NOTE"},
                                           {"APPLY_EQUIPMENT", "KESTREL"}, {"FILE_ID", "F-old"}};
-    std::vector<OldKeyword> keywords;
-    std::vector<OldTitle> titles;
-    std::vector<OldStyle> styles;
-    std::vector<OldPage> pages;
+    std::vector<OldKeyword> keywords{};
+    std::vector<OldTitle> titles{};
+    std::vector<OldStyle> styles{};
+    std::vector<OldPage> pages{};
 };
 
 struct OldNote {

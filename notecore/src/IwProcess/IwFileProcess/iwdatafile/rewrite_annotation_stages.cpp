@@ -1,0 +1,113 @@
+// The keyword and title stages of the step scheme: each entry's data block copied byte for
+// byte, its block written after it naming the copy, and its footer key formed anew from the old
+// key's page digits and its original rectangle.
+
+#include "IwProcess/IwFileProcess/iwdatafile/record_accessors.h"
+#include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
+#include "IwProcess/iwgenericsfunction/number_text.h"
+#include "IwProcess/iwgenericsfunction/text_split.h"
+#include "IwProcess/iwprocessglobal/block_readers.h"
+#include "IwProcess/iwprocessglobal/block_writers.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
+#include "log/note_log.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace notecore {
+namespace {
+
+constexpr std::size_t kPageDigits = 4;
+// A rectangle field that is missing: the entry keeps a key.
+constexpr std::string_view kMissingField = "0000";
+
+// The page digits after the prefix of an old key, as a zero-filled number.
+std::string pageDigitsOf(const std::string& key, std::size_t prefixLength) {
+    const std::string digits = key.size() > prefixLength ? key.substr(prefixLength, kPageDigits) : std::string();
+    return intToPaddedString(atoiLike(digits), NegativeNumber::Keep);
+}
+
+// Field index of a "x,y,width,height" text, zero-filled to four characters.
+std::string rectFieldOf(const std::string& rect, std::size_t index) {
+    const std::vector<std::string> fields = splitString(rect, ",");
+    if (index >= fields.size()) return std::string(kMissingField);
+    return numberTextToPaddedString(fields[index], NegativeNumber::Keep);
+}
+
+// Copies the data block at site of the note into the sibling; its new offset in copied. 0, or
+// the step's result.
+std::int32_t copyDataBlock(RewriteRun& run, std::int32_t site, std::int32_t& copied) {
+    std::uint64_t length = 0;
+    std::vector<unsigned char> bytes;
+    if (!readLenFromFile(run.path.c_str(), site, length)) return run.fail("data block read error", 13);
+    try {
+        bytes.resize(length);
+    } catch (const std::bad_alloc&) {
+        return run.fail("malloc failed", 11);
+    }
+    if (!readDataFromFile(run.path.c_str(), site, bytes.data(), bytes.size()))
+        return run.fail("data block read error", 13);
+    copied = run.offset();
+    if (!run.writeLengthAndBytes(bytes.data(), static_cast<std::int32_t>(length))) return run.fail("iwfwrite error", 18);
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t writeKeywords(RewriteRun& run) {
+    if (run.keywords.empty()) NOTE_LOG(INFO) << "current file have no keyword";
+    for (std::size_t index = 0; index < run.keywords.size(); ++index) {
+        IwKeywordFeature keyword;
+        if (run.dataFile.fileLoad().loadNoteKeywordFeature(keyword, run.path, static_cast<std::int32_t>(index + 1)) != 0)
+            return run.fail("loadNoteKeywordFeature error", 13);
+        // The text block as stored: its text may hold zero bytes that the record's text ends at.
+        if (keyword.KEYWORDSITE != 0) {
+            std::int32_t copied = 0;
+            if (const std::int32_t result = copyDataBlock(run, keyword.KEYWORDSITE, copied); result != 0) return result;
+            keyword.KEYWORDSITE = copied;
+        }
+        const std::int32_t itemOffset = run.offset();
+        ItemList items;
+        keyword.keywordFeatureToItems(items);
+        if (!writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) {
+            NOTE_LOG(ERROR) << run.step.keywordItemFailure;
+            return 18;
+        }
+        const std::string key = std::string(container::kKeywordKeyPrefix) +
+                                pageDigitsOf(run.keywords[index].first, container::kKeywordKeyPrefix.size()) +
+                                rectFieldOf(featureRecordRectOriCopy(keyword), 1);
+        run.newIndex.emplace_back(key, std::to_string(itemOffset));
+    }
+    return 0;
+}
+
+std::int32_t writeTitles(RewriteRun& run) {
+    if (run.titles.empty()) NOTE_LOG(INFO) << "current file have no title";
+    for (std::size_t index = 0; index < run.titles.size(); ++index) {
+        IwTitleFeature title;
+        if (run.dataFile.fileLoad().loadNoteTitleFeature(title, run.path, static_cast<std::int32_t>(index + 1), true) != 0)
+            return run.fail("loadNoteTitleFeature error", 13);
+        if (title.hasBitmap()) {
+            const std::int32_t bitmapOffset = run.offset();
+            if (!run.writeLengthAndBytes(title.m_p_compressTitle.data(), static_cast<std::int32_t>(title.m_l_compressTitle)))
+                return run.fail("iwfwrite error", 18);
+            title.TITLEBITMAP = bitmapOffset;
+        }
+        const std::int32_t itemOffset = run.offset();
+        ItemList items;
+        title.titleFeatureToItems(items);
+        if (!writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) {
+            NOTE_LOG(ERROR) << "writeModuleItemToFile";
+            return 18;
+        }
+        const std::string rect = title.rectOriCopy();
+        const std::string key = std::string(container::kTitleKeyPrefix) +
+                                pageDigitsOf(run.titles[index].first, container::kTitleKeyPrefix.size()) +
+                                rectFieldOf(rect, 1) + rectFieldOf(rect, 0);
+        run.newIndex.emplace_back(key, std::to_string(itemOffset));
+    }
+    return 0;
+}
+
+}  // namespace notecore

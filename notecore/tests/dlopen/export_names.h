@@ -1,0 +1,22 @@
+#pragma once
+// Every C export of libnotecore.so by name. The load test resolves each of them from the built
+// library; a new export joins this list.
+
+#include <array>
+
+namespace notecore::test {
+
+inline constexpr std::array kExportNames = std::to_array<const char*>({
+    // Context, set-up and utilities.
+    "createInkWardenNote", "freeCommon", "initNoteProcess", "markInitProcess", "changeDirtyFlag",
+    "changeDrawVersion", "changeRecognStatus", "screenRotation", "stopFileUpdate", "setLayersSaveFlagFalse",
+    "initLocale", "logInitNative", "InitHostApiDL", "callHost", "setLinkCallback", "sum", "sum_long_running",
+    // Free functions of the result records.
+    "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
+    "freeTrails", "freeTrailsList",
+});
+
+// Names the application may look up that the library does not export.
+inline constexpr std::array kAbsentNames = std::to_array<const char*>({"removePage", "operateNotePagesCrossFile"});
+
+}  // namespace notecore::test

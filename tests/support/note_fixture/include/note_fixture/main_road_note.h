@@ -1,0 +1,45 @@
+#pragma once
+// The note every page-render test starts from: one "KESTREL" portrait page (1404 x 1872) with
+// three layers, a system style and one stroke, written from the format:
+//
+//   BGLAYER (style "style_lines")  0xFF, grey 0xC9 on every row y % 50 == 0
+//   MAINLAYER                      mainInk on x 100-299, y 100-199; 0x80 on x 400-449, y 140-160
+//   LAYER1                         0x9D on x 200-399, y 150-399
+//   stroke block                   one black MAINLAYER stroke from (800, 1200) to (900, 1250)
+//
+// The stroke's points are digitizer units (axis 0) with ten units per page pixel, so they map
+// onto any page size in proportion; its ink lies nowhere near the stored blocks.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace iw::test {
+
+struct MainRoadNote {
+    std::string version = "IW_FILE_VER_20260016";
+    std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
+    // The pixel value of MAINLAYER's first block; 0x30 stores the code 0x63, which files before
+    // IW_FILE_VER_20230015 read as 0x9D.
+    unsigned char mainInk = 0x00;
+};
+
+// The page's layout, in page pixels of the stored 1404 x 1872 page.
+struct PixelBlock {
+    int x0, y0, x1, y1;  // inclusive
+    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+inline constexpr int kMainRoadWidth = 1404;
+inline constexpr int kMainRoadHeight = 1872;
+inline constexpr PixelBlock kMainRoadInkBlock{100, 100, 299, 199};
+inline constexpr PixelBlock kMainRoadHalfBlock{400, 140, 449, 160};
+inline constexpr PixelBlock kMainRoadLayer1Block{200, 150, 399, 399};
+inline constexpr PixelBlock kMainRoadStroke{800, 1200, 900, 1250};  // first and last point
+inline constexpr int kMainRoadStrokeThickness = 300;                 // hundredths of a pixel
+inline constexpr int kMainRoadDigitizerPerPixel = 10;
+inline constexpr int kMainRoadGreyRowStep = 50;
+
+// Writes the note to path, replacing any file there. Throws std::runtime_error on failure.
+void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& note = {});
+
+}  // namespace iw::test
