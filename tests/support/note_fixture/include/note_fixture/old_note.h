@@ -55,6 +55,10 @@ struct OldPage {
     std::string layerInfo = "none";
     std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
     NoteFileBuilder::TextItems extraItems{};  // keys beyond the ten
+    // (page key, bytes): a data block of the bytes before the page block, which names it under
+    // the key (RECOGNTEXT, RECOGNFILE, EXTERNALLINKINFO, IDTABLE).
+    NoteFileBuilder::TextItems dataBlocks{};
+    std::vector<std::string> droppedKeys{};  // of the ten, left out of the page block
 };
 
 struct OldNoteSpec {
