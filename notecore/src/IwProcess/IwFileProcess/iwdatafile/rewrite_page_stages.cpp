@@ -4,6 +4,8 @@
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 
 #include "IwProcess/IwFileProcess/iwdatafile/page_block_writers.h"
+#include "IwProcess/IwFileProcess/iwdatafile/white_style_block.h"
+#include "IwProcess/iwprocessglobal/feature_writers.h"
 #include "IwProcess/iwgenericsfunction/string_match.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
@@ -48,19 +50,41 @@ std::int32_t readLayer(RewriteRun& run, const PageRewrite& page, std::string_vie
     return run.fail(std::string(logName) + " fetchLayerFeature error", 27);
 }
 
-std::string backgroundStyleKey(const RewriteStep& step, const IwPageFeature& record) {
-    std::string key = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
-    if (step.backgroundStyleKey == BackgroundStyleKey::UserStyleWithMd5 && startsWith(record.m_pagestyle, "user_"))
-        key += record.m_pagestylemd5;
-    return key;
-}
-
 // The offset the new footer gives the page's style, 0 when it has none.
 std::int32_t styleOffsetOf(const RewriteRun& run, const IwPageFeature& record) {
-    const std::string styleKey = backgroundStyleKey(run.step, record);
-    const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
-                                    [&styleKey](const auto& item) { return item.first == styleKey; });
-    return found == run.newIndex.rend() ? 0 : atoiLike(found->second);
+    const std::string plainKey = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
+    const bool userStyle = startsWith(record.m_pagestyle, "user_");
+    const std::string md5Key = plainKey + record.m_pagestylemd5;
+    auto offsetOf = [](const auto& found, const auto& end) { return found == end ? 0 : atoiLike(found->second); };
+    switch (run.step.backgroundStyleKey) {
+    case BackgroundStyleKey::UserStyleWithOrWithoutMd5: {
+        const auto found = std::find_if(run.newIndex.begin(), run.newIndex.end(), [&](const auto& item) {
+            return item.first == plainKey || (userStyle && item.first == md5Key);
+        });
+        return offsetOf(found, run.newIndex.end());
+    }
+    case BackgroundStyleKey::UserStyleWithMd5:
+    case BackgroundStyleKey::PageStyle: {
+        const bool withMd5 = userStyle && run.step.backgroundStyleKey == BackgroundStyleKey::UserStyleWithMd5;
+        const std::string& styleKey = withMd5 ? md5Key : plainKey;
+        const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
+                                        [&styleKey](const auto& item) { return item.first == styleKey; });
+        return offsetOf(found, run.newIndex.rend());
+    }
+    }
+    return 0;
+}
+
+// A BGLAYER block on the white style, for a page whose own BGLAYER cannot be read.
+std::int32_t writeWhiteBackground(RewriteRun& run, PageRewrite& page) {
+    page.bgLayerOffset = run.offset();
+    if (!writeLayerFeature(run.target, run.whiteStyleOffset, "BGLAYER", true)) {
+        NOTE_LOG(ERROR) << "write moudle into file failed";
+        return 18;
+    }
+    page.record.m_pagestyle = kWhiteStyleName;
+    page.record.m_pagestylemd5 = "0";
+    return 0;
 }
 
 bool isFiveStarSource(const TrailContainer& trail) {
@@ -103,10 +127,13 @@ std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
 // BGLAYER names its style's block; without a stored style its own bitmap is copied.
 std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
     IwLayerFeature layer;
-    bool found = false;
-    if (const std::int32_t result = readLayer(run, page, "BGLAYER", "bglayer", layer, found); result != 0)
-        return result;
-    if (!found) return 0;
+    const std::int32_t site = page.record.m_bglayer;
+    if (site == 0) return 0;
+    if (site < 0 || run.dataFile.fileLoad().fetchLayerFeature(layer, page.record, "BGLAYER") != 0) {
+        if (!run.step.backgroundFallsBackToWhite) return run.fail("bglayer fetchLayerFeature error", 27);
+        NOTE_LOG(ERROR) << "bglayer fetchLayerFeature error";
+        return writeWhiteBackground(run, page);
+    }
     if (const std::int32_t styleOffset = styleOffsetOf(run, page.record); styleOffset != 0) {
         layer.LAYERBITMAP = styleOffset;
         page.bgLayerOffset = run.offset();

@@ -99,6 +99,7 @@ std::int32_t readOldIndex(RewriteRun& run) {
     run.oldIndex.fetchIndexItemsOfKind(run.pages, std::string(container::kPageKeyPrefix));
     run.oldIndex.fetchIndexItemsOfKind(run.keywords, std::string(container::kKeywordKeyPrefix));
     run.oldIndex.fetchIndexItemsOfKind(run.titles, std::string(container::kTitleKeyPrefix));
+    run.oldIndex.buildIndex(run.kinds);
     return 0;
 }
 

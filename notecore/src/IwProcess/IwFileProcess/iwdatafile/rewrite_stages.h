@@ -29,6 +29,27 @@ std::int32_t verifySibling(RewriteRun& run);     // at the target version
 std::int32_t replaceNote(RewriteRun& run);       // one rename, then the lock released
 std::int32_t finishStep(RewriteRun& run);        // the context's strokes dropped
 
+// Stages of the later steps (the frame).
+std::int32_t addDirtyItem(RewriteRun& run);      // ("DIRTY", "0") in the new footer
+std::int32_t copyPdfStyleList(RewriteRun& run);  // the PDFSTYLELIST block and its item (18)
+std::int32_t copyCover(RewriteRun& run);         // COVER_0 item, or the COVER_1..3 block (5, 11, 17, 18)
+std::int32_t writeKeywordList(RewriteRun& run);  // every keyword read at once (51), as writeKeywords
+std::int32_t writeTitleList(RewriteRun& run);    // every title read at once, counted against TITLE_ (13)
+std::int32_t copyUsedStyles(RewriteRun& run);    // the styles the pages use, once, and the white style
+
+struct FrameStageOptions {
+    bool checksBackup = false;      // checkBeforeRewrite after the begin line
+    bool readsSourceFirst = false;  // the old footer and FILE_FEATURE read before the sibling is made
+    bool dirtyItem = false;
+    bool pdfStyleList = false;
+    bool cover = false;
+};
+// The frame's file stages: begin, [check], bind, sibling and header, source index and
+// FILE_FEATURE (in the chosen order), [DIRTY], FILE_FEATURE, [PDFSTYLELIST], [cover], keyword
+// and title lists, the used styles, pages, footer and tail, close, verify, replace, finish.
+// Frame steps take the scheme's page stages, the BGLAYER stage as their record sets it.
+std::vector<RewriteStage> frameStages(const FrameStageOptions& options);
+
 // Page stages.
 std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page);
 std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page);

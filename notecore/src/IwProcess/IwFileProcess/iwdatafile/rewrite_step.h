@@ -9,6 +9,7 @@
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_feature.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_page_feature_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_title_feature_module.h"
 #include "IwProcess/IwFileProcess/iw_data_file.h"
 #include "IwProcess/IwFileProcess/iwdatafile/stroke_sources.h"
 #include "IwProcess/iwcommon.h"
@@ -48,9 +49,14 @@ enum class CloseFailureRule {
 // Where the step is when a failure closes the sibling; the stroke records keep their 18.
 enum class FailurePlace { Ordinary, StrokeRecord, Styles };
 
-// Which stored style a page's BGLAYER names: "STYLE_" + PAGESTYLE, or for a user style
-// ("user_...") "STYLE_" + PAGESTYLE + PAGESTYLEMD5.
-enum class BackgroundStyleKey { PageStyle, UserStyleWithMd5 };
+// Which stored style a page's BGLAYER names: "STYLE_" + PAGESTYLE (the last such item), or for
+// a user style ("user_...") "STYLE_" + PAGESTYLE + PAGESTYLEMD5 (the last such item), or the
+// first item of either key.
+enum class BackgroundStyleKey { PageStyle, UserStyleWithMd5, UserStyleWithOrWithoutMd5 };
+
+// Reads every TITLE_ record of the note with its bitmap, in footer order.
+using TitleListReader =
+    std::function<std::int32_t(std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string path)>;
 
 struct RewriteStep {
     int number = 0;                  // N of "updateFile" + N
@@ -66,6 +72,10 @@ struct RewriteStep {
     bool logsStyleEntries = false;    // INFO "have style data" for every STYLE_ entry
     bool warnsPageWithoutStrokes = false;  // "page has no path data" at WARNING, not INFO
     BackgroundStyleKey backgroundStyleKey = BackgroundStyleKey::PageStyle;
+    // A BGLAYER that cannot be read is written on the white style (PAGESTYLE "style_white")
+    // instead of ending the step with 27.
+    bool backgroundFallsBackToWhite = false;
+    TitleListReader readTitleList = loadNoteTitleFeatureList;
     std::vector<RewriteStage> stages{};
     std::vector<PageStage> pageStages{};
 };
@@ -102,6 +112,8 @@ struct RewriteRun {
     IwFileIndexModule oldIndex{};
     IwFileFeature feature{};                // FILE_FEATURE as read, then as written
     ItemList styles{}, pages{}, keywords{}, titles{};  // taken from the old index
+    IwIndexByKind kinds{};                  // the old index split by kind
+    std::int32_t whiteStyleOffset = 0;      // where "STYLE_style_white" lies, once written
     ItemList newIndex{};                    // (key, offset) in the order written
 
     // The sibling's position, where the next block starts.
