@@ -33,7 +33,11 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
     NoteFileBuilder& file = note.file;
     NoteFileBuilder::OffsetItems footer;
     file.header("note", spec.version);
-    footer.emplace_back("FILE_FEATURE", file.moduleBlock(spec.feature));
+    NoteFileBuilder::TextItems feature = spec.feature;
+    if (!spec.highlightInfo.empty()) feature.emplace_back("HIGHLIGHTINFO", text(file.dataBlock(spec.highlightInfo)));
+    footer.emplace_back("FILE_FEATURE", file.moduleBlock(feature));
+    if (!spec.pdfStyleList.empty()) footer.emplace_back("PDFSTYLELIST", file.dataBlock(spec.pdfStyleList));
+    for (const auto& [key, bytes] : spec.covers) footer.emplace_back(key, bytes.empty() ? 0 : file.dataBlock(bytes));
 
     for (const OldKeyword& keyword : spec.keywords) {
         const std::int32_t site = file.dataBlock(keyword.text);

@@ -70,6 +70,12 @@ struct OldNoteSpec {
     std::vector<OldTitle> titles{};
     std::vector<OldStyle> styles{};
     std::vector<OldPage> pages{};
+    // Blocks of the later layouts. highlightInfo: a block right behind the header, named by
+    // FILE_FEATURE's HIGHLIGHTINFO; pdfStyleList: a block named by the footer item PDFSTYLELIST;
+    // covers: (footer key, bytes), empty bytes naming offset 0. Nothing is written for empty ones.
+    std::string highlightInfo{};
+    std::string pdfStyleList{};
+    NoteFileBuilder::TextItems covers{};
 };
 
 struct OldNote {
