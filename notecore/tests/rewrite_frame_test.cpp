@@ -11,6 +11,7 @@
 #include "log_capture/log_capture.h"
 #include "note_fixture/file_bytes.h"
 #include "note_fixture/temp_folder.h"
+#include "support/frame_driven_step.h"
 #include "support/note_snapshot.h"
 #include "support/offset_audit.h"
 #include "upgrade_notes.h"
@@ -40,19 +41,7 @@ constexpr std::string_view kTarget = "IW_FILE_VER_20230014";
 const std::string kHighlight("high\0light", 10);
 const std::string kPdfStyles("pdf\0styles", 10);
 
-RewriteStep frameDrivenStep() {
-    return RewriteStep{
-        .number = 99,
-        .targetVersion = kTarget,
-        .readPage = [](IwFileLoad& load, IwPageFeature& page,
-                       int pageNumber) { return load.fetchPageFeature(page, pageNumber, PageFeatureMask::allButStrokes()); },
-        .fiveStars = FiveStarRule::AsRead,
-        .backgroundStyleKey = BackgroundStyleKey::UserStyleWithOrWithoutMd5,
-        .backgroundFallsBackToWhite = true,
-        .stages = frameStages({.readsSourceFirst = true, .dirtyItem = true, .pdfStyleList = true, .cover = true}),
-        .pageStages = schemePageStages(),
-    };
-}
+RewriteStep frameDrivenStep() { return test::frameDrivenStep(kTarget); }
 
 std::vector<std::string> pageRecords(std::int32_t first) {
     return {StrokeRecord(test::stroke(first, test::kPath), StrokeLayout::Current).bytes(),

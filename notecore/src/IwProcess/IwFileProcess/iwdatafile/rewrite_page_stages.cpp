@@ -10,6 +10,7 @@
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/total_path.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
 #include "log/note_log.h"
 
@@ -153,16 +154,6 @@ std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
         else NOTE_LOG(INFO) << "page has no path data";
         return 0;
     }
-    std::int64_t total = container::kLengthWordSize;
-    for (const TrailContainer& trail : trails) total += std::int64_t{trail.dataSize()} + container::kLengthWordSize;
-    if (total > std::int64_t{container::kFileSizeLimit}) return run.fail("iwfwrite error", 18);
-    page.strokeOffset = run.offset();
-    const auto totalWord = container::encodeInt32(static_cast<std::int32_t>(total));
-    const auto countWord = container::encodeInt32(static_cast<std::int32_t>(trails.size()));
-    if (!iwfwrite(totalWord.data(), totalWord.size(), 1, run.target, WritePosition::AfterStart) ||
-        !iwfwrite(countWord.data(), countWord.size(), 1, run.target, WritePosition::AfterStart))
-        return run.fail("iwfwrite error", 18);
-    std::vector<unsigned char> record;
     std::int32_t number = 0;
     for (TrailContainer& trail : trails) {
         trail.m_trailNumInPage = number++;
@@ -171,16 +162,24 @@ std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
             if (copyTrailHeadPoints(entry, trail, 1)) page.fiveStars.push_back(entry);
             else NOTE_LOG(ERROR) << "WRONG Trail Points Info";
         }
-        const std::int32_t size = trail.dataSize();
-        try {
-            record.resize(static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            return run.fail("malloc failed", 11);
-        }
-        trail2Data(trail, record.data());
-        if (!run.writeLengthAndBytes(record.data(), size))
-            return run.fail("iwfwrite error", 18, FailurePlace::StrokeRecord);
     }
+    // The count and the records, encoded at once and written in one go: a write per record would
+    // cost a position query each.
+    std::vector<unsigned char> payload;
+    try {
+        payload = encodeTotalPathBlock(trails);
+    } catch (const std::bad_alloc&) {
+        return run.fail("malloc failed", 11);
+    }
+    if (payload.size() >= static_cast<std::uint64_t>(container::kFileSizeLimit)) return run.fail("iwfwrite error", 18);
+    page.strokeOffset = run.offset();
+    const auto totalWord = container::encodeInt32(static_cast<std::int32_t>(payload.size()));
+    if (!iwfwrite(totalWord.data(), totalWord.size(), 1, run.target, WritePosition::AfterStart) ||
+        !iwfwrite(payload.data(), container::kLengthWordSize, 1, run.target, WritePosition::AfterStart))
+        return run.fail("iwfwrite error", 18);
+    if (!iwfwrite(payload.data() + container::kLengthWordSize, payload.size() - container::kLengthWordSize, 1,
+                  run.target, WritePosition::AfterStart))
+        return run.fail("iwfwrite error", 18, FailurePlace::StrokeRecord);
     return 0;
 }
 
