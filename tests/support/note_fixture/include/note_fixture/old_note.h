@@ -55,6 +55,10 @@ struct OldPage {
     std::string layerInfo = "none";
     std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
     NoteFileBuilder::TextItems extraItems{};  // keys beyond the ten
+    // (page key, bytes): a data block of the bytes before the page block, which names it under
+    // the key (RECOGNTEXT, RECOGNFILE, EXTERNALLINKINFO, IDTABLE).
+    NoteFileBuilder::TextItems dataBlocks{};
+    std::vector<std::string> droppedKeys{};  // of the ten, left out of the page block
 };
 
 struct OldNoteSpec {
@@ -66,6 +70,12 @@ struct OldNoteSpec {
     std::vector<OldTitle> titles{};
     std::vector<OldStyle> styles{};
     std::vector<OldPage> pages{};
+    // Blocks of the later layouts. highlightInfo: a block right behind the header, named by
+    // FILE_FEATURE's HIGHLIGHTINFO; pdfStyleList: a block named by the footer item PDFSTYLELIST;
+    // covers: (footer key, bytes), empty bytes naming offset 0. Nothing is written for empty ones.
+    std::string highlightInfo{};
+    std::string pdfStyleList{};
+    NoteFileBuilder::TextItems covers{};
 };
 
 struct OldNote {
