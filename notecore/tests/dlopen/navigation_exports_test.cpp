@@ -247,11 +247,16 @@ TEST_F(NavigationExports, PageLinks) {
     EXPECT_STREQ(incomingFlag.pageId, "PD3") << "still the outgoing link";
     freeLink(incomingFlag);
 
-    CLinkInfo failed = linkInfo(nav_.c_str(), 3, 3, 0);
+    const CLinkInfo failed = linkInfo(nav_.c_str(), 3, 3, 0);
     EXPECT_EQ(failed.status, -1);
-    failed.status = 0;
-    const CLinkInfo zero{};
-    EXPECT_EQ(std::memcmp(&failed, &zero, sizeof failed), 0) << "every other field 0 or null";
+    EXPECT_THAT((std::vector<int>{failed.x, failed.y, failed.width, failed.height, failed.page, failed.number,
+                                  failed.pagePosition, failed.pageLinkNumber, failed.style, failed.direction,
+                                  failed.type, failed.destPageNum, failed.newDestPageNum}),
+                testing::Each(0));
+    EXPECT_EQ(failed.textSize, 0.0F);
+    EXPECT_THAT((std::vector<const char*>{failed.linkTimestamp, failed.filePath, failed.fileId, failed.pageId,
+                                          failed.fontPath, failed.fullText, failed.showText}),
+                testing::Each(nullptr));
 }
 
 TEST_F(NavigationExports, ExternalLinksAndFiveStars) {
@@ -292,9 +297,23 @@ TEST_F(NavigationExports, ExternalLinksAndFiveStars) {
     EXPECT_STREQ(chosen.items[2].url, "second");
     freeLinks(chosen);
 
-    const LinkeList noPages = NOTECORE_EXPORT(loadNoteLinkOListForExport)(nav_.c_str(), listed, 0);
+    const auto exportLinks = NOTECORE_EXPORT(loadNoteLinkOListForExport);
+    const LinkeList noPages = exportLinks(nav_.c_str(), listed, 0);
     EXPECT_EQ(noPages.count, 0);
     EXPECT_EQ(noPages.items, nullptr);
+    EXPECT_EQ(exportLinks(nav_.c_str(), nullptr, 2).count, 0) << "a null array is an empty list";
+    const LinkeList page3 = exportLinks(nav_.c_str(), listed, 1);
+    ASSERT_EQ(page3.count, 2);
+    const CLinkInfo& intoNote = page3.items[0];
+    EXPECT_EQ((std::vector<int>{intoNote.status, intoNote.page, intoNote.number, intoNote.pagePosition,
+                                intoNote.pageLinkNumber, intoNote.type, intoNote.destPageNum, intoNote.newDestPageNum}),
+              (std::vector<int>{0, 3, 1, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(intoNote.filePath, destination_);
+    EXPECT_STREQ(page3.items[1].fullText, "none");
+    EXPECT_EQ((std::vector<int>{page3.items[1].number, page3.items[1].pageLinkNumber, page3.items[1].type}),
+              (std::vector<int>{2, 2, 4}));
+    for (int at = 0; at < page3.count; ++at) freeLink(page3.items[at]);
+    std::free(page3.items);
 
     const auto fiveStars = NOTECORE_EXPORT(searchFiveStars);
     const PageOriInfoList stars = fiveStars(nav_.c_str());
@@ -324,6 +343,62 @@ TEST_F(NavigationExports, RecognitionValuesByPageId) {
     log.clear();
     EXPECT_EQ(taken(text(nav_.c_str(), "P3", 3)), "(null)");
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("recogntext empty"));
+}
+
+// The Begin and End lines of each export: with or without the elapsed time, or none at all.
+TEST_F(NavigationExports, BeginAndEndLinesPerExport) {
+    const std::string missing = folder_.file("missing.note");
+    const auto create = NOTECORE_EXPORT(createInkWardenNote);
+    const std::int64_t context = create();
+    using Lines = testing::Matcher<std::vector<std::string>>;
+    const auto timedEnd = [](const std::string& name) {
+        return testing::MatchesRegex(name + " End\\./+ cost time:[0-9.e+-]+");
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> call;
+        Lines lines;
+    };
+    const std::vector<Row> rows = {
+        {"last page", [&] { NOTECORE_EXPORT(fetchFinalyOperatePage)(nav_.c_str()); },
+         ElementsAre("fetchFinalyOperatePage Begin.//////////", "fetchFinalyOperatePage End.////////// cost time:")},
+        {"last page empty path", [&] { NOTECORE_EXPORT(fetchFinalyOperatePage)(""); },
+         ElementsAre("fetchFinalyOperatePage Begin.//////////")},
+        {"pages", [&] { NOTECORE_EXPORT(host_fetchTotalPageNumOfNote)(nav_.c_str()); },
+         ElementsAre("fetchTotalPageNumOfNote Begin.//////////", "fetchTotalPageNumOfNote End.////////// cost time:")},
+        {"dirty", [&] { NOTECORE_EXPORT(fetchFileDirtyPages)(nav_.c_str()); },
+         ElementsAre("fetchFileDirtyPages Begin.//////////", timedEnd("fetchFileDirtyPages"))},
+        {"dirty missing", [&] { NOTECORE_EXPORT(fetchFileDirtyPages)(missing.c_str()); },
+         ElementsAre("fetchFileDirtyPages Begin.//////////")},
+        {"recognition type", [&] { NOTECORE_EXPORT(fetchFileRecognType)(nav_.c_str()); },
+         ElementsAre("fetchFileRecognType Begin.//////////", timedEnd("fetchFileRecognType"))},
+        {"recognition status", [&] { NOTECORE_EXPORT(fetchPageRecognStatus)(nav_.c_str(), "P2", 2); },
+         ElementsAre("fetchRecognStatus Begin.//////////", "fetchRecognStatus End.//////////")},
+        {"malformed external links", [&] { NOTECORE_EXPORT(getExternalLinkInfo)(nav_.c_str(), 4); },
+         ElementsAre("getExternalLinkInfo Begin.//////////")},
+        {"page without strokes", [&] { NOTECORE_EXPORT(getRecognDataPointerEventWithFile)(nav_.c_str(), 3, true); },
+         ElementsAre("getRecognDataPointerEventWithFile Begin.//////////")},
+        {"highlight", [&] { std::free(NOTECORE_EXPORT(loadHighlightinfo)(nav_.c_str())); },
+         ElementsAre("loadHighlightinfo End.//////////")},
+        {"device", [&] { NOTECORE_EXPORT(getFileCreateDevice)(nav_.c_str()); }, IsEmpty()},
+        {"page by id missing file", [&] { NOTECORE_EXPORT(fetchPagenumByPageid)(missing.c_str(), "a", 1, context); },
+         ElementsAre("fetchPagenumByPageid Begin.//////////")},
+        {"five stars missing file", [&] { NOTECORE_EXPORT(searchFiveStars)(missing.c_str()); },
+         ElementsAre("searchFiveStars Begin.//////////")},
+    };
+    for (const Row& row : rows) {
+        LogCapture log;
+        row.call();
+        std::vector<std::string> frameLines;
+        for (const std::string& line : log.messages(google::GLOG_INFO))
+            if (line.find(" Begin./") != std::string::npos || line.find(" End./") != std::string::npos)
+                frameLines.push_back(line);
+        EXPECT_THAT(frameLines, row.lines) << row.name;
+    }
+    LogCapture log;
+    NOTECORE_EXPORT(searchFiveStars)(missing.c_str());
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), ElementsAre("file note exists.errno:2,errmsg:No such file or directory"));
+    NOTECORE_EXPORT(freeCommon)(context);
 }
 
 std::vector<std::vector<int>> eventsOf(const TrailInfo& trail) {
