@@ -154,10 +154,14 @@ NOTECORE_API int32_t fetchFileDirtyPages(const char* filePath) {
     return runExport({"fetchFileDirtyPages", ExportLines::BeginEndTimed}, std::int32_t{0},
                      [&](ExportCall& call) -> std::int32_t {
                          const auto path = call.text(filePath, "para is empty");
+                         if (!path) {
+                             call.skipEnd();
+                             return 0;
+                         }
+                         NOTE_LOG(INFO) << "sFilePath:" << *path;
                          notecore::IwFileLoad load;
-                         if (path) NOTE_LOG(INFO) << "sFilePath:" << *path;
-                         if (!path || !load.init_fileload(*path)) {
-                             if (path) NOTE_LOG(ERROR) << "init_fileload failed";
+                         if (!load.init_fileload(*path)) {
+                             NOTE_LOG(ERROR) << "init_fileload failed";
                              call.skipEnd();
                              return 0;
                          }
@@ -170,10 +174,14 @@ NOTECORE_API int32_t fetchFileDirtyPages(const char* filePath) {
 NOTECORE_API void resetFileDirtyPages(const char* filePath, int64_t context) {
     runExport({"resetFileDirtyPages", ExportLines::BeginEndMarked}, [&](ExportCall& call) {
         const auto path = call.text(filePath);
+        if (!path) {
+            call.skipEnd();
+            return;
+        }
+        NOTE_LOG(INFO) << "sFilePath:" << *path;
         notecore::IwFileLoad load;
-        if (path) NOTE_LOG(INFO) << "sFilePath:" << *path;
-        if (!path || !load.init_fileload(*path)) {
-            if (path) NOTE_LOG(ERROR) << "init_fileload failed.";
+        if (!load.init_fileload(*path)) {
+            NOTE_LOG(ERROR) << "init_fileload failed.";
             call.skipEnd();
             return;
         }

@@ -8,7 +8,7 @@
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_load.h"
 #include "IwProcess/iwgenericsfunction/base64.h"
 #include "IwProcess/iwgenericsfunction/page_sizes.h"
-#include "IwProcess/iwgenericsfunction/text_split.h"
+#include "IwProcess/iwgenericsfunction/trail_kinds.h"
 #include "adapter/wfile.h"
 #include "log/debug_dump.h"
 #include "log/note_log.h"
@@ -16,10 +16,11 @@
 #include "morvo_iw/export_frame.h"
 #include "notecore/notecore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+#include <tuple>
 
 using notecore::argumentText;
 using notecore::ExportCall;
@@ -44,20 +45,18 @@ std::optional<std::int32_t> pageWithId(const std::string& path, const std::strin
 
 // Recognition kind and second code of a stroke; the first matching row wins.
 std::pair<std::int32_t, std::int32_t> recognitionKindOf(const notecore::TrailContainer& trail) {
-    constexpr std::int32_t kEraseAreaPen = 3;
-    constexpr std::int32_t kSelectionPen = 9;
-    constexpr std::int32_t kEraserColour = 255;
-    if (trail.penType == kEraseAreaPen) return {10, 2};
-    if (trail.penType != kSelectionPen && trail.penColor == kEraserColour) return {4, 1};
+    if (trail.penType == notecore::kEraseAreaPen) return {10, 2};
+    if (trail.penType != notecore::kEraserSelectionPen && trail.penColor == notecore::kEraserLineColor) return {4, 1};
     if (trail.m_recogResult.predictName == notecore::kFiveStarsName) return {1, 0};
-    if (trail.penType == kSelectionPen) return {12, 4};
+    if (trail.penType == notecore::kEraserSelectionPen) return {12, 4};
     return {0, 0};
 }
 
 // Whether the stroke is live handwriting of MAINLAYER that a recogniser reads.
 bool isRecognisedStroke(const notecore::TrailContainer& trail) {
     if (trail.layer != 0) return false;
-    if (trail.penType == 4 || trail.penType == 5 || trail.penType == 11) return false;
+    // Selections and the two marker pens are no handwriting.
+    if (trail.penType == notecore::kRegionSelectionPen || trail.penType == 5 || trail.penType == 11) return false;
     if (trail.m_copy >= 600 && trail.m_copy <= 604) return false;
     if (trail.isTitleTrail() || trail.isLinkTrail()) return false;
     return !trail.m_points.empty() && trail.m_trailStatus >= 0;
