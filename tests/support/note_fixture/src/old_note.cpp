@@ -30,7 +30,7 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
     OldNote note;
     NoteFileBuilder& file = note.file;
     NoteFileBuilder::OffsetItems footer;
-    file.header("note", spec.version);
+    file.header(spec.typeWord, spec.version);
     footer.emplace_back("FILE_FEATURE", file.moduleBlock(spec.feature));
 
     for (const OldKeyword& keyword : spec.keywords) {

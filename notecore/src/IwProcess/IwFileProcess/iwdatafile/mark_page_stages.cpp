@@ -1,0 +1,12 @@
+#include "IwProcess/IwFileProcess/iwdatafile/mark_page_stages.h"
+
+#include "log/note_log.h"
+
+namespace notecore {
+
+std::int32_t logPageWithoutMainLayer(RewriteRun& /*run*/, PageRewrite& page) {
+    if (page.record.m_mainlayer == 0) NOTE_LOG(INFO) << "page has no mainlayer";
+    return 0;
+}
+
+}  // namespace notecore

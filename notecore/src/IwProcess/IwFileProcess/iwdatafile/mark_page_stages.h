@@ -1,0 +1,14 @@
+#pragma once
+// Page stages of the mark steps that no note step has. A mark page keeps its MAINLAYER only;
+// these stages add what single mark steps log or change on a page.
+
+#include "IwProcess/IwFileProcess/iwdatafile/rewrite_step.h"
+
+#include <cstdint>
+
+namespace notecore {
+
+// INFO "page has no mainlayer" for a page whose MAINLAYER is 0.
+std::int32_t logPageWithoutMainLayer(RewriteRun& run, PageRewrite& page);
+
+}  // namespace notecore
