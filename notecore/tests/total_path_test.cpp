@@ -61,6 +61,10 @@ TEST(TotalPath, PackedBlockDecodesToTheSameStrokes) {
     TrailList back;
     ASSERT_TRUE(decode(packedTotalPath({recordOf(strokes[0]), recordOf(strokes[1])}), back));
     EXPECT_EQ(back, strokes);
+    const TrailContainer& first = back.front();
+    EXPECT_EQ(first.m_points.capacity(), first.m_points.size()) << "a decoded stroke keeps only what it needs";
+    EXPECT_EQ(first.pressures.capacity(), first.pressures.size());
+    EXPECT_EQ(first.angles.capacity(), first.angles.size());
 }
 
 TEST(TotalPath, CorruptLz4DataFailsTheUnpacking) {

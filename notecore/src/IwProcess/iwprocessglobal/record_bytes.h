@@ -1,7 +1,8 @@
 #pragma once
 // Little-endian reads and writes of the fixed-width values of stroke records. RecordCursor is
 // the one bounded cursor every record reader goes through: each read checks the bytes that
-// remain, and a read that does not fit changes nothing and gives false.
+// remain, and a read that does not fit changes nothing and gives false. A reader that has
+// checked a whole run of values at once takes the run and decodes it with loadLittleEndian.
 
 #include <bit>
 #include <cstddef>
@@ -11,6 +12,21 @@
 #include <type_traits>
 
 namespace notecore {
+
+// The value stored little-endian at bytes; the caller has checked that they are there.
+template <typename Integer>
+Integer loadLittleEndian(const unsigned char* bytes) {
+    using Unsigned = std::make_unsigned_t<Integer>;
+    Unsigned bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, bytes, sizeof bits);  // one load
+    } else {
+        for (std::size_t at = 0; at < sizeof(Unsigned); ++at) {
+            bits |= static_cast<Unsigned>(static_cast<Unsigned>(bytes[at]) << (8 * at));
+        }
+    }
+    return static_cast<Integer>(bits);
+}
 
 class RecordCursor {
 public:
@@ -27,6 +43,12 @@ public:
         if (!has(bytes)) return false;
         position_ += bytes;
         return true;
+    }
+    // Where the next bytes begin, after passing over them; nullptr, and nothing passed, when
+    // fewer remain.
+    const unsigned char* take(std::size_t bytes) {
+        const unsigned char* run = data_ + position_;
+        return skip(bytes) ? run : nullptr;
     }
     bool readUint8(std::uint8_t& value) { return readLittleEndian(value); }
     bool readInt16(std::int16_t& value) { return readLittleEndian(value); }
@@ -63,23 +85,11 @@ public:
     }
 
 private:
-    template <typename Unsigned>
-    bool readUnsigned(Unsigned& value) {
-        if (!has(sizeof(Unsigned))) return false;
-        Unsigned bits = 0;
-        for (std::size_t at = 0; at < sizeof(Unsigned); ++at) {
-            bits |= static_cast<Unsigned>(static_cast<Unsigned>(data_[position_ + at]) << (8 * at));
-        }
-        position_ += sizeof(Unsigned);
-        value = bits;
-        return true;
-    }
     template <typename Integer>
     bool readLittleEndian(Integer& value) {
-        using Unsigned = std::make_unsigned_t<Integer>;
-        Unsigned bits = 0;
-        if (!readUnsigned(bits)) return false;
-        value = static_cast<Integer>(bits);
+        const unsigned char* bytes = take(sizeof(Integer));
+        if (!bytes) return false;
+        value = loadLittleEndian<Integer>(bytes);
         return true;
     }
 

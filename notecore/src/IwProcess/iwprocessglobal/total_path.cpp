@@ -3,13 +3,11 @@
 #include "IwProcess/iwprocessglobal/record_bytes.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
 #include "IwProcess/iwprocessglobal/trail_record_format.h"
-#include "IwProcess/iwprocessglobal/trail_record_reader.h"
 #include "log/note_log.h"
 
 #include <lz4.h>
 
 #include <cstring>
-#include <utility>
 
 namespace notecore {
 
@@ -18,6 +16,18 @@ using namespace total_path;
 namespace {
 
 constexpr std::uint8_t kUnwrittenByte = 0xFF;
+
+// How many of the first count entries lie whole in entries[0, size): the list capacity a
+// decode needs, taken from the data and never from the count word alone.
+std::size_t entriesPresent(const unsigned char* entries, std::size_t size, std::int32_t count) {
+    RecordCursor cursor(entries, size);
+    std::size_t present = 0;
+    std::int32_t length = 0;
+    while (present < static_cast<std::size_t>(count) && cursor.readInt32(length) && length >= 0 &&
+           cursor.skip(static_cast<std::size_t>(length)))
+        ++present;
+    return present;
+}
 
 bool decodePacked(RecordCursor header, const unsigned char* packed, std::size_t packedBytes, TrailList& strokes,
                   TrailRecordReader readRecord) {
@@ -49,6 +59,7 @@ bool decodeTotalPathEntries(const unsigned char* entries, std::size_t size, std:
         NOTE_LOG(ERROR) << "path block stroke count error:" << count;
         return false;
     }
+    strokes.reserve(strokes.size() + entriesPresent(entries, size, count));
     RecordCursor cursor(entries, size);
     for (std::int32_t index = 0; index < count; ++index) {
         std::int32_t length = 0;
@@ -57,12 +68,12 @@ bool decodeTotalPathEntries(const unsigned char* entries, std::size_t size, std:
             return false;
         }
         const unsigned char* record = entries + (size - cursor.remaining());
-        TrailContainer trail = unreservedTrail();
-        if (readRecord(record, length, trail) != 0) {
+        strokes.emplace_back(TrailContainer::Unreserved{});
+        if (readRecord(record, length, strokes.back()) != 0) {
+            strokes.pop_back();
             NOTE_LOG(ERROR) << "path block entry " << index << " record error";
             return false;
         }
-        strokes.push_back(std::move(trail));
         cursor.skip(static_cast<std::size_t>(length));
     }
     return true;

@@ -4,10 +4,15 @@
 #include "IwProcess/iwprocessglobal/trail_record_format.h"
 #include "log/note_log.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace notecore {
 
@@ -29,6 +34,51 @@ namespace {
 constexpr std::int32_t kMalformed = -1;
 constexpr std::int32_t kRead = 0;
 
+// Decoders of one stored item; the reader has checked that its bytes are there.
+constexpr auto decodeInt32 = [](const unsigned char* at) { return loadLittleEndian<std::int32_t>(at); };
+constexpr auto decodePoint = [](const unsigned char* at) {
+    return IntPoint{decodeInt32(at), decodeInt32(at + kWordSize)};
+};
+constexpr auto decodeFloat32 = [](const unsigned char* at) {
+    return std::bit_cast<float>(loadLittleEndian<std::uint32_t>(at));
+};
+constexpr auto decodeFloatPoint = [](const unsigned char* at) {
+    return FloatPoint{decodeFloat32(at), decodeFloat32(at + kWordSize)};
+};
+template <std::size_t Size>
+constexpr auto decodeIntArray = [](const unsigned char* at) {
+    std::array<std::int32_t, Size> values{};
+    for (std::size_t index = 0; index < Size; ++index) values[index] = decodeInt32(at + index * kWordSize);
+    return values;
+};
+// A value of 2 or 4 bytes whose low 16 bits are taken.
+template <typename Int16>
+Int16 decodeLow16(const unsigned char* at, std::size_t width) {
+    return width == sizeof(Int16) ? loadLittleEndian<Int16>(at) : static_cast<Int16>(decodeInt32(at));
+}
+
+// Items whose stored form is their in-memory form on a little-endian host: a run of them
+// stored at their own width is copied as it stands.
+template <typename Item>
+constexpr bool kStoredAsInMemory = false;
+template <>
+constexpr bool kStoredAsInMemory<std::int32_t> = true;
+template <>
+constexpr bool kStoredAsInMemory<std::uint16_t> = true;
+template <>
+constexpr bool kStoredAsInMemory<IntPoint> = true;
+template <>
+constexpr bool kStoredAsInMemory<FloatPoint> = true;
+template <>
+constexpr bool kStoredAsInMemory<AnglePair> = true;
+template <>
+constexpr bool kStoredAsInMemory<DisableArea> = true;
+template <>
+constexpr bool kStoredAsInMemory<ReservedQuad> = true;
+static_assert(sizeof(IntPoint) == kPointSize && sizeof(FloatPoint) == kFloatPointSize &&
+              sizeof(AnglePair) == kAngleSize && sizeof(DisableArea) == kDisableAreaSize &&
+              sizeof(ReservedQuad) == kReservedQuadSize && sizeof(std::uint16_t) == kPressureSize);
+
 class RecordReader {
 public:
     RecordReader(const unsigned char* data, std::size_t size, TrailContainer& trail, const RecordLayout& layout)
@@ -39,7 +89,7 @@ public:
         if (!readPerPointItems()) return kMalformed;
         if (layout_.extent == RecordLayout::Extent::ThroughEpaGrays) return kRead;
         if (!readStatusValues()) return fail("m_trailStatus");
-        if (!readCounted(trail_.m_controlNums, kControlNumSize, &RecordCursor::readInt32)) return fail("m_controlNums");
+        if (!readCounted(trail_.m_controlNums, kControlNumSize, decodeInt32)) return fail("m_controlNums");
         if (layout_.extent == RecordLayout::Extent::ThroughControlNums) return kRead;
         return readTail();
     }
@@ -51,8 +101,12 @@ private:
     }
 
     bool readInts(std::initializer_list<std::int32_t*> fields) {
-        if (!cursor_.has(fields.size() * kWordSize)) return false;
-        for (std::int32_t* field : fields) cursor_.readInt32(*field);
+        const unsigned char* at = cursor_.take(fields.size() * kWordSize);
+        if (!at) return false;
+        for (std::int32_t* field : fields) {
+            *field = decodeInt32(at);
+            at += kWordSize;
+        }
         return true;
     }
 
@@ -81,57 +135,42 @@ private:
         }
     }
 
-    // A count, then that many items, each read by readItem. The count is checked against the
-    // bytes left before it sizes the sequence.
-    template <typename Sequence, typename ReadItem>
-    bool readCounted(Sequence& sequence, std::size_t itemSize, ReadItem readItem) {
+    // A count, then that many items of itemSize bytes, each decoded by decodeItem.
+    template <typename Sequence, typename DecodeItem>
+    bool readCounted(Sequence& sequence, std::size_t itemSize, DecodeItem decodeItem) {
         std::int32_t count = 0;
-        if (!cursor_.readInt32(count) || !cursor_.fits(count, itemSize)) return false;
-        sequence.resize(static_cast<std::size_t>(count));
-        for (std::size_t index = 0; index < sequence.size(); ++index) {
-            typename Sequence::value_type item{};
-            if (!readOne(item, readItem)) return false;
-            sequence[index] = item;
-        }
-        return true;
+        return cursor_.readInt32(count) && readRun(sequence, count, itemSize, decodeItem);
     }
 
-    template <typename Item, typename ReadItem>
-    bool readOne(Item& item, ReadItem readItem) {
-        if constexpr (std::is_member_function_pointer_v<ReadItem>) return (cursor_.*readItem)(item);
-        else return readItem(item);
-    }
-
-    bool readPoint(IntPoint& point) { return cursor_.readInt32(point.x) && cursor_.readInt32(point.y); }
-    bool readFloatPoint(FloatPoint& point) { return cursor_.readFloat32(point.x) && cursor_.readFloat32(point.y); }
-    template <std::size_t Size>
-    bool readIntArray(std::array<std::int32_t, Size>& values) {
-        for (std::int32_t& value : values) {
-            if (!cursor_.readInt32(value)) return false;
+    // count items of itemSize bytes. The whole run is checked against the bytes left before it
+    // sizes the sequence, then decoded without further checks.
+    template <typename Sequence, typename DecodeItem>
+    bool readRun(Sequence& sequence, std::int64_t count, std::size_t itemSize, DecodeItem decodeItem) {
+        if (!cursor_.fits(count, itemSize)) return false;
+        const auto items = static_cast<std::size_t>(count);
+        const unsigned char* run = cursor_.take(items * itemSize);
+        sequence.resize(items);
+        using Item = typename Sequence::value_type;
+        if constexpr (std::endian::native == std::endian::little && kStoredAsInMemory<Item>) {
+            if (itemSize == sizeof(Item)) {
+                if (items != 0) std::memcpy(sequence.data(), run, items * itemSize);
+                return true;
+            }
         }
-        return true;
-    }
-    // A value of 2 or 4 bytes whose low 16 bits are taken.
-    template <typename Int16>
-    bool readLow16(Int16& value, std::size_t width) {
-        if (width == sizeof(Int16)) return readExact(value);
-        std::int32_t wide = 0;
-        if (!cursor_.readInt32(wide)) return false;
-        value = static_cast<Int16>(wide);
-        return true;
-    }
-    bool readExact(std::uint16_t& value) { return cursor_.readUint16(value); }
-    bool readExact(std::int16_t& value) { return cursor_.readInt16(value); }
-    bool readDrawBit(bool& bit) {
-        std::int32_t value = 0;
-        if (layout_.drawBitSize == kDrawBitSize) {
-            std::uint8_t byte = 0;
-            if (!cursor_.readUint8(byte)) return false;
-            value = byte;
-        } else if (!cursor_.readInt32(value)) {
-            return false;
+        if constexpr (std::is_same_v<Sequence, std::vector<bool>>) {
+            // Bit by bit, every write would read and write the same word again; a run of equal
+            // bits (most strokes draw every point) is filled a word at a time instead.
+            for (std::size_t begin = 0; begin < items;) {
+                const bool bit = decodeItem(run + begin * itemSize);
+                std::size_t end = begin + 1;
+                while (end < items && decodeItem(run + end * itemSize) == bit) ++end;
+                if (bit) std::fill(sequence.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   sequence.begin() + static_cast<std::ptrdiff_t>(end), true);
+                begin = end;
+            }
+        } else {
+            for (std::size_t index = 0; index < items; ++index) sequence[index] = decodeItem(run + index * itemSize);
         }
-        bit = value != 0;
         return true;
     }
 
@@ -143,26 +182,29 @@ private:
 
     bool readPerPointItems() {
         TrailContainer& t = trail_;
-        const auto point = [this](IntPoint& p) { return readPoint(p); };
+        const std::size_t pressureSize = layout_.pressureSize;
         const std::size_t halfAngle = layout_.angleSize / 2;
-        if (!readCounted(t.disableAreaList, kDisableAreaSize, [this](DisableArea& a) { return readIntArray(a); })) {
-            return failed("disableAreaList");
-        }
-        if (!readCounted(t.m_points, kPointSize, point)) return failed("m_points");
-        if (!readCounted(t.pressures, layout_.pressureSize,
-                         [this](std::uint16_t& value) { return readLow16(value, layout_.pressureSize); })) {
+        const std::size_t drawBitSize = layout_.drawBitSize;
+        if (!readCounted(t.disableAreaList, kDisableAreaSize, decodeIntArray<6>)) return failed("disableAreaList");
+        if (!readCounted(t.m_points, kPointSize, decodePoint)) return failed("m_points");
+        if (!readCounted(t.pressures, pressureSize, [pressureSize](const unsigned char* at) {
+                return decodeLow16<std::uint16_t>(at, pressureSize);
+            })) {
             return failed("pressures");
         }
-        if (!readCounted(t.angles, layout_.angleSize, [this, halfAngle](AnglePair& angle) {
-                return readLow16(angle.angleX, halfAngle) && readLow16(angle.angleY, halfAngle);
+        if (!readCounted(t.angles, layout_.angleSize, [halfAngle](const unsigned char* at) {
+                return AnglePair{decodeLow16<std::int16_t>(at, halfAngle),
+                                 decodeLow16<std::int16_t>(at + halfAngle, halfAngle)};
             })) {
             return failed("angles");
         }
-        if (!readCounted(t.flagDraw, layout_.drawBitSize, [this](bool& bit) { return readDrawBit(bit); })) {
+        if (!readCounted(t.flagDraw, drawBitSize, [drawBitSize](const unsigned char* at) {
+                return (drawBitSize == kDrawBitSize ? std::int32_t{at[0]} : decodeInt32(at)) != 0;
+            })) {
             return failed("flagDraw");
         }
-        if (!readCounted(t.epaPoints, kPointSize, point)) return failed("epaPoints");
-        if (!readCounted(t.epaGrays, kGraySize, &RecordCursor::readInt32)) return failed("epaGrays");
+        if (!readCounted(t.epaPoints, kPointSize, decodePoint)) return failed("epaPoints");
+        if (!readCounted(t.epaGrays, kGraySize, decodeInt32)) return failed("epaGrays");
         return true;
     }
 
@@ -182,9 +224,9 @@ private:
         trail_.PointContour.resize(static_cast<std::size_t>(count));
         for (auto& contour : trail_.PointContour) {
             std::uint32_t points = 0;
-            if (!cursor_.readUint32(points) || !cursor_.fits(points, kFloatPointSize)) return false;
-            contour.resize(points);
-            for (FloatPoint& point : contour) readFloatPoint(point);
+            if (!cursor_.readUint32(points) || !readRun(contour, points, kFloatPointSize, decodeFloatPoint)) {
+                return false;
+            }
         }
         return true;
     }
@@ -212,9 +254,7 @@ private:
         if (!cursor_.has(kWordSize)) return kRead;
         if (!readContours()) return fail("PointContour");
         if (!cursor_.has(kWordSize)) return kRead;
-        if (!readCounted(t.m_reservedQuads, kReservedQuadSize, [this](ReservedQuad& q) { return readIntArray(q); })) {
-            return fail("m_reservedQuads");
-        }
+        if (!readCounted(t.m_reservedQuads, kReservedQuadSize, decodeIntArray<4>)) return fail("m_reservedQuads");
         if (!cursor_.readInt32(t.m_reservedIndex)) return kRead;
         if (!cursor_.readFloat64(t.m_reservedRatio)) return kRead;
         if (!cursor_.has(kReservedFlagNeeds)) return kRead;
@@ -222,7 +262,7 @@ private:
         if (!cursor_.has(layout_.reservedValueNeeds)) return kRead;
         cursor_.readInt32(t.m_reservedValue);
         if (!cursor_.has(kWordSize)) return kRead;
-        if (!readCounted(t.m_reservedNums, kReservedNumSize, &RecordCursor::readInt32)) return fail("m_reservedNums");
+        if (!readCounted(t.m_reservedNums, kReservedNumSize, decodeInt32)) return fail("m_reservedNums");
         if (!readInts({&t.m_pageWidth, &t.m_pageHeight})) return kRead;
         if (!cursor_.readInt32(t.m_trailType)) return kRead;
         if (layout_.extent == RecordLayout::Extent::ThroughTrailType) return kRead;
@@ -237,9 +277,7 @@ private:
         if (!readByteString(t.m_reservedData)) return fail("m_reservedData");
         if (!cursor_.readInt32(t.m_drawVersion)) return kRead;
         if (!cursor_.has(kWordSize)) return kRead;
-        if (!readCounted(t.m_MarkPenDFillDir, kFloatPointSize, [this](FloatPoint& p) { return readFloatPoint(p); })) {
-            return fail("m_MarkPenDFillDir");
-        }
+        if (!readCounted(t.m_MarkPenDFillDir, kFloatPointSize, decodeFloatPoint)) return fail("m_MarkPenDFillDir");
         return kRead;
     }
 
@@ -249,12 +287,6 @@ private:
 };
 
 }  // namespace
-
-TrailContainer unreservedTrail() {
-    // A copy of an empty sequence allocates nothing.
-    static const TrailContainer blank;
-    return blank;
-}
 
 std::int32_t readTrailRecord(const unsigned char* data, std::int32_t length, TrailContainer& trail,
                              const RecordLayout& layout) {

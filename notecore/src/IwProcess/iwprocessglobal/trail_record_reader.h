@@ -38,10 +38,6 @@ struct RecordLayout {
 // The current layout.
 extern const RecordLayout kCurrentRecordLayout;
 
-// A stroke at its defaults with no point capacity reserved, for a record to be read into: the
-// reader sizes each sequence to the record's count, so the stroke holds only what it needs.
-TrailContainer unreservedTrail();
-
 // data2Trail for any layout: 0, or -1 for a malformed record.
 std::int32_t readTrailRecord(const unsigned char* data, std::int32_t length, TrailContainer& trail,
                              const RecordLayout& layout);

@@ -5,13 +5,10 @@
 #include "IwProcess/iwprocessglobal/total_path.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
 #include "IwProcess/iwprocessglobal/trail_record_format.h"
-#include "IwProcess/iwprocessglobal/trail_record_reader.h"
 #include "log/note_log.h"
 
+#include <memory>
 #include <new>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace notecore {
 namespace {
@@ -34,13 +31,17 @@ bool readWord(std::FILE* file, std::int32_t& value, std::string_view failureText
     return true;
 }
 
-// A zero-filled buffer of length + 1 bytes, or none after "malloc failed".
-std::optional<std::vector<unsigned char>> zeroedBuffer(std::int64_t length) {
+// A buffer of length bytes for the caller to fill whole and a zero byte after them, or none
+// after "malloc failed". Only the last byte is written: the file read or the LZ4 step
+// overwrites the rest, so zero-filling it first would only cost a pass over the buffer.
+std::unique_ptr<unsigned char[]> terminatedBuffer(std::int64_t length) {
     try {
-        return std::vector<unsigned char>(static_cast<std::size_t>(length) + 1, 0);
+        auto buffer = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(length) + 1);
+        buffer[static_cast<std::size_t>(length)] = 0;
+        return buffer;
     } catch (const std::bad_alloc&) {
         NOTE_LOG(ERROR) << "malloc failed";
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -57,18 +58,18 @@ std::int32_t parseTrailsDirectly(std::FILE* file, std::int32_t count, TrailList&
             NOTE_LOG(ERROR) << "trail len error:" << length << " bytes left:" << left;
             return 17;
         }
-        std::optional<std::vector<unsigned char>> record = zeroedBuffer(length);
+        const std::unique_ptr<unsigned char[]> record = terminatedBuffer(length);
         if (!record) return 11;
-        if (!readOrLog(file, record->data(), static_cast<std::size_t>(length), "read trail data error-----errno:",
+        if (!readOrLog(file, record.get(), static_cast<std::size_t>(length), "read trail data error-----errno:",
                        ErrmsgLabel::Comma))
             return 17;
         left -= length;
-        TrailContainer trail = unreservedTrail();
-        if (data2Trail(record->data(), length, trail) != 0) {
+        strokes.emplace_back(TrailContainer::Unreserved{});
+        if (data2Trail(record.get(), length, strokes.back()) != 0) {
+            strokes.pop_back();
             NOTE_LOG(ERROR) << "data2Trail error";
             return 17;
         }
-        strokes.push_back(std::move(trail));
     }
     return 0;
 }
@@ -87,16 +88,16 @@ std::int32_t parseCompressedTrails(std::FILE* file, std::int32_t count, TrailLis
                         << " decompressed:" << decompressedLength << " bytes left:" << left;
         return 17;
     }
-    std::optional<std::vector<unsigned char>> packed = zeroedBuffer(compressedLength);
+    const std::unique_ptr<unsigned char[]> packed = terminatedBuffer(compressedLength);
     if (!packed) return 11;
-    if (!readOrLog(file, packed->data(), static_cast<std::size_t>(compressedLength),
+    if (!readOrLog(file, packed.get(), static_cast<std::size_t>(compressedLength),
                    "read totalpath trailsize error-----errno:", ErrmsgLabel::Comma))
         return 17;
-    std::optional<std::vector<unsigned char>> unpacked = zeroedBuffer(decompressedLength);
+    const std::unique_ptr<unsigned char[]> unpacked = terminatedBuffer(decompressedLength);
     if (!unpacked) return 11;
     const WallTime start = noteClock().now();
     const std::int32_t produced =
-        uncompresseDataByLZ4(reinterpret_cast<const char*>(packed->data()), reinterpret_cast<char*>(unpacked->data()),
+        uncompresseDataByLZ4(reinterpret_cast<const char*>(packed.get()), reinterpret_cast<char*>(unpacked.get()),
                              compressedLength, decompressedLength);
     if (produced < 0) {
         NOTE_LOG(ERROR) << "TEST LOG uncompresseDataByLZ4 error";
@@ -105,7 +106,7 @@ std::int32_t parseCompressedTrails(std::FILE* file, std::int32_t count, TrailLis
     decompressedLength = produced;
     NOTE_LOG(INFO) << log::costTime("uncompresseDataByLZ4", start) << " compressed:" << compressedLength
                    << " decompressed:" << decompressedLength;
-    if (!decodeTotalPathEntries(unpacked->data(), static_cast<std::size_t>(produced), count, strokes, data2Trail))
+    if (!decodeTotalPathEntries(unpacked.get(), static_cast<std::size_t>(produced), count, strokes, data2Trail))
         return 17;
     return 0;
 }

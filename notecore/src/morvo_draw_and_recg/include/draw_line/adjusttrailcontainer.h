@@ -20,6 +20,10 @@ public:
 
     // Every member at its default; kDefaultPreNum entries reserved per point sequence.
     TrailContainer();
+    // Every member at its default and nothing reserved: the stroke a record is read into, whose
+    // sequences the reader sizes to the record's counts.
+    struct Unreserved {};
+    explicit TrailContainer(Unreserved) {}
 
     // Empties and releases the point data, contours and reserved sequences, reserves the
     // per-point capacity again (preNum clamped to 0..kDefaultPreNum), clears flagSpecial and
