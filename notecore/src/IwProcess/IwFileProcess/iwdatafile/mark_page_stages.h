@@ -8,6 +8,10 @@
 
 namespace notecore {
 
+// The oldest marks keep no FIVESTAR entries: the page block is written without them (the
+// five-star strokes themselves are carried).
+std::int32_t dropFiveStarEntries(RewriteRun& run, PageRewrite& page);
+
 // INFO "page has no mainlayer" for a page whose MAINLAYER is 0.
 std::int32_t logPageWithoutMainLayer(RewriteRun& run, PageRewrite& page);
 
