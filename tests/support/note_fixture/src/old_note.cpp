@@ -32,7 +32,7 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
     OldNote note;
     NoteFileBuilder& file = note.file;
     NoteFileBuilder::OffsetItems footer;
-    file.header("note", spec.version);
+    file.header(spec.typeWord, spec.version);
     NoteFileBuilder::TextItems feature = spec.feature;
     if (!spec.highlightInfo.empty()) feature.emplace_back("HIGHLIGHTINFO", text(file.dataBlock(spec.highlightInfo)));
     footer.emplace_back("FILE_FEATURE", file.moduleBlock(feature));

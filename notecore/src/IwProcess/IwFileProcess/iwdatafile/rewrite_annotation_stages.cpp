@@ -2,6 +2,7 @@
 // byte, its block written after it naming the copy, and its footer key formed anew from the old
 // key's page digits and its original rectangle.
 
+#include "IwProcess/IwFileProcess/iwdatafile/footer_keys.h"
 #include "IwProcess/IwFileProcess/iwdatafile/record_accessors.h"
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
@@ -17,23 +18,6 @@
 
 namespace notecore {
 namespace {
-
-constexpr std::size_t kPageDigits = 4;
-// A rectangle field that is missing: the entry keeps a key.
-constexpr std::string_view kMissingField = "0000";
-
-// The page digits after the prefix of an old key, as a zero-filled number.
-std::string pageDigitsOf(const std::string& key, std::size_t prefixLength) {
-    const std::string digits = key.size() > prefixLength ? key.substr(prefixLength, kPageDigits) : std::string();
-    return intToPaddedString(atoiLike(digits), NegativeNumber::Keep);
-}
-
-// Field index of a "x,y,width,height" text, zero-filled to four characters.
-std::string rectFieldOf(const std::string& rect, std::size_t index) {
-    const std::vector<std::string> fields = splitString(rect, ",");
-    if (index >= fields.size()) return std::string(kMissingField);
-    return numberTextToPaddedString(fields[index], NegativeNumber::Keep);
-}
 
 // Copies the data block at site of the note into the sibling; its new offset in copied. 0, or
 // the step's result.
@@ -65,7 +49,7 @@ std::int32_t writeKeywordBlock(RewriteRun& run, const IwKeywordFeature& keyword,
     }
     const std::string key = std::string(container::kKeywordKeyPrefix) +
                             pageDigitsOf(oldKey, container::kKeywordKeyPrefix.size()) +
-                            rectFieldOf(featureRecordRectOriCopy(keyword), 1);
+                            rectFieldOf(featureRecordRectOriCopy(keyword), kRectY, NegativeNumber::Keep);
     run.newIndex.emplace_back(key, std::to_string(itemOffset));
     return 0;
 }
@@ -89,8 +73,8 @@ std::int32_t writeTitleRecord(RewriteRun& run, IwTitleFeature& title, const std:
     }
     const std::string rect = title.rectOriCopy();
     const std::string key = std::string(container::kTitleKeyPrefix) +
-                            pageDigitsOf(oldKey, container::kTitleKeyPrefix.size()) + rectFieldOf(rect, 1) +
-                            rectFieldOf(rect, 0);
+                            pageDigitsOf(oldKey, container::kTitleKeyPrefix.size()) + rectFieldOf(rect, kRectY, NegativeNumber::Keep) +
+                            rectFieldOf(rect, kRectX, NegativeNumber::Keep);
     run.newIndex.emplace_back(key, std::to_string(itemOffset));
     return 0;
 }

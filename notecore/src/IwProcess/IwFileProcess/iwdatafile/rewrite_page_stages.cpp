@@ -103,8 +103,7 @@ std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
     run.common.trails.clear();
     const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
     std::int32_t count = 0;
-    std::int32_t result =
-        source.load(run.common, run.path, page.record.m_totalpath, run.common.trails, count);
+    std::int32_t result = loadPageStrokes(source, run.common, run.path, page.record.m_totalpath, run.common.trails, count);
     if (result == 0) result = page.record.m_trailsReadStatus;
     if (result == 0) return 0;
     NOTE_LOG(ERROR) << "load page trails error" << result;

@@ -1,5 +1,5 @@
 #pragma once
-// A note of any version in the layout the upgrade chain reads, for tests: FILE_FEATURE,
+// A note or mark of any version in the layout the upgrade chain reads, for tests: FILE_FEATURE,
 // keywords with their text blocks, titles with their bitmap blocks, style blocks, and pages
 // with layers, a stroke block and the ten keys of the old page block:
 //
@@ -63,6 +63,7 @@ struct OldPage {
 
 struct OldNoteSpec {
     std::string version;
+    std::string typeWord = "note";  // "mark" for a mark file
     StrokeBlockForm strokeForm = StrokeBlockForm::LengthFirst;
     NoteFileBuilder::TextItems feature = {{"MODULE_LABEL", "notes"}, {"FILE_TYPE", "NOTE"},
                                           {"APPLY_EQUIPMENT", "KESTREL"}, {"FILE_ID", "F-old"}};
