@@ -574,6 +574,26 @@ NOTECORE_API void freeTextBoxInfoList(TextBoxList list);
 NOTECORE_API void freeTrails(TrailInfo trail);
 NOTECORE_API void freeTrailsList(GetTrailsList list);
 
+/* ---- Page images ------------------------------------------------------------------------------ */
+/*
+ * The images' pixels are 32-bit values A << 24 | B << 16 | G << 8 | R, that is R, G, B, A bytes
+ * in memory, rows top to bottom without gaps. Each side of an image is the page's side times
+ * ratio, formed in single precision and truncated; a ratio that leaves a side below 1 fails.
+ */
+
+/* One image per layer of the page's LAYERSEQ in its order (the first is the top layer),
+ * without BGLAYER, then the page background last when LAYERSEQ holds BGLAYER; every status 0.
+ * Flag 0 renders the page as its file's model made it; any other flag is the rotation type to
+ * render for the model of the current machine type (initNoteProcess), redrawing the layers
+ * from the strokes when the page width differs. On failure count 0 and a null array.
+ * Released with freeCNoteImageList. */
+NOTECORE_API CNoteImageList preLoadNotePage(const char* notePath, int32_t pageNumber, float ratio, int32_t flag);
+/* The page flattened (its layers over its background) for the rotation type and the model of
+ * the current machine type, redrawn from the strokes when the page width differs. The status
+ * is always -1; a failure has a null pixel and width and height 0. Released with
+ * freeCNoteImage. */
+NOTECORE_API CNoteImage loadNoteRLEData(const char* notePath, int32_t pageNumber, float ratio, int32_t rotationType);
+
 #ifdef __cplusplus
 }
 #endif

@@ -25,6 +25,8 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",
+    // Page images.
+    "preLoadNotePage", "loadNoteRLEData",
 });
 
 // Names the application may look up that the library does not export.
