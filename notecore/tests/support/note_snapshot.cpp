@@ -171,6 +171,7 @@ NoteSnapshot readNoteSnapshot(const std::string& path) {
     ItemList styles;
     index.fetchIndexItemsOfKind(styles, "STYLE_");
     for (const auto& [key, offset] : styles) {
+        if (std::atoi(offset.c_str()) == 0) continue;  // names no style block
         IwDataBuffer style;
         if (load.fetchStyleData(style, std::atoi(offset.c_str())) != 0) {
             ADD_FAILURE() << "style " << key << " not read";

@@ -52,7 +52,7 @@ std::string strokeRecord() {
 
 void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& note) {
     NoteFileBuilder file;
-    file.header("note", note.version);
+    file.header(note.typeWord, note.version);
     const std::int32_t feature =
         file.moduleBlock({{"MODULE_LABEL", "none"}, {"FILE_TYPE", "NOTE"}, {"APPLY_EQUIPMENT", "KESTREL"}});
 

@@ -92,7 +92,11 @@ std::int32_t loadCurrentTotalPath(const std::string& path, std::int32_t offset, 
     if (!readDataFromFile(path.c_str(), offset, payload.data(), payload.size())) return 17;
     TrailList decoded;
     if (!decodeTotalPathBlock(payload.data(), payload.size(), decoded)) return 46;
-    for (TrailContainer& trail : decoded) trails.push_back(std::move(trail));
+    if (trails.empty()) {
+        trails = std::move(decoded);
+    } else {
+        for (TrailContainer& trail : decoded) trails.push_back(std::move(trail));
+    }
     count = static_cast<std::int32_t>(trails.size());
     return 0;
 }
