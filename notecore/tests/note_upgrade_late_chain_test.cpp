@@ -11,6 +11,7 @@
 #include "IwProcess/iwgenericsfunction/trail_upgrades.h"
 #include "support/note_snapshot.h"
 #include "support/offset_audit.h"
+#include "system_call_seam.h"
 
 #include "note_fixture/file_bytes.h"
 #include "note_fixture/old_note.h"
@@ -311,6 +312,67 @@ TEST_F(LateNoteChain, A20220013NoteWithoutTitlesAndLinksChangesOnlyItsVersion) {
     EXPECT_EQ(after.substr(4, 20), "IW_FILE_VER_20230014");
     EXPECT_EQ(after.substr(24), before.substr(24));
     EXPECT_FALSE(std::filesystem::exists(path + ".update"));
+}
+
+TEST_F(LateNoteChain, TwoTitleRecordsAgainstThreeEntriesFailStep15) {
+    OldNoteSpec spec = note20220013();
+    spec.version = "IW_FILE_VER_20230014";
+    spec.titles = {spec.titles[0], spec.titles[0], spec.titles[0]};
+    spec.titles[1].footerKey = "TITLE_000300460120";
+    spec.titles[2].footerKey = "TITLE_000300470120";
+    const std::string before = buildOldNote(spec).file.bytes();
+    iw::test::writeFileBytes(path, before);
+    RewriteStep step = updateNote15Step();
+    step.readTitleList = [](std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string note) {
+        const std::int32_t result = loadNoteTitleFeatureList(titles, index, std::move(note));
+        titles.pop_back();
+        return result;
+    };
+    IwDataFile dataFile;
+    EXPECT_EQ(runRewriteStep(step, dataFile, common, path, folder.file("none.bak")), 13);
+    EXPECT_EQ(iw::test::readFileBytes(path), before);
+}
+
+TEST_F(LateNoteChain, AWriteFailureAtEachWritePointOfEachStepLeavesTheNote) {
+    struct Row {
+        const char* version;
+        OldNoteSpec (*spec)();
+        std::int32_t (*step)(IwDataFile&, IwCommon&, std::string, std::string);
+    };
+    const Row rows[] = {{"IW_FILE_VER_20210009", note20210009, updateFile7},
+                        {"IW_FILE_VER_20210010", note20210009, updateFile8},
+                        {"IW_FILE_VER_20220011", note20210009, updateFile9},
+                        {"IW_FILE_VER_20220013", note20220013, updateNote14},
+                        {"IW_FILE_VER_20230014", note20220013, updateNote15}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.version);
+        OldNoteSpec spec = row.spec();
+        spec.version = row.version;
+        const std::string before = buildOldNote(spec).file.bytes();
+        int writes = 0;
+        {
+            iw::test::writeFileBytes(path, before);
+            test::SystemCallSeam seam;
+            seam.calls().fwrite = [&writes](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+                ++writes;
+                return std::fwrite(data, size, count, stream);
+            };
+            ASSERT_EQ(run(row.step), 0);
+        }
+        ASSERT_GT(writes, 10);
+        for (int failing = 0; failing < writes; ++failing) {
+            iw::test::writeFileBytes(path, before);
+            test::SystemCallSeam seam;
+            int call = 0;
+            seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+                if (call++ != failing) return std::fwrite(data, size, count, stream);
+                errno = ENOSPC;
+                return std::size_t{0};
+            };
+            EXPECT_NE(run(row.step), 0) << "write " << failing;
+            EXPECT_EQ(iw::test::readFileBytes(path), before) << "write " << failing;
+        }
+    }
 }
 
 }  // namespace

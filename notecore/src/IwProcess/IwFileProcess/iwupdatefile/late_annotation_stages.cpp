@@ -122,7 +122,7 @@ std::int32_t writeCutLinks(RewriteRun& run) {
 
 std::int32_t writeRecodedTitles(RewriteRun& run) {
     std::vector<IwTitleFeature> titles;
-    if (loadNoteTitleFeatureList(titles, run.oldIndex, run.path) != 0) return run.fail("loadNoteTitleFeature error", 13);
+    if (run.step.readTitleList(titles, run.oldIndex, run.path) != 0) return run.fail("loadNoteTitleFeature error", 13);
     if (titles.size() != run.titles.size())
         return run.fail("title num error. vecTitleFeature:" + std::to_string(titles.size()) +
                             " vectorTITLE:" + std::to_string(run.titles.size()),
