@@ -181,6 +181,21 @@ TEST_F(LateNoteChain, A20210009NoteReaches20220013WithItsStrokesTitlesAndBlocks)
     EXPECT_EQ(at13.pages[0].dataBlocks, source.pages[0].dataBlocks);
 }
 
+TEST_F(LateNoteChain, TwoCopiesGetDifferentIdsFromStep9) {
+    OldNoteSpec spec = note20210009();
+    spec.version = "IW_FILE_VER_20220011";
+    const std::string copy = folder.file("copy.note");
+    buildOldNote(spec).file.writeFile(path);
+    buildOldNote(spec).file.writeFile(copy);
+    ASSERT_EQ(run(updateFile9), 0);
+    IwDataFile dataFile;
+    ASSERT_EQ(updateFile9(dataFile, common, copy, folder.file("copy.bak")), 0);
+    const test::NoteSnapshot first = test::readNoteSnapshot(path);
+    const test::NoteSnapshot second = test::readNoteSnapshot(copy);
+    EXPECT_NE(first.feature.FILE_ID, second.feature.FILE_ID);
+    EXPECT_NE(valueOf(first.pages[0].values, "PAGEID"), valueOf(second.pages[0].values, "PAGEID"));
+}
+
 TEST_F(LateNoteChain, ATitlelessNoteChangesOnlyItsVersionUnderStep8) {
     OldNoteSpec spec = note20210009();
     spec.version = "IW_FILE_VER_20210010";
