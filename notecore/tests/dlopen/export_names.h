@@ -11,6 +11,14 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "createInkWardenNote", "freeCommon", "initNoteProcess", "markInitProcess", "changeDirtyFlag",
     "changeDrawVersion", "changeRecognStatus", "screenRotation", "stopFileUpdate", "setLayersSaveFlagFalse",
     "initLocale", "logInitNative", "InitHostApiDL", "callHost", "setLinkCallback", "sum", "sum_long_running",
+    // Pictures.
+    "generateThumbnails", "generateNoteThumnailForPC", "generateMarkThumbnails",
+    "loadNotePageBitmapForPC", "loadMarkPageBitmapForPC", "loadMarkPageWithColorPngForPC",
+    "generateNoteTitlePngForPC", "generatePageTitlePng", "bitmapSaveAsPng",
+    // Page backgrounds and layer information.
+    "getStyle", "getStyleBySystem", "getStyleBySystemAsFile", "getSystemStyle", "getUserStyle", "compareStyles",
+    "fetchPageStyle", "fetchPageStyleMD5", "IsNeedDrawTitleShadow", "fetchPageLayerinfo", "setPageLayerinfo",
+    "setPageLayerinfoandseq",
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",

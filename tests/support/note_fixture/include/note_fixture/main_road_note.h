@@ -39,6 +39,12 @@ inline constexpr int kMainRoadStrokeThickness = 300;                 // hundredt
 inline constexpr int kMainRoadDigitizerPerPixel = 10;
 inline constexpr int kMainRoadGreyRowStep = 50;
 
+class NoteFileBuilder;
+
+// Appends the page's blocks (strokes, layers, page block) and gives the page block's offset, so
+// other notes can hold the page too.
+std::int32_t appendMainRoadPage(NoteFileBuilder& file, const MainRoadNote& note = {});
+
 // Writes the note to path, replacing any file there. Throws std::runtime_error on failure.
 void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& note = {});
 
