@@ -120,21 +120,46 @@ TEST(Compositing, EveryAlphaAndValueGivesTheBytesOfTheRealNumberRule) {
                 ADD_FAILURE() << "alpha " << alpha << " value " << value;
         }
     EXPECT_EQ(mismatches, 0);
+}
 
-    // Laying a picture over an 8-bit layer gives the bytes of laying it over the layer's picture.
-    cv::Mat layer(256, 256, CV_8UC1);
-    for (int row = 0; row < 256; ++row)
-        for (int value = 0; value < 256; ++value) layer.at<unsigned char>(row, value) = static_cast<unsigned char>(value);
-    for (int colorType : {0, 1, -1}) {
-        cv::Mat overLayer = foreground.clone(), overMark = foreground.clone();
-        ASSERT_TRUE(overlayOnLayer(overLayer, layer));
-        ASSERT_TRUE(overlayOnMarkLayer(overMark, layer, colorType));
-        cv::Mat layerPicture = convertTo32BitMatForLayer(layer), markPicture = convertTo32BitMatForMark(layer, colorType);
-        ASSERT_TRUE(copyMat(foreground, layerPicture));
-        ASSERT_TRUE(copyMat(foreground, markPicture));
-        EXPECT_EQ(cv::countNonZero(overLayer.reshape(1) != layerPicture.reshape(1)), 0);
-        EXPECT_EQ(cv::countNonZero(overMark.reshape(1) != markPicture.reshape(1)), 0) << colorType;
+TEST(LayerStacks, GiveTheBytesOfStackingTheLayersPictures) {
+    // Three layers through every value in different orders, so each pixel stacks other values.
+    std::vector<cv::Mat> layers;
+    for (int index = 0; index < 3; ++index) {
+        cv::Mat layer(256, 256, CV_8UC1);
+        for (int row = 0; row < 256; ++row)
+            for (int column = 0; column < 256; ++column)
+                layer.at<unsigned char>(row, column) =
+                    static_cast<unsigned char>(index == 0 ? column : index == 1 ? row : (row * 7 + column) % 256);
+        layers.push_back(layer);
     }
+    const cv::Mat background(256, 256, CV_8UC4, cv::Scalar(201, 180, 90, 200));
+    for (const LayerPalette palette : {LayerPalette{false, -1}, LayerPalette{true, 0}, LayerPalette{true, 1},
+                                       LayerPalette{true, -1}}) {
+        SCOPED_TRACE(palette.mark ? "mark " + std::to_string(palette.colorType) : "layer");
+        const auto pictureOf = [&](const cv::Mat& layer) {
+            return palette.mark ? convertTo32BitMatForMark(layer, palette.colorType) : convertTo32BitMatForLayer(layer);
+        };
+        cv::Mat expected = pictureOf(layers[0]);
+        for (std::size_t index = 1; index < layers.size(); ++index) {
+            cv::Mat under = pictureOf(layers[index]);
+            ASSERT_TRUE(copyMat(expected, under));
+            expected = under;
+        }
+        const cv::Mat stack = stackLayers(layers, palette);
+        ASSERT_EQ(stack.type(), CV_8UC4);
+        EXPECT_EQ(cv::countNonZero(stack.reshape(1) != expected.reshape(1)), 0);
+
+        cv::Mat expectedOver = background.clone(), over = background.clone();
+        ASSERT_TRUE(overlayImage_back(expected, expectedOver));
+        ASSERT_TRUE(stackLayersOver(layers, palette, over));
+        EXPECT_EQ(cv::countNonZero(over.reshape(1) != expectedOver.reshape(1)), 0);
+    }
+    LogCapture log;
+    EXPECT_TRUE(stackLayers({}, {}).empty());
+    cv::Mat small(2, 2, CV_8UC4, cv::Scalar::all(7));
+    EXPECT_FALSE(stackLayersOver(layers, {}, small));
+    EXPECT_EQ(small.at<cv::Vec4b>(0, 0), cv::Vec4b(7, 7, 7, 7));
 }
 
 TEST(Compositing, WrongOperandsFailWithoutThrowing) {

@@ -1,6 +1,5 @@
 #pragma once
-// The main-road note of the page-render tests and the pixels they probe, named after what
-// covers them on the stored 1404 x 1872 page.
+// In-process helpers of the page-render tests on the main-road note.
 
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_load.h"
 #include "note_fixture/main_road_note.h"
@@ -12,16 +11,7 @@
 
 namespace notecore::test {
 
-struct Probe {
-    const char* name;
-    int x, y;
-};
-inline constexpr Probe kP1{"P1 MAINLAYER only", 150, 120};
-inline constexpr Probe kP2{"P2 half ink on a grey row", 420, 150};
-inline constexpr Probe kP3{"P3 LAYER1 only", 350, 350};
-inline constexpr Probe kP4{"P4 uncovered grey row", 1000, 1000};
-inline constexpr Probe kP5{"P5 uncovered", 1000, 1010};
-inline constexpr Probe kP6{"P6 MAINLAYER over LAYER1", 250, 170};
+using iw::test::Probe;
 
 // A pixel of four equal-looking channels, so BGRA and RGBA read alike: grey g at alpha a.
 inline cv::Vec4b grey(unsigned char value, unsigned char alpha) { return {value, value, value, alpha}; }

@@ -2,6 +2,7 @@
 // closed, and the lock that keeps two steps on one note apart.
 
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_1_2.h"
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
 #include "log_capture/log_capture.h"
 #include "note_fixture/file_bytes.h"
@@ -60,7 +61,7 @@ protected:
 TEST_F(UpgradeStepFailure, StopRequestAtTheStartOfPageTwo) {
     RewriteStep step = updateFile1Step();
     step.pageStages.push_back([](RewriteRun& rewrite, PageRewrite& page) {
-        if (page.number == 1) rewrite.common.stopUpdate = 1;
+        if (page.number == 1) requestUpgradeStop(rewrite.common);
         return 0;
     });
     const LogCapture log;

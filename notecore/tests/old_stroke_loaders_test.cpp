@@ -185,7 +185,7 @@ TEST(OldStrokeLoader0001, StopFlagGives52AndStaysSet) {
     const TempFolder folder;
     const BlockFile block = writeBlock(folder, loaderCases().front(), twoRecords(loaderCases().front()));
     IwCommon common;
-    common.stopUpdate = 1;
+    requestUpgradeStop(common);
     TrailList trails;
     std::int32_t count = -7;
     const LogCapture log;

@@ -50,7 +50,7 @@ TEST(ReorderWhiteTrails, AllWhiteSourceAddsNothing) {
 
 TEST(ReorderWhiteTrails, StopBeforeTheCallClearsTheFlagAndLeavesTheDestination) {
     IwCommon common;
-    common.stopUpdate = 1;
+    requestUpgradeStop(common);
     TrailList destination = {stroke(9, 0)};
     const LogCapture log;
     EXPECT_FALSE(reorderWhiteTrails(common, {stroke(0, 255), stroke(1, 0)}, destination));
@@ -61,7 +61,7 @@ TEST(ReorderWhiteTrails, StopBeforeTheCallClearsTheFlagAndLeavesTheDestination) 
 
 TEST(ReorderWhiteTrails, EmptySourceLeavesTheFlagSet) {
     IwCommon common;
-    common.stopUpdate = 1;
+    requestUpgradeStop(common);
     TrailList destination;
     EXPECT_TRUE(reorderWhiteTrails(common, {}, destination));
     EXPECT_TRUE(upgradeStopRequested(common));

@@ -459,6 +459,108 @@ NOTECORE_API int64_t sum(int64_t a, int64_t b);
 /* sum after a 5 ms wait. */
 NOTECORE_API int64_t sum_long_running(int64_t a, int64_t b);
 
+/* ---- File and page queries ------------------------------------------------------------------ */
+/*
+ * Read-only answers about one file; none of these changes a file. Texts are malloc'd (free()).
+ * The value given for an unset key and the failure value of each are stated with it.
+ */
+
+/* FILE_ID; "" when unset ("none") or unreadable. */
+NOTECORE_API char* fetchFileId(const char* filePath);
+/*
+ * Returns 0 at once; a detached thread then posts exactly one text message (the FILE_ID, ""
+ * when unset or unreadable) to the port through the host table of InitHostApiDL. The path is
+ * copied before the call returns. When no thread can be started, "" is posted before it
+ * returns.
+ */
+NOTECORE_API int32_t fetchFileIdAsync(int64_t port, const char* filePath);
+/* FILE_RECOGN_LANGUAGE; "none" when unset or unreadable, null for an empty path. */
+NOTECORE_API char* fetchFileRecognLanguage(const char* filePath);
+/* FILE_RECOGN_TYPE; 0 when unset, -1 when unreadable or for an empty path. */
+NOTECORE_API int32_t fetchFileRecognType(const char* filePath);
+/* FINALOPERATION_PAGE; 0 when unset, 1 when unreadable or for an empty path. */
+NOTECORE_API int32_t fetchFinalyOperatePage(const char* filePath);
+/* The page's PAGEID; "" when unset or unreadable. */
+NOTECORE_API char* fetchPageId(const char* filePath, int32_t page);
+/* The creating model of APPLY_EQUIPMENT: 2 WREN, 3 KESTREL, 5 HERON, 4 any other (IBIS); -1
+ * when unreadable. */
+NOTECORE_API int32_t getFileCreateDevice(const char* filePath);
+/* The header's version ("IW_FILE_VER_20260016"); "" for a file that is no note or mark. */
+NOTECORE_API char* getNoteVersion(const char* filePath);
+/* The number of pages; -1 when unreadable or for an empty path. */
+NOTECORE_API int32_t host_fetchTotalPageNumOfNote(const char* filePath);
+/* The page numbers a mark file holds, ascending; empty (null, 0) on failure. */
+NOTECORE_API IntArray fetchPagesOfMark(const char* filePath);
+/* The file's change counter (DIRTY); 0 when unset or unreadable. */
+NOTECORE_API int32_t fetchFileDirtyPages(const char* filePath);
+/* Sets the context's change counter to the file's (0 when unset); nothing when unreadable. */
+NOTECORE_API void resetFileDirtyPages(const char* filePath, int64_t context);
+/* The page's ORIENTATION; 1000 when unset, -1 when unreadable. */
+NOTECORE_API int32_t fetchPageOrientation(const char* filePath, int32_t page);
+/*
+ * One item {page, orientation} per listed page, in list order (-1 for an unreadable page); an
+ * empty list for a missing file. The caller's array is only read; a null array counts as empty.
+ */
+NOTECORE_API PageOriInfoList fetchPagesOrientation(const char* filePath, IntArray pages);
+/* The orientation the desktop renderers draw with: 1000 for files before
+ * IW_FILE_VER_20230015 and for unreadable pages. */
+NOTECORE_API int32_t loadNotePageOrientationForPC(const char* filePath, int32_t page);
+/*
+ * The number of the page whose PAGEID is pageId: the hint page when it holds the id, else the
+ * highest page that does; 0 when none does, the file cannot be read, or the context is unknown.
+ */
+NOTECORE_API int32_t fetchPagenumByPageid(const char* filePath, const char* pageId, int32_t pageHint, int64_t context);
+/* The decoded highlight text; "none" when the file has none; null when the file cannot be
+ * opened. */
+NOTECORE_API char* loadHighlightinfo(const char* filePath);
+
+/* ---- Titles, keywords, links and five-star pages ------------------------------------------- */
+/* Released with free(): every text of every item, then the items. Empty lists are (null, 0). */
+
+/* All titles in footer-key order (page by page). */
+NOTECORE_API TitleList loadNoteTitleList(const char* notePath);
+/* The keywords in footer-key order, up to the first one without text. */
+NOTECORE_API CKeywordList loadNoteKeywordList(const char* filePath);
+/* The number of the page's outgoing (inOut 0) or incoming links; 0 on failure. */
+NOTECORE_API int32_t fetchPageLinkNum(const char* filePath, int32_t page, int32_t inOut);
+/*
+ * The page's linkNumber-th outgoing link (from 1), whatever inOut says (it is copied into
+ * direction). For a link into a note, newDestPageNum is the destination note's page with the
+ * link's PAGEID; the destination is only read when it is a regular ".note" file whose FILE_ID is
+ * the link's. Failure: status -1, every other field 0 or null.
+ */
+NOTECORE_API CLinkInfo loadPageLinkInfo(const char* notePath, int32_t page, int32_t linkNumber, int32_t inOut);
+/* The page's external links in stored order; empty when any item is malformed. */
+NOTECORE_API ExternalLinkList getExternalLinkInfo(const char* filePath, int32_t page);
+/* The external links of the listed pages (those drawn with BGLAYER), page by page in list
+ * order; index is the page's position in the list. A null array counts as empty. */
+NOTECORE_API ExternalLinkList getExternalLinkInfoForExport(const char* filePath, IntArray pages);
+/* The outgoing links of the listed pages for an export. A null array counts as empty. */
+NOTECORE_API LinkeList loadNoteLinkOListForExport(const char* filePath, const int32_t* pages, int32_t pageCount);
+/* The pages with five-star marks, in footer order, each with its orientation. */
+NOTECORE_API PageOriInfoList searchFiveStars(const char* notePath);
+
+/* ---- Recognition data ---------------------------------------------------------------------- */
+/* A page is found by its PAGEID first (pageNumber is tried first, then every page). */
+
+/* RECOGNLANGUAGE of the page; "none" when no page has the id. */
+NOTECORE_API char* fetchPageRecognLanguage(const char* filePath, const char* pageId, int32_t pageNumber);
+/* RECOGNSTATUS of the page; -1 on failure. */
+NOTECORE_API int32_t fetchPageRecognStatus(const char* filePath, const char* pageId, int32_t pageNumber);
+/* The page's decoded recognised text; null on failure or when it has none. */
+NOTECORE_API char* fetchPageRecognText(const char* filePath, const char* pageId, int32_t pageNumber);
+/* The page's live handwriting strokes as point events for a recogniser (the flag has no
+ * effect). Released with freeTrailsList. */
+NOTECORE_API GetTrailsList getRecognDataPointerEventWithFile(const char* filePath, int32_t page, bool reduceFlag);
+/* The page's text boxes. Released with freeTextBoxInfoList. */
+NOTECORE_API TextBoxList getFilePageTextboxInfo(const char* filePath, int32_t page);
+/*
+ * Debugging: writes (30 * bits 24-31 + 59 * bits 16-23 + 11 * bits 8-15) / 100 of each of the
+ * 1404 x 1872 values into the image's bytes and prints rows 1 to 9 to standard output. False,
+ * writing nothing, unless values, image, *image and its pixels are set and the image is
+ * 1404 x 1872 with depth 1.
+ */
+NOTECORE_API bool writeTrails(const uint32_t* values, CIMAGE** image);
 /* ---- Pictures ------------------------------------------------------------------------------- */
 
 /*
@@ -543,6 +645,26 @@ NOTECORE_API void freeTextBoxInfo(TextBoxInfo info);
 NOTECORE_API void freeTextBoxInfoList(TextBoxList list);
 NOTECORE_API void freeTrails(TrailInfo trail);
 NOTECORE_API void freeTrailsList(GetTrailsList list);
+
+/* ---- Page images ------------------------------------------------------------------------------ */
+/*
+ * The images' pixels are 32-bit values A << 24 | B << 16 | G << 8 | R, that is R, G, B, A bytes
+ * in memory, rows top to bottom without gaps. Each side of an image is the page's side times
+ * ratio, formed in single precision and truncated; a ratio that leaves a side below 1 fails.
+ */
+
+/* One image per layer of the page's LAYERSEQ in its order (the first is the top layer),
+ * without BGLAYER, then the page background last when LAYERSEQ holds BGLAYER; every status 0.
+ * Flag 0 renders the page as its file's model made it; any other flag is the rotation type to
+ * render for the model of the current machine type (initNoteProcess), redrawing the layers
+ * from the strokes when the page width differs. On failure count 0 and a null array.
+ * Released with freeCNoteImageList. */
+NOTECORE_API CNoteImageList preLoadNotePage(const char* notePath, int32_t pageNumber, float ratio, int32_t flag);
+/* The page flattened (its layers over its background) for the rotation type and the model of
+ * the current machine type, redrawn from the strokes when the page width differs. The status
+ * is always -1; a failure has a null pixel and width and height 0. Released with
+ * freeCNoteImage. */
+NOTECORE_API CNoteImage loadNoteRLEData(const char* notePath, int32_t pageNumber, float ratio, int32_t rotationType);
 
 #ifdef __cplusplus
 }

@@ -28,6 +28,7 @@ std::optional<std::string> ExportCall::text(const char* argument, std::string_vi
 void ExportCall::logException(const char* what) const { NOTE_LOG(ERROR) << frame_.name << " exception:" << what; }
 
 void ExportCall::finish() const {
+    if (endSkipped_) return;
     switch (frame_.lines) {
     case ExportLines::None: return;
     case ExportLines::BeginEnd: NOTE_LOG(INFO) << frame_.name << kEndText << endSuffix_; return;

@@ -52,6 +52,8 @@ public:
     std::optional<std::string> text(const char* argument, std::string_view emptyText = kEmptyParameterText) const;
     // Text written directly after the End text ("initNoteProcess End.//////////1").
     void appendToEnd(std::string_view text) { endSuffix_ += text; }
+    // Leaves the End line out: the paths on which an export ends without one.
+    void skipEnd() { endSkipped_ = true; }
 
     // The ERROR line of an exception that ended the body.
     void logException(const char* what) const;
@@ -62,6 +64,7 @@ private:
     ExportFrame frame_;
     WallTime start_;
     std::string endSuffix_;
+    bool endSkipped_ = false;
 };
 
 template <typename Body>

@@ -8,6 +8,10 @@ int notecore_header_is_c11(void) {
     TextBoxList boxes = {NULL, 0};
     void (*freeImages)(CNoteImageList) = freeCNoteImageList;
     int64_t (*create)(void) = createInkWardenNote;
+    CLinkInfo (*link)(const char*, int32_t, int32_t, int32_t) = loadPageLinkInfo;
+    PageOriInfoList (*orientations)(const char*, IntArray) = fetchPagesOrientation;
+    bool (*dump)(const uint32_t*, CIMAGE**) = writeTrails;
     (void)boxes;
-    return images.count + (freeImages != NULL) + (create != NULL) - 2;
+    return images.count + (freeImages != NULL) + (create != NULL) + (link != NULL) + (orientations != NULL) +
+           (dump != NULL) - 5;
 }

@@ -11,6 +11,17 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "createInkWardenNote", "freeCommon", "initNoteProcess", "markInitProcess", "changeDirtyFlag",
     "changeDrawVersion", "changeRecognStatus", "screenRotation", "stopFileUpdate", "setLayersSaveFlagFalse",
     "initLocale", "logInitNative", "InitHostApiDL", "callHost", "setLinkCallback", "sum", "sum_long_running",
+    // File and page queries.
+    "fetchFileId", "fetchFileIdAsync", "fetchFileRecognLanguage", "fetchFileRecognType", "fetchFinalyOperatePage",
+    "fetchPageId", "getFileCreateDevice", "getNoteVersion", "host_fetchTotalPageNumOfNote", "fetchPagesOfMark",
+    "fetchFileDirtyPages", "resetFileDirtyPages", "fetchPageOrientation", "fetchPagesOrientation",
+    "loadNotePageOrientationForPC", "fetchPagenumByPageid", "loadHighlightinfo",
+    // Titles, keywords, links and five-star pages.
+    "loadNoteTitleList", "loadNoteKeywordList", "fetchPageLinkNum", "loadPageLinkInfo", "getExternalLinkInfo",
+    "getExternalLinkInfoForExport", "loadNoteLinkOListForExport", "searchFiveStars",
+    // Recognition data.
+    "fetchPageRecognLanguage", "fetchPageRecognStatus", "fetchPageRecognText", "getRecognDataPointerEventWithFile",
+    "getFilePageTextboxInfo", "writeTrails",
     // Pictures.
     "generateThumbnails", "generateNoteThumnailForPC", "generateMarkThumbnails",
     "loadNotePageBitmapForPC", "loadMarkPageBitmapForPC", "loadMarkPageWithColorPngForPC",
@@ -22,6 +33,8 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",
+    // Page images.
+    "preLoadNotePage", "loadNoteRLEData",
 });
 
 // Names the application may look up that the library does not export.

@@ -3,6 +3,7 @@
 // resolved functions.
 
 #include "export_names.h"
+#include "loaded_library.h"
 #include "log_capture/log_capture.h"
 #include "notecore/notecore.h"
 
@@ -17,37 +18,13 @@
 namespace {
 
 using iw::test::LogCapture;
+using notecore::test::LoadedLibrary;
 using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-
-class LoadedLibrary : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        library_ = dlopen(NOTECORE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-    }
-    static void TearDownTestSuite() {
-        if (library_ != nullptr) dlclose(library_);
-        library_ = nullptr;
-    }
-
-    template <typename Function>
-    static Function* resolve(const char* name) {
-        return reinterpret_cast<Function*>(dlsym(library_, name));
-    }
-
-    static std::vector<std::string> allMessages(const LogCapture& log) {
-        std::vector<std::string> messages;
-        for (const auto& entry : log.entries()) messages.push_back(entry.message);
-        return messages;
-    }
-
-    static inline void* library_ = nullptr;
-};
 
 TEST_F(LoadedLibrary, ResolvesEveryExportAndHidesInternals) {
     for (const char* name : notecore::test::kExportNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;

@@ -38,6 +38,32 @@ std::vector<unsigned char> decodedPixels(const IwLayerFeature& layer, std::strin
     return copy;
 }
 
+// The page data blocks and their readers.
+struct PageDataBlock {
+    std::string_view key;
+    std::int32_t IwPageFeature::*offset;
+    std::int32_t (IwFileLoad::*length)(const IwPageFeature&);
+    std::int32_t (IwFileLoad::*read)(const IwPageFeature&, unsigned char*, std::int32_t);
+};
+const std::array<PageDataBlock, 4> kPageDataBlocks = {{
+    {"RECOGNTEXT", &IwPageFeature::m_recogntext, &IwFileLoad::fetchPageRecognTextLen, &IwFileLoad::fetchPageRecognText},
+    {"RECOGNFILE", &IwPageFeature::m_recognfile, &IwFileLoad::fetchPageRecognFileLen, &IwFileLoad::fetchPageRecognFile},
+    {"IDTABLE", &IwPageFeature::m_idtable, &IwFileLoad::fetchPageIdTableLen, &IwFileLoad::fetchPageIdTable},
+    {"EXTERNALLINKINFO", &IwPageFeature::m_externallinkinfo, &IwFileLoad::fetchExternalLinkInfoLen,
+     &IwFileLoad::fetchExternalLinkInfoData},
+}};
+
+void readPageDataBlocks(IwFileLoad& load, const IwPageFeature& page, PageSnapshot& snapshot) {
+    for (const PageDataBlock& block : kPageDataBlocks) {
+        if (page.*block.offset == 0) continue;
+        std::string bytes(static_cast<std::size_t>(std::max((load.*block.length)(page), 0)), '\0');
+        if ((load.*block.read)(page, reinterpret_cast<unsigned char*>(bytes.data()),
+                               static_cast<std::int32_t>(bytes.size())) != 0)
+            ADD_FAILURE() << block.key << " not read";
+        snapshot.dataBlocks.emplace_back(block.key, std::move(bytes));
+    }
+}
+
 PageSnapshot readPage(IwFileLoad& load, const std::string& path, const std::string& version, int number) {
     PageSnapshot snapshot;
     IwPageFeature page;
@@ -69,6 +95,7 @@ PageSnapshot readPage(IwFileLoad& load, const std::string& path, const std::stri
                                layer.m_p_comopressData.begin() + static_cast<std::ptrdiff_t>(layer.m_lenCompressData));
         shot.pixels = decodedPixels(layer, version);
     }
+    readPageDataBlocks(load, page, snapshot);
     IwCommon common;
     std::int32_t count = 0;
     const std::int32_t strokes = strokeSourceForVersion(version).load(common, path, page.m_totalpath, snapshot.strokes, count);
@@ -144,6 +171,7 @@ NoteSnapshot readNoteSnapshot(const std::string& path) {
     ItemList styles;
     index.fetchIndexItemsOfKind(styles, "STYLE_");
     for (const auto& [key, offset] : styles) {
+        if (std::atoi(offset.c_str()) == 0) continue;  // names no style block
         IwDataBuffer style;
         if (load.fetchStyleData(style, std::atoi(offset.c_str())) != 0) {
             ADD_FAILURE() << "style " << key << " not read";
@@ -178,6 +206,7 @@ void expectSameContent(const NoteSnapshot& expected, const NoteSnapshot& actual)
         const PageSnapshot& before = expected.pages[page];
         const PageSnapshot& after = actual.pages[page];
         EXPECT_EQ(before.values, after.values) << "page " << page + 1;
+        EXPECT_EQ(before.dataBlocks, after.dataBlocks) << "page " << page + 1;
         ASSERT_EQ(before.layers.size(), after.layers.size()) << "page " << page + 1;
         for (std::size_t layer = 0; layer < before.layers.size(); ++layer) {
             const LayerSnapshot& a = before.layers[layer];

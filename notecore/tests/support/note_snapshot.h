@@ -29,6 +29,8 @@ struct LayerSnapshot {
 struct PageSnapshot {
     ItemList values;  // the page block's items without the offset keys
     std::vector<LayerSnapshot> layers;
+    // RECOGNTEXT, RECOGNFILE, IDTABLE, EXTERNALLINKINFO blocks the page names: key, bytes.
+    std::vector<std::pair<std::string, std::string>> dataBlocks;
     TrailList strokes;
     friend bool operator==(const PageSnapshot&, const PageSnapshot&) = default;
 };

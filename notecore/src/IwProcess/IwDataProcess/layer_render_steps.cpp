@@ -3,7 +3,6 @@
 #include "IwProcess/iwgenericsfunction/text_split.h"
 #include "log/note_log.h"
 #include "morvo_draw_and_recg/include/draw_line/cimage.h"
-#include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 
 #include <algorithm>
 
@@ -64,14 +63,6 @@ WorkImage transparentWorkImage(const PageSize& size) {
         morvoDestroyImage);
     if (image && !image->p) image.reset();
     return image;
-}
-
-cv::Mat layerPicture(const cv::Mat& grey, ColourMode mode, std::int32_t colourType) {
-    return mode == ColourMode::Mark ? convertTo32BitMatForMark(grey, colourType) : convertTo32BitMatForLayer(grey);
-}
-
-bool layStackOverLayer(cv::Mat& stack, const cv::Mat& grey, ColourMode mode, std::int32_t colourType) {
-    return mode == ColourMode::Mark ? overlayOnMarkLayer(stack, grey, colourType) : overlayOnLayer(stack, grey);
 }
 
 cv::Mat opaqueWhite(const PageSize& size) { return cv::Mat(size.height, size.width, CV_8UC4, cv::Scalar::all(255)); }

@@ -1,6 +1,6 @@
 #pragma once
 // The steps the page renders share: reading a layer list, decoding a layer's bitmap into a
-// buffer of the render's own, and turning 8-bit layers into colour pictures.
+// buffer of the render's own, and the work images and pictures a render starts from.
 
 #include "IwProcess/IwDataProcess/iw_data_load.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_layer_feature_module.h"
@@ -53,12 +53,6 @@ using WorkImage = std::unique_ptr<CIMAGE, void (*)(CIMAGE*)>;
 // Null when the image or its pixels cannot be had.
 WorkImage transparentWorkImage(const PageSize& size);
 
-// The 8-bit layer as a colour picture through the palette of the mode; empty when it cannot be
-// made.
-cv::Mat layerPicture(const cv::Mat& grey, ColourMode mode, std::int32_t colourType);
-// Lays the stack over the 8-bit layer coloured by the palette of the mode, the result in the
-// stack (the layer then lies beneath it); false when they cannot be combined.
-bool layStackOverLayer(cv::Mat& stack, const cv::Mat& grey, ColourMode mode, std::int32_t colourType);
 // An opaque white picture of the size.
 cv::Mat opaqueWhite(const PageSize& size);
 

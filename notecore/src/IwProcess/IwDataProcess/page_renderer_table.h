@@ -1,9 +1,9 @@
 #pragma once
 // The seam between the page readers and the page compositing code: the two renderers through
 // which the note and mark page renders (IwFileLoad::loadNotePageForPCImpl, loadMarkPageImpl)
-// draw a page. The table starts as defaultPageRenderers() gives it (empty, or the compositing
-// code's renderers once they are listed there); a render whose renderer is missing fails like a
-// renderer that fails. Tests install fakes with installPageRenderers.
+// draw a page. The table starts as defaultPageRenderers() gives it: the compositing code's
+// renderers of iw_data_load.h. A render whose renderer is missing fails like a renderer that
+// fails. Tests install fakes with installPageRenderers.
 //
 // Arguments of both: the file path, the page number (from 1), the layers to draw as a
 // comma-separated LAYERSEQ text ("BGLAYER" switches the background on), the page record, the

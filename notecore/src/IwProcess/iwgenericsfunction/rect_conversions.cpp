@@ -121,15 +121,20 @@ void firstTrailSize(std::int16_t out[2], const TrailList& trails) {
     }
 }
 
-Rect mapPointToImage(const Rect& rect, std::int32_t xRange, std::int32_t yRange, std::int32_t rotationType,
-                     std::int32_t machineType) {
-    const PageSize page = makePageSize(rotationType, machineTypeName(machineType));
+Rect mapRectToDigitizer(const Rect& rect, std::int32_t xRange, std::int32_t yRange, std::int32_t orientation,
+                        const std::string& modelCode) {
+    const PageSize page = makePageSize(orientation, modelCode);
     const double lastColumn = page.width - 1.0;
     const double lastRow = page.height - 1.0;
     const auto nearest = [](double value) { return static_cast<std::int32_t>(std::lround(value)); };
     return {nearest(rect.y * double(xRange) / lastRow),
             nearest((page.width - double(rect.x) - rect.width - 1) * yRange / lastColumn),
             nearest(rect.height * double(xRange) / lastRow), nearest(rect.width * double(yRange) / lastColumn)};
+}
+
+Rect mapPointToImage(const Rect& rect, std::int32_t xRange, std::int32_t yRange, std::int32_t rotationType,
+                     std::int32_t machineType) {
+    return mapRectToDigitizer(rect, xRange, yRange, rotationType, machineTypeName(machineType));
 }
 
 }  // namespace notecore

@@ -34,7 +34,11 @@ Rect screenRectToPageRect(Rect screenRect, std::int32_t rotationType, std::int32
 void firstTrailSize(std::int16_t out[2], const TrailList& trails);
 
 // A rectangle in page pixels into digitizer units (x range xRange, y range yRange), for the
-// page of the rotation type and machine type: a quarter turn with the axes scaled.
+// page of the orientation and model code: a quarter turn with the axes scaled, each value to
+// the nearest integer (halves away from zero).
+Rect mapRectToDigitizer(const Rect& rect, std::int32_t xRange, std::int32_t yRange, std::int32_t orientation,
+                        const std::string& modelCode);
+// mapRectToDigitizer for the model of the machine type.
 Rect mapPointToImage(const Rect& rect, std::int32_t xRange, std::int32_t yRange, std::int32_t rotationType,
                      std::int32_t machineType);
 

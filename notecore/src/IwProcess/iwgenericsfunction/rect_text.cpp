@@ -17,4 +17,9 @@ Rect textToRect(std::string_view text) {
     return Rect{.x = piece(0), .y = piece(1), .width = piece(2), .height = piece(3)};
 }
 
+Rect textToRectOrZero(std::string_view text) {
+    if (splitString(text, ",").size() < 4) return Rect{};
+    return textToRect(text);
+}
+
 }  // namespace notecore

@@ -18,6 +18,10 @@ bool isTitleTrailType(std::int32_t trailType);
 bool isLinkTrailType(std::int32_t trailType);
 bool isLinkTrailType24(std::int32_t trailType);
 
+// Title styles (title stroke kinds) renumbered in files from 20230015 on, where their grey is
+// stored as the grey value: 1048254 -> 1157254, 1080000 -> 1201000; any other stays.
+std::int32_t upgradedTitleStyle(std::int32_t style);
+
 bool isTrailType5M(const TrailContainer& trail);
 bool isLinkSubKind24(const TrailContainer& trail);
 

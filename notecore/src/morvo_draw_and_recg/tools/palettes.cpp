@@ -74,27 +74,42 @@ const Palette& markPalette(std::int32_t colorType) {
     return colorType == 0 ? kMarkBluePalette : colorType == 1 ? kMarkRedPalette : kMarkBlackPalette;
 }
 
-// picture over the layer's palette colours, into picture, one pixel at a time.
-bool overlayOn(cv::Mat& picture, const cv::Mat& grey, const Palette& palette) {
-    if (picture.type() != CV_8UC4 || grey.type() != CV_8UC1 || picture.size() != grey.size()) {
-        NOTE_LOG(ERROR) << "overlay on layer needs an 8UC4 picture over an 8UC1 layer of its size";
-        return false;
+const Palette& paletteOf(const LayerPalette& palette) {
+    return palette.mark ? markPalette(palette.colorType) : kLayerPalette;
+}
+
+bool sameSizeGreyLayers(const std::vector<cv::Mat>& layers) {
+    for (const cv::Mat& layer : layers)
+        if (layer.type() != CV_8UC1 || layer.size() != layers.front().size()) return false;
+    return !layers.empty();
+}
+
+// The stack's pixel at column of the rows: the first layer's colour laid over the second's,
+// the result over the third's, and so on.
+void stackPixel(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
+                unsigned char* stack) {
+    std::memcpy(stack, &palette[rows[0][column]], 4);
+    for (std::size_t layer = 1; layer < rows.size(); ++layer) {
+        unsigned char under[4];
+        std::memcpy(under, &palette[rows[layer][column]], sizeof under);
+        blend::pixel(stack, under, stack);
     }
+}
+
+// Runs write(row, the layers' rows) over every row, in parallel.
+template <typename Write>
+bool forEachRow(const std::vector<cv::Mat>& layers, Write write) {
     try {
-        cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
-            for (int row = rows.start; row < rows.end; ++row) {
-                const unsigned char* in = grey.ptr<unsigned char>(row);
-                unsigned char* out = picture.ptr<unsigned char>(row);
-                for (int column = 0; column < grey.cols; ++column) {
-                    unsigned char under[4];
-                    std::memcpy(under, &palette[in[column]], sizeof under);
-                    blend::pixel(out + 4 * column, under, out + 4 * column);
-                }
+        cv::parallel_for_(cv::Range(0, layers.front().rows), [&](const cv::Range& range) {
+            std::vector<const unsigned char*> rows(layers.size());
+            for (int row = range.start; row < range.end; ++row) {
+                for (std::size_t layer = 0; layer < layers.size(); ++layer) rows[layer] = layers[layer].ptr<unsigned char>(row);
+                write(row, rows);
             }
         });
         return true;
     } catch (const cv::Exception& error) {
-        NOTE_LOG(ERROR) << "overlay on layer failed: " << error.what();
+        NOTE_LOG(ERROR) << "layer stack failed: " << error.what();
         return false;
     }
 }
@@ -110,10 +125,34 @@ cv::Mat convertTo32BitMatForLayer(const cv::Mat& grey) { return convert(grey, kL
 
 cv::Mat convertTo32BitMatForNote(const cv::Mat& grey) { return convert(grey, kNotePalette); }
 
-bool overlayOnLayer(cv::Mat& picture, const cv::Mat& grey) { return overlayOn(picture, grey, kLayerPalette); }
+cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& palette) {
+    if (!sameSizeGreyLayers(layers)) {
+        NOTE_LOG(ERROR) << "layer stack needs 8UC1 layers of one size";
+        return {};
+    }
+    const Palette& colours = paletteOf(palette);
+    cv::Mat stack(layers.front().size(), CV_8UC4);
+    const bool stacked = forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
+        unsigned char* out = stack.ptr<unsigned char>(row);
+        for (int column = 0; column < stack.cols; ++column) stackPixel(rows, column, colours, out + 4 * column);
+    });
+    return stacked ? stack : cv::Mat();
+}
 
-bool overlayOnMarkLayer(cv::Mat& picture, const cv::Mat& grey, std::int32_t colorType) {
-    return overlayOn(picture, grey, markPalette(colorType));
+bool stackLayersOver(const std::vector<cv::Mat>& layers, const LayerPalette& palette, cv::Mat& background) {
+    if (!sameSizeGreyLayers(layers) || background.type() != CV_8UC4 || background.size() != layers.front().size()) {
+        NOTE_LOG(ERROR) << "layer stack needs 8UC1 layers of the background's size";
+        return false;
+    }
+    const Palette& colours = paletteOf(palette);
+    return forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
+        unsigned char* out = background.ptr<unsigned char>(row);
+        for (int column = 0; column < background.cols; ++column) {
+            unsigned char stack[4];
+            stackPixel(rows, column, colours, stack);
+            blend::pixel(stack, out + 4 * column, out + 4 * column);
+        }
+    });
 }
 
 }  // namespace notecore

@@ -78,7 +78,7 @@ std::int32_t appendMainRoadPage(NoteFileBuilder& file, const MainRoadNote& note)
 
 void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& note) {
     NoteFileBuilder file;
-    file.header("note", note.version);
+    file.header(note.typeWord, note.version);
     const std::int32_t feature =
         file.moduleBlock({{"MODULE_LABEL", "none"}, {"FILE_TYPE", "NOTE"}, {"APPLY_EQUIPMENT", "KESTREL"}});
     const std::int32_t page = appendMainRoadPage(file, note);

@@ -2,6 +2,8 @@
 
 #include "note_fixture/stroke_record_builder.h"
 
+#include <algorithm>
+
 namespace iw::test {
 namespace {
 
@@ -30,8 +32,12 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
     OldNote note;
     NoteFileBuilder& file = note.file;
     NoteFileBuilder::OffsetItems footer;
-    file.header("note", spec.version);
-    footer.emplace_back("FILE_FEATURE", file.moduleBlock(spec.feature));
+    file.header(spec.typeWord, spec.version);
+    NoteFileBuilder::TextItems feature = spec.feature;
+    if (!spec.highlightInfo.empty()) feature.emplace_back("HIGHLIGHTINFO", text(file.dataBlock(spec.highlightInfo)));
+    footer.emplace_back("FILE_FEATURE", file.moduleBlock(feature));
+    if (!spec.pdfStyleList.empty()) footer.emplace_back("PDFSTYLELIST", file.dataBlock(spec.pdfStyleList));
+    for (const auto& [key, bytes] : spec.covers) footer.emplace_back(key, bytes.empty() ? 0 : file.dataBlock(bytes));
 
     for (const OldKeyword& keyword : spec.keywords) {
         const std::int32_t site = file.dataBlock(keyword.text);
@@ -80,8 +86,12 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
             {"LAYER2", text(layer2)},      {"LAYER3", text(layer3)},      {"BGLAYER", text(background)},
             {"TOTALPATH", text(strokes)},  {"LAYERINFO", page.layerInfo}, {"LAYERSEQ", page.layerSeq},
         };
+        std::erase_if(items, [&page](const auto& item) {
+            return std::find(page.droppedKeys.begin(), page.droppedKeys.end(), item.first) != page.droppedKeys.end();
+        });
         for (const std::string& fiveStar : page.fiveStars) items.emplace_back("FIVESTAR", fiveStar);
         items.insert(items.end(), page.extraItems.begin(), page.extraItems.end());
+        for (const auto& [key, bytes] : page.dataBlocks) items.emplace_back(key, text(file.dataBlock(bytes)));
         const std::int32_t block = file.moduleBlock(items);
         note.pageBlocks.push_back(block);
         footer.emplace_back("PAGE" + std::to_string(pageNumber), block);

@@ -48,6 +48,11 @@ std::string IwLinkFeature::decodedField(const std::string& field) const {
     return base64Decode(decoder_.table, field);
 }
 
+void IwLinkFeature::freeBitmap() {
+    std::vector<unsigned char>().swap(m_p_compressLink);
+    m_l_compressLink = 0;
+}
+
 bool IwLinkFeature::fetchCompressedLinkForUpdate(unsigned char** pixels, std::uint64_t pixelCount) const {
     if (!hasBitmap()) return false;
     if (uncompresseDataByRLE_1_to_14(pixels, pixelCount, m_p_compressLink.data(), m_l_compressLink)) return true;

@@ -56,6 +56,10 @@ struct IwLinkFeature {
     bool fetchCompressedLinkForUpdate(unsigned char** pixels, std::uint64_t pixelCount) const;
 
     bool hasBitmap() const { return !m_p_compressLink.empty() && LINKBITMAP != 0; }
+    // LINKRECT.
+    std::string getLinkRect() const { return LINKRECT; }
+    // Releases the held bitmap bytes (a second call does nothing); LINKBITMAP stays.
+    void freeBitmap();
 
 private:
     // A table of the record's own: a copy of the record builds a fresh one.

@@ -46,6 +46,8 @@ struct IwTitleFeature {
     bool hasBitmap() const { return !m_p_compressTitle.empty() && TITLEBITMAP != 0; }
     // TITLERECTORI.
     std::string rectOriCopy() const { return TITLERECTORI; }
+    // TITLERECT.
+    std::string getTitleRect() const { return TITLERECT; }
 };
 
 // A copy of every field and of the bitmap bytes.

@@ -14,20 +14,23 @@ using log::ErrmsgLabel;
 
 constexpr std::string_view kSeekFailure = "fseek failed-----errno:";
 
-// The file is still open after a failed seek or read: close it, and report 25 when that fails.
-int closeAfterFailure(IwStream& file, int code) { return closeOrLog(file) ? code : 25; }
+// The file is still open after a failed seek or read: close it, and report 25 when that fails
+// and the step says so.
+int closeAfterFailure(const InPlaceHeaderStep& step, IwStream& file, int code) {
+    return closeOrLog(file) || !step.closeFailureGives25 ? code : 25;
+}
 
 // Reads the footer offset from the old tail and appends a new tail holding it. The read leaves
 // the stream at the end, but a stream switching from reading to writing must seek first.
-int appendTailCopy(IwStream& file) {
+int appendTailCopy(const InPlaceHeaderStep& step, IwStream& file) {
     if (!seekOrLog(file.get(), -static_cast<long>(container::kLengthWordSize), SEEK_END, kSeekFailure,
                    ErrmsgLabel::Plain))
-        return closeAfterFailure(file, 38);
+        return closeAfterFailure(step, file, 38);
     unsigned char offsetBytes[container::kLengthWordSize];
     if (!readOrLog(file.get(), offsetBytes, sizeof offsetBytes, "read file tail failed-----errno:",
                    ErrmsgLabel::Plain))
-        return closeAfterFailure(file, 17);
-    if (!seekOrLog(file.get(), 0, SEEK_END, kSeekFailure, ErrmsgLabel::Plain)) return closeAfterFailure(file, 38);
+        return closeAfterFailure(step, file, 17);
+    if (!seekOrLog(file.get(), 0, SEEK_END, kSeekFailure, ErrmsgLabel::Plain)) return closeAfterFailure(step, file, 38);
     if (!writeTailStrToFile(file, container::decodeInt32(offsetBytes))) {
         NOTE_LOG(ERROR) << "writeTailStrToFile error";
         return 18;
@@ -43,14 +46,14 @@ int runInPlaceHeaderStep(const InPlaceHeaderStep& step, const std::string& path)
         NOTE_LOG_SYSTEM_ERROR(step.openFailureText, step.openFailureLabel);
         return 1;
     }
-    if (!seekOrLog(file.get(), 0, SEEK_SET, kSeekFailure, ErrmsgLabel::Plain)) return closeAfterFailure(file, 38);
+    if (!seekOrLog(file.get(), 0, SEEK_SET, kSeekFailure, ErrmsgLabel::Plain)) return closeAfterFailure(step, file, 38);
     const std::string header = std::string(step.typeWord) + std::string(step.targetVersion);
     if (!writeHeaderStrToFile(file, header)) {
         NOTE_LOG(ERROR) << "writeHeaderStrToFile error";
         return 18;
     }
     if (step.appendTail) {
-        if (const int code = appendTailCopy(file); code != 0) return code;
+        if (const int code = appendTailCopy(step, file); code != 0) return code;
     }
     if (!iwfclose(file, kFlushSyncClose)) {
         NOTE_LOG(ERROR) << "flushfsyncfclose error";

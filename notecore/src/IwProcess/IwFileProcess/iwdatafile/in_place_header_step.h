@@ -22,10 +22,12 @@ struct InPlaceHeaderStep {
     bool appendTail = false;
     // Verifies the closed file against the target version (35 on failure).
     bool verify = false;
+    // A failed close after a failed seek or read gives 25; otherwise the seek's or read's code.
+    bool closeFailureGives25 = true;
 };
 
 // Codes: 0; 1 the file cannot be opened; 17 the footer offset cannot be read; 18 the header or
-// the tail cannot be written; 25 the close after a failure failed; 33 the final flush, sync or
+// the tail cannot be written; 25 the close after a failure failed (where the step says so); 33 the final flush, sync or
 // close failed; 35 the verification failed; 38 a seek failed.
 int runInPlaceHeaderStep(const InPlaceHeaderStep& step, const std::string& path);
 

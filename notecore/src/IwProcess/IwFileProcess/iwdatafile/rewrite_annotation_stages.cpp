@@ -2,6 +2,7 @@
 // byte, its block written after it naming the copy, and its footer key formed anew from the old
 // key's page digits and its original rectangle.
 
+#include "IwProcess/IwFileProcess/iwdatafile/footer_keys.h"
 #include "IwProcess/IwFileProcess/iwdatafile/record_accessors.h"
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
@@ -17,23 +18,6 @@
 
 namespace notecore {
 namespace {
-
-constexpr std::size_t kPageDigits = 4;
-// A rectangle field that is missing: the entry keeps a key.
-constexpr std::string_view kMissingField = "0000";
-
-// The page digits after the prefix of an old key, as a zero-filled number.
-std::string pageDigitsOf(const std::string& key, std::size_t prefixLength) {
-    const std::string digits = key.size() > prefixLength ? key.substr(prefixLength, kPageDigits) : std::string();
-    return intToPaddedString(atoiLike(digits), NegativeNumber::Keep);
-}
-
-// Field index of a "x,y,width,height" text, zero-filled to four characters.
-std::string rectFieldOf(const std::string& rect, std::size_t index) {
-    const std::vector<std::string> fields = splitString(rect, ",");
-    if (index >= fields.size()) return std::string(kMissingField);
-    return numberTextToPaddedString(fields[index], NegativeNumber::Keep);
-}
 
 // Copies the data block at site of the note into the sibling; its new offset in copied. 0, or
 // the step's result.
@@ -53,6 +37,48 @@ std::int32_t copyDataBlock(RewriteRun& run, std::int32_t site, std::int32_t& cop
     return 0;
 }
 
+// The keyword's block after its text block, and its footer item keyed from the old key's page
+// and the second field of its original rectangle.
+std::int32_t writeKeywordBlock(RewriteRun& run, const IwKeywordFeature& keyword, const std::string& oldKey) {
+    const std::int32_t itemOffset = run.offset();
+    ItemList items;
+    keyword.keywordFeatureToItems(items);
+    if (!writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) {
+        NOTE_LOG(ERROR) << run.step.keywordItemFailure;
+        return 18;
+    }
+    const std::string key = std::string(container::kKeywordKeyPrefix) +
+                            pageDigitsOf(oldKey, container::kKeywordKeyPrefix.size()) +
+                            rectFieldOf(featureRecordRectOriCopy(keyword), kRectY, NegativeNumber::Keep);
+    run.newIndex.emplace_back(key, std::to_string(itemOffset));
+    return 0;
+}
+
+// The title's bitmap block (when it has one; TITLEBITMAP 0 without), its block, and its footer
+// item keyed from the old key's page and y, then x of its original rectangle.
+std::int32_t writeTitleRecord(RewriteRun& run, IwTitleFeature& title, const std::string& oldKey) {
+    const bool hasBitmap = title.hasBitmap();
+    title.TITLEBITMAP = 0;
+    if (hasBitmap) {
+        title.TITLEBITMAP = run.offset();
+        if (!run.writeLengthAndBytes(title.m_p_compressTitle.data(), static_cast<std::int32_t>(title.m_l_compressTitle)))
+            return run.fail("iwfwrite error", 18);
+    }
+    const std::int32_t itemOffset = run.offset();
+    ItemList items;
+    title.titleFeatureToItems(items);
+    if (!writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) {
+        NOTE_LOG(ERROR) << "writeModuleItemToFile";
+        return 18;
+    }
+    const std::string rect = title.rectOriCopy();
+    const std::string key = std::string(container::kTitleKeyPrefix) +
+                            pageDigitsOf(oldKey, container::kTitleKeyPrefix.size()) + rectFieldOf(rect, kRectY, NegativeNumber::Keep) +
+                            rectFieldOf(rect, kRectX, NegativeNumber::Keep);
+    run.newIndex.emplace_back(key, std::to_string(itemOffset));
+    return 0;
+}
+
 }  // namespace
 
 std::int32_t writeKeywords(RewriteRun& run) {
@@ -67,17 +93,8 @@ std::int32_t writeKeywords(RewriteRun& run) {
             if (const std::int32_t result = copyDataBlock(run, keyword.KEYWORDSITE, copied); result != 0) return result;
             keyword.KEYWORDSITE = copied;
         }
-        const std::int32_t itemOffset = run.offset();
-        ItemList items;
-        keyword.keywordFeatureToItems(items);
-        if (!writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) {
-            NOTE_LOG(ERROR) << run.step.keywordItemFailure;
-            return 18;
-        }
-        const std::string key = std::string(container::kKeywordKeyPrefix) +
-                                pageDigitsOf(run.keywords[index].first, container::kKeywordKeyPrefix.size()) +
-                                rectFieldOf(featureRecordRectOriCopy(keyword), 1);
-        run.newIndex.emplace_back(key, std::to_string(itemOffset));
+        if (const std::int32_t result = writeKeywordBlock(run, keyword, run.keywords[index].first); result != 0)
+            return result;
     }
     return 0;
 }
@@ -88,24 +105,45 @@ std::int32_t writeTitles(RewriteRun& run) {
         IwTitleFeature title;
         if (run.dataFile.fileLoad().loadNoteTitleFeature(title, run.path, static_cast<std::int32_t>(index + 1), true) != 0)
             return run.fail("loadNoteTitleFeature error", 13);
-        if (title.hasBitmap()) {
-            const std::int32_t bitmapOffset = run.offset();
-            if (!run.writeLengthAndBytes(title.m_p_compressTitle.data(), static_cast<std::int32_t>(title.m_l_compressTitle)))
-                return run.fail("iwfwrite error", 18);
-            title.TITLEBITMAP = bitmapOffset;
-        }
-        const std::int32_t itemOffset = run.offset();
-        ItemList items;
-        title.titleFeatureToItems(items);
-        if (!writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) {
-            NOTE_LOG(ERROR) << "writeModuleItemToFile";
-            return 18;
-        }
-        const std::string rect = title.rectOriCopy();
-        const std::string key = std::string(container::kTitleKeyPrefix) +
-                                pageDigitsOf(run.titles[index].first, container::kTitleKeyPrefix.size()) +
-                                rectFieldOf(rect, 1) + rectFieldOf(rect, 0);
-        run.newIndex.emplace_back(key, std::to_string(itemOffset));
+        if (const std::int32_t result = writeTitleRecord(run, title, run.titles[index].first); result != 0)
+            return result;
+    }
+    return 0;
+}
+
+// The frame's forms read every record at once. A keyword or title must have data: a data block
+// of length 0 cannot be written (18).
+std::int32_t writeKeywordList(RewriteRun& run) {
+    std::vector<IwKeywordFeature> keywords;
+    if (run.dataFile.fileLoad().loadNoteKeywordFeatureList(run.path, run.oldIndex, keywords) != 0 ||
+        keywords.size() != run.kinds.keyword.size())
+        return run.fail("loadNoteKeywordFeatureList error", 51);
+    if (keywords.empty()) NOTE_LOG(INFO) << "current file have no keyword";
+    for (std::size_t index = 0; index < keywords.size(); ++index) {
+        IwKeywordFeature& keyword = keywords[index];
+        if (keyword.KEYWORDSITE == 0) return run.fail("iwfwrite error", 18);
+        std::int32_t copied = 0;
+        if (const std::int32_t result = copyDataBlock(run, keyword.KEYWORDSITE, copied); result != 0) return result;
+        keyword.KEYWORDSITE = copied;
+        if (const std::int32_t result = writeKeywordBlock(run, keyword, run.kinds.keyword[index].first); result != 0)
+            return result;
+    }
+    return 0;
+}
+
+std::int32_t writeTitleList(RewriteRun& run) {
+    std::vector<IwTitleFeature> titles;
+    if (run.step.readTitleList(titles, run.oldIndex, run.path) != 0) return run.fail("loadNoteTitleFeature error", 13);
+    if (titles.size() != run.kinds.title.size()) {
+        NOTE_LOG(ERROR) << "title num error." << " vecTitleFeature:" << titles.size()
+                        << " vectorTITLE:" << run.kinds.title.size();
+        return run.closeAfterFailure(13);
+    }
+    if (titles.empty()) NOTE_LOG(INFO) << "current file have no title";
+    for (std::size_t index = 0; index < titles.size(); ++index) {
+        if (!titles[index].hasBitmap()) return run.fail("iwfwrite error", 18);
+        if (const std::int32_t result = writeTitleRecord(run, titles[index], run.kinds.title[index].first); result != 0)
+            return result;
     }
     return 0;
 }

@@ -11,8 +11,12 @@ std::int32_t RewriteRun::offset() const { return static_cast<std::int32_t>(std::
 std::int32_t RewriteRun::closeAfterFailure(std::int32_t code, FailurePlace place) {
     if (!target || iwfclose(target, kCloseOnly)) return code;
     NOTE_LOG(ERROR) << "fclose error";
-    if (place == FailurePlace::StrokeRecord || step.closeFailure == CloseFailureRule::FailureCode) return code;
-    return 25;
+    switch (step.closeFailure) {
+    case CloseFailureRule::Code25: return place == FailurePlace::StrokeRecord ? code : 25;
+    case CloseFailureRule::FailureCode: return code;
+    case CloseFailureRule::FailureCodeButStyles: return place == FailurePlace::Styles ? 25 : code;
+    }
+    return code;
 }
 
 std::int32_t RewriteRun::fail(std::string_view text, std::int32_t code, FailurePlace place) {
@@ -26,8 +30,10 @@ bool RewriteRun::writeLengthAndBytes(const void* bytes, std::int32_t length) {
            iwfwrite(bytes, static_cast<std::size_t>(length), 1, target, WritePosition::AfterStart);
 }
 
-std::int32_t runRewriteStep(const RewriteStep& step, IwDataFile& dataFile, IwCommon& common, std::string path) {
-    RewriteRun run{.step = step, .dataFile = dataFile, .common = common, .path = std::move(path)};
+std::int32_t runRewriteStep(const RewriteStep& step, IwDataFile& dataFile, IwCommon& common, std::string path,
+                            std::string bakPath) {
+    RewriteRun run{
+        .step = step, .dataFile = dataFile, .common = common, .path = std::move(path), .bakPath = std::move(bakPath)};
     for (const RewriteStage stage : step.stages) {
         if (const std::int32_t result = stage(run); result != 0) return result;
     }

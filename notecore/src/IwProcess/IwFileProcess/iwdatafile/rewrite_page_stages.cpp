@@ -2,9 +2,15 @@
 // background layer, the stroke block and the page block.
 
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
+
+#include "IwProcess/IwFileProcess/iwdatafile/page_block_writers.h"
+#include "IwProcess/IwFileProcess/iwdatafile/white_style_block.h"
+#include "IwProcess/iwprocessglobal/feature_writers.h"
+#include "IwProcess/iwgenericsfunction/string_match.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/total_path.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
 #include "log/note_log.h"
 
@@ -47,10 +53,39 @@ std::int32_t readLayer(RewriteRun& run, const PageRewrite& page, std::string_vie
 
 // The offset the new footer gives the page's style, 0 when it has none.
 std::int32_t styleOffsetOf(const RewriteRun& run, const IwPageFeature& record) {
-    const std::string styleKey = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
-    const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
-                                    [&styleKey](const auto& item) { return item.first == styleKey; });
-    return found == run.newIndex.rend() ? 0 : atoiLike(found->second);
+    const std::string plainKey = std::string(container::kStyleKeyPrefix) + record.m_pagestyle;
+    const bool userStyle = startsWith(record.m_pagestyle, "user_");
+    const std::string md5Key = plainKey + record.m_pagestylemd5;
+    auto offsetOf = [](const auto& found, const auto& end) { return found == end ? 0 : atoiLike(found->second); };
+    switch (run.step.backgroundStyleKey) {
+    case BackgroundStyleKey::UserStyleWithOrWithoutMd5: {
+        const auto found = std::find_if(run.newIndex.begin(), run.newIndex.end(), [&](const auto& item) {
+            return item.first == plainKey || (userStyle && item.first == md5Key);
+        });
+        return offsetOf(found, run.newIndex.end());
+    }
+    case BackgroundStyleKey::UserStyleWithMd5:
+    case BackgroundStyleKey::PageStyle: {
+        const bool withMd5 = userStyle && run.step.backgroundStyleKey == BackgroundStyleKey::UserStyleWithMd5;
+        const std::string& styleKey = withMd5 ? md5Key : plainKey;
+        const auto found = std::find_if(run.newIndex.rbegin(), run.newIndex.rend(),
+                                        [&styleKey](const auto& item) { return item.first == styleKey; });
+        return offsetOf(found, run.newIndex.rend());
+    }
+    }
+    return 0;
+}
+
+// A BGLAYER block on the white style, for a page whose own BGLAYER cannot be read.
+std::int32_t writeWhiteBackground(RewriteRun& run, PageRewrite& page) {
+    page.bgLayerOffset = run.offset();
+    if (!writeLayerFeature(run.target, run.whiteStyleOffset, "BGLAYER", true)) {
+        NOTE_LOG(ERROR) << "write moudle into file failed";
+        return 18;
+    }
+    page.record.m_pagestyle = kWhiteStyleName;
+    page.record.m_pagestylemd5 = "0";
+    return 0;
 }
 
 bool isFiveStarSource(const TrailContainer& trail) {
@@ -68,8 +103,7 @@ std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
     run.common.trails.clear();
     const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
     std::int32_t count = 0;
-    std::int32_t result =
-        source.load(run.common, run.path, page.record.m_totalpath, run.common.trails, count);
+    std::int32_t result = loadPageStrokes(source, run.common, run.path, page.record.m_totalpath, run.common.trails, count);
     if (result == 0) result = page.record.m_trailsReadStatus;
     if (result == 0) return 0;
     NOTE_LOG(ERROR) << "load page trails error" << result;
@@ -93,10 +127,13 @@ std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
 // BGLAYER names its style's block; without a stored style its own bitmap is copied.
 std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
     IwLayerFeature layer;
-    bool found = false;
-    if (const std::int32_t result = readLayer(run, page, "BGLAYER", "bglayer", layer, found); result != 0)
-        return result;
-    if (!found) return 0;
+    const std::int32_t site = page.record.m_bglayer;
+    if (site == 0) return 0;
+    if (site < 0 || run.dataFile.fileLoad().fetchLayerFeature(layer, page.record, "BGLAYER") != 0) {
+        if (!run.step.backgroundFallsBackToWhite) return run.fail("bglayer fetchLayerFeature error", 27);
+        NOTE_LOG(ERROR) << "bglayer fetchLayerFeature error";
+        return writeWhiteBackground(run, page);
+    }
     if (const std::int32_t styleOffset = styleOffsetOf(run, page.record); styleOffset != 0) {
         layer.LAYERBITMAP = styleOffset;
         page.bgLayerOffset = run.offset();
@@ -112,19 +149,10 @@ std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
 std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
     TrailList& trails = run.common.trails;
     if (trails.empty()) {
-        NOTE_LOG(INFO) << "page has no path data";
+        if (run.step.warnsPageWithoutStrokes) NOTE_LOG(WARNING) << "page has no path data";
+        else NOTE_LOG(INFO) << "page has no path data";
         return 0;
     }
-    std::int64_t total = container::kLengthWordSize;
-    for (const TrailContainer& trail : trails) total += std::int64_t{trail.dataSize()} + container::kLengthWordSize;
-    if (total > std::int64_t{container::kFileSizeLimit}) return run.fail("iwfwrite error", 18);
-    page.strokeOffset = run.offset();
-    const auto totalWord = container::encodeInt32(static_cast<std::int32_t>(total));
-    const auto countWord = container::encodeInt32(static_cast<std::int32_t>(trails.size()));
-    if (!iwfwrite(totalWord.data(), totalWord.size(), 1, run.target, WritePosition::AfterStart) ||
-        !iwfwrite(countWord.data(), countWord.size(), 1, run.target, WritePosition::AfterStart))
-        return run.fail("iwfwrite error", 18);
-    std::vector<unsigned char> record;
     std::int32_t number = 0;
     for (TrailContainer& trail : trails) {
         trail.m_trailNumInPage = number++;
@@ -133,16 +161,24 @@ std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
             if (copyTrailHeadPoints(entry, trail, 1)) page.fiveStars.push_back(entry);
             else NOTE_LOG(ERROR) << "WRONG Trail Points Info";
         }
-        const std::int32_t size = trail.dataSize();
-        try {
-            record.resize(static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            return run.fail("malloc failed", 11);
-        }
-        trail2Data(trail, record.data());
-        if (!run.writeLengthAndBytes(record.data(), size))
-            return run.fail("iwfwrite error", 18, FailurePlace::StrokeRecord);
     }
+    // The count and the records, encoded at once and written in one go: a write per record would
+    // cost a position query each.
+    std::vector<unsigned char> payload;
+    try {
+        payload = encodeTotalPathBlock(trails);
+    } catch (const std::bad_alloc&) {
+        return run.fail("malloc failed", 11);
+    }
+    if (payload.size() >= static_cast<std::uint64_t>(container::kFileSizeLimit)) return run.fail("iwfwrite error", 18);
+    page.strokeOffset = run.offset();
+    const auto totalWord = container::encodeInt32(static_cast<std::int32_t>(payload.size()));
+    if (!iwfwrite(totalWord.data(), totalWord.size(), 1, run.target, WritePosition::AfterStart) ||
+        !iwfwrite(payload.data(), container::kLengthWordSize, 1, run.target, WritePosition::AfterStart))
+        return run.fail("iwfwrite error", 18);
+    if (!iwfwrite(payload.data() + container::kLengthWordSize, payload.size() - container::kLengthWordSize, 1,
+                  run.target, WritePosition::AfterStart))
+        return run.fail("iwfwrite error", 18, FailurePlace::StrokeRecord);
     return 0;
 }
 
@@ -162,6 +198,15 @@ std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page) {
     if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
     NOTE_LOG(ERROR) << "page feature writeModuleItemToFile error";
     return 18;
+}
+
+// The page's recognition, external-link and id-table blocks, copied after its layers and
+// strokes so that the page block names the copies.
+std::int32_t copyPageDataBlocks(RewriteRun& run, PageRewrite& page) {
+    for (const auto writer : {writeRecogn, writeExternal, writeIdTable}) {
+        if (const int result = writer(run.dataFile, run.target, page.record); result != 0) return result;
+    }
+    return 0;
 }
 
 }  // namespace notecore

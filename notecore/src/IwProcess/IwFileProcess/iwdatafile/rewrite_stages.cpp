@@ -1,6 +1,8 @@
 // The file-level stages of the step scheme, in the order schemeStages runs them.
 
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
+
+#include "IwProcess/IwFileProcess/iwdatafile/file_block_writers.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwgenericsfunction/string_match.h"
@@ -8,6 +10,7 @@
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/file_identification.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
+#include "IwProcess/iwprocessglobal/update_file_check.h"
 #include "adapter/system_calls.h"
 #include "adapter/wfile.h"
 #include "adapter/wfile_sync.h"
@@ -29,6 +32,8 @@ std::string stepLine(const RewriteRun& run, std::string_view what) {
     return "updateFile" + std::to_string(run.step.number) + std::string(what);
 }
 
+}  // namespace
+
 // Creates the sibling anew under the note's lock: a stale one (file, empty folder or planted
 // link) is unlinked, then the new one is created exclusively without following links.
 std::int32_t createSibling(RewriteRun& run) {
@@ -48,14 +53,24 @@ std::int32_t createSibling(RewriteRun& run) {
     return 0;
 }
 
-}  // namespace
-
-std::int32_t openSibling(RewriteRun& run) {
+std::int32_t beginStep(RewriteRun& run) {
     NOTE_LOG(INFO) << stepLine(run, " Begin");
     if (run.step.testsExistence && wfileAccess(run.path.c_str(), 0) != 0) {
         NOTE_LOG(ERROR) << "file not exists";
         return 21;
     }
+    return 0;
+}
+
+// Keeps the note when it is sound at the version the step reads, else puts a sound backup in
+// its place; any other outcome ends the step before anything is written.
+std::int32_t checkBeforeRewrite(RewriteRun& run) {
+    if (updateFileCheck(run.path.c_str(), run.bakPath.c_str(), run.step.sourceVersion) == 0) return 0;
+    NOTE_LOG(ERROR) << "updateFileCheck error";
+    return 35;
+}
+
+std::int32_t bindNote(RewriteRun& run) {
     run.updatePath = run.path + std::string(kUpdateSuffix);
     if (!run.dataFile.init_datafile(run.path)) {
         NOTE_LOG(ERROR) << "init data file error";
@@ -67,7 +82,7 @@ std::int32_t openSibling(RewriteRun& run) {
         return 36;
     }
     run.sourceVersion = readFileVersion(run.path.c_str());
-    return createSibling(run);
+    return 0;
 }
 
 std::int32_t writeHeader(RewriteRun& run) {
@@ -84,15 +99,23 @@ std::int32_t readOldIndex(RewriteRun& run) {
     run.oldIndex.fetchIndexItemsOfKind(run.pages, std::string(container::kPageKeyPrefix));
     run.oldIndex.fetchIndexItemsOfKind(run.keywords, std::string(container::kKeywordKeyPrefix));
     run.oldIndex.fetchIndexItemsOfKind(run.titles, std::string(container::kTitleKeyPrefix));
+    run.oldIndex.buildIndex(run.kinds);
     return 0;
 }
 
+std::int32_t readFileFeature(RewriteRun& run) {
+    if (run.dataFile.fileLoad().fetchFileFeature(run.feature) != 0) return run.fail("fetchFileFeature failed", 13);
+    return 0;
+}
+
+// The HIGHLIGHTINFO block FILE_FEATURE names is copied right behind the header, so the block
+// is written with the copy's offset.
 std::int32_t writeFileFeature(RewriteRun& run) {
-    IwFileFeature feature;
-    if (run.dataFile.fileLoad().fetchFileFeature(feature) != 0) return run.fail("fetchFileFeature failed", 13);
+    if (run.feature.HIGHLIGHTINFO != 0 && !writeHighLightInfo(run.dataFile, run.path, run.feature, run.target))
+        return 18;
     run.newIndex.emplace_back(container::kFileFeatureKey, std::to_string(run.offset()));
     ItemList items;
-    fileFeatureToItems(feature, items);
+    fileFeatureToItems(run.feature, items);
     if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
     NOTE_LOG(ERROR) << "writeModuleItemToFile";
     return 18;
@@ -102,13 +125,17 @@ std::int32_t writeFileFeature(RewriteRun& run) {
 // names the block after it.
 std::int32_t copyStyles(RewriteRun& run) {
     for (const auto& [key, value] : run.styles) {
+        if (!startsWith(key, container::kStyleKeyPrefix)) continue;
+        if (run.step.logsStyleEntries) NOTE_LOG(INFO) << "have style data";
         const std::int32_t site = atoiLike(value);
-        if (!startsWith(key, container::kStyleKeyPrefix) || site == 0) continue;
+        if (site == 0) continue;
         IwDataBuffer style;
-        if (run.dataFile.fileLoad().fetchStyleData(style, site) != 0) return run.fail("fetch style data error", 32);
+        if (run.dataFile.fileLoad().fetchStyleData(style, site) != 0)
+            return run.fail("fetch style data error", 32, FailurePlace::Styles);
         if (style.length <= 0) continue;
         run.newIndex.emplace_back(key, std::to_string(run.offset()));
-        if (!run.writeLengthAndBytes(style.data.data(), style.length)) return run.fail("iwfwrite error", 18);
+        if (!run.writeLengthAndBytes(style.data.data(), style.length))
+            return run.fail("iwfwrite error", 18, FailurePlace::Styles);
     }
     return 0;
 }
@@ -117,6 +144,7 @@ std::int32_t rewritePages(RewriteRun& run) {
     const int pageCount = static_cast<int>(run.pages.size());
     for (int number = 1; number <= pageCount; ++number) {
         NOTE_LOG(INFO) << "current process page:" << number;
+        run.common.processPage = number;
         if (upgradeStopRequested(run.common)) return run.fail("user stop file update at this time", 52);
         PageRewrite page{.number = number};
         for (const PageStage stage : run.step.pageStages) {
@@ -173,13 +201,15 @@ std::int32_t finishStep(RewriteRun& run) {
 }
 
 std::vector<RewriteStage> schemeStages() {
-    return {openSibling,  writeHeader,  readOldIndex,       writeFileFeature, writeKeywords,
-            writeTitles,  copyStyles,   rewritePages,       writeFooterAndTail, closeSibling,
-            verifySibling, replaceNote, finishStep};
+    return {beginStep,    bindNote,         createSibling,    writeHeader,  readOldIndex,
+            readFileFeature, writeFileFeature, writeKeywords, writeTitles,  copyStyles,
+            rewritePages, writeFooterAndTail, closeSibling,    verifySibling, replaceNote,
+            finishStep};
 }
 
 std::vector<PageStage> schemePageStages() {
-    return {readPageAndStrokes, copyBitmapLayers, writeBackgroundLayer, writeStrokes, writePageBlock};
+    return {readPageAndStrokes, copyBitmapLayers, writeBackgroundLayer, writeStrokes, copyPageDataBlocks,
+            writePageBlock};
 }
 
 }  // namespace notecore

@@ -1,6 +1,7 @@
 #pragma once
 // The stages of the step scheme, in the order schemeStages and schemePageStages run them. A
-// step record composes its lists from these and from stages of its own.
+// step record composes its lists from these and from stages of its own. Each gives 0 to go on
+// or the step's result; after a failure the sibling is closed.
 
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_step.h"
 
@@ -9,10 +10,15 @@
 namespace notecore {
 
 // File stages.
-std::int32_t openSibling(RewriteRun& run);       // lock the note, create "<note>.update"
+std::int32_t beginStep(RewriteRun& run);         // "<step> Begin"; 21 when the step tests existence
+// Not in the scheme: updateFileCheck of the note and bakPath at the step's source version (35).
+std::int32_t checkBeforeRewrite(RewriteRun& run);
+std::int32_t bindNote(RewriteRun& run);          // the data file (30) and the note's lock (36)
+std::int32_t createSibling(RewriteRun& run);     // stale sibling removed (36), "<note>.update" created (1)
 std::int32_t writeHeader(RewriteRun& run);       // "note" + the target version
 std::int32_t readOldIndex(RewriteRun& run);      // the old footer and its four lists
-std::int32_t writeFileFeature(RewriteRun& run);  // FILE_FEATURE as read
+std::int32_t readFileFeature(RewriteRun& run);   // FILE_FEATURE as read (13)
+std::int32_t writeFileFeature(RewriteRun& run);  // the HIGHLIGHTINFO copy, then FILE_FEATURE
 std::int32_t writeKeywords(RewriteRun& run);     // text block, then KEYWORD block, per keyword
 std::int32_t writeTitles(RewriteRun& run);       // bitmap block, then TITLE block, per title
 std::int32_t copyStyles(RewriteRun& run);        // every stored style with data
@@ -23,11 +29,33 @@ std::int32_t verifySibling(RewriteRun& run);     // at the target version
 std::int32_t replaceNote(RewriteRun& run);       // one rename, then the lock released
 std::int32_t finishStep(RewriteRun& run);        // the context's strokes dropped
 
+// Stages of the later steps (the frame).
+std::int32_t addDirtyItem(RewriteRun& run);      // ("DIRTY", "0") in the new footer
+std::int32_t copyPdfStyleList(RewriteRun& run);  // the PDFSTYLELIST block and its item (18)
+std::int32_t copyCover(RewriteRun& run);         // COVER_0 item, or the COVER_1..3 block (5, 11, 17, 18)
+std::int32_t writeKeywordList(RewriteRun& run);  // every keyword read at once (51), as writeKeywords
+std::int32_t writeTitleList(RewriteRun& run);    // every title read at once, counted against TITLE_ (13)
+std::int32_t copyUsedStyles(RewriteRun& run);    // the styles the pages use, once, and the white style
+
+struct FrameStageOptions {
+    bool checksBackup = false;      // checkBeforeRewrite after the begin line
+    bool readsSourceFirst = false;  // the old footer and FILE_FEATURE read before the sibling is made
+    bool dirtyItem = false;
+    bool pdfStyleList = false;
+    bool cover = false;
+};
+// The frame's file stages: begin, [check], bind, sibling and header, source index and
+// FILE_FEATURE (in the chosen order), [DIRTY], FILE_FEATURE, [PDFSTYLELIST], [cover], keyword
+// and title lists, the used styles, pages, footer and tail, close, verify, replace, finish.
+// Frame steps take the scheme's page stages, the BGLAYER stage as their record sets it.
+std::vector<RewriteStage> frameStages(const FrameStageOptions& options);
+
 // Page stages.
 std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page);
 std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page);
 std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page);
 std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page);
+std::int32_t copyPageDataBlocks(RewriteRun& run, PageRewrite& page);  // recognition, links, id table
 std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page);
 
 }  // namespace notecore

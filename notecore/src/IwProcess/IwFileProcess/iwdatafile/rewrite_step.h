@@ -6,8 +6,10 @@
 // target, how it reads a page, which stages it runs, its log texts and close-failure rule).
 // docs/notecore-upgrade.md describes the stages and the file they write.
 
+#include "IwProcess/IwFileProcess/IwFileData/iw_file_feature.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_page_feature_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_title_feature_module.h"
 #include "IwProcess/IwFileProcess/iw_data_file.h"
 #include "IwProcess/IwFileProcess/iwdatafile/stroke_sources.h"
 #include "IwProcess/iwcommon.h"
@@ -39,12 +41,22 @@ enum class FiveStarRule { FromStrokes, AsRead };
 
 // What a failed close of the sibling after another failure gives.
 enum class CloseFailureRule {
-    Code25,         // 25 in place of the failure's code
-    FailureCode,    // the failure's own code
+    Code25,                // 25 in place of the failure's code
+    FailureCode,           // the failure's own code
+    FailureCodeButStyles,  // the failure's own code, but 25 in the styles stage
 };
 
 // Where the step is when a failure closes the sibling; the stroke records keep their 18.
-enum class FailurePlace { Ordinary, StrokeRecord };
+enum class FailurePlace { Ordinary, StrokeRecord, Styles };
+
+// Which stored style a page's BGLAYER names: "STYLE_" + PAGESTYLE (the last such item), or for
+// a user style ("user_...") "STYLE_" + PAGESTYLE + PAGESTYLEMD5 (the last such item), or the
+// first item of either key.
+enum class BackgroundStyleKey { PageStyle, UserStyleWithMd5, UserStyleWithOrWithoutMd5 };
+
+// Reads every TITLE_ record of the note with its bitmap, in footer order.
+using TitleListReader =
+    std::function<std::int32_t(std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string path)>;
 
 struct RewriteStep {
     int number = 0;                  // N of "updateFile" + N
@@ -55,6 +67,15 @@ struct RewriteStep {
     bool testsExistence = false;     // 21 "file not exists" before anything else
     std::string_view keywordItemFailure = "writeModuleItemToFile";
     CloseFailureRule closeFailure = CloseFailureRule::Code25;
+    // The version checkBeforeRewrite holds the note and its backup against.
+    std::string_view sourceVersion{};
+    bool logsStyleEntries = false;    // INFO "have style data" for every STYLE_ entry
+    bool warnsPageWithoutStrokes = false;  // "page has no path data" at WARNING, not INFO
+    BackgroundStyleKey backgroundStyleKey = BackgroundStyleKey::PageStyle;
+    // A BGLAYER that cannot be read is written on the white style (PAGESTYLE "style_white")
+    // instead of ending the step with 27.
+    bool backgroundFallsBackToWhite = false;
+    TitleListReader readTitleList = loadNoteTitleFeatureList;
     std::vector<RewriteStage> stages{};
     std::vector<PageStage> pageStages{};
 };
@@ -83,12 +104,16 @@ struct RewriteRun {
     IwDataFile& dataFile;
     IwCommon& common;
     std::string path{};
+    std::string bakPath{};                  // the caller's backup of the note, where the step takes one
     std::string updatePath{};
     std::string sourceVersion{};
     std::optional<ExclusiveFileLock> lock{};  // on the note, from the open to the replace
     IwStream target{};                      // the sibling
     IwFileIndexModule oldIndex{};
+    IwFileFeature feature{};                // FILE_FEATURE as read, then as written
     ItemList styles{}, pages{}, keywords{}, titles{};  // taken from the old index
+    IwIndexByKind kinds{};                  // the old index split by kind
+    std::int32_t whiteStyleOffset = 0;      // where "STYLE_style_white" lies, once written
     ItemList newIndex{};                    // (key, offset) in the order written
 
     // The sibling's position, where the next block starts.
@@ -107,6 +132,7 @@ std::vector<RewriteStage> schemeStages();
 std::vector<PageStage> schemePageStages();
 
 // Runs the step's stages on the note at path; 0, or the code of the first failing stage.
-std::int32_t runRewriteStep(const RewriteStep& step, IwDataFile& dataFile, IwCommon& common, std::string path);
+std::int32_t runRewriteStep(const RewriteStep& step, IwDataFile& dataFile, IwCommon& common, std::string path,
+                            std::string bakPath = {});
 
 }  // namespace notecore

@@ -43,6 +43,12 @@ public:
     void toMarkerColor();           // pen types 5 and 11: 0 -> 1, 48 -> 49, 80 -> 81
     void convertColorForVersion();  // 48, 49, 80, 81 -> 157, 158, 201, 202
 
+    // The kind text of a title stroke in the form of files from 20230015 on: the kind number
+    // renumbered (upgradedTitleStyle), field 3 set to it, the first 14 fields kept. A title
+    // text of fewer than 14 fields leaves the stroke unchanged (warning); other strokes too.
+    // Defined in IwProcess/iwgenericsfunction/trail_upgrades.cpp.
+    void upgradeTitleText();
+
     // INFO lines of the pen values and of every point with the angle and pressure it has.
     void showValue() const;
     // INFO lines of every contour point, then the stroke's rectangle.

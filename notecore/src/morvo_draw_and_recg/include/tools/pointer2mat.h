@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace notecore {
 
@@ -30,11 +31,20 @@ cv::Mat convertTo32BitMatForMark(const cv::Mat& grey, std::int32_t colorType);
 cv::Mat convertTo32BitMatForLayer(const cv::Mat& grey);
 cv::Mat convertTo32BitMatForNote(const cv::Mat& grey);
 
-// Lays picture (8UC4) over the 8UC1 layer as the layer or mark palette of the colour type
-// colours it, the result in picture: the bytes of copyMat(picture, convertTo32BitMatFor...(grey)),
-// without making the layer's picture. False (picture unchanged) for other types or sizes.
-bool overlayOnLayer(cv::Mat& picture, const cv::Mat& grey);
-bool overlayOnMarkLayer(cv::Mat& picture, const cv::Mat& grey, std::int32_t colorType);
+// How 8-bit layers become colours: the layer palette, or the mark palette of a colour type.
+struct LayerPalette {
+    bool mark = false;
+    std::int32_t colorType = -1;
+};
+// 8UC1 layers of one size stacked in order, the first on top, each coloured by the palette:
+// per pixel the first layer's colour laid over the second's, that over the third's, and so on,
+// as copyMat lays one picture over another. The bytes of converting every layer and stacking
+// the pictures, in one pass and without them. stackLayers gives the stack as a new 8UC4
+// picture (empty for no layers or other operands); stackLayersOver lays the stack over
+// background (8UC4 of the layers' size) into it, as overlayImage_back does (false, background
+// unchanged, for other operands).
+cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& palette);
+bool stackLayersOver(const std::vector<cv::Mat>& layers, const LayerPalette& palette, cv::Mat& background);
 
 // Merges source into destination, both of the same size. An 8UC1 source writes its values
 // other than 255 (as grey, opaque for 8UC4); an 8UC4 source is composited over the

@@ -17,6 +17,7 @@
 namespace iw::test {
 
 struct MainRoadNote {
+    std::string typeWord = "note";  // "mark" for a mark file
     std::string version = "IW_FILE_VER_20260016";
     std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
     // The pixel value of MAINLAYER's first block; 0x30 stores the code 0x63, which files before
@@ -38,6 +39,18 @@ inline constexpr PixelBlock kMainRoadStroke{800, 1200, 900, 1250};  // first and
 inline constexpr int kMainRoadStrokeThickness = 300;                 // hundredths of a pixel
 inline constexpr int kMainRoadDigitizerPerPixel = 10;
 inline constexpr int kMainRoadGreyRowStep = 50;
+
+// The pixels the render tests probe, named after what covers them on the stored page.
+struct Probe {
+    const char* name;
+    int x, y;
+};
+inline constexpr Probe kP1{"P1 MAINLAYER only", 150, 120};
+inline constexpr Probe kP2{"P2 half ink on a grey row", 420, 150};
+inline constexpr Probe kP3{"P3 LAYER1 only", 350, 350};
+inline constexpr Probe kP4{"P4 uncovered grey row", 1000, 1000};
+inline constexpr Probe kP5{"P5 uncovered", 1000, 1010};
+inline constexpr Probe kP6{"P6 MAINLAYER over LAYER1", 250, 170};
 
 class NoteFileBuilder;
 

@@ -1,5 +1,5 @@
 #pragma once
-// A note of any version in the layout the upgrade chain reads, for tests: FILE_FEATURE,
+// A note or mark of any version in the layout the upgrade chain reads, for tests: FILE_FEATURE,
 // keywords with their text blocks, titles with their bitmap blocks, style blocks, and pages
 // with layers, a stroke block and the ten keys of the old page block:
 //
@@ -55,10 +55,15 @@ struct OldPage {
     std::string layerInfo = "none";
     std::string layerSeq = "MAINLAYER,LAYER1,BGLAYER";
     NoteFileBuilder::TextItems extraItems{};  // keys beyond the ten
+    // (page key, bytes): a data block of the bytes before the page block, which names it under
+    // the key (RECOGNTEXT, RECOGNFILE, EXTERNALLINKINFO, IDTABLE).
+    NoteFileBuilder::TextItems dataBlocks{};
+    std::vector<std::string> droppedKeys{};  // of the ten, left out of the page block
 };
 
 struct OldNoteSpec {
     std::string version;
+    std::string typeWord = "note";  // "mark" for a mark file
     StrokeBlockForm strokeForm = StrokeBlockForm::LengthFirst;
     NoteFileBuilder::TextItems feature = {{"MODULE_LABEL", "notes"}, {"FILE_TYPE", "NOTE"},
                                           {"APPLY_EQUIPMENT", "KESTREL"}, {"FILE_ID", "F-old"}};
@@ -66,6 +71,12 @@ struct OldNoteSpec {
     std::vector<OldTitle> titles{};
     std::vector<OldStyle> styles{};
     std::vector<OldPage> pages{};
+    // Blocks of the later layouts. highlightInfo: a block right behind the header, named by
+    // FILE_FEATURE's HIGHLIGHTINFO; pdfStyleList: a block named by the footer item PDFSTYLELIST;
+    // covers: (footer key, bytes), empty bytes naming offset 0. Nothing is written for empty ones.
+    std::string highlightInfo{};
+    std::string pdfStyleList{};
+    NoteFileBuilder::TextItems covers{};
 };
 
 struct OldNote {
