@@ -22,6 +22,14 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Recognition data.
     "fetchPageRecognLanguage", "fetchPageRecognStatus", "fetchPageRecognText", "getRecognDataPointerEventWithFile",
     "getFilePageTextboxInfo", "writeTrails",
+    // Pictures.
+    "generateThumbnails", "generateNoteThumnailForPC", "generateMarkThumbnails",
+    "loadNotePageBitmapForPC", "loadMarkPageBitmapForPC", "loadMarkPageWithColorPngForPC",
+    "generateNoteTitlePngForPC", "generatePageTitlePng", "bitmapSaveAsPng",
+    // Page backgrounds and layer information.
+    "getStyle", "getStyleBySystem", "getStyleBySystemAsFile", "getSystemStyle", "getUserStyle", "compareStyles",
+    "fetchPageStyle", "fetchPageStyleMD5", "IsNeedDrawTitleShadow", "fetchPageLayerinfo", "setPageLayerinfo",
+    "setPageLayerinfoandseq",
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",
