@@ -666,6 +666,28 @@ NOTECORE_API CNoteImageList preLoadNotePage(const char* notePath, int32_t pageNu
  * freeCNoteImage. */
 NOTECORE_API CNoteImage loadNoteRLEData(const char* notePath, int32_t pageNumber, float ratio, int32_t rotationType);
 
+/*
+ * Page edits inside a note. Each appends what changes, a new footer and a new tail, and cuts
+ * the file back to its old end when anything fails, so a failed edit leaves the note as it was.
+ * On success the file is flushed to disk. Pages count from 1.
+ */
+
+/* Copies page iPage to page idestPage of the same note (both paths must name it), the pages
+ * from idestPage on moving one up. 1 <= iPage <= the page count, 1 <= idestPage <= count + 1. */
+NOTECORE_API bool copyNotePage(const char* srcNotePath, int32_t iPage, const char* destNotePath, int32_t idestPage);
+/* Moves page srcPage to destPage; the pages between shift by one. */
+NOTECORE_API bool movePage(const char* path, int32_t srcPage, int32_t destPage);
+/* Deletes the page (the only page of a note stays, emptied) and counts one save in DIRTY. */
+NOTECORE_API bool removePage(const char* path, int32_t page);
+/* Copies the listed pages of the source note, in ascending order, to the destination from
+ * destPage on, creating the destination (of the source's model) when it does not exist.
+ * Operation 0 gives the copies new page ids, 1 (a move, the caller deletes the source pages
+ * afterwards) keeps them; other values fail. The two texts are only logged. The pages array
+ * stays the caller's. */
+NOTECORE_API bool operateNotePagesCrossFile(const char* srcPath, IntArray pages, const char* destPath,
+                                            int32_t destPage, const char* firstText, const char* secondText,
+                                            int32_t operation, int64_t context);
+
 #ifdef __cplusplus
 }
 #endif

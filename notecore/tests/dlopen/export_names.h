@@ -35,9 +35,8 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "freeTrails", "freeTrailsList",
     // Page images.
     "preLoadNotePage", "loadNoteRLEData",
+    // Page edits.
+    "copyNotePage", "movePage", "removePage", "operateNotePagesCrossFile",
 });
-
-// Names the application may look up that the library does not export.
-inline constexpr std::array kAbsentNames = std::to_array<const char*>({"removePage", "operateNotePagesCrossFile"});
 
 }  // namespace notecore::test
