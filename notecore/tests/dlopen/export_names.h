@@ -22,6 +22,9 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Recognition data.
     "fetchPageRecognLanguage", "fetchPageRecognStatus", "fetchPageRecognText", "getRecognDataPointerEventWithFile",
     "getFilePageTextboxInfo", "writeTrails",
+    // File copy, backup, check and the landscape rewrite of marks.
+    "syncFile", "host_syncFile", "generateBackupfileBySrcfile", "defragFile", "updateCheck", "verifyFileUseful",
+    "checkIfNeedGenerateHorizontalMarkPage", "generateHorizontalMarkPage",
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",
