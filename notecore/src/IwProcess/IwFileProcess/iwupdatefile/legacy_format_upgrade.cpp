@@ -22,7 +22,6 @@
 #include "IwProcess/iwprocessglobal/file_verification.h"
 #include "IwProcess/iwprocessglobal/file_versions.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
-#include "IwProcess/iwprocessglobal/rle_codec.h"
 #include "IwProcess/iwprocessglobal/total_path.h"
 #include "IwProcess/iwprocessglobal/trail_record_legacy.h"
 #include "adapter/system_calls.h"
@@ -55,10 +54,6 @@ struct LegacyPage {
     std::string type, style, protocol;
     std::int32_t dataOffset = 0;
     std::vector<std::string> fiveStars;
-};
-
-struct FreeDeleter {
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
 };
 
 std::int32_t positionOf(const IwStream& stream) { return static_cast<std::int32_t>(std::ftell(stream.get())); }
@@ -276,20 +271,10 @@ std::int32_t LegacyConversion::writeMainLayerData(const LegacyPage& legacy) {
     }
     std::vector<unsigned char> packed;
     if (const std::int32_t result = readLayerBlock(legacy.dataOffset, packed); result != 0) return result;
-    pixels_.resize(legacy::kPixelBytes);
-    if (uncompressLayerData(pixels_.data(), pixels_.size(), packed.data(), packed.size()) != 0) {
-        NOTE_LOG(ERROR) << "uncompress error:";
-        return 9;
-    }
-    const cv::Mat portrait = legacy::legacyPageToPortrait(pixels_.data());
-    unsigned char* coded = nullptr;
-    std::uint64_t codedLength = 0;
-    if (!compresseDataByRLE(portrait.ptr<unsigned char>(), portrait.total(), &coded, codedLength)) {
-        NOTE_LOG(ERROR) << "compresseDataByRLE failed";
-        return 10;
-    }
-    const std::unique_ptr<unsigned char, FreeDeleter> owned(coded);
-    if (writeDataToFile(target_, owned.get(), codedLength)) return 0;
+    std::vector<unsigned char> coded;
+    if (const int result = legacy::legacyLayerToRle(packed.data(), packed.size(), pixels_, coded); result != 0)
+        return result;
+    if (writeDataToFile(target_, coded.data(), coded.size())) return 0;
     NOTE_LOG(ERROR) << "write mainlayer data into file failed";
     return 18;
 }

@@ -1,6 +1,12 @@
 #include "IwProcess/IwFileProcess/iwupdatefile/legacy_page_image.h"
 
+#include "IwProcess/iwprocessglobal/rle_codec.h"
+#include "log/note_log.h"
+
 #include <opencv2/core.hpp>
+
+#include <cstdlib>
+#include <memory>
 
 namespace notecore::legacy {
 
@@ -24,6 +30,25 @@ cv::Mat legacyPageToPortrait(const unsigned char* pixels) {
     cv::rotate(landscape, turned, cv::ROTATE_90_CLOCKWISE);
     // A range of whole rows of a continuous image is continuous itself.
     return turned.rowRange(0, kPortraitRows);
+}
+
+int legacyLayerToRle(const unsigned char* packed, std::size_t packedLength, std::vector<unsigned char>& pixels,
+                     std::vector<unsigned char>& rle) {
+    pixels.resize(kPixelBytes);
+    if (uncompressLayerData(pixels.data(), pixels.size(), packed, packedLength) != 0) {
+        NOTE_LOG(ERROR) << "uncompress error:";
+        return 9;
+    }
+    const cv::Mat portrait = legacyPageToPortrait(pixels.data());
+    unsigned char* coded = nullptr;
+    std::uint64_t codedLength = 0;
+    if (!compresseDataByRLE(portrait.ptr<unsigned char>(), portrait.total(), &coded, codedLength)) {
+        NOTE_LOG(ERROR) << "compresseDataByRLE failed";
+        return 10;
+    }
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(coded, &std::free);
+    rle.assign(owned.get(), owned.get() + codedLength);
+    return 0;
 }
 
 }  // namespace notecore::legacy

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace notecore::legacy {
 
@@ -23,5 +24,11 @@ std::uint8_t legacyPixelCode(std::uint16_t value);
 // intensities) and keeps the top kPortraitRows rows: legacy row r, column c lands at portrait
 // row c, column kRows - 1 - r. The result is a continuous 8-bit image of 1872 x 1404.
 cv::Mat legacyPageToPortrait(const unsigned char* pixels);
+
+// One page's zlib stream to the RLE stream of its portrait main layer. pixels is the caller's
+// work buffer, sized and refilled on every call, so each page has the full room again. 0, 9
+// (logged "uncompress error:") or 10 (logged "compresseDataByRLE failed").
+int legacyLayerToRle(const unsigned char* packed, std::size_t packedLength, std::vector<unsigned char>& pixels,
+                     std::vector<unsigned char>& rle);
 
 }  // namespace notecore::legacy
