@@ -634,6 +634,29 @@ NOTECORE_API bool setPageLayerinfo(const char* notePath, int32_t page, const cha
 NOTECORE_API bool setPageLayerinfoandseq(const char* notePath, int32_t page, const char* layerInfo,
                                          const char* layerSeq);
 
+/* ---- File copy, backup, check and the landscape rewrite of marks ----------------------------- */
+
+/* Bring the copy at destPath up to date with the longer srcPath by appending what it gained;
+ * equal lengths: true, nothing written; a shorter source: false. */
+NOTECORE_API bool syncFile(const char* srcPath, const char* destPath);
+NOTECORE_API bool host_syncFile(const char* srcPath, const char* destPath);
+/* Keep a verified backup of srcPath at backPath, or restore srcPath from it. */
+NOTECORE_API bool generateBackupfileBySrcfile(const char* srcPath, const char* backPath);
+/* Removes the backup and "<note>.defrag" when they exist (never the note itself or a folder);
+ * always true. processFlag is only logged. */
+NOTECORE_API bool defragFile(const char* notePath, const char* bakNotePath, int32_t processFlag);
+/* 0 current version, 1 older (legacy files included), -2 newer than the library, -1 empty path,
+ * unknown type or version. */
+NOTECORE_API int32_t updateCheck(const char* filePath);
+/* Sound at its own version and not newer than the library. */
+NOTECORE_API bool verifyFileUseful(const char* filePath);
+/* Whether the mark's FILE_FEATURE holds HORIZONTAL_CHECK 1. */
+NOTECORE_API bool checkIfNeedGenerateHorizontalMarkPage(const char* filePath);
+/* Turns the listed upright pages (0-based indices; the array stays the caller's) of a current
+ * mark that asks for it to landscape and clears the request; true also when it did not ask. */
+NOTECORE_API bool generateHorizontalMarkPage(int64_t context, const char* srcPath, const char* bakPath,
+                                             IntArray pages);
+
 /* ---- Free functions of the result records --------------------------------------------------- */
 
 NOTECORE_API void freeCNoteImage(CNoteImage image);

@@ -30,6 +30,9 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "getStyle", "getStyleBySystem", "getStyleBySystemAsFile", "getSystemStyle", "getUserStyle", "compareStyles",
     "fetchPageStyle", "fetchPageStyleMD5", "IsNeedDrawTitleShadow", "fetchPageLayerinfo", "setPageLayerinfo",
     "setPageLayerinfoandseq",
+    // File copy, backup, check and the landscape rewrite of marks.
+    "syncFile", "host_syncFile", "generateBackupfileBySrcfile", "defragFile", "updateCheck", "verifyFileUseful",
+    "checkIfNeedGenerateHorizontalMarkPage", "generateHorizontalMarkPage",
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",
