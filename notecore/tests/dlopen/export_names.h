@@ -39,7 +39,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Page images.
     "preLoadNotePage", "loadNoteRLEData",
     // Page edits.
-    "copyNotePage", "movePage", "removePage", "operateNotePagesCrossFile",
+    "copyNotePage", "movePage", "removePage",
 });
 
 }  // namespace notecore::test
