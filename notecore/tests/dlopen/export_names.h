@@ -23,7 +23,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "fetchPageRecognLanguage", "fetchPageRecognStatus", "fetchPageRecognText", "getRecognDataPointerEventWithFile",
     "getFilePageTextboxInfo", "writeTrails",
     // Pictures.
-    "generateThumbnails", "generateNoteThumnailForPC", "generateMarkThumbnails",
+    "fetchFileCover", "generateThumbnails", "generateNoteThumnailForPC", "generateMarkThumbnails",
     "loadNotePageBitmapForPC", "loadMarkPageBitmapForPC", "loadMarkPageWithColorPngForPC",
     "generateNoteTitlePngForPC", "generatePageTitlePng", "bitmapSaveAsPng",
     // Page backgrounds and layer information.
