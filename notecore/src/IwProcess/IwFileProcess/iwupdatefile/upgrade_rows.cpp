@@ -5,6 +5,8 @@
 #include "IwProcess/IwFileProcess/iwdatafile/note_and_mark_step9.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_1_2.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_3_6.h"
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_7_9.h"
+#include "IwProcess/IwFileProcess/iwupdatefile/upgrade_notes_14_15.h"
 #include "IwProcess/IwFileProcess/iwupdatefile/update_mark14.h"
 #include "IwProcess/IwFileProcess/iwupdatefile/update_note_and_mark16.h"
 #include "IwProcess/IwFileProcess/iwupdatefile/upgrade_dispatch.h"
@@ -45,9 +47,24 @@ const std::vector<UpgradeRow>& noteUpgradeRows() {
         {.version = "IW_FILE_VER_20200008", .line = "update to IW_FILE_VER_20210009", .testsStop = true,
          .step = [](const UpgradeCall& c) { return updateFile6(c.firstDataFile, c.common, c.path, c.bakPath); },
          .costText = "updateFile6 cost time:"},
+        {.version = "IW_FILE_VER_20210009", .line = "update to IW_FILE_VER_20210010", .testsStop = true,
+         .step = [](const UpgradeCall& c) { return updateFile7(c.firstDataFile, c.common, c.path, c.bakPath); },
+         .costText = "updateFile7 cost time:"},
+        {.version = "IW_FILE_VER_20210010", .line = "update to IW_FILE_VER_20220011", .testsStop = true,
+         .step = [](const UpgradeCall& c) { return updateFile8(c.firstDataFile, c.common, c.path, c.bakPath); },
+         .costText = "updateFile8 cost time:"},
+        {.version = "IW_FILE_VER_20220011", .line = "update to IW_FILE_VER_20220013", .testsStop = true,
+         .step = [](const UpgradeCall& c) { return updateFile9(c.firstDataFile, c.common, c.path, c.bakPath); },
+         .costText = "updateFile9 cost time:"},
         {.version = "IW_FILE_VER_20220012", .line = "update to IW_FILE_VER_20220013",
          .step = [](const UpgradeCall& c) { return updateNoteAndMark9(c.firstDataFile, c.path, 0); },
          .costText = "updateNoteAndMark9 cost time:"},
+        {.version = "IW_FILE_VER_20220013", .line = "update to IW_FILE_VER_20230014",
+         .step = [](const UpgradeCall& c) { return updateNote14(c.secondDataFile, c.common, c.path, c.bakPath); },
+         .costText = "updateFile14 cost time:"},
+        {.version = "IW_FILE_VER_20230014", .line = "update to IW_FILE_VER_20230015",
+         .step = [](const UpgradeCall& c) { return updateNote15(c.secondDataFile, c.common, c.path, c.bakPath); },
+         .costText = "updateFile15 cost time:"},
         lastStepRow(FileKind::Note),
     };
     return rows;
