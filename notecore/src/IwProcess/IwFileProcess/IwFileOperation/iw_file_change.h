@@ -1,10 +1,12 @@
 #pragma once
 // The part of a data-file handle through which a file is changed in place (page moves and
-// deletions, layer changes). Every change appends: new blocks, a complete new footer and a tail
-// naming it go after the old end (in_place_edit.h), and a failure before the new tail is on the
-// device cuts the file back to its old end, so it reads as before.
+// deletions, layer changes). Every change appends through an AppendTransaction: new blocks, a
+// complete new footer and a tail naming it go after the old end (in_place_edit.h), and a failure
+// before the new tail is on the device cuts the file back to its old end, so it reads as before.
 
+#include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_layer_feature_module.h"
+#include "IwProcess/IwFileProcess/IwFileData/iw_page_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_part.h"
 #include "morvo_draw_and_recg/include/draw_line/adjusttrailcontainer.h"
 
@@ -25,6 +27,15 @@ class IwFileChange : public IwFilePart {
 public:
     // Binds the part; "init_filechange error" for an empty path.
     bool init_filechange(std::string path) { return bind(std::move(path), "init_filechange error"); }
+
+    // Stores the page record as the page's new block: the block, then the footer with the page's
+    // PAGE item naming it, then the tail. Codes: 0; 12 not bound, 30 file not loadable, 14 footer
+    // not read, 6 no PAGE item of the page, 1 open for writing failed, 17 tail check failed,
+    // 18 a write failed (also an item the block writer refuses), 33 flush, sync or close failed.
+    // Every failure leaves the file's bytes as they were.
+    std::int32_t changePageFeature(const IwPageFeature& page, int pageNumber);
+    // The same with the footer the caller read from this file.
+    std::int32_t changePageFeature(const IwPageFeature& page, const IwFileIndexModule& index, int pageNumber);
 
     // Page edits, rewriting only the footer's page keys and FILE_FEATURE (and, for the last page
     // of a one-page note, the emptied page). Codes: 0; 3 page beyond the count (deletion) or a
