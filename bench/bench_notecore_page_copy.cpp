@@ -91,9 +91,9 @@ void BM_MemcpyOfAppendedBytes(benchmark::State& state) {
     state.counters["bytes"] = double(appended);
 }
 
-BENCHMARK(BM_MemcpyOfAppendedBytes);
-BENCHMARK(BM_CopyPageOfLargeNote)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyPageOfSmallNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyOfAppendedBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyPageOfLargeNote)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyPageOfSmallNote)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

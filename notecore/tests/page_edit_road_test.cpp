@@ -2,11 +2,13 @@
 // pages, each leaving the note readable, its earlier bytes untouched and its keys on their pages.
 
 #include "IwProcess/IwFileProcess/IwFileOperation/page_edit_workers.h"
+#include "IwProcess/iwprocessglobal/block_readers.h"
 #include "morvo_iw/context_registry.h"
 #include "note_fixture/temp_folder.h"
 #include "notecore/notecore.h"
 #include "page_edit_notes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace notecore {
@@ -75,10 +77,14 @@ TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
     EXPECT_EQ(copy.m_trails.size(), pageB.m_trails.size());
     IwFileLoad load;
     ASSERT_TRUE(load.init_fileload(path));
+    IwStream stream = iwfopen(path.c_str(), "rb");
     for (int k = 1; k <= 2; ++k) {
         IwKeywordFeature keyword;
         ASSERT_EQ(load.loadPageKeywordFeature(keyword, path, 3, k), 0);
         EXPECT_EQ(keyword.KEYWORD, k == 1 ? "kestrel" : "wren");
+        ItemList stored;  // the block as written: the copy's keywords name no page
+        ASSERT_TRUE(readModuleItemFromFile(stream, stored, test::footerValue(path, keywordOf(3, k - 1))));
+        EXPECT_THAT(stored, testing::Contains(std::pair<std::string, std::string>("KEYWORDPAGE", "0")));
     }
     IwLinkFeature link;
     ASSERT_EQ(load.loadPageLinkFeature(link, path, 3, 1, false, true), 0);

@@ -46,9 +46,19 @@ constexpr std::string_view kNullIndexKey = "ERROR para iIndexKey is null";
 }  // namespace
 
 void IwFileIndexModule::sortItems() {
-    std::stable_sort(items_.begin(), items_.end(), [](const IwFileIndexItem& first, const IwFileIndexItem& second) {
+    const auto less = [](const IwFileIndexItem& first, const IwFileIndexItem& second) {
         return footerKeyLess(first.key, second.key);
-    });
+    };
+    // The edits append a few items to a sorted footer: those are moved into place, each after
+    // the items equal to it, which orders exactly as the stable sort does.
+    constexpr std::ptrdiff_t kFewAppended = 64;
+    const auto sortedEnd = std::is_sorted_until(items_.begin(), items_.end(), less);
+    if (items_.end() - sortedEnd > kFewAppended) {
+        std::stable_sort(items_.begin(), items_.end(), less);
+        return;
+    }
+    for (auto item = sortedEnd; item != items_.end(); ++item)
+        std::rotate(std::upper_bound(items_.begin(), item, *item, less), item, item + 1);
 }
 
 bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32_t site) {

@@ -94,7 +94,8 @@ std::int32_t IwFileAdd::copyNotePageImpl(std::string path, int srcPage, int dest
     IwFileIndexModule index;
     IwFileFeature feature;
     IwPageFeature page;
-    if (load.fetchIndexFilefeaPagefeaForCopy(index, feature, page, srcPage) != 0) {
+    // The strokes stay shared with the source, so they are not decoded.
+    if (load.fetchIndexFilefeaPagefeaWithoutParseTrail(index, feature, page, srcPage) != 0) {
         NOTE_LOG(ERROR) << "fetchIndexFilefeaPagefea error";
         return 13;
     }
@@ -105,7 +106,7 @@ std::int32_t IwFileAdd::copyNotePageImpl(std::string path, int srcPage, int dest
         return 24;
     }
     PageAnnotations annotations;
-    if (const std::int32_t code = loadPageAnnotations(load, path, index, srcPage, true, {}, annotations)) return code;
+    if (const std::int32_t code = loadPageAnnotations(path, index, srcPage, true, {}, annotations)) return code;
     PageLayers layers;
     if (const std::int32_t code = readLayers(load, page, layers)) return code;
 

@@ -136,7 +136,7 @@ std::int32_t copyPage(CrossCopy& copy, IwPageFeature& page, int number) {
         return 17;
     }
     PageAnnotations annotations;
-    if (const std::int32_t code = loadPageAnnotations(load, copy.sourcePath, copy.sourceIndex, number, false,
+    if (const std::int32_t code = loadPageAnnotations(copy.sourcePath, copy.sourceIndex, number, false,
                                                       {.keyword = 51, .title = 47, .link = 56}, annotations))
         return code;
     for (IwLayerFeature& layer : layers) dropSourceOffsets(layer);

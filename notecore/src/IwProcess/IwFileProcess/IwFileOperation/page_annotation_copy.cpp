@@ -12,16 +12,20 @@
 namespace notecore {
 namespace {
 
-template <typename Record, typename Load>
-std::int32_t loadKind(const IwFileIndexModule& index, std::string_view prefix, int page, KeyedRecords<Record>& out,
-                      Load load) {
-    for (const auto& [key, offset] : annotationCandidates(index, pagePrefix(prefix, page))) {
-        Record record;
-        if (load(record, static_cast<std::int32_t>(out.keys.size()) + 1) != 0) return -1;
-        out.keys.push_back(key);
-        out.records.push_back(std::move(record));
-    }
-    return 0;
+// The page's records of one kind, read through one open of the file from the footer in memory.
+template <typename Record, typename Parse>
+std::int32_t loadKind(const std::string& path, const IwFileIndexModule& index, std::string_view prefix, int page,
+                      KeyedRecords<Record>& out, Parse parse) {
+    const ItemList candidates = annotationCandidates(index, pagePrefix(prefix, page));
+    if (candidates.empty()) return 0;
+    return readCandidateBlocks(path, candidates, ParseTiming::FileOpen,
+                               [&](const std::string& key, const ItemList& items, IwStream&) {
+                                   Record record;
+                                   if (parse(record, items) != 0) return 6;
+                                   out.keys.push_back(key);
+                                   out.records.push_back(std::move(record));
+                                   return 0;
+                               });
 }
 
 std::int32_t streamOffset(IwStream& stream) { return static_cast<std::int32_t>(std::ftell(stream.get())); }
@@ -73,27 +77,28 @@ std::int32_t appendKind(IwStream& stream, KeyedRecords<Record>& kind, KeyFamily 
 
 }  // namespace
 
-std::int32_t loadPageAnnotations(IwFileLoad& load, const std::string& path, const IwFileIndexModule& index, int page,
-                                 bool withIncoming, const AnnotationLoadCodes& codes, PageAnnotations& annotations) {
-    if (loadKind(index, container::kKeywordKeyPrefix, page, annotations.keywords, [&](IwKeywordFeature& r, int n) {
-            return load.loadPageKeywordFeature(r, path, page, n);
-        }) != 0) {
+std::int32_t loadPageAnnotations(const std::string& path, const IwFileIndexModule& index, int page, bool withIncoming,
+                                 const AnnotationLoadCodes& codes, PageAnnotations& annotations) {
+    if (loadKind(path, index, container::kKeywordKeyPrefix, page, annotations.keywords,
+                 [&](IwKeywordFeature& r, const ItemList& items) {
+                     return r.setInfoOfKeywordFeature(items, path, page);
+                 }) != 0) {
         NOTE_LOG(ERROR) << "loadPageKeywordFeature error";
         return codes.keyword;
     }
-    if (loadKind(index, container::kTitleKeyPrefix, page, annotations.titles, [&](IwTitleFeature& r, int n) {
-            return load.loadPageTitleFeature(r, path, page, n, true);
-        }) != 0) {
+    if (loadKind(path, index, container::kTitleKeyPrefix, page, annotations.titles,
+                 [&](IwTitleFeature& r, const ItemList& items) { return r.setInfoOfTitleFeature(items, path, true); }) !=
+        0) {
         NOTE_LOG(ERROR) << "loadPageTitleFeature error";
         return codes.title;
     }
-    const auto loadLinks = [&](std::string_view prefix, bool incoming, KeyedRecords<IwLinkFeature>& out) {
-        return loadKind(index, prefix, page, out, [&](IwLinkFeature& r, int n) {
-            return load.loadPageLinkFeature(r, path, page, n, incoming, true);
+    const auto loadLinks = [&](std::string_view prefix, KeyedRecords<IwLinkFeature>& out) {
+        return loadKind(path, index, prefix, page, out, [&](IwLinkFeature& r, const ItemList& items) {
+            return setInfoOfLinkFeature(r, items, path, true);
         });
     };
-    if (loadLinks(container::kLinkOutKeyPrefix, false, annotations.linksOut) != 0 ||
-        (withIncoming && loadLinks(container::kLinkInKeyPrefix, true, annotations.linksIn) != 0)) {
+    if (loadLinks(container::kLinkOutKeyPrefix, annotations.linksOut) != 0 ||
+        (withIncoming && loadLinks(container::kLinkInKeyPrefix, annotations.linksIn) != 0)) {
         NOTE_LOG(ERROR) << "loadPageLinkFeature error";
         return codes.link;
     }

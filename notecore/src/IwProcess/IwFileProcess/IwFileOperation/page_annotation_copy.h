@@ -10,7 +10,6 @@
 #include "IwProcess/IwFileProcess/IwFileData/iw_keyword_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_link_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_title_feature_module.h"
-#include "IwProcess/IwFileProcess/IwFileOperation/iw_file_load.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 
 #include <cstdint>
@@ -39,11 +38,11 @@ struct AnnotationLoadCodes {
     std::int32_t link = 47;
 };
 
-// Loads the page's annotations through load (bound to path), titles and links with bitmaps. 0,
-// or the kind's code after "loadPageKeywordFeature error" / "loadPageTitleFeature error" /
-// "loadPageLinkFeature error".
-std::int32_t loadPageAnnotations(IwFileLoad& load, const std::string& path, const IwFileIndexModule& index, int page,
-                                 bool withIncoming, const AnnotationLoadCodes& codes, PageAnnotations& annotations);
+// Loads the page's annotations from the note at path through its footer in memory, titles and
+// links with bitmaps, one open per kind. 0, or the kind's code after "loadPageKeywordFeature
+// error" / "loadPageTitleFeature error" / "loadPageLinkFeature error".
+std::int32_t loadPageAnnotations(const std::string& path, const IwFileIndexModule& index, int page, bool withIncoming,
+                                 const AnnotationLoadCodes& codes, PageAnnotations& annotations);
 
 // Appends the annotations at the stream's position and inserts their keys for destPage into
 // the destination's footer, keywords, titles, outgoing links, then incoming links (whose keys
