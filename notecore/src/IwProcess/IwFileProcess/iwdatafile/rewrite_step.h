@@ -54,6 +54,11 @@ enum class FailurePlace { Ordinary, StrokeRecord, Styles };
 // first item of either key.
 enum class BackgroundStyleKey { PageStyle, UserStyleWithMd5, UserStyleWithOrWithoutMd5 };
 
+// What a step does at the start of every page: log "current process page:" with the page's
+// position, keep it as the context's current page and end the step on a stop request (52), the
+// stop flag left set or cleared; or nothing (the oldest mark steps).
+enum class PageProgress { LogAndStop, LogAndStopClearingFlag, None };
+
 // Reads every TITLE_ record of the note with its bitmap, in footer order.
 using TitleListReader =
     std::function<std::int32_t(std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string path)>;
@@ -76,6 +81,15 @@ struct RewriteStep {
     // instead of ending the step with 27.
     bool backgroundFallsBackToWhite = false;
     TitleListReader readTitleList = loadNoteTitleFeatureList;
+    // The mark layout and the log texts of the mark steps.
+    std::string_view typeWord = "note";              // the header's type word
+    std::string_view namePrefix = "updateFile";      // "<prefix><number> Begin" and " success"
+    std::size_t copiedLayers = 4;                    // of kBitmapLayers, from MAINLAYER on; marks 1
+    PageProgress pageProgress = PageProgress::LogAndStop;
+    bool pageNumbersFromKeys = false;                // the page number after "PAGE" of the old key (13 without)
+    std::string_view staleSiblingText = "updateFile had been created and failed to remove it.errno:";
+    bool seeksEndAfterFooter = false;                // before the tail; a failed seek gives 38
+    bool logsRenamePaths = false;                    // "updateFile " sibling and "srcPath " file before 37
     std::vector<RewriteStage> stages{};
     std::vector<PageStage> pageStages{};
 };
@@ -90,7 +104,8 @@ inline constexpr std::array<PageLayerName, 4> kBitmapLayers = {{
 
 // The page in work: its record as read, its strokes in the context, and its new offsets.
 struct PageRewrite {
-    int number = 0;
+    int number = 0;      // the page's position among the PAGE items, from 1
+    int pageNumber = 0;  // the number its PAGE key carries: read and written under it
     IwPageFeature record{};
     std::array<std::int32_t, kBitmapLayers.size()> layerOffsets{};
     std::int32_t bgLayerOffset = 0;
