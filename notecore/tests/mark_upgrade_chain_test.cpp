@@ -132,6 +132,7 @@ TEST_P(MarkChain, EveryStepKeepsBitmapsKeywordsAndStrokes) {
     const test::NoteSnapshot source = test::readNoteSnapshot(path);
     ASSERT_EQ(source.pages.size(), 3u);
     ASSERT_EQ(idsOf(source.pages[0].strokes), c.page1Ids);
+    ASSERT_EQ(source.pages[0].dataBlocks.empty(), c.version < "IW_FILE_VER_20200005");
     const auto bitmaps = mainLayerBitmaps(source);
     ASSERT_EQ(bitmaps.size(), 3u);
     std::vector<TrailList> expected;
@@ -154,7 +155,15 @@ TEST_P(MarkChain, EveryStepKeepsBitmapsKeywordsAndStrokes) {
         const test::NoteSnapshot after = test::readNoteSnapshot(path);
         ASSERT_EQ(after.pages.size(), 3u);
         EXPECT_EQ(mainLayerBitmaps(after), bitmaps);
-        for (const test::PageSnapshot& page : after.pages) EXPECT_THAT(layerKeysOf(page), ElementsAre("MAINLAYER"));
+        for (std::size_t page = 0; page < after.pages.size(); ++page) {
+            EXPECT_THAT(layerKeysOf(after.pages[page]), ElementsAre("MAINLAYER"));
+            // Recognition, external-link and id-table blocks are carried until the last step.
+            if (row->target == test::kMarkChainEnd) {
+                EXPECT_THAT(after.pages[page].dataBlocks, IsEmpty());
+            } else {
+                EXPECT_EQ(after.pages[page].dataBlocks, source.pages[page].dataBlocks);
+            }
+        }
         ASSERT_EQ(after.keywords.size(), 2u);
         EXPECT_EQ(after.keywords[1].data, std::string("ab\0cd", 5));  // page 3's, after page 1's
         EXPECT_EQ(footerValue(path, "FILE_FEATURE"), "24");
