@@ -14,6 +14,7 @@ pkg_check_modules(pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(lz4 REQUIRED IMPORTED_TARGET liblz4)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(libpng REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(libjpeg REQUIRED IMPORTED_TARGET libjpeg)
 # OpenCV's core and imgproc only, as one target. Its imgcodecs would load GDAL and the plain
 # libsqlite3 beside SQLCipher; image files go through libpng instead.
 find_path(OpenCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)

@@ -16,8 +16,9 @@ packages=(
   nlohmann-json3-dev
   # Crypto
   libssl-dev
-  # Note-file library (PNG files through libpng: Debian's OpenCV imgcodecs loads the plain libsqlite3)
-  libopencv-core-dev libopencv-imgproc-dev libpng-dev liblz4-dev zlib1g-dev libgoogle-glog-dev
+  # Note-file library (PNG files through libpng and JPEG covers through libjpeg: Debian's OpenCV
+  # imgcodecs loads the plain libsqlite3)
+  libopencv-core-dev libopencv-imgproc-dev libpng-dev libjpeg-dev liblz4-dev zlib1g-dev libgoogle-glog-dev
   # PDF and EPUB engines
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev libharfbuzz-dev libfreetype-dev
   # Text codec

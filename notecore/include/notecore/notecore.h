@@ -561,6 +561,101 @@ NOTECORE_API TextBoxList getFilePageTextboxInfo(const char* filePath, int32_t pa
  * 1404 x 1872 with depth 1.
  */
 NOTECORE_API bool writeTrails(const uint32_t* values, CIMAGE** image);
+/* ---- Pictures ------------------------------------------------------------------------------- */
+
+/*
+ * The note's cover as a picture file in coverDir: the page rendered (flagType 1; a note without
+ * a stored cover) or the stored cover decoded, at coverWidth x coverHeight, width and height
+ * exchanged to suit a landscape page. An existing file is reused unless recoverFlag is set.
+ */
+NOTECORE_API CoverResult fetchFileCover(const char* notePath, int32_t page, const char* coverDir, int32_t coverWidth,
+                                        int32_t coverHeight, int32_t flagType, bool recoverFlag, int64_t context);
+/*
+ * A page as a picture file of width x height (exchanged to suit the page's orientation); the
+ * first through the current renderer, the second through the renderer of the file's version.
+ * True when the file was written.
+ */
+NOTECORE_API bool generateThumbnails(const char* notePath, int32_t page, const char* pngPath, int32_t width,
+                                     int32_t height, int64_t context);
+NOTECORE_API bool generateNoteThumnailForPC(const char* notePath, int32_t page, const char* pngPath, int32_t width,
+                                            int32_t height, int64_t context);
+/* A mark page's handwriting as a picture with a transparent background; false for an empty
+ * page or a mark of an older version. */
+NOTECORE_API bool generateMarkThumbnails(const char* markPath, int32_t page, const char* pngPath, int32_t width,
+                                         int32_t height);
+/* The page rendered and scaled by ratio; status 1, 0 when it did not render, -1 when the file
+ * cannot be opened. */
+NOTECORE_API CNoteImage loadNotePageBitmapForPC(const char* notePath, int32_t page, float ratio);
+/* A mark page's handwriting at page size; status 1, or -1 and no pixels. */
+NOTECORE_API CNoteImage loadMarkPageBitmapForPC(const char* markPath, int32_t page);
+/* A mark page's handwriting in colourType (0 blue, 1 red, other black) as a picture file of
+ * width x height, turned a quarter counter-clockwise when its orientation differs. */
+NOTECORE_API bool loadMarkPageWithColorPngForPC(const char* markPath, int32_t page, int32_t colourType, int32_t width,
+                                                int32_t height, const char* pngPath);
+/* Title number (from 1) of the note, or of the page, as a one-channel picture file of its
+ * rectangle; false, the picture path untouched, for a title that does not exist. */
+NOTECORE_API bool generateNoteTitlePngForPC(const char* notePath, int32_t number, const char* pngPath);
+NOTECORE_API bool generatePageTitlePng(const char* notePath, int32_t page, int32_t number, const char* pngPath);
+/* Writes an image record's pixels as a picture file; their red and blue bytes are exchanged in
+ * the caller's buffer. False for a record without pixels or the file not written. */
+NOTECORE_API bool bitmapSaveAsPng(CNoteImage image, const char* pngPath);
+
+/* ---- Page backgrounds and layer information ---------------------------------------------- */
+
+/*
+ * The page's background at the context's rotation type and the library's machine type,
+ * scaled by ratio; status 1. The empty record (status 0) when the page, its background or the
+ * context cannot be had, or the ratio leaves a side below one pixel.
+ */
+NOTECORE_API CNoteImage getStyle(const char* notePath, int32_t page, float ratio, int64_t context);
+/* The page's system background at its own size, scaled by ratio; a user background gives the
+ * empty record. */
+NOTECORE_API CNoteImage getStyleBySystem(const char* notePath, int32_t page, float ratio);
+/* The same as a one-channel picture file: 1 written, -1 not written, 0 any other failure. */
+NOTECORE_API int32_t getStyleBySystemAsFile(const char* notePath, const char* pngPath, int32_t page, float ratio);
+/* The page's system background at its own size, unscaled. */
+NOTECORE_API CNoteImage getSystemStyle(const char* notePath, int32_t page);
+/* The stored data of the page's user background: bytes and their length as width, status 1. */
+NOTECORE_API CNoteImage getUserStyle(const char* notePath, int32_t page);
+/* Whether the two pages have the same background (user backgrounds also the same digest). */
+NOTECORE_API bool compareStyles(const char* notePath, int32_t firstPage, int32_t secondPage);
+/* The page's PAGESTYLE; "" on failure, never null. */
+NOTECORE_API char* fetchPageStyle(const char* notePath, int32_t page);
+/* The page's PAGESTYLEMD5 ("0" when empty); null on failure. */
+NOTECORE_API char* fetchPageStyleMD5(const char* notePath, int32_t page);
+/* Whether the page's LAYERSEQ names MAINLAYER. */
+NOTECORE_API bool IsNeedDrawTitleShadow(const char* notePath, int32_t page);
+/* The page's layer description; "none" when it has none or cannot be read, null for an empty
+ * path. */
+NOTECORE_API char* fetchPageLayerinfo(const char* notePath, int32_t page);
+/* Store the page's layer description (and list; there an empty description is stored as
+ * "none", an empty list as "nolayer"). A failed store leaves the file as it was. */
+NOTECORE_API bool setPageLayerinfo(const char* notePath, int32_t page, const char* layerInfo);
+NOTECORE_API bool setPageLayerinfoandseq(const char* notePath, int32_t page, const char* layerInfo,
+                                         const char* layerSeq);
+
+/* ---- File copy, backup, check and the landscape rewrite of marks ----------------------------- */
+
+/* Bring the copy at destPath up to date with the longer srcPath by appending what it gained;
+ * equal lengths: true, nothing written; a shorter source: false. */
+NOTECORE_API bool syncFile(const char* srcPath, const char* destPath);
+NOTECORE_API bool host_syncFile(const char* srcPath, const char* destPath);
+/* Keep a verified backup of srcPath at backPath, or restore srcPath from it. */
+NOTECORE_API bool generateBackupfileBySrcfile(const char* srcPath, const char* backPath);
+/* Removes the backup and "<note>.defrag" when they exist (never the note itself or a folder);
+ * always true. processFlag is only logged. */
+NOTECORE_API bool defragFile(const char* notePath, const char* bakNotePath, int32_t processFlag);
+/* 0 current version, 1 older (legacy files included), -2 newer than the library, -1 empty path,
+ * unknown type or version. */
+NOTECORE_API int32_t updateCheck(const char* filePath);
+/* Sound at its own version and not newer than the library. */
+NOTECORE_API bool verifyFileUseful(const char* filePath);
+/* Whether the mark's FILE_FEATURE holds HORIZONTAL_CHECK 1. */
+NOTECORE_API bool checkIfNeedGenerateHorizontalMarkPage(const char* filePath);
+/* Turns the listed upright pages (0-based indices; the array stays the caller's) of a current
+ * mark that asks for it to landscape and clears the request; true also when it did not ask. */
+NOTECORE_API bool generateHorizontalMarkPage(int64_t context, const char* srcPath, const char* bakPath,
+                                             IntArray pages);
 
 /* ---- Free functions of the result records --------------------------------------------------- */
 
@@ -593,6 +688,28 @@ NOTECORE_API CNoteImageList preLoadNotePage(const char* notePath, int32_t pageNu
  * is always -1; a failure has a null pixel and width and height 0. Released with
  * freeCNoteImage. */
 NOTECORE_API CNoteImage loadNoteRLEData(const char* notePath, int32_t pageNumber, float ratio, int32_t rotationType);
+
+/*
+ * Page edits inside a note. Each appends what changes, a new footer and a new tail, and cuts
+ * the file back to its old end when anything fails, so a failed edit leaves the note as it was.
+ * On success the file is flushed to disk. Pages count from 1.
+ */
+
+/* Copies page iPage to page idestPage of the same note (both paths must name it), the pages
+ * from idestPage on moving one up. 1 <= iPage <= the page count, 1 <= idestPage <= count + 1. */
+NOTECORE_API bool copyNotePage(const char* srcNotePath, int32_t iPage, const char* destNotePath, int32_t idestPage);
+/* Moves page srcPage to destPage; the pages between shift by one. */
+NOTECORE_API bool movePage(const char* path, int32_t srcPage, int32_t destPage);
+/* Deletes the page (the only page of a note stays, emptied) and counts one save in DIRTY. */
+NOTECORE_API bool removePage(const char* path, int32_t page);
+/* Copies the listed pages of the source note, in ascending order, to the destination from
+ * destPage on, creating the destination (of the source's model) when it does not exist.
+ * Operation 0 gives the copies new page ids, 1 (a move, the caller deletes the source pages
+ * afterwards) keeps them; other values fail. The two texts are only logged. The pages array
+ * stays the caller's. */
+NOTECORE_API bool operateNotePagesCrossFile(const char* srcPath, IntArray pages, const char* destPath,
+                                            int32_t destPage, const char* firstText, const char* secondText,
+                                            int32_t operation, int64_t context);
 
 #ifdef __cplusplus
 }

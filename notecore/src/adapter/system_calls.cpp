@@ -15,6 +15,7 @@ SystemCalls realSystemCalls() {
         .fwrite = std::fwrite,
         .fflush = std::fflush,
         .fsync = ::fsync,
+        .ftruncate = ::ftruncate,
         .rename = std::rename,
         .remove = [](const char* path) { return std::remove(path); },
         .mkdir = ::mkdir,

@@ -21,6 +21,7 @@ struct SystemCalls {
     std::function<std::size_t(const void* data, std::size_t size, std::size_t count, std::FILE* stream)> fwrite;
     std::function<int(std::FILE* stream)> fflush;
     std::function<int(int descriptor)> fsync;
+    std::function<int(int descriptor, off_t length)> ftruncate;
     std::function<int(const char* oldPath, const char* newPath)> rename;
     std::function<int(const char* path)> remove;
     std::function<int(const char* path, mode_t mode)> mkdir;

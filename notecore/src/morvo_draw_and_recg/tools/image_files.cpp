@@ -6,6 +6,7 @@
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 #include "adapter/system_calls.h"
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/jpeg_codec.h"
 #include "morvo_draw_and_recg/include/tools/png_codec.h"
 
 #include <cctype>
@@ -21,10 +22,17 @@ void logOpenFailure(const char* label, const std::string& path) {
     NOTE_LOG(ERROR) << label << path << " errno:" << error << "," << std::strerror(error);
 }
 
-bool isPngExtension(const std::string& extension) {
-    std::string lower = extension;
-    for (char& character : lower) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lower == ".png";
+std::string lowerCase(std::string text) {
+    for (char& character : text) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return text;
+}
+
+// The encoder of the path's extension (".png", ".jpg", ".jpeg"); false for any other.
+bool encodeByExtension(const std::string& path, const cv::Mat& matrix, std::vector<unsigned char>& bytes) {
+    const std::string extension = lowerCase(imageExtensionOfPath(path));
+    if (extension == ".png") return encodePng(matrix, bytes);
+    if (extension == ".jpg" || extension == ".jpeg") return encodeJpeg(matrix, bytes);
+    return false;
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ cv::Mat iw_imread(const std::string& path, int flags) {
         return {};
     }
     try {
-        cv::Mat image = decodePng(bytes, flags);
+        cv::Mat image = looksLikeJpeg(bytes) ? decodeJpeg(bytes, flags) : decodePng(bytes, flags);
         if (image.empty()) NOTE_LOG(ERROR) << "iw_imread decode failed path:" << path;
         return image;
     } catch (const cv::Exception& error) {
@@ -65,7 +73,7 @@ bool iw_imwrite(const std::string& path, const cv::Mat& matrix) {
     std::vector<unsigned char> bytes;
     bool encoded = false;
     try {
-        encoded = isPngExtension(imageExtensionOfPath(path)) && encodePng(matrix, bytes);
+        encoded = encodeByExtension(path, matrix, bytes);
     } catch (const cv::Exception& error) {
         NOTE_LOG(ERROR) << "iw_imwrite encode exception: " << error.what();
     }

@@ -50,12 +50,7 @@ std::string strokeRecord() {
 
 }  // namespace
 
-void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& note) {
-    NoteFileBuilder file;
-    file.header(note.typeWord, note.version);
-    const std::int32_t feature =
-        file.moduleBlock({{"MODULE_LABEL", "none"}, {"FILE_TYPE", "NOTE"}, {"APPLY_EQUIPMENT", "KESTREL"}});
-
+std::int32_t appendMainRoadPage(NoteFileBuilder& file, const MainRoadNote& note) {
     std::string main = blankLayer();
     paint(main, kMainRoadInkBlock, note.mainInk);
     paint(main, kMainRoadHalfBlock, kHalfInk);
@@ -66,19 +61,27 @@ void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& no
     const std::int32_t mainLayer = file.layerBlock("MAINLAYER", referenceRleEncode(main));
     const std::int32_t layer1Block = file.layerBlock("LAYER1", referenceRleEncode(layer1));
     const std::int32_t background = file.layerBlock("BGLAYER", referenceRleEncode(linedBackground()));
-    const std::int32_t page = file.moduleBlock({{"PAGESTYLE", "style_lines"},
-                                                {"PAGESTYLEMD5", "0"},
-                                                {"LAYERINFO", "none"},
-                                                {"LAYERSEQ", note.layerSeq},
-                                                {"MAINLAYER", std::to_string(mainLayer)},
-                                                {"LAYER1", std::to_string(layer1Block)},
-                                                {"LAYER2", "0"},
-                                                {"LAYER3", "0"},
-                                                {"BGLAYER", std::to_string(background)},
-                                                {"TOTALPATH", std::to_string(strokes)},
-                                                {"PAGEID", "P1"},
-                                                {"ORIENTATION", "1000"},
-                                                {"PAGEMACHINETYPE", "KESTREL"}});
+    return file.moduleBlock({{"PAGESTYLE", "style_lines"},
+                             {"PAGESTYLEMD5", "0"},
+                             {"LAYERINFO", "none"},
+                             {"LAYERSEQ", note.layerSeq},
+                             {"MAINLAYER", std::to_string(mainLayer)},
+                             {"LAYER1", std::to_string(layer1Block)},
+                             {"LAYER2", "0"},
+                             {"LAYER3", "0"},
+                             {"BGLAYER", std::to_string(background)},
+                             {"TOTALPATH", std::to_string(strokes)},
+                             {"PAGEID", "P1"},
+                             {"ORIENTATION", "1000"},
+                             {"PAGEMACHINETYPE", "KESTREL"}});
+}
+
+void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& note) {
+    NoteFileBuilder file;
+    file.header(note.typeWord, note.version);
+    const std::int32_t feature =
+        file.moduleBlock({{"MODULE_LABEL", "none"}, {"FILE_TYPE", "NOTE"}, {"APPLY_EQUIPMENT", "KESTREL"}});
+    const std::int32_t page = appendMainRoadPage(file, note);
     file.tail("tail", file.footer({{"FILE_FEATURE", feature}, {"PAGE1", page}}));
     file.writeFile(path);
 }

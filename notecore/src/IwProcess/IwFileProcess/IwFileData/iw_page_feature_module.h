@@ -82,6 +82,7 @@ struct IwPageFeature {
     void setPageStyle(std::string&& value) { m_pagestyle = std::exchange(value, {}); }
     void setPageStyleMd5(std::string&& value) { m_pagestylemd5 = std::exchange(value, {}); }
     void setLayerSeq(std::string&& value) { m_layerseq = std::exchange(value, {}); }
+    void setLayerInfo(std::string&& value) { m_layerinfo = std::exchange(value, {}); }
     void setPageId(std::string&& value) { m_pageid = std::exchange(value, {}); }
 };
 

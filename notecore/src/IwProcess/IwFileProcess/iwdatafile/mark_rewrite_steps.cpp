@@ -1,9 +1,8 @@
 #include "IwProcess/IwFileProcess/iwdatafile/mark_rewrite_steps.h"
 
-#include "IwProcess/IwFileProcess/iwdatafile/identifier_stages.h"
-#include "IwProcess/IwFileProcess/iwdatafile/layer_regrouping.h"
 #include "IwProcess/IwFileProcess/iwdatafile/mark_page_stages.h"
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
+#include "IwProcess/IwFileProcess/iwdatafile/shared_step_stages.h"
 
 #include <algorithm>
 
@@ -19,15 +18,16 @@ RewriteStep markStep(int number, std::string_view targetVersion, MarkFamily fami
     const bool lists = family == MarkFamily::Lists;
     RewriteStep step{
         .number = number,
+        .name = "updateFileForMark",
         .targetVersion = targetVersion,
         .readPage = [](IwFileLoad& load, IwPageFeature& page,
                        int pageNumber) { return load.fetchPageFeature(page, pageNumber, PageFeatureMask::allButStrokes()); },
         .fiveStars = FiveStarRule::AsRead,
         .closeFailure = CloseFailureRule::Code25,
+        .clearsStopAtPage = lists,
         .typeWord = "mark",
-        .namePrefix = "updateFileForMark",
         .copiedLayers = 1,
-        .pageProgress = lists ? PageProgress::LogAndStopClearingFlag : PageProgress::None,
+        .reportsPageProgress = lists,
         .pageNumbersFromKeys = true,
         .stages = {beginStep, bindNote, createSibling, writeHeader, readOldIndex, readFileFeature, writeFileFeature,
                    lists ? writeKeywordList : writeKeywords, lists ? writeTitleList : writeTitles, rewritePages,
@@ -56,11 +56,6 @@ RewriteStep oldestMarkStep(int number, bool testsExistence) {
     step.testsExistence = testsExistence;
     insertBefore<PageStage>(step.pageStages, writePageBlock, dropFiveStarEntries);
     return step;
-}
-
-std::int32_t regroupStrokes(RewriteRun& run, PageRewrite& /*page*/) {
-    if (regroupStrokesByLayer(run.common, run.common.trails)) return 0;
-    return run.closeAfterFailure(18);
 }
 
 }  // namespace
@@ -111,8 +106,8 @@ RewriteStep updateFileForMark9Step() {
     RewriteStep step = checkedMarkStep(9, "IW_FILE_VER_20220011", "IW_FILE_VER_20220013", MarkFamily::Lists);
     step.seeksEndAfterFooter = true;
     insertBefore<RewriteStage>(step.stages, writeFileFeature, addDirtyItem);
-    insertBefore<RewriteStage>(step.stages, writeFileFeature, giveNewFileId);
-    insertBefore<PageStage>(step.pageStages, writePageBlock, giveNewPageId);
+    insertBefore<RewriteStage>(step.stages, writeFileFeature, newFileId);
+    insertBefore<PageStage>(step.pageStages, writePageBlock, newPageId);
     return step;
 }
 

@@ -32,7 +32,7 @@ using log::ErrmsgLabel;
 constexpr std::string_view kUpdateSuffix = ".update";
 
 std::string stepLine(const RewriteRun& run, std::string_view what) {
-    return std::string(run.step.namePrefix) + std::to_string(run.step.number) + std::string(what);
+    return std::string(run.step.name) + std::to_string(run.step.number) + std::string(what);
 }
 
 // The page number a PAGE key carries, or none when no number follows "PAGE".
@@ -45,11 +45,11 @@ std::optional<int> pageNumberOfKey(const std::string& key) {
 
 // 52 when the page's start finds a stop request, the flag cleared where the step says so.
 std::int32_t startPage(RewriteRun& run, int number) {
-    if (run.step.pageProgress == PageProgress::None) return 0;
+    if (!run.step.reportsPageProgress) return 0;
     NOTE_LOG(INFO) << "current process page:" << number;
     run.common.processPage = number;
     if (!upgradeStopRequested(run.common)) return 0;
-    if (run.step.pageProgress == PageProgress::LogAndStopClearingFlag) clearUpgradeStop(run.common);
+    if (run.step.clearsStopAtPage) clearUpgradeStop(run.common);
     return run.fail("user stop file update at this time", 52);
 }
 

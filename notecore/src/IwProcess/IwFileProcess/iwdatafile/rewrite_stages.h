@@ -49,6 +49,9 @@ struct FrameStageOptions {
 // and title lists, the used styles, pages, footer and tail, close, verify, replace, finish.
 // Frame steps take the scheme's page stages, the BGLAYER stage as their record sets it.
 std::vector<RewriteStage> frameStages(const FrameStageOptions& options);
+// The white style's offset in run.whiteStyleOffset: the stored "STYLE_style_white" of the new
+// footer, else the built-in block written here and indexed (18).
+std::int32_t placeWhiteStyle(RewriteRun& run);
 
 // Page stages.
 std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page);

@@ -30,7 +30,9 @@ namespace notecore {
 struct RewriteRun;
 struct PageRewrite;
 
-// A stage gives 0 to go on, or the step's result.
+// A stage gives 0 to go on, kStepFinished when it has brought the note to the target itself
+// (an in-place path: the step ends with 0), or the step's result.
+inline constexpr std::int32_t kStepFinished = -1;
 using RewriteStage = std::int32_t (*)(RewriteRun& run);
 using PageStage = std::int32_t (*)(RewriteRun& run, PageRewrite& page);
 // Reads page pageNumber of the note into page.
@@ -54,17 +56,13 @@ enum class FailurePlace { Ordinary, StrokeRecord, Styles };
 // first item of either key.
 enum class BackgroundStyleKey { PageStyle, UserStyleWithMd5, UserStyleWithOrWithoutMd5 };
 
-// What a step does at the start of every page: log "current process page:" with the page's
-// position, keep it as the context's current page and end the step on a stop request (52), the
-// stop flag left set or cleared; or nothing (the oldest mark steps).
-enum class PageProgress { LogAndStop, LogAndStopClearingFlag, None };
-
 // Reads every TITLE_ record of the note with its bitmap, in footer order.
 using TitleListReader =
     std::function<std::int32_t(std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string path)>;
 
 struct RewriteStep {
-    int number = 0;                  // N of "updateFile" + N
+    int number = 0;                  // N of the step's name
+    std::string_view name = "updateFile";  // the log name is name + N
     std::string_view targetVersion;  // the header's version and the one verified
     PageReader readPage{};
     const StrokeSource& (*strokeSource)(std::string_view version) = strokeSourceForVersion;
@@ -81,15 +79,26 @@ struct RewriteStep {
     // instead of ending the step with 27.
     bool backgroundFallsBackToWhite = false;
     TitleListReader readTitleList = loadNoteTitleFeatureList;
-    // The mark layout and the log texts of the mark steps.
-    std::string_view typeWord = "note";              // the header's type word
-    std::string_view namePrefix = "updateFile";      // "<prefix><number> Begin" and " success"
-    std::size_t copiedLayers = 4;                    // of kBitmapLayers, from MAINLAYER on; marks 1
-    PageProgress pageProgress = PageProgress::LogAndStop;
-    bool pageNumbersFromKeys = false;                // the page number after "PAGE" of the old key (13 without)
+    // A stop request seen at a page boundary is cleared as the step ends with 52.
+    bool clearsStopAtPage = false;
+    // BGLAYER is not read: a page with one gets a fresh BGLAYER block on its style's new block,
+    // or on the white style (written once, when a page first needs it) with PAGESTYLE
+    // "style_white" when its style was not copied. A negative BGLAYER gives 27, or the white
+    // style when backgroundFallsBackToWhite.
+    bool backgroundFromStyle = false;
+    // Called with every bitmap layer (MAINLAYER ... LAYER3) of a page after it is read and
+    // before it is written: 0 to go on, or the step's result.
+    std::int32_t (*adjustLayer)(RewriteRun& run, PageRewrite& page, std::string_view key, IwLayerFeature& layer) = nullptr;
+    // The mark layout and the texts of the mark steps.
+    std::string_view typeWord = "note";  // the header's type word
+    std::size_t copiedLayers = 4;        // of kBitmapLayers, from MAINLAYER on; marks copy 1
+    // "current process page:" with the page's position, the context's current page and the stop
+    // test at the start of every page; the oldest mark steps do none of it.
+    bool reportsPageProgress = true;
+    bool pageNumbersFromKeys = false;    // pages read and keyed by the number of their old PAGE key (13 without)
     std::string_view staleSiblingText = "updateFile had been created and failed to remove it.errno:";
-    bool seeksEndAfterFooter = false;                // before the tail; a failed seek gives 38
-    bool logsRenamePaths = false;                    // "updateFile " sibling and "srcPath " file before 37
+    bool seeksEndAfterFooter = false;    // before the tail; a failed seek gives 38
+    bool logsRenamePaths = false;        // "updateFile " + sibling and "srcPath " + file before 37
     std::vector<RewriteStage> stages{};
     std::vector<PageStage> pageStages{};
 };
@@ -129,6 +138,7 @@ struct RewriteRun {
     ItemList styles{}, pages{}, keywords{}, titles{};  // taken from the old index
     IwIndexByKind kinds{};                  // the old index split by kind
     std::int32_t whiteStyleOffset = 0;      // where "STYLE_style_white" lies, once written
+    std::vector<IwTitleFeature> titleRecords{};  // with bitmaps, for steps that redraw titles
     ItemList newIndex{};                    // (key, offset) in the order written
 
     // The sibling's position, where the next block starts.

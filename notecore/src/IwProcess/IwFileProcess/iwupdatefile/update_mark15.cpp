@@ -23,15 +23,15 @@ std::int32_t askForLandscapePages(RewriteRun& run) {
 RewriteStep updateMark15Step() {
     return RewriteStep{
         .number = 15,
+        .name = "updateMark",
         .targetVersion = "IW_FILE_VER_20230015",
         .readPage = [](IwFileLoad& load, IwPageFeature& page,
                        int pageNumber) { return load.fetchPageFeature(page, pageNumber, PageFeatureMask::allButStrokes()); },
         .fiveStars = FiveStarRule::AsRead,
         .sourceVersion = "IW_FILE_VER_20230014",
+        .clearsStopAtPage = true,
         .typeWord = "mark",
-        .namePrefix = "updateMark",
         .copiedLayers = 1,
-        .pageProgress = PageProgress::LogAndStopClearingFlag,
         .pageNumbersFromKeys = true,
         .seeksEndAfterFooter = true,
         .logsRenamePaths = true,

@@ -64,11 +64,11 @@ bool overlayImage_fore(cv::Mat& foreground, const cv::Mat& background);
 // b3 << 24 | b0 << 16 | b1 << 8 | b2, so a BGRA pixel becomes 0xAABBGGRR.
 void matToArgbInts(const cv::Mat& matrix, std::uint32_t* out);
 
-// Reads and decodes a PNG file with the decode flags of png_codec.h (OpenCV's IMREAD_ values);
-// empty on any failure.
+// Reads and decodes a PNG or JPEG file (told apart by content) with the decode flags of
+// png_codec.h (OpenCV's IMREAD_ values); empty on any failure.
 cv::Mat iw_imread(const std::string& path, int flags);
-// Encodes by the path's extension (".png" without one; PNG is the one format) and writes the
-// file.
+// Encodes by the path's extension (".png", also for a path without one; ".jpg", ".jpeg") and
+// writes the file.
 bool iw_imwrite(const std::string& path, const cv::Mat& matrix);
 
 // Rotates input counter-clockwise by angle degrees into output: padded to the diagonal,

@@ -52,6 +52,12 @@ inline constexpr Probe kP4{"P4 uncovered grey row", 1000, 1000};
 inline constexpr Probe kP5{"P5 uncovered", 1000, 1010};
 inline constexpr Probe kP6{"P6 MAINLAYER over LAYER1", 250, 170};
 
+class NoteFileBuilder;
+
+// Appends the page's blocks (strokes, layers, page block) and gives the page block's offset, so
+// other notes can hold the page too.
+std::int32_t appendMainRoadPage(NoteFileBuilder& file, const MainRoadNote& note = {});
+
 // Writes the note to path, replacing any file there. Throws std::runtime_error on failure.
 void writeMainRoadNote(const std::filesystem::path& path, const MainRoadNote& note = {});
 
