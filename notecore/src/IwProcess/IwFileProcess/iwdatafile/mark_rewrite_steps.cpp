@@ -4,7 +4,6 @@
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 #include "IwProcess/IwFileProcess/iwdatafile/shared_step_stages.h"
 
-#include <algorithm>
 
 namespace notecore {
 namespace {
@@ -23,7 +22,6 @@ RewriteStep markStep(int number, std::string_view targetVersion, MarkFamily fami
         .readPage = [](IwFileLoad& load, IwPageFeature& page,
                        int pageNumber) { return load.fetchPageFeature(page, pageNumber, PageFeatureMask::allButStrokes()); },
         .fiveStars = FiveStarRule::AsRead,
-        .closeFailure = CloseFailureRule::Code25,
         .clearsStopAtPage = lists,
         .typeWord = "mark",
         .copiedLayers = 1,
@@ -35,11 +33,6 @@ RewriteStep markStep(int number, std::string_view targetVersion, MarkFamily fami
         .pageStages = {readPageAndStrokes, copyBitmapLayers, writeStrokes, copyPageDataBlocks, writePageBlock},
     };
     return step;
-}
-
-template <typename Stage>
-void insertBefore(std::vector<Stage>& stages, Stage before, Stage inserted) {
-    stages.insert(std::find(stages.begin(), stages.end(), before), inserted);
 }
 
 // The steps that hold the mark and its backup against their source version first.
