@@ -49,6 +49,10 @@ TEST(ExportFrame, EndLineForms) {
     log.clear();
     runExport({"work", ExportLines::BeginEnd}, [](ExportCall& call) { call.appendToEnd("1"); });
     EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("work Begin.//////////", "work End.//////////1"));
+
+    log.clear();
+    runExport({"work", ExportLines::BeginEndTimed}, [](ExportCall& call) { call.skipEnd(); });
+    EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("work Begin.//////////"));
 }
 
 TEST(ExportFrame, TextArgumentsAreCopiedOrRefused) {

@@ -158,6 +158,7 @@ TEST_P(UpgradeStepThreeToSix, RewritesTheNoteInTheNextLayout) {
 
     expectRewrite(before, path, c.target, c.fiveStarsFromStrokes);
     EXPECT_TRUE(common.trails.empty());
+    EXPECT_EQ(common.processPage, 3);  // the page in work, set page by page
     const test::NoteSnapshot after = test::readNoteSnapshot(path);
     const PageValues bare = valuesOf(after.pages[1]);
     EXPECT_EQ(bare.values.at("LAYERSEQ"), "nolayer");

@@ -634,6 +634,39 @@ NOTECORE_API bool setPageLayerinfo(const char* notePath, int32_t page, const cha
 NOTECORE_API bool setPageLayerinfoandseq(const char* notePath, int32_t page, const char* layerInfo,
                                          const char* layerSeq);
 
+/* ---- File copy, backup, check and the landscape rewrite of marks ----------------------------- */
+
+/* Bring the copy at destPath up to date with the longer srcPath by appending what it gained;
+ * equal lengths: true, nothing written; a shorter source: false. */
+NOTECORE_API bool syncFile(const char* srcPath, const char* destPath);
+NOTECORE_API bool host_syncFile(const char* srcPath, const char* destPath);
+/* Keep a verified backup of srcPath at backPath, or restore srcPath from it. */
+NOTECORE_API bool generateBackupfileBySrcfile(const char* srcPath, const char* backPath);
+/* Removes the backup and "<note>.defrag" when they exist (never the note itself or a folder);
+ * always true. processFlag is only logged. */
+NOTECORE_API bool defragFile(const char* notePath, const char* bakNotePath, int32_t processFlag);
+/* 0 current version, 1 older (legacy files included), -2 newer than the library, -1 empty path,
+ * unknown type or version. */
+NOTECORE_API int32_t updateCheck(const char* filePath);
+/* Sound at its own version and not newer than the library. */
+NOTECORE_API bool verifyFileUseful(const char* filePath);
+/* Whether the mark's FILE_FEATURE holds HORIZONTAL_CHECK 1. */
+NOTECORE_API bool checkIfNeedGenerateHorizontalMarkPage(const char* filePath);
+/* Turns the listed upright pages (0-based indices; the array stays the caller's) of a current
+ * mark that asks for it to landscape and clears the request; true also when it did not ask. */
+NOTECORE_API bool generateHorizontalMarkPage(int64_t context, const char* srcPath, const char* bakPath,
+                                             IntArray pages);
+
+/* ---- Upgrades ---------------------------------------------------------------------------------- */
+
+/* Bring an older (or legacy) note to the current version in place; true when it carries the
+ * current version at the end. stopFileUpdate on the context stops it between steps. */
+NOTECORE_API bool updateNoteFile(const char* srcPath, const char* bakPath, int64_t context);
+NOTECORE_API bool updateMarkFile(const char* srcPath, const char* bakPath, int64_t context);
+/* updateNoteFile on a thread of its own; returns 0 at once and posts its truth value to the
+ * port. The paths are copied: the caller may free them when this returns. */
+NOTECORE_API int32_t updateNoteFileAsync(int64_t port, const char* srcPath, const char* bakPath, int64_t context);
+
 /* ---- Free functions of the result records --------------------------------------------------- */
 
 NOTECORE_API void freeCNoteImage(CNoteImage image);
@@ -665,6 +698,28 @@ NOTECORE_API CNoteImageList preLoadNotePage(const char* notePath, int32_t pageNu
  * is always -1; a failure has a null pixel and width and height 0. Released with
  * freeCNoteImage. */
 NOTECORE_API CNoteImage loadNoteRLEData(const char* notePath, int32_t pageNumber, float ratio, int32_t rotationType);
+
+/*
+ * Page edits inside a note. Each appends what changes, a new footer and a new tail, and cuts
+ * the file back to its old end when anything fails, so a failed edit leaves the note as it was.
+ * On success the file is flushed to disk. Pages count from 1.
+ */
+
+/* Copies page iPage to page idestPage of the same note (both paths must name it), the pages
+ * from idestPage on moving one up. 1 <= iPage <= the page count, 1 <= idestPage <= count + 1. */
+NOTECORE_API bool copyNotePage(const char* srcNotePath, int32_t iPage, const char* destNotePath, int32_t idestPage);
+/* Moves page srcPage to destPage; the pages between shift by one. */
+NOTECORE_API bool movePage(const char* path, int32_t srcPage, int32_t destPage);
+/* Deletes the page (the only page of a note stays, emptied) and counts one save in DIRTY. */
+NOTECORE_API bool removePage(const char* path, int32_t page);
+/* Copies the listed pages of the source note, in ascending order, to the destination from
+ * destPage on, creating the destination (of the source's model) when it does not exist.
+ * Operation 0 gives the copies new page ids, 1 (a move, the caller deletes the source pages
+ * afterwards) keeps them; other values fail. The two texts are only logged. The pages array
+ * stays the caller's. */
+NOTECORE_API bool operateNotePagesCrossFile(const char* srcPath, IntArray pages, const char* destPath,
+                                            int32_t destPage, const char* firstText, const char* secondText,
+                                            int32_t operation, int64_t context);
 
 #ifdef __cplusplus
 }

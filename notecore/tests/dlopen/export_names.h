@@ -30,14 +30,18 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "getStyle", "getStyleBySystem", "getStyleBySystemAsFile", "getSystemStyle", "getUserStyle", "compareStyles",
     "fetchPageStyle", "fetchPageStyleMD5", "IsNeedDrawTitleShadow", "fetchPageLayerinfo", "setPageLayerinfo",
     "setPageLayerinfoandseq",
+    // File copy, backup, check and the landscape rewrite of marks.
+    "syncFile", "host_syncFile", "generateBackupfileBySrcfile", "defragFile", "updateCheck", "verifyFileUseful",
+    "checkIfNeedGenerateHorizontalMarkPage", "generateHorizontalMarkPage",
+    // Upgrades.
+    "updateNoteFile", "updateMarkFile", "updateNoteFileAsync",
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",
     // Page images.
     "preLoadNotePage", "loadNoteRLEData",
+    // Page edits.
+    "copyNotePage", "movePage", "removePage",
 });
-
-// Names the application may look up that the library does not export.
-inline constexpr std::array kAbsentNames = std::to_array<const char*>({"removePage", "operateNotePagesCrossFile"});
 
 }  // namespace notecore::test

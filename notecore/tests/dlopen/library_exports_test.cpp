@@ -28,7 +28,6 @@ using testing::Not;
 
 TEST_F(LoadedLibrary, ResolvesEveryExportAndHidesInternals) {
     for (const char* name : notecore::test::kExportNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
-    for (const char* name : notecore::test::kAbsentNames) EXPECT_EQ(dlsym(library_, name), nullptr) << name;
     // The stroke classes and image functions are C++ exports for the recognition library.
     for (const char* name : {"_ZN8notecore14TrailContainerC1Ev", "_ZN8notecore10cimage2MatEPK6CIMAGE",
                              "_ZN8notecore17morvoDestroyImageEP6CIMAGE"}) {

@@ -35,6 +35,25 @@ bool sameSizeOperands(const cv::Mat& source, const cv::Mat& destination) {
     return true;
 }
 
+// One row of the composite. Into the background, transparent foreground pixels change
+// nothing, so runs of them (most of a page's layer) are passed over two pixels at a time.
+void blendRow(const unsigned char* fg, const unsigned char* bg, unsigned char* out, int columns) {
+    constexpr std::uint64_t kTwoAlphas = 0xFF000000FF000000ULL;
+    int column = 0;
+    while (column < columns) {
+        if (out == bg && column + 1 < columns) {
+            std::uint64_t two;
+            std::memcpy(&two, fg + 4 * column, sizeof two);
+            if ((two & kTwoAlphas) == 0) {
+                column += 2;
+                continue;
+            }
+        }
+        blend::pixel(fg + 4 * column, bg + 4 * column, out + 4 * column);
+        ++column;
+    }
+}
+
 enum class Into { Background, Foreground };
 
 bool overlay(const cv::Mat& foreground, const cv::Mat& background, cv::Mat& result, Into into, const char* label) {
@@ -51,7 +70,7 @@ bool overlay(const cv::Mat& foreground, const cv::Mat& background, cv::Mat& resu
                 const unsigned char* fg = foreground.ptr<unsigned char>(row);
                 const unsigned char* bg = background.ptr<unsigned char>(row);
                 unsigned char* out = result.ptr<unsigned char>(row);
-                for (int column = 0; column < columns; ++column) blend::pixel(fg + 4 * column, bg + 4 * column, out + 4 * column);
+                blendRow(fg, bg, out, columns);
             }
         });
     } catch (const cv::Exception& error) {

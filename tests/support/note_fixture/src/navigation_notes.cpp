@@ -23,6 +23,7 @@ std::string strokeRecordOf(const NavStroke& stroke, const std::string& kindText)
     fields.axis = 0;
     fields.maxX = kDigitizerWidth;
     fields.maxY = kDigitizerHeight;
+    fields.statusValues[0] = stroke.status;
     fields.statusValues[2] = stroke.number;
     fields.trailType = stroke.trailType;
     fields.kindInfo = kindText;
@@ -36,7 +37,7 @@ std::string strokeRecordOf(const NavStroke& stroke, const std::string& kindText)
 }
 
 std::string textBoxRecord(const std::vector<std::string>& fields, std::int32_t number) {
-    const NavStroke box{"others", {}, number, 0, 0, 0, kNavTextBoxKind, {}};
+    const NavStroke box{"others", {}, number, 0, 0, 0, kNavTextBoxKind, {}, 0};
     return strokeRecordOf(box, textBoxKindText(fields));
 }
 
@@ -90,6 +91,8 @@ const std::vector<NavStroke> kNavPage1Strokes = {
     {"fiveStarsSignal", {0, 0, 0, 0, 0, 0}, 8, 0, 0, 0, 0, {{600, 600}, {610, 590}, {620, 600}, {605, 610}, {615, 610}}},
     {"others", {0, 0, 0, 0, 0, 0}, 9, 0, 0, 1, 0, {{700, 700}, {701, 701}, {702, 702}}},
     {"others", {0, 0, 0, 0, 0, 0}, 10, 0, 0, 0, 1000001, {{800, 800}, {801, 801}, {802, 802}}},
+    {"others", {0, 0, 0, 0, 0, 0}, 12, 0, 0, 0, 20000001, {{900, 900}, {901, 901}, {902, 902}}},
+    {"others", {0, 0, 0, 0, 0, 0}, 13, 0, 0, 0, 0, {{950, 950}, {951, 951}, {952, 952}}, -1},
 };
 
 const std::vector<std::string> kNavTextBox = {

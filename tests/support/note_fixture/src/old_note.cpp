@@ -52,9 +52,22 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
     for (const OldTitle& title : spec.titles) {
         const std::int32_t site = file.dataBlock(title.bitmap);
         footer.emplace_back(title.footerKey,
-                            file.moduleBlock({{"TITLESEQNO", "1"}, {"TITLELEVEL", "1"}, {"TITLERECT", title.rectOri},
+                            file.moduleBlock({{"TITLESEQNO", "1"}, {"TITLELEVEL", "1"},
+                                              {"TITLERECT", title.rect.empty() ? title.rectOri : title.rect},
                                               {"TITLERECTORI", title.rectOri}, {"TITLEBITMAP", text(site)},
-                                              {"TITLEPROTOCOL", "MORVO_RLE"}, {"TITLESTYLE", "1000000"}}));
+                                              {"TITLEPROTOCOL", "MORVO_RLE"}, {"TITLESTYLE", title.style}}));
+    }
+    for (const OldLink& link : spec.links) {
+        const std::int32_t site = link.bitmap.empty() ? 0 : file.dataBlock(link.bitmap);
+        const bool outgoing = link.footerKey.rfind("LINKO_", 0) == 0;
+        footer.emplace_back(link.footerKey,
+                            file.moduleBlock({{"LINKTYPE", "0"}, {"LINKINOUT", outgoing ? "0" : "1"},
+                                              {"LINKBITMAP", text(site)}, {"LINKSTYLE", link.style},
+                                              {"LINKTIMESTAMP", "none"}, {"LINKRECT", link.rect},
+                                              {"LINKRECTORI", link.rect}, {"LINKPROTOCAL", "MORVO_RLE"},
+                                              {"LINKFILE", "none"}, {"LINKFILEID", "none"}, {"PAGEID", "none"},
+                                              {"OBJPAGE", "1"}, {"FONTSIZE", "0"}, {"FONTPATH", "none"},
+                                              {"FULLTEXT", "none"}, {"SHOWTEXT", "none"}}));
     }
     for (const OldStyle& style : spec.styles) {
         const std::int32_t site = style.bytes.empty() ? 0 : file.dataBlock(style.bytes);

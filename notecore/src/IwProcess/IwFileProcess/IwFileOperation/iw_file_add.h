@@ -20,6 +20,16 @@ public:
     // (an old offset would name bytes of another file). Flushes, syncs and closes the file.
     // 0; 1, 18, 25, 33 or 38 after logging.
     std::int32_t addLayerFeatureToFile(IwLayerFeature& layer, std::string destination, std::int32_t& layerOffset);
+
+    // Copies page srcPage of the note at path to page destPage of the same note; the pages from
+    // destPage on move one up with their keywords, titles and links. The copy gets a new page
+    // id, copies of the layers, page data blocks, keywords, titles and links, and shares the
+    // stroke block and the background with its source. Appends only. 0; 12 unbound,
+    // 30 not loadable, 13 footer or page unread, 24 a page outside 1 to the count (destPage to
+    // the count + 1), 51 / 47 a keyword / title or link unread, 27 a layer unread, 5 a layer not
+    // appended, 1 not opened, 14 end not found, 18 a write failed, 3 the PAGE item not added,
+    // 33 the final close failed.
+    std::int32_t copyNotePageImpl(std::string path, int srcPage, int destPage);
 };
 
 }  // namespace notecore

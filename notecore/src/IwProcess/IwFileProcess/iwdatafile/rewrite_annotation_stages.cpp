@@ -114,6 +114,7 @@ std::int32_t writeTitles(RewriteRun& run) {
 // The frame's forms read every record at once. A keyword or title must have data: a data block
 // of length 0 cannot be written (18).
 std::int32_t writeKeywordList(RewriteRun& run) {
+    // The i-th record takes its key from the i-th KEYWORD_ item, so the two must pair up.
     std::vector<IwKeywordFeature> keywords;
     if (run.dataFile.fileLoad().loadNoteKeywordFeatureList(run.path, run.oldIndex, keywords) != 0 ||
         keywords.size() != run.kinds.keyword.size())

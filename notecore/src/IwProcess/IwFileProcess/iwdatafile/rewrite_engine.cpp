@@ -35,7 +35,7 @@ std::int32_t runRewriteStep(const RewriteStep& step, IwDataFile& dataFile, IwCom
     RewriteRun run{
         .step = step, .dataFile = dataFile, .common = common, .path = std::move(path), .bakPath = std::move(bakPath)};
     for (const RewriteStage stage : step.stages) {
-        if (const std::int32_t result = stage(run); result != 0) return result;
+        if (const std::int32_t result = stage(run); result != 0) return result == kStepFinished ? 0 : result;
     }
     return 0;
 }

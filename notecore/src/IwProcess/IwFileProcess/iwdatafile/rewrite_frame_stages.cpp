@@ -43,7 +43,8 @@ std::int32_t readPageStyleKeys(RewriteRun& run, std::set<std::string>& keys) {
     return 0;
 }
 
-// The white style: the stored one when the pages use it, else the built-in block, written once.
+}  // namespace
+
 std::int32_t placeWhiteStyle(RewriteRun& run) {
     const std::string key(kWhiteStyleKey);
     const auto stored = std::find_if(run.newIndex.begin(), run.newIndex.end(),
@@ -61,8 +62,6 @@ std::int32_t placeWhiteStyle(RewriteRun& run) {
     run.newIndex.emplace_back(key, std::to_string(run.whiteStyleOffset));
     return 0;
 }
-
-}  // namespace
 
 std::int32_t addDirtyItem(RewriteRun& run) {
     run.newIndex.emplace_back(container::kDirtyKey, "0");

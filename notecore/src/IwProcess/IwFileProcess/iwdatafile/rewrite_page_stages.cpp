@@ -118,17 +118,47 @@ std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
         if (const std::int32_t result = readLayer(run, page, name.key, name.logName, layer, found); result != 0)
             return result;
         if (!found) continue;
+        if (run.step.adjustLayer) {
+            if (const std::int32_t result = run.step.adjustLayer(run, page, name.key, layer); result != 0) return result;
+        }
         if (const std::int32_t result = writeLayer(run, layer, name.logName, page.layerOffsets[index]); result != 0)
             return result;
     }
     return 0;
 }
 
+namespace {
+
+// A fresh BGLAYER block on the page's copied style, else on the white style.
+std::int32_t writeBackgroundOnStyle(RewriteRun& run, PageRewrite& page) {
+    if (const std::int32_t styleOffset = styleOffsetOf(run, page.record); styleOffset != 0) {
+        page.bgLayerOffset = run.offset();
+        if (writeLayerFeature(run.target, styleOffset, "BGLAYER", true)) return 0;
+        NOTE_LOG(ERROR) << "bglayer writeModuleItemToFile error";
+        return 18;
+    }
+    if (run.whiteStyleOffset == 0) {
+        if (const std::int32_t result = placeWhiteStyle(run); result != 0) return result;
+    }
+    return writeWhiteBackground(run, page);
+}
+
+}  // namespace
+
 // BGLAYER names its style's block; without a stored style its own bitmap is copied.
 std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page) {
     IwLayerFeature layer;
     const std::int32_t site = page.record.m_bglayer;
     if (site == 0) return 0;
+    if (run.step.backgroundFromStyle) {
+        if (site > 0) return writeBackgroundOnStyle(run, page);
+        if (!run.step.backgroundFallsBackToWhite) return run.fail("bglayer fetchLayerFeature error", 27);
+        NOTE_LOG(ERROR) << "bglayer fetchLayerFeature error. reset as white_style";
+        if (run.whiteStyleOffset == 0) {
+            if (const std::int32_t result = placeWhiteStyle(run); result != 0) return result;
+        }
+        return writeWhiteBackground(run, page);
+    }
     if (site < 0 || run.dataFile.fileLoad().fetchLayerFeature(layer, page.record, "BGLAYER") != 0) {
         if (!run.step.backgroundFallsBackToWhite) return run.fail("bglayer fetchLayerFeature error", 27);
         NOTE_LOG(ERROR) << "bglayer fetchLayerFeature error";

@@ -29,7 +29,7 @@ using log::ErrmsgLabel;
 constexpr std::string_view kUpdateSuffix = ".update";
 
 std::string stepLine(const RewriteRun& run, std::string_view what) {
-    return "updateFile" + std::to_string(run.step.number) + std::string(what);
+    return std::string(run.step.name) + std::to_string(run.step.number) + std::string(what);
 }
 
 }  // namespace
@@ -145,7 +145,10 @@ std::int32_t rewritePages(RewriteRun& run) {
     for (int number = 1; number <= pageCount; ++number) {
         NOTE_LOG(INFO) << "current process page:" << number;
         run.common.processPage = number;
-        if (upgradeStopRequested(run.common)) return run.fail("user stop file update at this time", 52);
+        if (upgradeStopRequested(run.common)) {
+            if (run.step.clearsStopAtPage) clearUpgradeStop(run.common);
+            return run.fail("user stop file update at this time", 52);
+        }
         PageRewrite page{.number = number};
         for (const PageStage stage : run.step.pageStages) {
             if (const std::int32_t result = stage(run, page); result != 0) return result;

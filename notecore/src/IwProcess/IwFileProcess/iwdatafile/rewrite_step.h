@@ -30,7 +30,9 @@ namespace notecore {
 struct RewriteRun;
 struct PageRewrite;
 
-// A stage gives 0 to go on, or the step's result.
+// A stage gives 0 to go on, kStepFinished when it has brought the note to the target itself
+// (an in-place path: the step ends with 0), or the step's result.
+inline constexpr std::int32_t kStepFinished = -1;
 using RewriteStage = std::int32_t (*)(RewriteRun& run);
 using PageStage = std::int32_t (*)(RewriteRun& run, PageRewrite& page);
 // Reads page pageNumber of the note into page.
@@ -59,7 +61,8 @@ using TitleListReader =
     std::function<std::int32_t(std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string path)>;
 
 struct RewriteStep {
-    int number = 0;                  // N of "updateFile" + N
+    int number = 0;                  // N of the step's name
+    std::string_view name = "updateFile";  // the log name is name + N
     std::string_view targetVersion;  // the header's version and the one verified
     PageReader readPage{};
     const StrokeSource& (*strokeSource)(std::string_view version) = strokeSourceForVersion;
@@ -76,6 +79,16 @@ struct RewriteStep {
     // instead of ending the step with 27.
     bool backgroundFallsBackToWhite = false;
     TitleListReader readTitleList = loadNoteTitleFeatureList;
+    // A stop request seen at a page boundary is cleared as the step ends with 52.
+    bool clearsStopAtPage = false;
+    // BGLAYER is not read: a page with one gets a fresh BGLAYER block on its style's new block,
+    // or on the white style (written once, when a page first needs it) with PAGESTYLE
+    // "style_white" when its style was not copied. A negative BGLAYER gives 27, or the white
+    // style when backgroundFallsBackToWhite.
+    bool backgroundFromStyle = false;
+    // Called with every bitmap layer (MAINLAYER ... LAYER3) of a page after it is read and
+    // before it is written: 0 to go on, or the step's result.
+    std::int32_t (*adjustLayer)(RewriteRun& run, PageRewrite& page, std::string_view key, IwLayerFeature& layer) = nullptr;
     std::vector<RewriteStage> stages{};
     std::vector<PageStage> pageStages{};
 };
@@ -114,6 +127,7 @@ struct RewriteRun {
     ItemList styles{}, pages{}, keywords{}, titles{};  // taken from the old index
     IwIndexByKind kinds{};                  // the old index split by kind
     std::int32_t whiteStyleOffset = 0;      // where "STYLE_style_white" lies, once written
+    std::vector<IwTitleFeature> titleRecords{};  // with bitmaps, for steps that redraw titles
     ItemList newIndex{};                    // (key, offset) in the order written
 
     // The sibling's position, where the next block starts.

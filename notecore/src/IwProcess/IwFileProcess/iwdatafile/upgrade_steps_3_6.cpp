@@ -8,11 +8,6 @@
 namespace notecore {
 namespace {
 
-std::int32_t addBackgroundToLayerSeq(RewriteRun& /*run*/, PageRewrite& page) {
-    page.record.m_layerseq = withBackgroundLayer(std::move(page.record.m_layerseq), page.number);
-    return 0;
-}
-
 template <typename Stage>
 void insertBefore(std::vector<Stage>& stages, Stage before, Stage inserted) {
     stages.insert(std::find(stages.begin(), stages.end(), before), inserted);
@@ -31,6 +26,11 @@ RewriteStep currentPageStep(int number, std::string_view targetVersion) {
 }
 
 }  // namespace
+
+std::int32_t addBackgroundToLayerSeq(RewriteRun& /*run*/, PageRewrite& page) {
+    page.record.m_layerseq = withBackgroundLayer(std::move(page.record.m_layerseq), page.number);
+    return 0;
+}
 
 RewriteStep updateFile3Step() {
     RewriteStep step = currentPageStep(3, "IW_FILE_VER_20200007");

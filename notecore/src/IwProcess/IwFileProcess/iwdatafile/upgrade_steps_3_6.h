@@ -23,6 +23,9 @@
 
 namespace notecore {
 
+// The page stage that names BGLAYER in the page's LAYERSEQ (background_layer_sequence.h).
+std::int32_t addBackgroundToLayerSeq(RewriteRun& run, PageRewrite& page);
+
 RewriteStep updateFile3Step();
 RewriteStep updateFile4Step();
 RewriteStep updateFile5Step();

@@ -44,10 +44,12 @@ struct NavStroke {
     std::int32_t layer;
     std::int32_t trailType;
     std::vector<std::array<std::int32_t, 2>> pixels;  // points in page pixels
+    std::int32_t status = 0;                          // m_trailStatus; negative: erased
 };
 
 // Page 1's strokes in stored order: ordinary, 2-point, 1-point, past the right edge, pen
-// types 3 and 9, colour 255, five-star, LAYER1, title (kind 1000001). The text box follows them.
+// types 3 and 9, colour 255, five-star, LAYER1, title (kind 1000001), link (kind 20000001),
+// erased. The text box follows them.
 extern const std::vector<NavStroke> kNavPage1Strokes;
 
 // The 19 fields of page 1's text box, decoded.

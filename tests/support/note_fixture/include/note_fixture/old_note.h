@@ -35,6 +35,15 @@ struct OldTitle {
     std::string footerKey;  // "TITLE_" + 4 page digits + position
     std::string rectOri = "5,15,25,35";
     std::string bitmap;     // RLE pairs
+    std::string rect{};     // TITLERECT; empty: rectOri
+    std::string style = "1000000";
+};
+
+struct OldLink {
+    std::string footerKey;  // "LINKO_" or "LINKI_" + 4 page digits + position
+    std::string rect = "5,15,25,35";
+    std::string style = "24000001";
+    std::string bitmap{};   // RLE pairs; empty: LINKBITMAP 0
 };
 
 struct OldStyle {
@@ -69,6 +78,7 @@ struct OldNoteSpec {
                                           {"APPLY_EQUIPMENT", "KESTREL"}, {"FILE_ID", "F-old"}};
     std::vector<OldKeyword> keywords{};
     std::vector<OldTitle> titles{};
+    std::vector<OldLink> links{};  // written after the titles
     std::vector<OldStyle> styles{};
     std::vector<OldPage> pages{};
     // Blocks of the later layouts. highlightInfo: a block right behind the header, named by

@@ -1,0 +1,134 @@
+// The copy of a page within its note.
+
+#include "IwProcess/IwFileProcess/IwFileOperation/append_transaction.h"
+#include "IwProcess/IwFileProcess/IwFileOperation/iw_file_add.h"
+#include "IwProcess/IwFileProcess/IwFileOperation/page_annotation_copy.h"
+#include "IwProcess/IwFileProcess/iw_data_file.h"
+#include "IwProcess/IwFileProcess/iwdatafile/page_block_writers.h"
+#include "IwProcess/iwprocessglobal/block_writers.h"
+#include "IwProcess/iwprocessglobal/checked_steps.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/file_identifiers.h"
+#include "log/note_log.h"
+
+#include <array>
+
+namespace notecore {
+namespace {
+
+using log::ErrmsgLabel;
+
+struct PageLayers {
+    IwLayerFeature main, layer1, layer2, layer3;
+};
+
+std::int32_t readLayers(IwFileLoad& load, const IwPageFeature& page, PageLayers& layers) {
+    const std::array<std::pair<IwLayerFeature*, const char*>, 4> reads = {{
+        {&layers.main, "MAINLAYER"},
+        {&layers.layer1, "LAYER1"},
+        {&layers.layer2, "LAYER2"},
+        {&layers.layer3, "LAYER3"},
+    }};
+    constexpr std::array<const char*, 4> failures = {"fetch mainlayer error", "fetch layer1 error",
+                                                     "fetch layer2 error", "fetch layer3 error"};
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        if (load.fetchLayerFeature(*reads[i].first, page, reads[i].second) == 0) continue;
+        NOTE_LOG(ERROR) << failures[i];
+        return 27;
+    }
+    return 0;
+}
+
+// Everything from the first appended byte on: layers (each in an open of its own), page data
+// blocks, the page block, the annotations, the footer and the tail.
+std::int32_t appendCopy(AppendTransaction& append, IwDataFile& dataFile, IwFileIndexModule& index,
+                        IwPageFeature& page, PageLayers& layers, PageAnnotations& annotations, int destPage) {
+    std::int32_t offsets[4] = {};
+    if (dataFile.fileLoad().copyNoteLayer(dataFile.fileLoad().path(), page, layers.main, layers.layer1,
+                                          layers.layer2, layers.layer3, offsets[0], offsets[1], offsets[2],
+                                          offsets[3]) != 0)
+        return 5;
+    IwStream& stream = append.stream();
+    if (!seekOrLog(stream.get(), 0, SEEK_END, " fseek failed-----errno:", ErrmsgLabel::Plain)) return 38;
+    if (writeRecogn(dataFile, stream, page) != 0) {
+        NOTE_LOG(ERROR) << "writeRecogn error";
+        return 18;
+    }
+    if (writeExternal(dataFile, stream, page) != 0) {
+        NOTE_LOG(ERROR) << "writeExternal error";
+        return 18;
+    }
+    if (writeIdTable(dataFile, stream, page) != 0) {
+        NOTE_LOG(ERROR) << "writeIdTable error";
+        return 18;
+    }
+    const auto pageAt = static_cast<std::int32_t>(std::ftell(stream.get()));
+    page.setPageId(generatePageId(true));
+    ItemList items;
+    pageFeatureToItems(page, items);
+    if (!writeModuleItemToFile(stream, items, ItemOrder::AsGiven)) {
+        NOTE_LOG(ERROR) << "writeModuleItemToFile error";
+        return 18;
+    }
+    if (const std::int32_t code = appendPageAnnotations(stream, annotations, destPage, index)) return code;
+    const auto footer = static_cast<std::int32_t>(std::ftell(stream.get()));
+    if (index.addIndexModule(std::string(container::kPageKeyPrefix) + std::to_string(destPage), pageAt) != 0) {
+        NOTE_LOG(ERROR) << "addIndexModule failed";
+        return 3;
+    }
+    if (!writeIndexToFile(stream, index, ItemOrder::FooterOrder)) {
+        NOTE_LOG(ERROR) << " write page moudle into file failed";
+        return 18;
+    }
+    if (!writeTailStrToFile(stream, footer)) {
+        NOTE_LOG(ERROR) << "writeTailStrToFile error";
+        return 18;
+    }
+    if (!append.commit()) {
+        NOTE_LOG(ERROR) << "flushfsyncfclose error";
+        return 33;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t IwFileAdd::copyNotePageImpl(std::string path, int srcPage, int destPage) {
+    if (!isReady()) {
+        NOTE_LOG(ERROR) << "file not init";
+        return 12;
+    }
+    IwDataFile dataFile;
+    if (!dataFile.init_datafile(path)) {
+        NOTE_LOG(ERROR) << "init_datafile error";
+        return 30;
+    }
+    IwFileLoad& load = dataFile.fileLoad();
+    IwFileIndexModule index;
+    IwFileFeature feature;
+    IwPageFeature page;
+    if (load.fetchIndexFilefeaPagefeaForCopy(index, feature, page, srcPage) != 0) {
+        NOTE_LOG(ERROR) << "fetchIndexFilefeaPagefea error";
+        return 13;
+    }
+    const int count = index.countPages();
+    if (srcPage < 1 || srcPage > count || destPage < 1 || destPage > count + 1) {
+        NOTE_LOG(ERROR) << "page number out of range, srcPage:" << srcPage << " destPage:" << destPage
+                        << " pageNum:" << count;
+        return 24;
+    }
+    PageAnnotations annotations;
+    if (const std::int32_t code = loadPageAnnotations(load, path, index, srcPage, true, {}, annotations)) return code;
+    PageLayers layers;
+    if (const std::int32_t code = readLayers(load, page, layers)) return code;
+
+    AppendTransaction append(path);
+    switch (append.open()) {
+        case AppendOpen::Opened: break;
+        case AppendOpen::OpenFailed: return 1;
+        case AppendOpen::TailFailed: NOTE_LOG(ERROR) << "fetchModuleIndexSite error"; return 14;
+    }
+    return appendCopy(append, dataFile, index, page, layers, annotations, destPage);
+}
+
+}  // namespace notecore

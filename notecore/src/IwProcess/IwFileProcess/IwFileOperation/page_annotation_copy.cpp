@@ -1,0 +1,152 @@
+#include "IwProcess/IwFileProcess/IwFileOperation/page_annotation_copy.h"
+
+#include "IwProcess/IwFileProcess/IwFileOperation/annotation_candidates.h"
+#include "IwProcess/IwFileProcess/IwFileOperation/footer_page_keys.h"
+#include "IwProcess/iwprocessglobal/block_writers.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
+#include "log/note_log.h"
+
+#include <cstdio>
+#include <span>
+
+namespace notecore {
+namespace {
+
+template <typename Record, typename Load>
+std::int32_t loadKind(const IwFileIndexModule& index, std::string_view prefix, int page, KeyedRecords<Record>& out,
+                      Load load) {
+    for (const auto& [key, offset] : annotationCandidates(index, pagePrefix(prefix, page))) {
+        Record record;
+        if (load(record, static_cast<std::int32_t>(out.keys.size()) + 1) != 0) return -1;
+        out.keys.push_back(key);
+        out.records.push_back(std::move(record));
+    }
+    return 0;
+}
+
+std::int32_t streamOffset(IwStream& stream) { return static_cast<std::int32_t>(std::ftell(stream.get())); }
+
+// The data block of the bytes at the stream's position; none for no bytes. Its offset, 0
+// without a block, or -1 when the write failed.
+std::int32_t appendData(IwStream& stream, std::span<const unsigned char> bytes) {
+    if (bytes.empty()) return 0;
+    const std::int32_t at = streamOffset(stream);
+    return writeDataToFile(stream, bytes.data(), bytes.size()) ? at : -1;
+}
+
+bool appendRecord(IwStream& stream, ItemList& items, std::int32_t& at) {
+    at = streamOffset(stream);
+    if (writeModuleItemToFile(stream, items, ItemOrder::AsGiven)) return true;
+    NOTE_LOG(ERROR) << "writeModuleItemToFile error";
+    return false;
+}
+
+std::vector<unsigned char> keywordBytes(const IwKeywordFeature& keyword) {
+    if (keyword.KEYWORDSITE == 0 || keyword.KEYWORDLEN <= 0) return {};
+    // The text block may hold zero bytes after the text; the copy keeps its length.
+    std::vector<unsigned char> bytes(keyword.KEYWORD.begin(), keyword.KEYWORD.end());
+    if (bytes.size() < static_cast<std::size_t>(keyword.KEYWORDLEN)) bytes.resize(std::size_t(keyword.KEYWORDLEN), 0);
+    return bytes;
+}
+
+std::span<const unsigned char> heldBytes(const std::vector<unsigned char>& bytes, std::uint64_t length, bool has) {
+    return has ? std::span<const unsigned char>(bytes.data(), std::size_t(length)) : std::span<const unsigned char>{};
+}
+
+// Writes each record (data block, then record block) and gives its new footer item.
+template <typename Record, typename Prepare>
+std::int32_t appendKind(IwStream& stream, KeyedRecords<Record>& kind, KeyFamily family, int destPage,
+                        std::string_view dataFailedText, ItemList& newItems, Prepare prepare) {
+    for (std::size_t k = 0; k < kind.records.size(); ++k) {
+        ItemList items;
+        const std::int32_t data = prepare(kind.records[k], stream, items);
+        if (data < 0) {
+            NOTE_LOG(ERROR) << dataFailedText;
+            return 18;
+        }
+        std::int32_t at = 0;
+        if (!appendRecord(stream, items, at)) return 18;
+        newItems.emplace_back(footerKeyWithPage(kind.keys[k], family, destPage), std::to_string(at));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t loadPageAnnotations(IwFileLoad& load, const std::string& path, const IwFileIndexModule& index, int page,
+                                 bool withIncoming, const AnnotationLoadCodes& codes, PageAnnotations& annotations) {
+    if (loadKind(index, container::kKeywordKeyPrefix, page, annotations.keywords, [&](IwKeywordFeature& r, int n) {
+            return load.loadPageKeywordFeature(r, path, page, n);
+        }) != 0) {
+        NOTE_LOG(ERROR) << "loadPageKeywordFeature error";
+        return codes.keyword;
+    }
+    if (loadKind(index, container::kTitleKeyPrefix, page, annotations.titles, [&](IwTitleFeature& r, int n) {
+            return load.loadPageTitleFeature(r, path, page, n, true);
+        }) != 0) {
+        NOTE_LOG(ERROR) << "loadPageTitleFeature error";
+        return codes.title;
+    }
+    const auto loadLinks = [&](std::string_view prefix, bool incoming, KeyedRecords<IwLinkFeature>& out) {
+        return loadKind(index, prefix, page, out, [&](IwLinkFeature& r, int n) {
+            return load.loadPageLinkFeature(r, path, page, n, incoming, true);
+        });
+    };
+    if (loadLinks(container::kLinkOutKeyPrefix, false, annotations.linksOut) != 0 ||
+        (withIncoming && loadLinks(container::kLinkInKeyPrefix, true, annotations.linksIn) != 0)) {
+        NOTE_LOG(ERROR) << "loadPageLinkFeature error";
+        return codes.link;
+    }
+    return 0;
+}
+
+std::int32_t appendPageAnnotations(IwStream& stream, PageAnnotations& annotations, int destPage,
+                                   IwFileIndexModule& destination) {
+    ItemList newItems;
+    std::int32_t code = appendKind(stream, annotations.keywords, KeyFamily::Keyword, destPage,
+                                   "write keyword data into file failed", newItems,
+                                   [](IwKeywordFeature& keyword, IwStream& out, ItemList& items) {
+                                       const std::int32_t site = appendData(out, keywordBytes(keyword));
+                                       keyword.KEYWORDSITE = site;
+                                       keyword.KEYWORDPAGE = 0;
+                                       keyword.keywordFeatureToItems(items);
+                                       return site;
+                                   });
+    if (code != 0) return code;
+    destination.addKeywordIndexModule(newItems, destPage);
+    NOTE_LOG(INFO) << "keyword process";
+
+    newItems.clear();
+    code = appendKind(stream, annotations.titles, KeyFamily::Title, destPage, " write title data into file failed",
+                      newItems, [](IwTitleFeature& title, IwStream& out, ItemList& items) {
+                          const std::int32_t site = appendData(
+                              out, heldBytes(title.m_p_compressTitle, title.m_l_compressTitle, title.hasBitmap()));
+                          title.TITLEBITMAP = site;
+                          title.titleFeatureToItems(items);
+                          return site;
+                      });
+    if (code != 0) return code;
+    destination.addTitleIndexModule(newItems, destPage);
+
+    const auto appendLinks = [&](KeyedRecords<IwLinkFeature>& links, KeyFamily family, int direction) {
+        newItems.clear();
+        const std::int32_t result =
+            appendKind(stream, links, family, destPage, " write link data into file failed", newItems,
+                       [](IwLinkFeature& link, IwStream& out, ItemList& items) {
+                           const std::int32_t site = appendData(
+                               out, heldBytes(link.m_p_compressLink, link.m_l_compressLink, link.hasBitmap()));
+                           link.LINKBITMAP = site;
+                           link.linkFeatureToItems(items);
+                           return site;
+                       });
+        if (result != 0) return result;
+        for (const auto& [key, offset] : newItems) NOTE_LOG(INFO) << "dstLinkIndexModule.strKey:" << key;
+        destination.addLinkIndexModule(newItems, destPage, direction);
+        return 0;
+    };
+    if ((code = appendLinks(annotations.linksOut, KeyFamily::LinkOut, 0)) != 0) return code;
+    NOTE_LOG(INFO) << "link process";
+    return appendLinks(annotations.linksIn, KeyFamily::LinkIn, 1);
+}
+
+}  // namespace notecore
