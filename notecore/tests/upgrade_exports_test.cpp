@@ -8,7 +8,11 @@
 #include "note_fixture/legacy_note.h"
 #include "note_fixture/sample_notes.h"
 #include "note_fixture/temp_folder.h"
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
+#include "log/note_clock.h"
+#include "morvo_iw/context_registry.h"
 #include "notecore/notecore.h"
+#include "upgrade_notes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -121,6 +125,42 @@ TEST_F(UpgradeExportsTest, SiblingIsRemovedOrBroughtBackAsTheOnlyCopy) {
     EXPECT_FALSE(updateNoteFile(note.c_str(), "", context));
     EXPECT_EQ(readFileBytes(note), copy);
     EXPECT_FALSE(std::filesystem::exists(note + ".update"));
+}
+
+// Asks the context's upgrade to stop during the first pause between two steps, as
+// stopFileUpdate from another thread would.
+class StopInFirstPause final : public notecore::NoteClock {
+public:
+    explicit StopInFirstPause(notecore::IwCommon& common) : common_(common) { notecore::setNoteClock(this); }
+    ~StopInFirstPause() override { notecore::setNoteClock(nullptr); }
+    notecore::WallTime now() const override { return notecore::WallTime{}; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        if (duration == std::chrono::milliseconds(10) && !stopped_) {
+            notecore::requestUpgradeStop(common_);
+            stopped_ = true;
+        }
+    }
+
+private:
+    notecore::IwCommon& common_;
+    bool stopped_ = false;
+};
+
+TEST_F(UpgradeExportsTest, StopBetweenStepsLeavesTheLastFinishedVersionAndASecondCallFinishes) {
+    const std::string path = folder.file("old.note");
+    iw::test::buildOldNote(notecore::test::threePageNote("IW_FILE_VER_20200001", iw::test::StrokeLayout::Layout0001,
+                                                         iw::test::StrokeBlockForm::CountFirst))
+        .file.writeFile(path);
+    {
+        const StopInFirstPause clock(*notecore::lookUpContext(context, "test"));
+        iw::test::LogCapture log;
+        EXPECT_FALSE(updateNoteFile(path.c_str(), "", context));
+        EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("user stop file update at this time"));
+    }
+    EXPECT_EQ(readFileVersion(path.c_str()), "IW_FILE_VER_20200007");
+    EXPECT_TRUE(verifyFileUseful(path.c_str()));
+    EXPECT_TRUE(updateNoteFile(path.c_str(), "", context));
+    EXPECT_EQ(readFileVersion(path.c_str()), "IW_FILE_VER_20260016");
 }
 
 struct BoolPosts {
