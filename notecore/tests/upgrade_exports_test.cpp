@@ -51,13 +51,16 @@ protected:
     std::int64_t context = createInkWardenNote();
 };
 
-TEST_F(UpgradeExportsTest, CurrentAndLastStepNotes) {
+TEST_F(UpgradeExportsTest, CurrentNoteAtOnceAndA20230014NoteThroughTheLastTwoSteps) {
     const std::string current = writeSound("current.note", "IW_FILE_VER_20260016");
     iw::test::LogCapture log;
     EXPECT_TRUE(updateNoteFile(current.c_str(), "", context));
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("current file is the lastest version, no need update"));
 
-    const std::string older = writeSound("older.note", "IW_FILE_VER_20230015");
+    const std::string older = folder.file("older.note");
+    iw::test::buildOldNote(notecore::test::threePageNote("IW_FILE_VER_20230014", iw::test::StrokeLayout::Current,
+                                                         iw::test::StrokeBlockForm::LengthFirst))
+        .file.writeFile(older);
     const utimbuf times{1000000000, 1100000000};
     ASSERT_EQ(::utime(older.c_str(), &times), 0);
     log.clear();
@@ -68,6 +71,8 @@ TEST_F(UpgradeExportsTest, CurrentAndLastStepNotes) {
     EXPECT_EQ(after.st_mtime, times.modtime);
     EXPECT_EQ(readFileVersion(older.c_str()), "IW_FILE_VER_20260016");
     EXPECT_TRUE(verifyFileUseful(older.c_str()));
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains(HasSubstr("updateFile15 cost time:")));
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("fileVersion:IW_FILE_VER_20230015"));
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("update to IW_FILE_VER_20260016"));
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains(HasSubstr("updateNoteAndMark16 cost time:")));
     EXPECT_FALSE(std::filesystem::exists(older + ".update"));
