@@ -182,6 +182,20 @@ TEST_F(RewriteFrame, TitleRecordsThatDoNotMatchTheFooter) {
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("title num error. vecTitleFeature:2 vectorTITLE:3"));
 }
 
+TEST_F(RewriteFrame, NoteWithoutKeywordsOrTitles) {
+    OldNoteSpec spec = frameNote();
+    spec.keywords.clear();
+    spec.titles.clear();
+    write(spec);
+    const LogCapture log;
+    ASSERT_EQ(run(frameDrivenStep()), 0);
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("current file have no keyword"));
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("current file have no title"));
+    for (const std::string& key : test::readNoteSnapshot(path).footerKeys) {
+        EXPECT_FALSE(key.starts_with("KEYWORD_") || key.starts_with("TITLE_")) << key;
+    }
+}
+
 TEST_F(RewriteFrame, SiblingThatCannotBeRemoved) {
     std::filesystem::create_directories(path + ".update/inside");
     EXPECT_EQ(run(frameDrivenStep()), 36);

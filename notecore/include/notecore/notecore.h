@@ -657,6 +657,16 @@ NOTECORE_API bool checkIfNeedGenerateHorizontalMarkPage(const char* filePath);
 NOTECORE_API bool generateHorizontalMarkPage(int64_t context, const char* srcPath, const char* bakPath,
                                              IntArray pages);
 
+/* ---- Upgrades ---------------------------------------------------------------------------------- */
+
+/* Bring an older (or legacy) note to the current version in place; true when it carries the
+ * current version at the end. stopFileUpdate on the context stops it between steps. */
+NOTECORE_API bool updateNoteFile(const char* srcPath, const char* bakPath, int64_t context);
+NOTECORE_API bool updateMarkFile(const char* srcPath, const char* bakPath, int64_t context);
+/* updateNoteFile on a thread of its own; returns 0 at once and posts its truth value to the
+ * port. The paths are copied: the caller may free them when this returns. */
+NOTECORE_API int32_t updateNoteFileAsync(int64_t port, const char* srcPath, const char* bakPath, int64_t context);
+
 /* ---- Free functions of the result records --------------------------------------------------- */
 
 NOTECORE_API void freeCNoteImage(CNoteImage image);

@@ -2,6 +2,7 @@
 // pages as pixel records, a mark page as a coloured picture, title pictures, and a pixel record
 // saved as a picture. A picture export reports success only when its file was written.
 
+#include "IwProcess/IwDataProcess/file_cover.h"
 #include "IwProcess/IwDataProcess/page_layer_texts.h"
 #include "IwProcess/IwDataProcess/page_pictures.h"
 #include "IwProcess/IwDataProcess/title_pictures.h"
@@ -12,6 +13,7 @@
 #include "adapter/wfile_dirs.h"
 #include "log/note_log.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
+#include "morvo_iw/c_results.h"
 #include "morvo_iw/context_registry.h"
 #include "morvo_iw/export_frame.h"
 #include "morvo_iw/image_records.h"
@@ -28,6 +30,9 @@ using notecore::runExport;
 namespace {
 
 const char* shown(const char* text) { return text ? text : ""; }
+
+// The path of a failed cover: a constant of the library, never to be freed.
+char kNoCoverPath[] = "";
 
 using NotePictureWorker = std::int32_t (*)(std::int64_t, std::string, int, std::string, notecore::RequestedSize&,
                                            std::string);
@@ -113,6 +118,24 @@ bool writeTitlePicture(const std::string& path, const std::string& pngPath, Load
 }  // namespace
 
 extern "C" {
+
+NOTECORE_API CoverResult fetchFileCover(const char* notePath, int32_t page, const char* coverDir, int32_t coverWidth,
+                                        int32_t coverHeight, int32_t flagType, bool recoverFlag, int64_t context) {
+    const CoverResult noCover{false, kNoCoverPath};
+    return runExport({"fetchFileCover", ExportLines::BeginEnd}, noCover, [&](ExportCall& call) {
+        NOTE_LOG(INFO) << "sNotePath:" << shown(notePath) << " coverDir:" << shown(coverDir)
+                       << " coverWidth:" << coverWidth << " coverHeight:" << coverHeight << " flagType:" << flagType
+                       << " recoverFlag:" << recoverFlag;
+        const auto path = call.text(notePath, "para is empty");
+        if (!path) return noCover;
+        const auto folder = call.text(coverDir, "para is empty");
+        if (!folder || !notecore::lookUpContext(context, "fetchFileCover")) return noCover;
+        const notecore::FileCover cover = notecore::fetchFileCoverImpl(context, *path, page, *folder, coverWidth,
+                                                                       coverHeight, flagType, recoverFlag);
+        if (cover.flag != 1) return noCover;
+        return CoverResult{true, notecore::mallocText(cover.path)};
+    });
+}
 
 NOTECORE_API bool generateThumbnails(const char* notePath, int32_t page, const char* pngPath, int32_t width,
                                      int32_t height, int64_t context) {

@@ -23,7 +23,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "fetchPageRecognLanguage", "fetchPageRecognStatus", "fetchPageRecognText", "getRecognDataPointerEventWithFile",
     "getFilePageTextboxInfo", "writeTrails",
     // Pictures.
-    "generateThumbnails", "generateNoteThumnailForPC", "generateMarkThumbnails",
+    "fetchFileCover", "generateThumbnails", "generateNoteThumnailForPC", "generateMarkThumbnails",
     "loadNotePageBitmapForPC", "loadMarkPageBitmapForPC", "loadMarkPageWithColorPngForPC",
     "generateNoteTitlePngForPC", "generatePageTitlePng", "bitmapSaveAsPng",
     // Page backgrounds and layer information.
@@ -33,13 +33,15 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // File copy, backup, check and the landscape rewrite of marks.
     "syncFile", "host_syncFile", "generateBackupfileBySrcfile", "defragFile", "updateCheck", "verifyFileUseful",
     "checkIfNeedGenerateHorizontalMarkPage", "generateHorizontalMarkPage",
+    // Upgrades.
+    "updateNoteFile", "updateMarkFile", "updateNoteFileAsync",
     // Free functions of the result records.
     "freeCNoteImage", "freeCNoteImageList", "freeNoteImagePtr", "freeTextBoxInfo", "freeTextBoxInfoList",
     "freeTrails", "freeTrailsList",
     // Page images.
     "preLoadNotePage", "loadNoteRLEData",
     // Page edits.
-    "copyNotePage", "movePage", "removePage", "operateNotePagesCrossFile",
+    "copyNotePage", "movePage", "removePage",
 });
 
 }  // namespace notecore::test

@@ -13,18 +13,25 @@
 namespace notecore {
 namespace {
 
-// Lays the layer stack over the page background of the rotation type and model, which then
-// replaces it; leaves the stack alone when the background cannot be had.
-void layOverBackground(const std::string& path, int pageNumber, std::int32_t rotationType, const std::string& model,
-                       cv::Mat& stack) {
+// The layers that collect gives, laid over the page background of the rotation type and
+// model. The background is read first, so its picture and the layers' buffers are all a render
+// holds, and the layers are laid straight over it: the bytes of stacking them into a picture
+// and laying that over the background. Without a background ("getStyle failed") the output is
+// the stack alone. 0, or 17 when the layers cannot be had or combined.
+template <typename Collect>
+std::int32_t layersOverBackground(const std::string& path, int pageNumber, std::int32_t rotationType,
+                                  const std::string& model, PageLayers& layers, Collect collect, cv::Mat& output) {
     cv::Mat background;
-    if (getStyle(path, pageNumber, background, rotationType, model) != 0) {
+    const bool backgroundRead = getStyle(path, pageNumber, background, rotationType, model) == 0;
+    if (collect(layers) != 0) return 17;
+    if (!backgroundRead) {
         NOTE_LOG(ERROR) << "getStyle failed";
-        return;
+        return stackInto(layers, output) == 0 ? 0 : 17;
     }
-    NOTE_LOG(ERROR) << "layer mat type:" << stack.type() << " style mat type:" << background.type();
-    overlayImage_back(stack, background);
-    stack = background;
+    NOTE_LOG(ERROR) << "layer mat type:" << CV_8UC4 << " style mat type:" << background.type();
+    if (!layers.layOver(background)) return 17;
+    output = background;
+    return 0;
 }
 
 // getRleMat's choice of path, giving the layers rather than their stack: 0, or 17.
@@ -61,26 +68,14 @@ std::int32_t fetchNotePageCimage(std::string path, int pageNumber, std::string l
         }
         return 0;
     }
-    // With a background the layers are laid straight over it: the bytes of stacking them into a
-    // picture first, without that picture. The background is read first, so the layers' buffers
-    // and its own are never held at once.
-    cv::Mat background;
-    const bool backgroundRead = getStyle(path, pageNumber, background, rotationType, model) == 0;
     PageLayers collected(plan.target, mode, colourType);
-    if (collectRleLayers(plan.redraw, collected, layers, path, page, plan.trails) != 0) {
+    const auto collect = [&](PageLayers& into) {
+        return collectRleLayers(plan.redraw, into, layers, path, page, plan.trails);
+    };
+    if (layersOverBackground(path, pageNumber, rotationType, model, collected, collect, output) != 0) {
         NOTE_LOG(ERROR) << "getRleMat error";
         return 17;
     }
-    if (!backgroundRead) {
-        NOTE_LOG(ERROR) << "getStyle failed";
-        return stackInto(collected, output) == 0 ? 0 : 17;
-    }
-    NOTE_LOG(ERROR) << "layer mat type:" << CV_8UC4 << " style mat type:" << background.type();
-    if (!collected.layOver(background)) {
-        NOTE_LOG(ERROR) << "getRleMat error";
-        return 17;
-    }
-    output = background;
     return 0;
 }
 
@@ -98,14 +93,14 @@ std::int32_t fetchNotePageCimage_1_to_14(std::string path, int pageNumber, std::
         NOTE_LOG(ERROR) << "illeage para iPage";
         return 24;
     }
-    if (fetchRleMatDirectly(path, page, layers, size, output, mode, colourType) != 0) {
+    PageLayers stored(size, mode, colourType);
+    const auto collect = [&](PageLayers& into) { return decodeListedLayers(path, page, layers, into); };
+    const std::int32_t drawn = hasBackground
+                                   ? layersOverBackground(path, pageNumber, size.orientation, model, stored, collect, output)
+                                   : fetchRleMatDirectly(path, page, layers, size, output, mode, colourType);
+    if (drawn != 0) {
         NOTE_LOG(ERROR) << "fetchRleDataDirectly error";
         return 17;
-    }
-    if (hasBackground) {
-        NOTE_LOG(INFO) << "overlayImage_back begin";
-        layOverBackground(path, pageNumber, size.orientation, model, output);
-        NOTE_LOG(INFO) << "overlayImage_back end";
     }
     NOTE_LOG(INFO) << "fetchNotePageCimage_1_to_14 End.//////////";
     return 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace notecore {
@@ -54,6 +55,14 @@ std::vector<RewriteStage> frameStages(const FrameStageOptions& options);
 // The white style's offset in run.whiteStyleOffset: the stored "STYLE_style_white" of the new
 // footer, else the built-in block written here and indexed (18).
 std::int32_t placeWhiteStyle(RewriteRun& run);
+
+// Puts replacements in the place of the stage replaced (which must be in stages), for step
+// records that take a list and change some of its stages.
+template <typename Stage>
+void replaceStage(std::vector<Stage>& stages, Stage replaced, std::initializer_list<Stage> replacements) {
+    const auto at = stages.insert(std::find(stages.begin(), stages.end(), replaced), replacements);
+    stages.erase(at + static_cast<std::ptrdiff_t>(replacements.size()));
+}
 
 // Page stages.
 std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page);

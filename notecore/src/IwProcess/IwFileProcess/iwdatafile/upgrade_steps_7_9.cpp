@@ -16,12 +16,6 @@
 namespace notecore {
 namespace {
 
-template <typename Stage>
-void replaceStage(std::vector<Stage>& stages, Stage replaced, std::initializer_list<Stage> replacements) {
-    const auto at = stages.insert(std::find(stages.begin(), stages.end(), replaced), replacements);
-    stages.erase(at + static_cast<std::ptrdiff_t>(replacements.size()));
-}
-
 RewriteStep lateNoteStep(int number, std::string_view source, std::string_view target, FrameStageOptions options) {
     options.checksBackup = true;
     options.cover = true;

@@ -12,12 +12,6 @@
 namespace notecore {
 namespace {
 
-template <typename Stage>
-void replaceStage(std::vector<Stage>& stages, Stage replaced, std::initializer_list<Stage> replacements) {
-    const auto at = stages.insert(std::find(stages.begin(), stages.end(), replaced), replacements);
-    stages.erase(at + static_cast<std::ptrdiff_t>(replacements.size()));
-}
-
 // A note without titles and outgoing links only changes its version: the header is rewritten in
 // place and the footer, its DIRTY and LINKI_ entries included, stays.
 std::int32_t headerOnlyWithoutTitlesOrLinks(RewriteRun& run) {

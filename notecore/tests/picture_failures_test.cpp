@@ -1,0 +1,81 @@
+// What the picture workers report when a picture cannot be written (a folder that refuses the
+// file, through the system-call seam), what a cover reuses, and the JPEG files beside PNG.
+
+#include "IwProcess/IwDataProcess/file_cover.h"
+#include "IwProcess/IwDataProcess/page_pictures.h"
+#include "morvo_draw_and_recg/include/tools/jpeg_codec.h"
+#include "morvo_draw_and_recg/include/tools/pointer2mat.h"
+#include "note_fixture/picture_notes.h"
+#include "note_fixture/temp_folder.h"
+#include "system_call_seam.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace notecore {
+namespace {
+
+using iw::test::TempFolder;
+
+class PictureFailures : public testing::Test {
+protected:
+    void SetUp() override { iw::test::writePicturesNote(pics); }
+
+    // Opens for writing fail in the folder "refused"; every open of the note is counted.
+    void refuseWritesAndCountOpens() {
+        seam.calls().fopen = [this](const char* path, const char* mode) -> std::FILE* {
+            if (pics == path) ++noteOpens;
+            if (std::strstr(path, "/refused/") && mode[0] == 'w') {
+                errno = EACCES;
+                return nullptr;
+            }
+            return std::fopen(path, mode);
+        };
+    }
+
+    TempFolder folder;
+    const std::string pics = folder.file("pics.note");
+    test::SystemCallSeam seam;
+    int noteOpens = 0;
+};
+
+TEST_F(PictureFailures, APictureThatIsNotWrittenIsAFailure) {
+    std::filesystem::create_directories(folder.path() / "refused");
+    refuseWritesAndCountOpens();
+    RequestedSize size{240, 320};
+    EXPECT_EQ(fetchNotePagePngWithSpecifySizeForPC(0, pics, 1, "MAINLAYER", size, folder.file("refused/1.png")), 18);
+    EXPECT_EQ(fetchNotePagePngWithSpecifySize(0, pics, 3, "nolayer", size, folder.file("refused/3.png")), 18);
+    const FileCover cover = fetchFileCoverImpl(0, pics, 0, folder.file("refused"), 240, 320, 0, true);
+    EXPECT_EQ(cover.flag, 0);
+    EXPECT_EQ(cover.path, "");
+}
+
+TEST_F(PictureFailures, AnExistingCoverIsReusedWithoutReadingTheStoredPicture) {
+    refuseWritesAndCountOpens();
+    ASSERT_EQ(fetchFileCoverImpl(0, pics, 0, folder.file("covers"), 240, 320, 0, false).flag, 1);
+    const int firstOpens = noteOpens;
+    noteOpens = 0;
+    const FileCover reused = fetchFileCoverImpl(0, pics, 0, folder.file("covers"), 240, 320, 0, false);
+    EXPECT_EQ(reused.flag, 1);
+    EXPECT_EQ(reused.path, folder.file("covers") + "/cover.jpg");
+    // Only the footer is read to learn the cover's key.
+    EXPECT_LT(noteOpens, firstOpens);
+}
+
+TEST(JpegFiles, WrittenByExtensionAndReadByContent) {
+    TempFolder folder;
+    cv::Mat picture(40, 30, CV_8UC3, cv::Scalar(200, 100, 50));
+    ASSERT_TRUE(iw_imwrite(folder.file("a.jpg"), picture));
+    const cv::Mat back = iw_imread(folder.file("a.jpg"), -1);
+    ASSERT_EQ(back.type(), CV_8UC3);
+    EXPECT_EQ(back.size(), picture.size());
+    EXPECT_LE(cv::norm(back, picture, cv::NORM_INF), 4.0);
+    EXPECT_TRUE(decodeJpeg({0xFF, 0xD8, 0xFF, 0xE0, 0x00}, -1).empty());
+    EXPECT_FALSE(iw_imwrite(folder.file("a.gif"), picture));
+}
+
+}  // namespace
+}  // namespace notecore
