@@ -85,6 +85,8 @@ std::string valueOf(const ItemList& items, const std::string& key) {
     return "(missing)";
 }
 
+OldNoteSpec note20220013();
+
 class LateNoteChain : public testing::Test {
 protected:
     std::int32_t run(std::int32_t (*step)(IwDataFile&, IwCommon&, std::string, std::string)) {
@@ -214,25 +216,29 @@ TEST_F(LateNoteChain, ATitlelessNoteChangesOnlyItsVersionUnderStep8) {
 TEST_F(LateNoteChain, AStopAtPage2IsClearedOnlyByStep7) {
     struct Row {
         const char* version;
-        std::int32_t (*step)(IwDataFile&, IwCommon&, std::string, std::string);
+        OldNoteSpec (*spec)();
+        RewriteStep (*step)();
         bool flagAfter;
     };
-    const Row rows[] = {{"IW_FILE_VER_20210009", updateFile7, false}, {"IW_FILE_VER_20220011", updateFile9, true}};
+    const Row rows[] = {{"IW_FILE_VER_20210009", note20210009, updateFile7Step, false},
+                        {"IW_FILE_VER_20210010", note20210009, updateFile8Step, true},
+                        {"IW_FILE_VER_20220011", note20210009, updateFile9Step, true},
+                        {"IW_FILE_VER_20220013", note20220013, updateNote14Step, true},
+                        {"IW_FILE_VER_20230014", note20220013, updateNote15Step, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.version);
-        OldNoteSpec spec = note20210009();
+        OldNoteSpec spec = row.spec();
         spec.version = row.version;
         const std::string before = buildOldNote(spec).file.bytes();
         iw::test::writeFileBytes(path, before);
-        // The stop arrives while page 1 is written: the page-2 test sees it.
-        common.trails.clear();
         clearUpgradeStop(common);
-        IwDataFile dataFile;
-        RewriteStep step = row.step == updateFile7 ? updateFile7Step() : updateFile9Step();
+        // The stop arrives while page 1 is written: the page-2 test sees it.
+        RewriteStep step = row.step();
         step.pageStages.insert(step.pageStages.end() - 1, [](RewriteRun& run, PageRewrite& page) {
             if (page.number == 1) requestUpgradeStop(run.common);
             return 0;
         });
+        IwDataFile dataFile;
         EXPECT_EQ(runRewriteStep(step, dataFile, common, path, folder.file("none.bak")), 52);
         EXPECT_EQ(upgradeStopRequested(common), row.flagAfter);
         EXPECT_EQ(iw::test::readFileBytes(path), before);

@@ -6,6 +6,7 @@
 #include "IwProcess/IwFileProcess/iwdatafile/page_block_writers.h"
 #include "IwProcess/IwFileProcess/iwdatafile/white_style_block.h"
 #include "IwProcess/iwprocessglobal/feature_writers.h"
+#include "IwProcess/iwgenericsfunction/five_star_strokes.h"
 #include "IwProcess/iwgenericsfunction/string_match.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
@@ -86,11 +87,6 @@ std::int32_t writeWhiteBackground(RewriteRun& run, PageRewrite& page) {
     page.record.m_pagestyle = kWhiteStyleName;
     page.record.m_pagestylemd5 = "0";
     return 0;
-}
-
-bool isFiveStarSource(const TrailContainer& trail) {
-    return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
-           trail.m_trailStatus >= 0;
 }
 
 }  // namespace
