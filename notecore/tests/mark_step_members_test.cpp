@@ -75,10 +75,7 @@ protected:
         original = readFileBytes(mark);
     }
 
-    std::int32_t run() {
-        IwDataFile dataFile;
-        return row->run(dataFile, common, mark, backup);
-    }
+    std::int32_t run() { return test::runMarkStep(*row, common, mark, backup); }
 
     // The mark holds its old bytes and no descriptor of this process names the sibling.
     void expectMarkKept() {
@@ -152,8 +149,7 @@ TEST_P(MarkStepMember, EveryWritePointInTurn) {
             ++writes;
             return std::fwrite(data, size, count, stream);
         };
-        IwDataFile dataFile;
-        ASSERT_EQ(row->run(dataFile, common, copy, folder.file("backup/copy.mark")), 0);
+        ASSERT_EQ(test::runMarkStep(*row, common, copy, folder.file("backup/copy.mark")), 0);
     }
     ASSERT_GT(writes, 15);
     for (int failing = 0; failing < writes; ++failing) {

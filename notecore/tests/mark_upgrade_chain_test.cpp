@@ -144,8 +144,7 @@ TEST_P(MarkChain, EveryStepKeepsBitmapsKeywordsAndStrokes) {
     while (const test::MarkChainRow* row = test::markRowFor(readFileVersion(path.c_str()))) {
         SCOPED_TRACE(std::string(row->step));
         steps.emplace_back(row->step);
-        IwDataFile dataFile;
-        ASSERT_EQ(row->run(dataFile, common, path, backup), 0);
+        ASSERT_EQ(test::runMarkStep(*row, common, path, backup), 0);
         ASSERT_EQ(readFileVersion(path.c_str()), row->target);
         EXPECT_TRUE(verifyFileUsefulWithVersion(path.c_str(), row->target));
         EXPECT_FALSE(std::filesystem::exists(path + ".update"));
