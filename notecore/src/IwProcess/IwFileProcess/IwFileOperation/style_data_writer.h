@@ -15,8 +15,8 @@ namespace notecore {
 const std::string& styleFolder();
 void setStyleFolder(std::string folder);
 
-// Appends the style's picture at the file's position: the content of userPath for a "user_"
-// name (a regular file), else the data block of the built-in style file. False after logging;
+// Appends the style's picture at the file's position as one data block: the content of
+// userPath for a "user_" name (a regular file), else the data block of the built-in style file. False after logging;
 // a failure closes the file and empties its handle, success leaves it open.
 bool writeStyleDataToFile(IwStream& file, const std::string& name, const std::string& userPath,
                           const std::string& unused);
