@@ -19,7 +19,10 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 namespace notecore {
@@ -33,12 +36,30 @@ std::string stepLine(const RewriteRun& run, std::string_view what) {
     return std::string(run.step.name) + std::to_string(run.step.number) + std::string(what);
 }
 
+// The page number a PAGE key carries, or none when no number follows "PAGE".
+std::optional<int> pageNumberOfKey(const std::string& key) {
+    const std::string digits = key.substr(std::min(key.size(), container::kPageKeyPrefix.size()));
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    return atoiLike(digits);
+}
+
+// 52 when the page's start finds a stop request, the flag cleared where the step says so.
+std::int32_t startPage(RewriteRun& run, int number) {
+    if (!run.step.reportsPageProgress) return 0;
+    NOTE_LOG(INFO) << "current process page:" << number;
+    run.common.processPage = number;
+    if (!upgradeStopRequested(run.common)) return 0;
+    if (run.step.clearsStopAtPage) clearUpgradeStop(run.common);
+    return run.fail("user stop file update at this time", 52);
+}
+
 }  // namespace
 
 // A sibling left by an earlier attempt (file, empty folder or planted link) is unlinked.
 std::int32_t removeStaleSibling(RewriteRun& run) {
     if (wfileRemove(run.updatePath.c_str()) == 0 || errno == ENOENT) return 0;
-    NOTE_LOG_SYSTEM_ERROR("updateFile had been created and failed to remove it.errno:", ErrmsgLabel::Comma);
+    NOTE_LOG_SYSTEM_ERROR(run.step.staleSiblingText, ErrmsgLabel::Comma);
     return 36;
 }
 
@@ -91,7 +112,7 @@ std::int32_t bindNote(RewriteRun& run) {
 }
 
 std::int32_t writeHeader(RewriteRun& run) {
-    const std::string header = std::string(container::kNoteTypeWord) + std::string(run.step.targetVersion);
+    const std::string header = std::string(run.step.typeWord) + std::string(run.step.targetVersion);
     if (writeHeaderStrToFile(run.target, header)) return 0;
     NOTE_LOG(ERROR) << "writeHeaderStrToFile error";
     return 18;
@@ -148,13 +169,13 @@ std::int32_t copyStyles(RewriteRun& run) {
 std::int32_t rewritePages(RewriteRun& run) {
     const int pageCount = static_cast<int>(run.pages.size());
     for (int number = 1; number <= pageCount; ++number) {
-        NOTE_LOG(INFO) << "current process page:" << number;
-        run.common.processPage = number;
-        if (upgradeStopRequested(run.common)) {
-            if (run.step.clearsStopAtPage) clearUpgradeStop(run.common);
-            return run.fail("user stop file update at this time", 52);
+        if (const std::int32_t result = startPage(run, number); result != 0) return result;
+        PageRewrite page{.number = number, .pageNumber = number};
+        if (run.step.pageNumbersFromKeys) {
+            const std::optional<int> keyNumber = pageNumberOfKey(run.pages[static_cast<std::size_t>(number - 1)].first);
+            if (!keyNumber) return run.fail("page key without page number", 13);
+            page.pageNumber = *keyNumber;
         }
-        PageRewrite page{.number = number};
         for (const PageStage stage : run.step.pageStages) {
             if (const std::int32_t result = stage(run, page); result != 0) return result;
         }
@@ -168,6 +189,7 @@ std::int32_t writeFooterAndTail(RewriteRun& run) {
         NOTE_LOG(ERROR) << "index writeModuleItemToFile error";
         return 18;
     }
+    if (run.step.seeksEndAfterFooter && std::fseek(run.target.get(), 0, SEEK_END) != 0) return run.closeAfterFailure(38);
     if (writeTailStrToFile(run.target, footerOffset)) return 0;
     NOTE_LOG(ERROR) << "writeTailStrToFile error";
     return 18;
@@ -192,6 +214,10 @@ std::int32_t replaceNote(RewriteRun& run) {
     if (!rename_sync_file(run.updatePath.c_str(), run.path.c_str())) {
         const int error = errno;
         if (wfileAccess(run.updatePath.c_str(), 0) == 0) {
+            if (run.step.logsRenamePaths) {
+                NOTE_LOG(ERROR) << "updateFile " << run.updatePath;
+                NOTE_LOG(ERROR) << "srcPath " << run.path;
+            }
             errno = error;
             NOTE_LOG_SYSTEM_ERROR("bak file rename error.errno:", ErrmsgLabel::Comma);
             return 37;

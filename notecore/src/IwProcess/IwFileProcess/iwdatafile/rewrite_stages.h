@@ -75,4 +75,11 @@ std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page);
 std::int32_t copyPageDataBlocks(RewriteRun& run, PageRewrite& page);  // recognition, links, id table
 std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page);
 
+// Puts inserted into a step's stage list right before the stage before (at the end when the
+// list lacks it).
+template <typename Stage>
+void insertBefore(std::vector<Stage>& stages, Stage before, Stage inserted) {
+    stages.insert(std::find(stages.begin(), stages.end(), before), inserted);
+}
+
 }  // namespace notecore

@@ -1,15 +1,14 @@
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_7_9.h"
 
 #include "IwProcess/IwFileProcess/iwdatafile/footer_keys.h"
-#include "IwProcess/IwFileProcess/iwdatafile/layer_regrouping.h"
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
+#include "IwProcess/IwFileProcess/iwdatafile/shared_step_stages.h"
 #include "IwProcess/IwFileProcess/iwdatafile/title_redraw.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_3_6.h"
 #include "IwProcess/iwgenericsfunction/eraser_lines.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwgenericsfunction/page_sizes.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
-#include "IwProcess/iwprocessglobal/file_identifiers.h"
 #include "log/note_log.h"
 
 #include <algorithm>
@@ -31,11 +30,6 @@ RewriteStep lateNoteStep(int number, std::string_view source, std::string_view t
         .stages = frameStages(options),
         .pageStages = schemePageStages(),
     };
-}
-
-// A stop seen while the white strokes are removed ends the step with 18 (the remover logged it).
-std::int32_t regroupStrokes(RewriteRun& run, PageRewrite& /*page*/) {
-    return regroupStrokesByLayer(run.common, run.common.trails) ? 0 : run.closeAfterFailure(18);
 }
 
 // A note without titles only changes its version: the header is rewritten in place.
@@ -117,16 +111,6 @@ std::int32_t noteTitlesWithoutMainLayer(RewriteRun& run, PageRewrite& page) {
         if (titleIsOnPage(run, index, page.number))
             NOTE_LOG(INFO) << "page " << page.number << " has no MAINLAYER: its titles live on as title strokes";
     }
-    return 0;
-}
-
-std::int32_t newFileId(RewriteRun& run) {
-    run.feature.setFileId(generateFileId());
-    return 0;
-}
-
-std::int32_t newPageId(RewriteRun& /*run*/, PageRewrite& page) {
-    page.record.m_pageid = generatePageId(true);
     return 0;
 }
 
