@@ -3,6 +3,7 @@
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 
 #include "IwProcess/IwFileProcess/iwdatafile/file_block_writers.h"
+#include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwgenericsfunction/string_match.h"
@@ -55,13 +56,17 @@ std::int32_t startPage(RewriteRun& run, int number) {
 
 }  // namespace
 
-// Creates the sibling anew under the note's lock: a stale one (file, empty folder or planted
-// link) is unlinked, then the new one is created exclusively without following links.
+// A sibling left by an earlier attempt (file, empty folder or planted link) is unlinked.
+std::int32_t removeStaleSibling(RewriteRun& run) {
+    if (wfileRemove(run.updatePath.c_str()) == 0 || errno == ENOENT) return 0;
+    NOTE_LOG_SYSTEM_ERROR(run.step.staleSiblingText, ErrmsgLabel::Comma);
+    return 36;
+}
+
+// Creates the sibling anew under the note's lock: a stale one is removed, then the new one is
+// created exclusively without following links.
 std::int32_t createSibling(RewriteRun& run) {
-    if (wfileRemove(run.updatePath.c_str()) != 0 && errno != ENOENT) {
-        NOTE_LOG_SYSTEM_ERROR(run.step.staleSiblingText, ErrmsgLabel::Comma);
-        return 36;
-    }
+    if (const std::int32_t result = removeStaleSibling(run); result != 0) return result;
     const int descriptor =
         wfileOpenFd(run.updatePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb+");
@@ -75,7 +80,7 @@ std::int32_t createSibling(RewriteRun& run) {
 }
 
 std::int32_t beginStep(RewriteRun& run) {
-    NOTE_LOG(INFO) << stepLine(run, " Begin");
+    NOTE_LOG(INFO) << stepLine(run, run.step.beginText);
     if (run.step.testsExistence && wfileAccess(run.path.c_str(), 0) != 0) {
         NOTE_LOG(ERROR) << "file not exists";
         return 21;
@@ -227,6 +232,17 @@ std::int32_t finishStep(RewriteRun& run) {
     run.common.clearTrails();
     NOTE_LOG(INFO) << stepLine(run, " success");
     return 0;
+}
+
+std::int32_t upgradeHeaderInPlace(RewriteRun& run) {
+    if (const std::int32_t result = removeStaleSibling(run); result != 0) return result;
+    const std::int32_t result = runInPlaceHeaderStep(
+        {.typeWord = container::kNoteTypeWord, .targetVersion = run.step.targetVersion,
+         .openFailureText = "open file failed.errno:", .verify = true},
+        run.path);
+    if (result != 0) return result;
+    NOTE_LOG(INFO) << stepLine(run, " success");
+    return kStepFinished;
 }
 
 std::vector<RewriteStage> schemeStages() {

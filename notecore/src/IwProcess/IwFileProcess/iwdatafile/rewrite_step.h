@@ -63,6 +63,7 @@ using TitleListReader =
 struct RewriteStep {
     int number = 0;                  // N of the step's name
     std::string_view name = "updateFile";  // the log name is name + N
+    std::string_view beginText = " Begin";  // the first line is the log name + beginText
     std::string_view targetVersion;  // the header's version and the one verified
     PageReader readPage{};
     const StrokeSource& (*strokeSource)(std::string_view version) = strokeSourceForVersion;
