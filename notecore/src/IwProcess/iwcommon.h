@@ -70,6 +70,12 @@ public:
     // Whether rect is empty or covers the whole preset of the rotation's class.
     bool isRectInScreen(std::int32_t rotationType, const Rect& rect) const;
 
+    // Applies one replayed stroke of the page in the note at path to the context: numbers and
+    // appends it by its kind, and for erasers drops the title and link records they touch
+    // (IwDataProcess/trail_dispatch.cpp). False only when a clear screen's records could not be
+    // dropped.
+    bool processTrail(TrailContainer trail, const std::string& layerName, const std::string& path, std::int32_t page);
+
     // Image slots (null or owned).
     CIMAGE* mainLayerImage = nullptr;
     CIMAGE* layer1Image = nullptr;

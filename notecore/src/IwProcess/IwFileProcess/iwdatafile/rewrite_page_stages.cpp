@@ -94,7 +94,7 @@ std::int32_t writeWhiteBackground(RewriteRun& run, PageRewrite& page) {
 // The page record, and the page's strokes in the context through the stroke source of the
 // note's version: a page must never lose its handwriting on the way.
 std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
-    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.number) != 0)
+    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.pageNumber) != 0)
         return run.fail("fetchPageFeature failed", 13);
     run.common.trails.clear();
     const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
@@ -107,7 +107,7 @@ std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
 }
 
 std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
-    for (std::size_t index = 0; index < kBitmapLayers.size(); ++index) {
+    for (std::size_t index = 0; index < std::min(run.step.copiedLayers, kBitmapLayers.size()); ++index) {
         const PageLayerName& name = kBitmapLayers[index];
         IwLayerFeature layer;
         bool found = false;
@@ -210,7 +210,7 @@ std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
 
 std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page) {
     IwPageFeature& record = page.record;
-    run.newIndex.emplace_back(std::string(container::kPageKeyPrefix) + std::to_string(page.number),
+    run.newIndex.emplace_back(std::string(container::kPageKeyPrefix) + std::to_string(page.pageNumber),
                               std::to_string(run.offset()));
     record.m_mainlayer = page.layerOffsets[0];
     record.m_layer1 = page.layerOffsets[1];
