@@ -5,8 +5,10 @@
 #include "IwProcess/IwFileProcess/IwFileData/iw_title_feature_module.h"
 #include "IwProcess/IwFileProcess/iwupdatefile/annotation_bitmap_cut.h"
 
+#include "log_capture/log_capture.h"
 #include "note_fixture/rle_stream_builder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,10 @@
 namespace notecore {
 namespace {
 
+using iw::test::LogCapture;
 using iw::test::referenceRleEncode;
+using testing::ElementsAre;
+using testing::EndsWith;
 
 constexpr Rect kTitleRect{120, 45, 300, 60};
 
@@ -63,12 +68,17 @@ std::string bytesOf(const CutBitmap& cut) {
 TEST(AnnotationBitmapCut, CutsTheRectangleAndRecodesThroughTheOldTable) {
     const IwTitleFeature title = titleWithBitmap(referenceRleEncode(wholePage()));
     CutBitmap cut;
+    const LogCapture log;
     ASSERT_EQ(cutWholePageBitmap([&title](unsigned char** pixels,
                                           std::uint64_t count) { return title.fetchCompressedTitleForUpdate(pixels, count); },
                                  kTitleRect, cut),
               BitmapCut::Done);
     // 0x61 stays, 0x63 becomes 0x9D, every other code 0x62.
     EXPECT_EQ(bytesOf(cut), referenceRleEncode(expectedCut()));
+    // The page's rectangle and the cut image's own, in the debug log.
+    EXPECT_THAT(log.messages(google::GLOG_INFO),
+                ElementsAre(EndsWith(") copyCimageRect:120,45,300,60"), EndsWith(") copyShadowRect:0,0,300,60"),
+                            EndsWith(") realShadowRect:0,0,300,60")));
 }
 
 TEST(AnnotationBitmapCut, RefusesAMissingBitmapAndOneThatOverrunsThePage) {

@@ -13,6 +13,7 @@
 #include "support/offset_audit.h"
 #include "system_call_seam.h"
 
+#include "log_capture/log_capture.h"
 #include "note_fixture/file_bytes.h"
 #include "note_fixture/old_note.h"
 #include "note_fixture/rle_stream_builder.h"
@@ -52,8 +53,8 @@ std::string page(std::initializer_list<std::pair<Rect, char>> fills) {
 }
 
 // A stroke named by its thickness (white-stroke removal renumbers).
-std::string stroke(std::int32_t name, std::int32_t layer, std::int32_t colour = 0, std::int32_t status = 0,
-                   std::string predictName = "others") {
+StrokeFields strokeFields(std::int32_t name, std::int32_t layer, std::int32_t colour = 0, std::int32_t status = 0,
+                          std::string predictName = "others") {
     StrokeFields fields;
     fields.thickness = name;
     fields.layer = layer;
@@ -70,7 +71,12 @@ std::string stroke(std::int32_t name, std::int32_t layer, std::int32_t colour = 
     fields.pressures = {1, 1};
     fields.angles = {{0, 0}, {0, 0}};
     fields.drawBits = {1, 1};
-    return iw::test::StrokeRecord(fields).bytes();
+    return fields;
+}
+
+std::string stroke(std::int32_t name, std::int32_t layer, std::int32_t colour = 0, std::int32_t status = 0,
+                   std::string predictName = "others") {
+    return iw::test::StrokeRecord(strokeFields(name, layer, colour, status, std::move(predictName))).bytes();
 }
 
 std::vector<std::int32_t> namesOf(const TrailList& trails) {
@@ -84,6 +90,8 @@ std::string valueOf(const ItemList& items, const std::string& key) {
         if (itemKey == key) return value;
     return "(missing)";
 }
+
+OldNoteSpec note20220013();
 
 class LateNoteChain : public testing::Test {
 protected:
@@ -196,12 +204,35 @@ TEST_F(LateNoteChain, TwoCopiesGetDifferentIdsFromStep9) {
     EXPECT_NE(valueOf(first.pages[0].values, "PAGEID"), valueOf(second.pages[0].values, "PAGEID"));
 }
 
+// Step 8 logs the digitizer range of each page's own strokes: the first stroke with both
+// values, else the page's pixel size.
+TEST_F(LateNoteChain, Step8LogsTheStrokeRangeOfEachPage) {
+    OldNoteSpec spec = note20210009();
+    spec.version = "IW_FILE_VER_20210010";
+    StrokeFields noHeight = strokeFields(40, 0);
+    noHeight.maxY = 0;
+    StrokeFields ranged = strokeFields(41, 0);
+    ranged.maxX = 3000;
+    ranged.maxY = 4000;
+    spec.pages = {OldPage{.strokes = {iw::test::StrokeRecord(noHeight).bytes(), iw::test::StrokeRecord(ranged).bytes(),
+                                      stroke(42, 0)}},
+                  OldPage{}};
+    buildOldNote(spec).file.writeFile(path);
+    const iw::test::LogCapture log;
+    ASSERT_EQ(run(updateFile8), 0);
+    std::vector<std::string> ranges;
+    for (const std::string& line : log.messages(google::GLOG_INFO))
+        if (line.starts_with("maxX:")) ranges.push_back(line);
+    EXPECT_THAT(ranges, ElementsAre("maxX:3000 maxY:4000", "maxX:1404 maxY:1872"));
+}
+
 TEST_F(LateNoteChain, ATitlelessNoteChangesOnlyItsVersionUnderStep8) {
     OldNoteSpec spec = note20210009();
     spec.version = "IW_FILE_VER_20210010";
     spec.titles.clear();
     const std::string before = buildOldNote(spec).file.bytes();
     iw::test::writeFileBytes(path, before);
+    iw::test::writeFileBytes(path + ".update", "left by an earlier attempt");
     ASSERT_EQ(run(updateFile8), 0);
     const std::string after = iw::test::readFileBytes(path);
     ASSERT_EQ(after.size(), before.size());
@@ -211,29 +242,36 @@ TEST_F(LateNoteChain, ATitlelessNoteChangesOnlyItsVersionUnderStep8) {
     EXPECT_FALSE(std::filesystem::exists(path + ".update"));
 }
 
-TEST_F(LateNoteChain, AStopAtPage2IsClearedOnlyByStep7) {
+TEST_F(LateNoteChain, EachStepsBeginLineAndAStopAtPage2ClearedOnlyByStep7) {
     struct Row {
         const char* version;
-        std::int32_t (*step)(IwDataFile&, IwCommon&, std::string, std::string);
+        OldNoteSpec (*spec)();
+        RewriteStep (*step)();
+        const char* beginLine;
         bool flagAfter;
     };
-    const Row rows[] = {{"IW_FILE_VER_20210009", updateFile7, false}, {"IW_FILE_VER_20220011", updateFile9, true}};
+    const Row rows[] = {{"IW_FILE_VER_20210009", note20210009, updateFile7Step, "updateFile7 Begin", false},
+                        {"IW_FILE_VER_20210010", note20210009, updateFile8Step, "updateFile8 Begin", true},
+                        {"IW_FILE_VER_20220011", note20210009, updateFile9Step, "updateFile9 Begin", true},
+                        {"IW_FILE_VER_20220013", note20220013, updateNote14Step, "updateNote14 Begin.", true},
+                        {"IW_FILE_VER_20230014", note20220013, updateNote15Step, "updateNote15 Begin", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.version);
-        OldNoteSpec spec = note20210009();
+        OldNoteSpec spec = row.spec();
         spec.version = row.version;
         const std::string before = buildOldNote(spec).file.bytes();
         iw::test::writeFileBytes(path, before);
-        // The stop arrives while page 1 is written: the page-2 test sees it.
-        common.trails.clear();
         clearUpgradeStop(common);
-        IwDataFile dataFile;
-        RewriteStep step = row.step == updateFile7 ? updateFile7Step() : updateFile9Step();
+        // The stop arrives while page 1 is written: the page-2 test sees it.
+        RewriteStep step = row.step();
         step.pageStages.insert(step.pageStages.end() - 1, [](RewriteRun& run, PageRewrite& page) {
             if (page.number == 1) requestUpgradeStop(run.common);
             return 0;
         });
+        IwDataFile dataFile;
+        const iw::test::LogCapture log;
         EXPECT_EQ(runRewriteStep(step, dataFile, common, path, folder.file("none.bak")), 52);
+        EXPECT_EQ(log.messages(google::GLOG_INFO).front(), row.beginLine);
         EXPECT_EQ(upgradeStopRequested(common), row.flagAfter);
         EXPECT_EQ(iw::test::readFileBytes(path), before);
     }
@@ -322,11 +360,33 @@ TEST_F(LateNoteChain, A20220013NoteWithoutTitlesAndLinksChangesOnlyItsVersion) {
     spec.links.erase(spec.links.begin(), spec.links.begin() + 2);  // the incoming link stays
     const std::string before = buildOldNote(spec).file.bytes();
     iw::test::writeFileBytes(path, before);
+    iw::test::writeFileBytes(path + ".update", "left by an earlier attempt");
     ASSERT_EQ(run(updateNote14), 0);
     const std::string after = iw::test::readFileBytes(path);
     EXPECT_EQ(after.substr(4, 20), "IW_FILE_VER_20230014");
     EXPECT_EQ(after.substr(24), before.substr(24));
     EXPECT_FALSE(std::filesystem::exists(path + ".update"));
+}
+
+// A stale sibling that cannot be removed stops the in-place paths before the header is touched.
+TEST_F(LateNoteChain, TheInPlacePathsGive36ForAStaleSiblingThatStays) {
+    struct Row {
+        const char* version;
+        std::int32_t (*step)(IwDataFile&, IwCommon&, std::string, std::string);
+    };
+    for (const Row& row : {Row{"IW_FILE_VER_20210010", updateFile8}, Row{"IW_FILE_VER_20220013", updateNote14}}) {
+        SCOPED_TRACE(row.version);
+        OldNoteSpec spec = note20220013();
+        spec.version = row.version;
+        spec.titles.clear();
+        spec.links.clear();
+        const std::string before = buildOldNote(spec).file.bytes();
+        iw::test::writeFileBytes(path, before);
+        std::filesystem::create_directories(path + ".update/inside");
+        EXPECT_EQ(run(row.step), 36);
+        EXPECT_EQ(iw::test::readFileBytes(path), before);
+        std::filesystem::remove_all(path + ".update");
+    }
 }
 
 TEST_F(LateNoteChain, TwoTitleRecordsAgainstThreeEntriesFailStep15) {

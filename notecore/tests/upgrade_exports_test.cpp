@@ -8,7 +8,11 @@
 #include "note_fixture/legacy_note.h"
 #include "note_fixture/sample_notes.h"
 #include "note_fixture/temp_folder.h"
+#include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
+#include "log/note_clock.h"
+#include "morvo_iw/context_registry.h"
 #include "notecore/notecore.h"
+#include "upgrade_notes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,13 +51,16 @@ protected:
     std::int64_t context = createInkWardenNote();
 };
 
-TEST_F(UpgradeExportsTest, CurrentAndLastStepNotes) {
+TEST_F(UpgradeExportsTest, CurrentNoteAtOnceAndA20230014NoteThroughTheLastTwoSteps) {
     const std::string current = writeSound("current.note", "IW_FILE_VER_20260016");
     iw::test::LogCapture log;
     EXPECT_TRUE(updateNoteFile(current.c_str(), "", context));
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("current file is the lastest version, no need update"));
 
-    const std::string older = writeSound("older.note", "IW_FILE_VER_20230015");
+    const std::string older = folder.file("older.note");
+    iw::test::buildOldNote(notecore::test::threePageNote("IW_FILE_VER_20230014", iw::test::StrokeLayout::Current,
+                                                         iw::test::StrokeBlockForm::LengthFirst))
+        .file.writeFile(older);
     const utimbuf times{1000000000, 1100000000};
     ASSERT_EQ(::utime(older.c_str(), &times), 0);
     log.clear();
@@ -64,6 +71,8 @@ TEST_F(UpgradeExportsTest, CurrentAndLastStepNotes) {
     EXPECT_EQ(after.st_mtime, times.modtime);
     EXPECT_EQ(readFileVersion(older.c_str()), "IW_FILE_VER_20260016");
     EXPECT_TRUE(verifyFileUseful(older.c_str()));
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains(HasSubstr("updateFile15 cost time:")));
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("fileVersion:IW_FILE_VER_20230015"));
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("update to IW_FILE_VER_20260016"));
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains(HasSubstr("updateNoteAndMark16 cost time:")));
     EXPECT_FALSE(std::filesystem::exists(older + ".update"));
@@ -121,6 +130,42 @@ TEST_F(UpgradeExportsTest, SiblingIsRemovedOrBroughtBackAsTheOnlyCopy) {
     EXPECT_FALSE(updateNoteFile(note.c_str(), "", context));
     EXPECT_EQ(readFileBytes(note), copy);
     EXPECT_FALSE(std::filesystem::exists(note + ".update"));
+}
+
+// Asks the context's upgrade to stop during the first pause between two steps, as
+// stopFileUpdate from another thread would.
+class StopInFirstPause final : public notecore::NoteClock {
+public:
+    explicit StopInFirstPause(notecore::IwCommon& common) : common_(common) { notecore::setNoteClock(this); }
+    ~StopInFirstPause() override { notecore::setNoteClock(nullptr); }
+    notecore::WallTime now() const override { return notecore::WallTime{}; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        if (duration == std::chrono::milliseconds(10) && !stopped_) {
+            notecore::requestUpgradeStop(common_);
+            stopped_ = true;
+        }
+    }
+
+private:
+    notecore::IwCommon& common_;
+    bool stopped_ = false;
+};
+
+TEST_F(UpgradeExportsTest, StopBetweenStepsLeavesTheLastFinishedVersionAndASecondCallFinishes) {
+    const std::string path = folder.file("old.note");
+    iw::test::buildOldNote(notecore::test::threePageNote("IW_FILE_VER_20200001", iw::test::StrokeLayout::Layout0001,
+                                                         iw::test::StrokeBlockForm::CountFirst))
+        .file.writeFile(path);
+    {
+        const StopInFirstPause clock(*notecore::lookUpContext(context, "test"));
+        iw::test::LogCapture log;
+        EXPECT_FALSE(updateNoteFile(path.c_str(), "", context));
+        EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("user stop file update at this time"));
+    }
+    EXPECT_EQ(readFileVersion(path.c_str()), "IW_FILE_VER_20200007");
+    EXPECT_TRUE(verifyFileUseful(path.c_str()));
+    EXPECT_TRUE(updateNoteFile(path.c_str(), "", context));
+    EXPECT_EQ(readFileVersion(path.c_str()), "IW_FILE_VER_20260016");
 }
 
 struct BoolPosts {

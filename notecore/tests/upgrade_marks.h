@@ -19,6 +19,8 @@ inline OldPage markPage(std::uint64_t inkAt, std::vector<std::string> strokes, s
     OldPage page{.mainLayer = layerBitmap(inkAt), .layer1 = layerBitmap(inkAt + 100), .bgLayer = layerBitmap(inkAt + 200),
                  .strokes = std::move(strokes), .fiveStars = {"1,2,3,4,5,6,7,8,9,10,1"}};
     page.extraItems = {{"THUMBNAILTYPE", std::move(thumbnailType)}, {"PAGEID", "P-old"}, {"ORIENTATION", "1000"}};
+    page.dataBlocks = {{"RECOGNTEXT", "recognised text"}, {"RECOGNFILE", std::string("rf\0rf", 5)},
+                       {"EXTERNALLINKINFO", "external"}, {"IDTABLE", "ids"}};
     return page;
 }
 

@@ -1,9 +1,8 @@
 #include "morvo_iw/image_records.h"
 
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/area_resize.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
-
-#include <opencv2/imgproc.hpp>
 
 #include <cstdlib>
 #include <new>
@@ -24,7 +23,7 @@ std::optional<cv::Size> scaledSize(cv::Size size, float ratio) {
 cv::Mat resizedArea(const cv::Mat& picture, cv::Size size) {
     if (picture.size() == size) return picture;
     cv::Mat resized;
-    cv::resize(picture, resized, size, 0, 0, cv::INTER_AREA);
+    resizeArea(picture, resized, size);
     return resized;
 }
 

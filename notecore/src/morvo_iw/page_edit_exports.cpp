@@ -89,4 +89,41 @@ NOTECORE_API bool removePage(const char* path, int32_t page) {
     });
 }
 
+NOTECORE_API bool operateNotePagesCrossFile(const char* srcPath, IntArray pages, const char* destPath,
+                                            int32_t destPage, const char* firstText, const char* secondText,
+                                            int32_t operation, int64_t context) {
+    return runExport({"operateNotePagesCrossFile", ExportLines::BeginEndMarked}, false, [&](ExportCall& call) {
+        NOTE_LOG(INFO) << "srcPath:" << printable(srcPath) << " destPath:" << printable(destPath)
+                       << " destPage:" << destPage << " operation:" << operation << " texts:" << printable(firstText)
+                       << "," << printable(secondText);
+        if (!notecore::lookUpContext(context, "operateNotePagesCrossFile")) return false;
+        const auto source = call.text(srcPath);
+        if (!source) return false;
+        const auto destination = call.text(destPath);
+        if (!destination) return false;
+        if (operation != 0 && operation != 1) {
+            NOTE_LOG(ERROR) << "unknown operation:" << operation;
+            return false;
+        }
+        if (pages.count <= 0 || !pages.items) {
+            NOTE_LOG(ERROR) << "iPages empty";
+            return false;
+        }
+        const std::vector<int> pageList(pages.items, pages.items + pages.count);
+        notecore::IwFileAdd add;
+        if (!add.init_fileadd(*source)) {
+            NOTE_LOG(ERROR) << "file init error";
+            return false;
+        }
+        // A copy gets new page ids; a move keeps them, its source pages are deleted afterwards.
+        const bool renewIds = operation == 0;
+        if (add.operateNotePagesCrossFileImpl(*source, pageList, *destination, destPage, renewIds) != 0) {
+            NOTE_LOG(ERROR) << "operateNotePagesCrossFile error";
+            return false;
+        }
+        notecore::wfsyncFile(destination->c_str());
+        return true;
+    });
+}
+
 }  // extern "C"

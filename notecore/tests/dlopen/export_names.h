@@ -41,7 +41,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Page images.
     "preLoadNotePage", "loadNoteRLEData",
     // Page edits.
-    "copyNotePage", "movePage", "removePage",
+    "copyNotePage", "movePage", "removePage", "operateNotePagesCrossFile",
     // Editing context and mark data.
     "loadCurrentLayers", "loadNoteDataByLayer", "loadBuffDataByLayer", "loadMarkData", "loadMarkDataWithColor",
     "checkMarkPageEmpty", "isNeedSaveFile",

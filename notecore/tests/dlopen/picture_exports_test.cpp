@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -345,10 +346,20 @@ TEST_F(PictureExports, LayerInformation) {
     const auto setBoth = NOTECORE_EXPORT(setPageLayerinfoandseq);
     const auto fetch = NOTECORE_EXPORT(fetchPageLayerinfo);
     const auto shadow = NOTECORE_EXPORT(IsNeedDrawTitleShadow);
+    const auto render = [&](int page) {
+        const CNoteImage image = NOTECORE_EXPORT(loadNotePageBitmapForPC)(note.c_str(), page, 1.0f);
+        std::string pixels;
+        if (image.pixel) pixels.assign(reinterpret_cast<const char*>(image.pixel), std::size_t(image.width) * image.height * 4);
+        NOTECORE_EXPORT(freeCNoteImage)(image);
+        return pixels;
+    };
+    std::vector<std::string> pages;
+    for (int page = 2; page <= 4; ++page) pages.push_back(render(page));
     const auto before = readFileBytes(note);
     ASSERT_TRUE(setBoth(note.c_str(), 1, "a:b", "MAINLAYER,BGLAYER"));
     const auto after = readFileBytes(note);
     EXPECT_EQ(after.substr(0, before.size()), before);
+    for (int page = 2; page <= 4; ++page) EXPECT_EQ(render(page), pages[std::size_t(page - 2)]) << page;
     std::unique_ptr<char, decltype(&std::free)> info(fetch(note.c_str(), 1), &std::free);
     EXPECT_STREQ(info.get(), "a:b");
     ASSERT_TRUE(setBoth(note.c_str(), 1, "a:b", "MAINLAYER,BGLAYER"));

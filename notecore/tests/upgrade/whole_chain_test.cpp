@@ -5,7 +5,10 @@
 #include "IwProcess/iwprocessglobal/file_identification.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
 #include "note_fixture/temp_folder.h"
+#include "log/note_clock.h"
+#include "note_fixture/file_bytes.h"
 #include "notecore/notecore.h"
+#include "system_call_seam.h"
 #include "support/note_snapshot.h"
 #include "support/offset_audit.h"
 #include "upgrade_notes.h"
@@ -65,6 +68,65 @@ TEST(WholeNoteChain, EveryOlderVersionReachesTheCurrentOne) {
         EXPECT_EQ(handwriting(note.pages[1].strokes), 1);
         EXPECT_EQ(handwriting(note.pages[2].strokes), 0);
         EXPECT_EQ(note.pages[0].layers.front().bitmap.empty(), false);
+    }
+    freeCommon(context);
+}
+
+// Keeps the note's bytes at every pause between two steps of a run.
+class StepStates final : public NoteClock {
+public:
+    explicit StepStates(std::string path) : path_(std::move(path)) { setNoteClock(this); }
+    ~StepStates() override { setNoteClock(nullptr); }
+    WallTime now() const override { return WallTime{}; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        if (duration == std::chrono::milliseconds(10)) states.push_back(iw::test::readFileBytes(path_));
+    }
+    std::vector<std::string> states;
+
+private:
+    std::string path_;
+};
+
+TEST(WholeNoteChain, AWriteFailureAtEachWritePointLeavesTheStateBeforeTheFailingStep) {
+    const std::int64_t context = createInkWardenNote();
+    TempFolder folder;
+    const std::string path = folder.file("chain.note");
+    const std::string initial =
+        iw::test::buildOldNote(test::threePageNote("IW_FILE_VER_20220013", StrokeLayout::Current,
+                                                   StrokeBlockForm::LengthFirst)).file.bytes();
+    iw::test::writeFileBytes(path, initial);
+    std::vector<std::string> states{initial};
+    int writes = 0;
+    {
+        StepStates clock(path);
+        test::SystemCallSeam seam;
+        seam.calls().fwrite = [&writes](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+            ++writes;
+            return std::fwrite(data, size, count, stream);
+        };
+        ASSERT_TRUE(updateNoteFile(path.c_str(), "", context));
+        states.insert(states.end(), clock.states.begin(), clock.states.end());
+    }
+    const std::string current = iw::test::readFileBytes(path);
+    ASSERT_GT(writes, 10);
+    for (int failing = 0; failing < writes; ++failing) {
+        SCOPED_TRACE(testing::Message() << "write " << failing);
+        iw::test::writeFileBytes(path, initial);
+        {
+            test::SystemCallSeam seam;
+            int call = 0;
+            seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+                if (call++ != failing) return std::fwrite(data, size, count, stream);
+                errno = ENOSPC;
+                return std::size_t{0};
+            };
+            EXPECT_FALSE(updateNoteFile(path.c_str(), "", context));
+        }
+        const std::string after = iw::test::readFileBytes(path);
+        EXPECT_NE(std::find(states.begin(), states.end(), after), states.end());
+        EXPECT_FALSE(std::filesystem::exists(path + ".update"));
+        EXPECT_TRUE(updateNoteFile(path.c_str(), "", context));
+        EXPECT_EQ(iw::test::readFileBytes(path), current);
     }
     freeCommon(context);
 }

@@ -11,6 +11,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <deque>
+#include <optional>
 #include <map>
 #include <variant>
 
@@ -31,7 +32,9 @@ struct WatchedQuery::State {
     SqlParams params;
     SqlExecutor::RowsHandler onRows;
     SqlExecutor::ErrorHandler onError;
-    QSet<QString> reads;
+    // The tables its last run read; unknown until the first result arrives, and a write heard
+    // before then may have missed that run, so it refreshes the query too.
+    std::optional<QSet<QString>> reads;
     bool cancelled = false;
 };
 
@@ -168,7 +171,7 @@ public:
         std::erase_if(watchers, [](const auto& watcher) { return watcher.expired(); });
         for (const auto& weak : std::vector(watchers)) {
             const auto watcher = weak.lock();
-            if (watcher && !watcher->cancelled && watcher->reads.intersects(writes)) refresh(watcher);
+            if (watcher && !watcher->cancelled && (!watcher->reads || watcher->reads->intersects(writes))) refresh(watcher);
         }
     }
 

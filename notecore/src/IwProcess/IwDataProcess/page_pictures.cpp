@@ -4,9 +4,8 @@
 #include "IwProcess/IwFileProcess/iw_data_file.h"
 #include "adapter/wfile.h"
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/area_resize.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
-
-#include <opencv2/imgproc.hpp>
 
 #include <cstdlib>
 #include <memory>
@@ -51,8 +50,8 @@ NotePreparation prepareNotePage(const std::string& path, int pageNumber, std::st
     }
     if (layers == "none") layers = "BGLAYER";
     if (layers == kNoLayers) {
-        const cv::Mat blank(size[1], size[0], CV_8UC1, cv::Scalar(255));
-        return fail(writeScaledPicture(blank, size, pngPath));
+        if (size[0] <= 0 || size[1] <= 0) return fail(writeScaledPicture(cv::Mat(), size, pngPath));
+        return fail(writeScaledPicture(cv::Mat(size[1], size[0], CV_8UC1, cv::Scalar(255)), size, pngPath));
     }
     IwDataFile file;
     if (!file.init_datafile(path)) {
@@ -91,7 +90,7 @@ std::int32_t writeScaledPicture(const cv::Mat& picture, const RequestedSize& siz
     if (picture.cols == size[0] && picture.rows == size[1]) {
         scaled = picture;
     } else {
-        cv::resize(picture, scaled, cv::Size(size[0], size[1]), 0, 0, cv::INTER_AREA);
+        resizeArea(picture, scaled, cv::Size(size[0], size[1]));
     }
     return iw_imwrite(pngPath, scaled) ? 0 : 18;
 }

@@ -107,7 +107,7 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
         for (const auto& [key, bytes] : page.dataBlocks) items.emplace_back(key, text(file.dataBlock(bytes)));
         const std::int32_t block = file.moduleBlock(items);
         note.pageBlocks.push_back(block);
-        footer.emplace_back("PAGE" + std::to_string(pageNumber), block);
+        footer.emplace_back(page.footerKey.empty() ? "PAGE" + std::to_string(pageNumber) : page.footerKey, block);
     }
     note.footer = file.footer(footer);
     file.tail("tail", note.footer);

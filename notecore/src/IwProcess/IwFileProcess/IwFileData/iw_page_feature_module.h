@@ -84,6 +84,8 @@ struct IwPageFeature {
     void setLayerSeq(std::string&& value) { m_layerseq = std::exchange(value, {}); }
     void setLayerInfo(std::string&& value) { m_layerinfo = std::exchange(value, {}); }
     void setPageId(std::string&& value) { m_pageid = std::exchange(value, {}); }
+    // Back to a new record's values, strokes and five-star entries dropped.
+    void reset() { *this = IwPageFeature{}; }
 };
 
 // Sets the offset of MAINLAYER, LAYER1, LAYER2, LAYER3 or BGLAYER; other names change nothing.

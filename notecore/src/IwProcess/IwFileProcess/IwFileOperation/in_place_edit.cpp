@@ -8,12 +8,37 @@
 
 namespace notecore {
 
-std::int32_t InPlaceEdit::begin(IwFileIndexModule& index, std::string_view endFailedText) {
-    switch (append_.open()) {
-        case AppendOpen::Opened: break;
+std::int32_t openAppend(AppendTransaction& append, std::string_view endFailedText) {
+    switch (append.open()) {
+        case AppendOpen::Opened: return 0;
         case AppendOpen::OpenFailed: return 1;
-        case AppendOpen::TailFailed: NOTE_LOG(ERROR) << endFailedText; return 14;
+        case AppendOpen::TailFailed: break;
     }
+    NOTE_LOG(ERROR) << endFailedText;
+    return 14;
+}
+
+std::int32_t commitFooterAndTail(AppendTransaction& append, IwFileIndexModule& index,
+                                 std::string_view footerFailedText) {
+    IwStream& stream = append.stream();
+    const auto footer = stream ? static_cast<std::int32_t>(std::ftell(stream.get())) : 0;
+    if (!writeIndexToFile(stream, index, ItemOrder::FooterOrder)) {
+        NOTE_LOG(ERROR) << footerFailedText;
+        return 18;
+    }
+    if (!writeTailStrToFile(stream, footer)) {
+        NOTE_LOG(ERROR) << "writeTailStrToFile error";
+        return 18;
+    }
+    if (!append.commit()) {
+        NOTE_LOG(ERROR) << "flushfsyncfclose error";
+        return 33;
+    }
+    return 0;
+}
+
+std::int32_t InPlaceEdit::begin(IwFileIndexModule& index, std::string_view endFailedText) {
+    if (const std::int32_t code = openAppend(append_, endFailedText)) return code;
     const auto end = static_cast<std::int32_t>(append_.startOffset());
     if (index.changeModuleSiteForIndexItem(std::string(container::kFileFeatureKey), end) != 0) {
         NOTE_LOG(ERROR) << "changeModuleSiteForIndexItem error";
@@ -32,23 +57,6 @@ std::int32_t InPlaceEdit::writeFileFeature(const IwFileFeature& feature) {
     if (writeModuleItemToFile(stream(), items, ItemOrder::AsGiven)) return 0;
     NOTE_LOG(ERROR) << "writeModuleItemToFile error";
     return 18;
-}
-
-std::int32_t InPlaceEdit::finish(IwFileIndexModule& index, std::string_view footerFailedText) {
-    const std::int32_t footer = offset();
-    if (!writeIndexToFile(stream(), index, ItemOrder::FooterOrder)) {
-        NOTE_LOG(ERROR) << footerFailedText;
-        return 18;
-    }
-    if (!writeTailStrToFile(stream(), footer)) {
-        NOTE_LOG(ERROR) << "writeTailStrToFile error";
-        return 18;
-    }
-    if (!append_.commit()) {
-        NOTE_LOG(ERROR) << "flushfsyncfclose error";
-        return 33;
-    }
-    return 0;
 }
 
 }  // namespace notecore

@@ -21,6 +21,15 @@
 
 namespace notecore {
 
+// Opens the append: 0; 1 not opened; 14 the end not found (after endFailedText).
+std::int32_t openAppend(AppendTransaction& append, std::string_view endFailedText);
+
+// The end of every append: the footer, sorted, at the stream's position and the tail naming it,
+// then flush, sync and close. 0; 18 after footerFailedText or "writeTailStrToFile error"; 33
+// "flushfsyncfclose error".
+std::int32_t commitFooterAndTail(AppendTransaction& append, IwFileIndexModule& index,
+                                 std::string_view footerFailedText = "writeModuleItemToFile error");
+
 class InPlaceEdit {
 public:
     explicit InPlaceEdit(std::string path) : append_(std::move(path)) {}
@@ -36,9 +45,10 @@ public:
 
     // The FILE_FEATURE block at the current position: 0, or 18 ("writeModuleItemToFile error").
     std::int32_t writeFileFeature(const IwFileFeature& feature);
-    // The footer, sorted, and the tail naming it; then flush, sync and close. 0; 18 after
-    // footerFailedText or "writeTailStrToFile error"; 33 "flushfsyncfclose error".
-    std::int32_t finish(IwFileIndexModule& index, std::string_view footerFailedText = "writeModuleItemToFile error");
+    // commitFooterAndTail.
+    std::int32_t finish(IwFileIndexModule& index, std::string_view footerFailedText = "writeModuleItemToFile error") {
+        return commitFooterAndTail(append_, index, footerFailedText);
+    }
 
 private:
     AppendTransaction append_;

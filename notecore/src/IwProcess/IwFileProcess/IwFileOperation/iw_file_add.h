@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace notecore {
 
@@ -30,6 +31,20 @@ public:
     // appended, 1 not opened, 14 end not found, 18 a write failed, 3 the PAGE item not added,
     // 33 the final close failed.
     std::int32_t copyNotePageImpl(std::string path, int srcPage, int destPage);
+
+    // Copies the pages of the note at srcPath to the note at dstPath, in ascending order from
+    // destPage on (a page listed twice is copied twice); the destination's pages from destPage
+    // on follow them with their keys. A missing destination is first made an empty note of the
+    // source's model (and removed again when that fails). Each copy carries its layers, a
+    // STYLE_ block of its style unless the destination has one, its stroke block and page data
+    // blocks, keywords, titles and outgoing links (incoming links stay behind); renewIds gives
+    // the copies new page ids. Appends only: a failure leaves the destination as it was, or as
+    // it was made. 0; 12 unbound, 24 no page or destPage outside 1 to the count + 1, 30 / 17 a
+    // note not loadable or a page or layer not read or appended, 5 folders not made, 1 not
+    // opened, 14 end not found, 18 a write failed, 3 an item not added, 38 seek failed,
+    // 51 / 47 / 56 a keyword / title / link not loaded, 33 the final close failed.
+    std::int32_t operateNotePagesCrossFileImpl(std::string srcPath, std::vector<int> pages, std::string dstPath,
+                                               int destPage, bool renewIds);
 };
 
 }  // namespace notecore

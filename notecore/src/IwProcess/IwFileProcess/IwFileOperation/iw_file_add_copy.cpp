@@ -1,6 +1,6 @@
 // The copy of a page within its note.
 
-#include "IwProcess/IwFileProcess/IwFileOperation/append_transaction.h"
+#include "IwProcess/IwFileProcess/IwFileOperation/in_place_edit.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_add.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/page_annotation_copy.h"
 #include "IwProcess/IwFileProcess/iw_data_file.h"
@@ -71,24 +71,11 @@ std::int32_t appendCopy(AppendTransaction& append, IwDataFile& dataFile, IwFileI
         return 18;
     }
     if (const std::int32_t code = appendPageAnnotations(stream, annotations, destPage, index)) return code;
-    const auto footer = static_cast<std::int32_t>(std::ftell(stream.get()));
     if (index.addIndexModule(std::string(container::kPageKeyPrefix) + std::to_string(destPage), pageAt) != 0) {
         NOTE_LOG(ERROR) << "addIndexModule failed";
         return 3;
     }
-    if (!writeIndexToFile(stream, index, ItemOrder::FooterOrder)) {
-        NOTE_LOG(ERROR) << " write page moudle into file failed";
-        return 18;
-    }
-    if (!writeTailStrToFile(stream, footer)) {
-        NOTE_LOG(ERROR) << "writeTailStrToFile error";
-        return 18;
-    }
-    if (!append.commit()) {
-        NOTE_LOG(ERROR) << "flushfsyncfclose error";
-        return 33;
-    }
-    return 0;
+    return commitFooterAndTail(append, index, " write page moudle into file failed");
 }
 
 }  // namespace
@@ -123,11 +110,7 @@ std::int32_t IwFileAdd::copyNotePageImpl(std::string path, int srcPage, int dest
     if (const std::int32_t code = readLayers(load, page, layers)) return code;
 
     AppendTransaction append(path);
-    switch (append.open()) {
-        case AppendOpen::Opened: break;
-        case AppendOpen::OpenFailed: return 1;
-        case AppendOpen::TailFailed: NOTE_LOG(ERROR) << "fetchModuleIndexSite error"; return 14;
-    }
+    if (const std::int32_t code = openAppend(append, "fetchModuleIndexSite error")) return code;
     return appendCopy(append, dataFile, index, page, layers, annotations, destPage);
 }
 

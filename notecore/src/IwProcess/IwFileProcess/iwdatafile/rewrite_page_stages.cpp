@@ -6,6 +6,7 @@
 #include "IwProcess/IwFileProcess/iwdatafile/page_block_writers.h"
 #include "IwProcess/IwFileProcess/iwdatafile/white_style_block.h"
 #include "IwProcess/iwprocessglobal/feature_writers.h"
+#include "IwProcess/iwgenericsfunction/five_star_strokes.h"
 #include "IwProcess/iwgenericsfunction/string_match.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
@@ -88,17 +89,12 @@ std::int32_t writeWhiteBackground(RewriteRun& run, PageRewrite& page) {
     return 0;
 }
 
-bool isFiveStarSource(const TrailContainer& trail) {
-    return trail.m_recogResult.predictName == kFiveStarsName && trail.layer == 0 && trail.m_points.size() >= 5 &&
-           trail.m_trailStatus >= 0;
-}
-
 }  // namespace
 
 // The page record, and the page's strokes in the context through the stroke source of the
 // note's version: a page must never lose its handwriting on the way.
 std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
-    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.number) != 0)
+    if (run.step.readPage(run.dataFile.fileLoad(), page.record, page.pageNumber) != 0)
         return run.fail("fetchPageFeature failed", 13);
     run.common.trails.clear();
     const StrokeSource& source = run.step.strokeSource(run.sourceVersion);
@@ -111,7 +107,7 @@ std::int32_t readPageAndStrokes(RewriteRun& run, PageRewrite& page) {
 }
 
 std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
-    for (std::size_t index = 0; index < kBitmapLayers.size(); ++index) {
+    for (std::size_t index = 0; index < std::min(run.step.copiedLayers, kBitmapLayers.size()); ++index) {
         const PageLayerName& name = kBitmapLayers[index];
         IwLayerFeature layer;
         bool found = false;
@@ -214,7 +210,7 @@ std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
 
 std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page) {
     IwPageFeature& record = page.record;
-    run.newIndex.emplace_back(std::string(container::kPageKeyPrefix) + std::to_string(page.number),
+    run.newIndex.emplace_back(std::string(container::kPageKeyPrefix) + std::to_string(page.pageNumber),
                               std::to_string(run.offset()));
     record.m_mainlayer = page.layerOffsets[0];
     record.m_layer1 = page.layerOffsets[1];

@@ -3,6 +3,7 @@
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 
 #include "IwProcess/IwFileProcess/iwdatafile/file_block_writers.h"
+#include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwgenericsfunction/string_match.h"
@@ -18,7 +19,10 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 namespace notecore {
@@ -32,15 +36,37 @@ std::string stepLine(const RewriteRun& run, std::string_view what) {
     return std::string(run.step.name) + std::to_string(run.step.number) + std::string(what);
 }
 
+// The page number a PAGE key carries, or none when no number follows "PAGE".
+std::optional<int> pageNumberOfKey(const std::string& key) {
+    const std::string digits = key.substr(std::min(key.size(), container::kPageKeyPrefix.size()));
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    return atoiLike(digits);
+}
+
+// 52 when the page's start finds a stop request, the flag cleared where the step says so.
+std::int32_t startPage(RewriteRun& run, int number) {
+    if (!run.step.reportsPageProgress) return 0;
+    NOTE_LOG(INFO) << "current process page:" << number;
+    run.common.processPage = number;
+    if (!upgradeStopRequested(run.common)) return 0;
+    if (run.step.clearsStopAtPage) clearUpgradeStop(run.common);
+    return run.fail("user stop file update at this time", 52);
+}
+
 }  // namespace
 
-// Creates the sibling anew under the note's lock: a stale one (file, empty folder or planted
-// link) is unlinked, then the new one is created exclusively without following links.
+// A sibling left by an earlier attempt (file, empty folder or planted link) is unlinked.
+std::int32_t removeStaleSibling(RewriteRun& run) {
+    if (wfileRemove(run.updatePath.c_str()) == 0 || errno == ENOENT) return 0;
+    NOTE_LOG_SYSTEM_ERROR(run.step.staleSiblingText, ErrmsgLabel::Comma);
+    return 36;
+}
+
+// Creates the sibling anew under the note's lock: a stale one is removed, then the new one is
+// created exclusively without following links.
 std::int32_t createSibling(RewriteRun& run) {
-    if (wfileRemove(run.updatePath.c_str()) != 0 && errno != ENOENT) {
-        NOTE_LOG_SYSTEM_ERROR("updateFile had been created and failed to remove it.errno:", ErrmsgLabel::Comma);
-        return 36;
-    }
+    if (const std::int32_t result = removeStaleSibling(run); result != 0) return result;
     const int descriptor =
         wfileOpenFd(run.updatePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb+");
@@ -54,7 +80,7 @@ std::int32_t createSibling(RewriteRun& run) {
 }
 
 std::int32_t beginStep(RewriteRun& run) {
-    NOTE_LOG(INFO) << stepLine(run, " Begin");
+    NOTE_LOG(INFO) << stepLine(run, run.step.beginText);
     if (run.step.testsExistence && wfileAccess(run.path.c_str(), 0) != 0) {
         NOTE_LOG(ERROR) << "file not exists";
         return 21;
@@ -86,7 +112,7 @@ std::int32_t bindNote(RewriteRun& run) {
 }
 
 std::int32_t writeHeader(RewriteRun& run) {
-    const std::string header = std::string(container::kNoteTypeWord) + std::string(run.step.targetVersion);
+    const std::string header = std::string(run.step.typeWord) + std::string(run.step.targetVersion);
     if (writeHeaderStrToFile(run.target, header)) return 0;
     NOTE_LOG(ERROR) << "writeHeaderStrToFile error";
     return 18;
@@ -143,13 +169,13 @@ std::int32_t copyStyles(RewriteRun& run) {
 std::int32_t rewritePages(RewriteRun& run) {
     const int pageCount = static_cast<int>(run.pages.size());
     for (int number = 1; number <= pageCount; ++number) {
-        NOTE_LOG(INFO) << "current process page:" << number;
-        run.common.processPage = number;
-        if (upgradeStopRequested(run.common)) {
-            if (run.step.clearsStopAtPage) clearUpgradeStop(run.common);
-            return run.fail("user stop file update at this time", 52);
+        if (const std::int32_t result = startPage(run, number); result != 0) return result;
+        PageRewrite page{.number = number, .pageNumber = number};
+        if (run.step.pageNumbersFromKeys) {
+            const std::optional<int> keyNumber = pageNumberOfKey(run.pages[static_cast<std::size_t>(number - 1)].first);
+            if (!keyNumber) return run.fail("page key without page number", 13);
+            page.pageNumber = *keyNumber;
         }
-        PageRewrite page{.number = number};
         for (const PageStage stage : run.step.pageStages) {
             if (const std::int32_t result = stage(run, page); result != 0) return result;
         }
@@ -163,6 +189,7 @@ std::int32_t writeFooterAndTail(RewriteRun& run) {
         NOTE_LOG(ERROR) << "index writeModuleItemToFile error";
         return 18;
     }
+    if (run.step.seeksEndAfterFooter && std::fseek(run.target.get(), 0, SEEK_END) != 0) return run.closeAfterFailure(38);
     if (writeTailStrToFile(run.target, footerOffset)) return 0;
     NOTE_LOG(ERROR) << "writeTailStrToFile error";
     return 18;
@@ -187,6 +214,10 @@ std::int32_t replaceNote(RewriteRun& run) {
     if (!rename_sync_file(run.updatePath.c_str(), run.path.c_str())) {
         const int error = errno;
         if (wfileAccess(run.updatePath.c_str(), 0) == 0) {
+            if (run.step.logsRenamePaths) {
+                NOTE_LOG(ERROR) << "updateFile " << run.updatePath;
+                NOTE_LOG(ERROR) << "srcPath " << run.path;
+            }
             errno = error;
             NOTE_LOG_SYSTEM_ERROR("bak file rename error.errno:", ErrmsgLabel::Comma);
             return 37;
@@ -201,6 +232,17 @@ std::int32_t finishStep(RewriteRun& run) {
     run.common.clearTrails();
     NOTE_LOG(INFO) << stepLine(run, " success");
     return 0;
+}
+
+std::int32_t upgradeHeaderInPlace(RewriteRun& run) {
+    if (const std::int32_t result = removeStaleSibling(run); result != 0) return result;
+    const std::int32_t result = runInPlaceHeaderStep(
+        {.typeWord = container::kNoteTypeWord, .targetVersion = run.step.targetVersion,
+         .openFailureText = "open file failed.errno:", .verify = true},
+        run.path);
+    if (result != 0) return result;
+    NOTE_LOG(INFO) << stepLine(run, " success");
+    return kStepFinished;
 }
 
 std::vector<RewriteStage> schemeStages() {

@@ -13,7 +13,7 @@
 namespace notecore {
 
 // File stages.
-std::int32_t beginStep(RewriteRun& run);         // "<step> Begin"; 21 when the step tests existence
+std::int32_t beginStep(RewriteRun& run);         // "<step>" + beginText; 21 when the step tests existence
 // Not in the scheme: updateFileCheck of the note and bakPath at the step's source version (35).
 std::int32_t checkBeforeRewrite(RewriteRun& run);
 std::int32_t bindNote(RewriteRun& run);          // the data file (30) and the note's lock (36)
@@ -39,6 +39,9 @@ std::int32_t copyCover(RewriteRun& run);         // COVER_0 item, or the COVER_1
 std::int32_t writeKeywordList(RewriteRun& run);  // every keyword read at once (51), as writeKeywords
 std::int32_t writeTitleList(RewriteRun& run);    // every title read at once, counted against TITLE_ (13)
 std::int32_t copyUsedStyles(RewriteRun& run);    // the styles the pages use, once, and the white style
+// The path of a note that needs no rewrite: a stale sibling removed (36), then only the header
+// rewritten in place and verified; "<step> success" and kStepFinished, or the failure's code.
+std::int32_t upgradeHeaderInPlace(RewriteRun& run);
 
 struct FrameStageOptions {
     bool checksBackup = false;      // checkBeforeRewrite after the begin line
@@ -71,5 +74,12 @@ std::int32_t writeBackgroundLayer(RewriteRun& run, PageRewrite& page);
 std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page);
 std::int32_t copyPageDataBlocks(RewriteRun& run, PageRewrite& page);  // recognition, links, id table
 std::int32_t writePageBlock(RewriteRun& run, PageRewrite& page);
+
+// Puts inserted into a step's stage list right before the stage before (at the end when the
+// list lacks it).
+template <typename Stage>
+void insertBefore(std::vector<Stage>& stages, Stage before, Stage inserted) {
+    stages.insert(std::find(stages.begin(), stages.end(), before), inserted);
+}
 
 }  // namespace notecore

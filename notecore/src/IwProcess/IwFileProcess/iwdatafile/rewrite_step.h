@@ -63,6 +63,7 @@ using TitleListReader =
 struct RewriteStep {
     int number = 0;                  // N of the step's name
     std::string_view name = "updateFile";  // the log name is name + N
+    std::string_view beginText = " Begin";  // the first line is the log name + beginText
     std::string_view targetVersion;  // the header's version and the one verified
     PageReader readPage{};
     const StrokeSource& (*strokeSource)(std::string_view version) = strokeSourceForVersion;
@@ -89,6 +90,16 @@ struct RewriteStep {
     // Called with every bitmap layer (MAINLAYER ... LAYER3) of a page after it is read and
     // before it is written: 0 to go on, or the step's result.
     std::int32_t (*adjustLayer)(RewriteRun& run, PageRewrite& page, std::string_view key, IwLayerFeature& layer) = nullptr;
+    // The mark layout and the texts of the mark steps.
+    std::string_view typeWord = "note";  // the header's type word
+    std::size_t copiedLayers = 4;        // of kBitmapLayers, from MAINLAYER on; marks copy 1
+    // "current process page:" with the page's position, the context's current page and the stop
+    // test at the start of every page; the oldest mark steps do none of it.
+    bool reportsPageProgress = true;
+    bool pageNumbersFromKeys = false;    // pages read and keyed by the number of their old PAGE key (13 without)
+    std::string_view staleSiblingText = "updateFile had been created and failed to remove it.errno:";
+    bool seeksEndAfterFooter = false;    // before the tail; a failed seek gives 38
+    bool logsRenamePaths = false;        // "updateFile " + sibling and "srcPath " + file before 37
     std::vector<RewriteStage> stages{};
     std::vector<PageStage> pageStages{};
 };
@@ -103,7 +114,8 @@ inline constexpr std::array<PageLayerName, 4> kBitmapLayers = {{
 
 // The page in work: its record as read, its strokes in the context, and its new offsets.
 struct PageRewrite {
-    int number = 0;
+    int number = 0;      // the page's position among the PAGE items, from 1
+    int pageNumber = 0;  // the number its PAGE key carries: read and written under it
     IwPageFeature record{};
     std::array<std::int32_t, kBitmapLayers.size()> layerOffsets{};
     std::int32_t bgLayerOffset = 0;

@@ -3,15 +3,9 @@
 #include "IwProcess/IwFileProcess/iwdatafile/background_layer_sequence.h"
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 
-#include <algorithm>
 
 namespace notecore {
 namespace {
-
-template <typename Stage>
-void insertBefore(std::vector<Stage>& stages, Stage before, Stage inserted) {
-    stages.insert(std::find(stages.begin(), stages.end(), before), inserted);
-}
 
 RewriteStep currentPageStep(int number, std::string_view targetVersion) {
     return RewriteStep{

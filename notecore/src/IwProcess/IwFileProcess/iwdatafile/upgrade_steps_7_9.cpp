@@ -1,15 +1,14 @@
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_7_9.h"
 
 #include "IwProcess/IwFileProcess/iwdatafile/footer_keys.h"
-#include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
-#include "IwProcess/IwFileProcess/iwdatafile/layer_regrouping.h"
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
+#include "IwProcess/IwFileProcess/iwdatafile/shared_step_stages.h"
 #include "IwProcess/IwFileProcess/iwdatafile/title_redraw.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_steps_3_6.h"
 #include "IwProcess/iwgenericsfunction/eraser_lines.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
+#include "IwProcess/iwgenericsfunction/page_sizes.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
-#include "IwProcess/iwprocessglobal/file_identifiers.h"
 #include "log/note_log.h"
 
 #include <algorithm>
@@ -33,11 +32,6 @@ RewriteStep lateNoteStep(int number, std::string_view source, std::string_view t
     };
 }
 
-// A stop seen while the white strokes are removed ends the step with 18 (the remover logged it).
-std::int32_t regroupStrokes(RewriteRun& run, PageRewrite& /*page*/) {
-    return regroupStrokesByLayer(run.common, run.common.trails) ? 0 : run.closeAfterFailure(18);
-}
-
 // A note without titles only changes its version: the header is rewritten in place.
 std::int32_t headerOnlyWithoutTitles(RewriteRun& run) {
     if (!run.titles.empty()) {
@@ -45,13 +39,7 @@ std::int32_t headerOnlyWithoutTitles(RewriteRun& run) {
         return 0;
     }
     NOTE_LOG(INFO) << "##### no title";
-    const std::int32_t result = runInPlaceHeaderStep(
-        {.typeWord = container::kNoteTypeWord, .targetVersion = run.step.targetVersion,
-         .openFailureText = "open file failed.errno:", .verify = true},
-        run.path);
-    if (result != 0) return result;
-    NOTE_LOG(INFO) << run.step.name << run.step.number << " success";
-    return kStepFinished;
+    return upgradeHeaderInPlace(run);
 }
 
 // The title records with their bitmaps, to become title strokes; nothing is written.
@@ -64,6 +52,18 @@ std::int32_t readTitlesForRedraw(RewriteRun& run) {
                         13);
     if (run.titles.empty()) NOTE_LOG(INFO) << "current file have no title";
     NOTE_LOG(INFO) << "##### write title";
+    return 0;
+}
+
+// The digitizer range of the page's own strokes: that of the first stroke with one, else the
+// page's pixel size.
+std::int32_t logStrokeRange(RewriteRun& run, PageRewrite& /*page*/) {
+    const TrailList& trails = run.common.trails;
+    const auto ranged = std::find_if(trails.begin(), trails.end(),
+                                     [](const TrailContainer& trail) { return trail.maxX > 0 && trail.maxY > 0; });
+    const bool found = ranged != trails.end();
+    NOTE_LOG(INFO) << "maxX:" << (found ? ranged->maxX : kSmallPage.width)
+                   << " maxY:" << (found ? ranged->maxY : kSmallPage.height);
     return 0;
 }
 
@@ -114,16 +114,6 @@ std::int32_t noteTitlesWithoutMainLayer(RewriteRun& run, PageRewrite& page) {
     return 0;
 }
 
-std::int32_t newFileId(RewriteRun& run) {
-    run.feature.setFileId(generateFileId());
-    return 0;
-}
-
-std::int32_t newPageId(RewriteRun& /*run*/, PageRewrite& page) {
-    page.record.m_pageid = generatePageId(true);
-    return 0;
-}
-
 }  // namespace
 
 RewriteStep updateFile7Step() {
@@ -145,9 +135,9 @@ RewriteStep updateFile8Step() {
     replaceStage<RewriteStage>(step.stages, writeKeywordList, {writeKeywords});
     replaceStage<RewriteStage>(step.stages, writeTitleList, {readTitlesForRedraw});
     replaceStage<RewriteStage>(step.stages, copyUsedStyles, {copyStyles});
-    step.pageStages = {readPageAndStrokes, addTitleStrokes,     noteTitlesWithoutMainLayer, writeStrokes,
-                       copyBitmapLayers,   writeBackgroundLayer, copyPageDataBlocks,         addBackgroundToLayerSeq,
-                       writePageBlock};
+    step.pageStages = {readPageAndStrokes,   logStrokeRange,     addTitleStrokes,         noteTitlesWithoutMainLayer,
+                       writeStrokes,         copyBitmapLayers,   writeBackgroundLayer,    copyPageDataBlocks,
+                       addBackgroundToLayerSeq, writePageBlock};
     return step;
 }
 

@@ -1,7 +1,9 @@
 #include "IwProcess/IwFileProcess/iwupdatefile/annotation_bitmap_cut.h"
 
+#include "IwProcess/iwgenericsfunction/rect_text.h"
 #include "IwProcess/iwgenericsfunction/text_split.h"
 #include "IwProcess/iwprocessglobal/rle_codec.h"
+#include "log/debug_dump.h"
 #include "log/note_log.h"
 
 #include <array>
@@ -46,6 +48,11 @@ std::optional<Rect> wholePageCutRect(const std::string& rectText, std::string_vi
 }
 
 BitmapCut cutWholePageBitmap(const WholePageDecoder& decode, const Rect& rect, CutBitmap& out) {
+    // The page's rect goes to the cut image's own (0, 0, width, height).
+    const std::string cutRect = rectToText(0, 0, rect.width, rect.height);
+    DEBUGLOG(__FILE__, __LINE__, true, "copyCimageRect", rectToText(rect.x, rect.y, rect.width, rect.height));
+    DEBUGLOG(__FILE__, __LINE__, true, "copyShadowRect", cutRect);
+    DEBUGLOG(__FILE__, __LINE__, true, "realShadowRect", cutRect);
     HeapPixels page;
     if (!decode(page.slot(), kWholePagePixels)) return BitmapCut::NotDecoded;
     const auto width = static_cast<std::size_t>(rect.width);

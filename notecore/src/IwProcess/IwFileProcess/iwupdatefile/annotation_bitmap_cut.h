@@ -38,7 +38,8 @@ struct CutBitmap {
 };
 
 // Decodes the page (a stream that does not fit the page is NotDecoded), copies rect into an
-// image of its own size and encodes it into out.
+// image of its own size and encodes it into out. The copy and cut rectangles go to the debug log
+// ("copyCimageRect", "copyShadowRect", "realShadowRect").
 BitmapCut cutWholePageBitmap(const WholePageDecoder& decode, const Rect& rect, CutBitmap& out);
 
 }  // namespace notecore

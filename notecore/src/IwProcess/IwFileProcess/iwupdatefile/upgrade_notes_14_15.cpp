@@ -1,10 +1,8 @@
 #include "IwProcess/IwFileProcess/iwupdatefile/upgrade_notes_14_15.h"
 
-#include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
 #include "IwProcess/IwFileProcess/iwdatafile/rewrite_stages.h"
 #include "IwProcess/IwFileProcess/iwupdatefile/late_annotation_stages.h"
 #include "IwProcess/iwgenericsfunction/page_sizes.h"
-#include "IwProcess/iwprocessglobal/container_format.h"
 #include "log/note_log.h"
 
 #include <algorithm>
@@ -16,17 +14,13 @@ namespace {
 // place and the footer, its DIRTY and LINKI_ entries included, stays.
 std::int32_t headerOnlyWithoutTitlesOrLinks(RewriteRun& run) {
     const std::size_t links = run.kinds.linkOut.size();
+    if (run.titles.empty() && links == 0) {
+        NOTE_LOG(INFO) << "##### neither title nor link";
+        return upgradeHeaderInPlace(run);
+    }
     NOTE_LOG(INFO) << "##### title size:" << run.titles.size();
     NOTE_LOG(INFO) << "##### linko size:" << links;
-    if (!run.titles.empty() || links != 0) return 0;
-    NOTE_LOG(INFO) << "##### neither title nor link";
-    const std::int32_t result = runInPlaceHeaderStep(
-        {.typeWord = container::kNoteTypeWord, .targetVersion = run.step.targetVersion,
-         .openFailureText = "open file failed.errno:", .verify = true},
-        run.path);
-    if (result != 0) return result;
-    NOTE_LOG(INFO) << run.step.name << run.step.number << " success";
-    return kStepFinished;
+    return 0;
 }
 
 // The blocks these offsets named are not carried into the new file.
@@ -72,6 +66,7 @@ RewriteStep lateNoteStep(int number, std::string_view source, std::string_view t
 RewriteStep updateNote14Step() {
     RewriteStep step =
         lateNoteStep(14, "IW_FILE_VER_20220013", "IW_FILE_VER_20230014", writeCutTitles, writeCutLinks);
+    step.beginText = " Begin.";
     replaceStage<RewriteStage>(step.stages, readFileFeature, {headerOnlyWithoutTitlesOrLinks, readFileFeature});
     return step;
 }

@@ -68,6 +68,7 @@ struct OldPage {
     // the key (RECOGNTEXT, RECOGNFILE, EXTERNALLINKINFO, IDTABLE).
     NoteFileBuilder::TextItems dataBlocks{};
     std::vector<std::string> droppedKeys{};  // of the ten, left out of the page block
+    std::string footerKey{};                 // empty: "PAGE" + the page's position from 1
 };
 
 struct OldNoteSpec {

@@ -1,8 +1,10 @@
 // What the picture workers report when a picture cannot be written (a folder that refuses the
-// file, through the system-call seam), what a cover reuses, and the JPEG files beside PNG.
+// file, through the system-call seam), what a cover reuses, the JPEG files beside PNG and the
+// area resize of the pictures.
 
 #include "IwProcess/IwDataProcess/file_cover.h"
 #include "IwProcess/IwDataProcess/page_pictures.h"
+#include "morvo_draw_and_recg/include/tools/area_resize.h"
 #include "morvo_draw_and_recg/include/tools/jpeg_codec.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 #include "note_fixture/picture_notes.h"
@@ -10,6 +12,7 @@
 #include "system_call_seam.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 #include <cerrno>
 #include <cstring>
@@ -48,6 +51,9 @@ TEST_F(PictureFailures, APictureThatIsNotWrittenIsAFailure) {
     RequestedSize size{240, 320};
     EXPECT_EQ(fetchNotePagePngWithSpecifySizeForPC(0, pics, 1, "MAINLAYER", size, folder.file("refused/1.png")), 18);
     EXPECT_EQ(fetchNotePagePngWithSpecifySize(0, pics, 3, "nolayer", size, folder.file("refused/3.png")), 18);
+    RequestedSize empty{0, 320};
+    EXPECT_EQ(fetchNotePagePngWithSpecifySize(0, pics, 3, "nolayer", empty, folder.file("empty.png")), 18);
+    EXPECT_EQ(fetchNotePagePngWithSpecifySizeForPC(0, pics, 1, "MAINLAYER", empty, folder.file("empty.png")), 18);
     const FileCover cover = fetchFileCoverImpl(0, pics, 0, folder.file("refused"), 240, 320, 0, true);
     EXPECT_EQ(cover.flag, 0);
     EXPECT_EQ(cover.path, "");
@@ -75,6 +81,20 @@ TEST(JpegFiles, WrittenByExtensionAndReadByContent) {
     EXPECT_LE(cv::norm(back, picture, cv::NORM_INF), 4.0);
     EXPECT_TRUE(decodeJpeg({0xFF, 0xD8, 0xFF, 0xE0, 0x00}, -1).empty());
     EXPECT_FALSE(iw_imwrite(folder.file("a.gif"), picture));
+}
+
+TEST(AreaResize, AgreesWithOpenCvUpToRounding) {
+    cv::Mat page(1872, 1404, CV_8UC4);
+    cv::randu(page, 0, 256);
+    for (const cv::Size size : {cv::Size(257, 342), cv::Size(702, 936), cv::Size(1000, 1300), cv::Size(1, 1)}) {
+        SCOPED_TRACE(size);
+        cv::Mat ours;
+        cv::Mat theirs;
+        resizeArea(page, ours, size);
+        cv::resize(page, theirs, size, 0, 0, cv::INTER_AREA);
+        ASSERT_EQ(ours.size(), size);
+        EXPECT_LE(cv::norm(ours, theirs, cv::NORM_INF), 1.0);
+    }
 }
 
 }  // namespace

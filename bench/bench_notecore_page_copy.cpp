@@ -1,0 +1,113 @@
+// copyNotePage of page 100 of a 200-page note (3 handwritten layers, 500 strokes, 2 keywords,
+// 1 title and 2 links a page) against memcpy of the bytes the copy appends, and against the
+// same copy in a 20-page note: the copy reads and writes only its page's blocks and the
+// footer, so its cost must not grow with the note. fsync is a counting no-op through the file
+// adapter's table, so the device's sync time does not swamp the copy; the count is printed.
+
+#include "adapter/system_calls.h"
+#include "note_fixture/paged_note.h"
+#include "note_fixture/temp_folder.h"
+#include "notecore/notecore.h"
+#include "support/ratio_main.h"
+
+#include <benchmark/benchmark.h>
+#include <glog/logging.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCopiedPage = 10;
+
+iw::test::PagedNoteSpec noteSpec(int pages) {
+    iw::test::PagedNoteSpec spec;
+    spec.pages.resize(std::size_t(pages));
+    for (iw::test::PagedNotePage& page : spec.pages) {
+        page.extraLayers = 2;
+        page.strokes = 500;
+        page.keywords = {"kestrel", "wren"};
+        page.titles = 1;
+        page.linksOut = 2;
+    }
+    return spec;
+}
+
+struct BenchNote {
+    iw::test::TempFolder folder;
+    std::string path = folder.file("bench.note");
+    std::uintmax_t size = 0;
+    int page = 0;
+
+    BenchNote(int pages, int copiedPage) : page(copiedPage) {
+        iw::test::buildPagedNote(noteSpec(pages)).file.writeFile(path);
+        size = std::filesystem::file_size(path);
+    }
+};
+
+BenchNote& largeNote() {
+    static BenchNote note(200, 100);
+    return note;
+}
+
+BenchNote& smallNote() {
+    static BenchNote note(20, kCopiedPage);
+    return note;
+}
+
+int& fsyncCount() {
+    static int count = 0;
+    return count;
+}
+
+void copyPage(benchmark::State& state, BenchNote& note) {
+    for (auto _ : state) {
+        if (!copyNotePage(note.path.c_str(), note.page, note.path.c_str(), note.page + 1)) state.SkipWithError("copy");
+        state.PauseTiming();
+        std::filesystem::resize_file(note.path, note.size);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CopyPageOfLargeNote(benchmark::State& state) { copyPage(state, largeNote()); }
+void BM_CopyPageOfSmallNote(benchmark::State& state) { copyPage(state, smallNote()); }
+
+// memcpy of as many bytes as the copy in the large note appends.
+void BM_MemcpyOfAppendedBytes(benchmark::State& state) {
+    BenchNote& note = largeNote();
+    copyNotePage(note.path.c_str(), note.page, note.path.c_str(), note.page + 1);
+    const std::size_t appended = std::size_t(std::filesystem::file_size(note.path) - note.size);
+    std::filesystem::resize_file(note.path, note.size);
+    std::vector<char> from(appended, 'x');
+    std::vector<char> to(appended);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), appended);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = double(appended);
+}
+
+BENCHMARK(BM_MemcpyOfAppendedBytes);
+BENCHMARK(BM_CopyPageOfLargeNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPageOfSmallNote)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    google::InitGoogleLogging(argv[0]);
+    FLAGS_minloglevel = google::GLOG_FATAL;
+    notecore::systemCalls().fsync = [](int) {
+        ++fsyncCount();
+        return 0;
+    };
+    const int result = iw::bench::runWithRatios(
+        argc, argv,
+        {{"BM_MemcpyOfAppendedBytes", "BM_CopyPageOfLargeNote", "copyNotePage / memcpy of the appended bytes", 100.0},
+         {"BM_CopyPageOfSmallNote", "BM_CopyPageOfLargeNote", "copyNotePage of a 200-page / a 20-page note", 1.5}});
+    std::printf("fsync calls (counted, not made): %d\n", fsyncCount());
+    return result;
+}

@@ -1,0 +1,140 @@
+// Taking pages over from another note, into an existing note or a new one.
+
+#include "morvo_iw/context_registry.h"
+#include "note_fixture/temp_folder.h"
+#include "notecore/notecore.h"
+#include "page_edit_notes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace notecore {
+namespace {
+
+using iw::test::readFileBytes;
+using test::footerKeys;
+using test::keywordOf;
+using test::linkInOf;
+using testing::Contains;
+using testing::Not;
+
+// Ten pages: a keyword on 2, a title and an incoming link on 5, an outgoing link on 9.
+iw::test::PagedNoteSpec sourceSpec() {
+    iw::test::PagedNoteSpec spec;
+    spec.model = "HERON";
+    spec.pages.resize(10);
+    for (std::size_t index = 0; index < spec.pages.size(); ++index) spec.pages[index].seed = 100 + index;
+    spec.pages[1].keywords = {"owl"};
+    spec.pages[1].extraLayers = 1;
+    spec.pages[4].titles = 1;
+    spec.pages[4].linksIn = 1;
+    spec.pages[4].recognText = "five";
+    spec.pages[8].linksOut = 1;
+    return spec;
+}
+
+// Four pages of another style: a keyword on 3 and an incoming link on 4.
+iw::test::PagedNoteSpec destinationSpec(std::string style) {
+    iw::test::PagedNoteSpec spec;
+    spec.style = std::move(style);
+    spec.pages.resize(4);
+    for (std::size_t index = 0; index < spec.pages.size(); ++index) spec.pages[index].seed = 200 + index;
+    spec.pages[2].keywords = {"lark"};
+    spec.pages[3].linksIn = 1;
+    return spec;
+}
+
+int countWithPrefix(const std::vector<std::string>& keys, std::string_view prefix) {
+    return int(std::count_if(keys.begin(), keys.end(), [&](const std::string& key) { return key.starts_with(prefix); }));
+}
+
+class CrossFileCopy : public testing::Test {
+protected:
+    bool copy(std::vector<int> pages, const std::string& destination, int destPage, int operation) {
+        return operateNotePagesCrossFile(source.c_str(), IntArray{pages.data(), int(pages.size())},
+                                         destination.c_str(), destPage, "none", "0", operation, handle);
+    }
+    void TearDown() override { freeCommon(handle); }
+
+    iw::test::TempFolder folder;
+    std::string source = folder.file("source.note");
+    std::string destination = folder.file("destination.note");
+    std::int64_t handle = createInkWardenNote();
+};
+
+TEST_F(CrossFileCopy, PagesGoInAscendingOrderAndTheDestinationsPagesFollow) {
+    const iw::test::PagedNoteSpec from = sourceSpec();
+    iw::test::buildPagedNote(from).file.writeFile(source);
+    const std::string sourceBefore = readFileBytes(source);
+    for (const int operation : {0, 1}) {
+        const iw::test::PagedNoteSpec to = destinationSpec("style_grid");
+        iw::test::buildPagedNote(to).file.writeFile(destination);
+        const std::string before = readFileBytes(destination);
+        ASSERT_TRUE(copy({5, 2, 9}, destination, 3, operation));
+        test::expectAppendedTo(destination, before);
+        EXPECT_EQ(readFileBytes(source), sourceBefore);
+        const std::vector<std::string> keys = footerKeys(destination);
+        EXPECT_EQ(test::readFooter(destination).countPages(), 7);
+        EXPECT_EQ(countWithPrefix(keys, "STYLE_"), 2);
+        EXPECT_THAT(keys, Contains(keywordOf(3, 0)));                        // page 2's
+        EXPECT_THAT(keys, Contains(iw::test::titleKey(4, 200, 20, 30, 40)));  // page 5's
+        EXPECT_THAT(keys, Contains(iw::test::linkOutKey(5, 300, 30, 30, 40)));
+        EXPECT_THAT(keys, Contains(keywordOf(6, 0)));  // the destination's page 3
+        EXPECT_THAT(keys, Contains(linkInOf(7)));      // the destination's page 4
+        EXPECT_EQ(countWithPrefix(keys, "LINKI_"), 1);
+        const std::vector<int> sourcePages = {2, 5, 9};
+        for (std::size_t index = 0; index < sourcePages.size(); ++index) {
+            const int page = 3 + int(index);
+            const IwPageFeature copied = test::readPage(destination, page);
+            const IwPageFeature original = test::readPage(source, sourcePages[index]);
+            EXPECT_TRUE(test::mainLayerPixels(destination, page) == iw::test::pagedMainLayer(from, sourcePages[index]));
+            EXPECT_EQ(copied.m_trails, original.m_trails) << "page " << page;
+            EXPECT_EQ(copied.m_pageid != original.m_pageid, operation == 0);
+            EXPECT_EQ(copied.m_layer1 != 0, original.m_layer1 != 0);
+        }
+    }
+}
+
+TEST_F(CrossFileCopy, AStyleTheDestinationHasIsNotWrittenAgain) {
+    iw::test::buildPagedNote(sourceSpec()).file.writeFile(source);
+    iw::test::buildPagedNote(destinationSpec("style_lines")).file.writeFile(destination);
+    ASSERT_TRUE(copy({2, 5}, destination, 5, 0));
+    const std::vector<std::string> keys = footerKeys(destination);
+    EXPECT_EQ(countWithPrefix(keys, "STYLE_"), 1);
+    const std::int32_t style = test::footerValue(destination, "STYLE_style_lines");
+    EXPECT_LT(style, std::int32_t(iw::test::buildPagedNote(destinationSpec("style_lines")).file.size()));
+}
+
+TEST_F(CrossFileCopy, AMissingDestinationIsMadeOfTheSourcesModel) {
+    const iw::test::PagedNoteSpec from = sourceSpec();
+    iw::test::buildPagedNote(from).file.writeFile(source);
+    const std::string made = folder.file("neu/Empfänger.note");
+    EXPECT_FALSE(copy({5, 2, 9}, made, 3, 0));
+    EXPECT_FALSE(std::filesystem::exists(made));
+    ASSERT_TRUE(copy({5, 2, 9}, made, 1, 0));
+    EXPECT_TRUE(verifyNoteFileUseful(made.c_str()));
+    EXPECT_EQ(test::readFeature(made).APPLY_EQUIPMENT, "HERON");
+    test::expectPagesShow(made, from, {2, 5, 9});
+}
+
+TEST_F(CrossFileCopy, RefusedCalls) {
+    iw::test::buildPagedNote(sourceSpec()).file.writeFile(source);
+    iw::test::buildPagedNote(destinationSpec("style_grid")).file.writeFile(destination);
+    const std::string before = readFileBytes(destination);
+    EXPECT_FALSE(copy({}, destination, 1, 0));
+    EXPECT_FALSE(copy({2}, destination, 1, 2));
+    EXPECT_FALSE(copy({2}, destination, 6, 0));
+    EXPECT_FALSE(operateNotePagesCrossFile(source.c_str(), IntArray{nullptr, 3}, destination.c_str(), 1, "none", "0",
+                                           0, handle));
+    const std::int64_t freed = createInkWardenNote();
+    freeCommon(freed);
+    std::vector<int> pages = {2};
+    EXPECT_FALSE(operateNotePagesCrossFile(source.c_str(), IntArray{pages.data(), 1}, destination.c_str(), 1, "none",
+                                           "0", 0, freed));
+    EXPECT_EQ(readFileBytes(destination), before);
+}
+
+}  // namespace
+}  // namespace notecore

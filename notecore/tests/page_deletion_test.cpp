@@ -1,0 +1,155 @@
+// Deleting one page or several: later pages and their keyword, title and link keys move down,
+// FINALOPERATION_PAGE and DIRTY follow, and the last page of a one-page note stays, emptied.
+
+#include "IwProcess/IwFileProcess/IwFileOperation/page_edit_workers.h"
+#include "log_capture/log_capture.h"
+#include "note_fixture/temp_folder.h"
+#include "notecore/notecore.h"
+#include "page_edit_notes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace notecore {
+namespace {
+
+using iw::test::readFileBytes;
+using test::footerKeys;
+using test::keywordOf;
+using test::linkInOf;
+using test::linkOutOf;
+using test::sortedKeys;
+using test::titleOf;
+using testing::Contains;
+
+std::vector<std::string> keysOf(std::vector<std::string> annotations, int pages, bool dirty = true) {
+    annotations.emplace_back("FILE_FEATURE");
+    annotations.emplace_back("STYLE_style_lines");
+    if (dirty) annotations.emplace_back("DIRTY");
+    for (int page = 1; page <= pages; ++page) annotations.push_back("PAGE" + std::to_string(page));
+    return sortedKeys(std::move(annotations));
+}
+
+class PageDeletion : public testing::Test {
+protected:
+    std::string write(const iw::test::PagedNoteSpec& spec) {
+        iw::test::buildPagedNote(spec).file.writeFile(path);
+        return readFileBytes(path);
+    }
+
+    iw::test::TempFolder folder;
+    std::string path = folder.file("edit.note");
+    IwCommon context;
+};
+
+TEST_F(PageDeletion, LaterPagesMoveDownWithTheirKeysAndCountersFollow) {
+    struct Case {
+        std::int32_t finalPage;
+        bool dirtyFlag;
+        std::optional<std::int32_t> dirty;
+        std::int32_t expectedFinalPage;
+        std::int32_t expectedDirty;
+    };
+    for (const Case& c : {Case{5, true, 7, 4, 8}, Case{4, false, 7, 4, 7}, Case{5, true, std::nullopt, 4, 1}}) {
+        iw::test::PagedNoteSpec spec = test::editNoteSpec();
+        spec.finalOperationPage = c.finalPage;
+        spec.dirty = c.dirty;
+        const std::string before = write(spec);
+        context.dirtyFlag = c.dirtyFlag;
+        context.dirtyPages = c.dirty.value_or(0);
+        ASSERT_EQ(deletePageImpl(context, path, 3), 0);
+        test::expectAppendedTo(path, before);
+        EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(3, 0), titleOf(4),
+                                            linkOutOf(2), linkOutOf(4), linkInOf(4)},
+                                           4, c.dirty || c.dirtyFlag));
+        test::expectPagesShow(path, spec, {1, 2, 4, 5});
+        EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, c.expectedFinalPage);
+        if (c.dirty || c.dirtyFlag) {
+            EXPECT_EQ(test::footerValue(path, "DIRTY"), c.expectedDirty);
+        }
+    }
+}
+
+TEST_F(PageDeletion, PagesOutsideTheNoteChangeNothing) {
+    const std::string before = write(test::editNoteSpec());
+    context.dirtyFlag = 1;
+    EXPECT_EQ(deletePageImpl(context, path, 6), 3);
+    EXPECT_EQ(deletePageImpl(context, path, 0), 5);
+    EXPECT_EQ(deletePagesImpl(context, path, {0, 2}), 5);
+    EXPECT_EQ(readFileBytes(path), before);
+}
+
+TEST_F(PageDeletion, TheOnlyPageStaysEmptied) {
+    iw::test::PagedNoteSpec spec = test::editNoteSpec(1);
+    spec.pages[0] = {.extraLayers = 1, .strokes = 3, .fiveStar = true, .keywords = {"k"}, .titles = 1,
+                     .linksOut = 1, .linksIn = 1, .recognText = "r"};
+    const std::string before = write(spec);
+    ASSERT_EQ(deletePageImpl(context, path, 1), 0);
+    test::expectAppendedTo(path, before);
+    EXPECT_EQ(footerKeys(path), keysOf({}, 1));
+    const IwPageFeature page = test::readPage(path, 1);
+    EXPECT_NE(page.m_pageid, "P1");
+    EXPECT_EQ(page.m_totalpath, 0);
+    EXPECT_TRUE(page.m_trails.empty());
+    EXPECT_TRUE(page.m_fivestar.empty());
+    EXPECT_EQ(page.m_recogntext, 0);
+    EXPECT_EQ(page.m_layer1, 0);
+    EXPECT_EQ(page.m_layerseq, "MAINLAYER,BGLAYER");
+    EXPECT_EQ(page.m_pagestyle, "style_lines");
+    const std::string pixels = test::mainLayerPixels(path, 1);
+    EXPECT_EQ(pixels, std::string(std::size_t(iw::test::kPagedNoteWidth) * iw::test::kPagedNoteHeight, char(0xFF)));
+    EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, 1);
+}
+
+TEST_F(PageDeletion, TheOnlyPageWithoutItsStyleBlockIsKept) {
+    iw::test::PagedNoteSpec spec = test::editNoteSpec(1);
+    spec.styleBlock = false;
+    const std::string before = write(spec);
+    iw::test::LogCapture log;
+    EXPECT_EQ(deletePageImpl(context, path, 1), 5);
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("style data lost. "));
+    EXPECT_EQ(readFileBytes(path), before);
+}
+
+TEST_F(PageDeletion, SeveralPagesInOneEdit) {
+    const iw::test::PagedNoteSpec spec = test::editNoteSpec();
+    const std::vector<std::string> allKeys = keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), titleOf(3),
+                                                     titleOf(5), linkOutOf(2), linkOutOf(5), linkInOf(5)},
+                                                    5);
+    for (const std::vector<int>& pages : {std::vector<int>{7, 9}, std::vector<int>{}}) {
+        const std::string before = write(spec);
+        const std::int32_t featureBefore = test::footerValue(path, "FILE_FEATURE");
+        iw::test::LogCapture log;
+        ASSERT_EQ(deletePagesImpl(context, path, pages), 0);
+        test::expectAppendedTo(path, before);
+        EXPECT_EQ(footerKeys(path), allKeys);
+        EXPECT_NE(test::footerValue(path, "FILE_FEATURE"), featureBefore);
+        if (!pages.empty()) {
+            EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("deletepage:9 totalpagesize：5 continue"));
+        }
+    }
+
+    write(spec);
+    ASSERT_EQ(deletePagesImpl(context, path, {2, 2}), 0);
+    test::expectPagesShow(path, spec, {1, 4, 5});
+    EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), titleOf(3), linkOutOf(3), linkInOf(3)}, 3));
+
+    write(spec);
+    ASSERT_EQ(deletePagesImpl(context, path, {1, 2, 3, 4, 5}), 0);
+    EXPECT_EQ(footerKeys(path), keysOf({}, 1));
+    EXPECT_EQ(test::readPage(path, 1).m_totalpath, 0);
+}
+
+TEST_F(PageDeletion, RemovePageExportCountsOneSave) {
+    const std::string before = write(test::editNoteSpec());
+    EXPECT_FALSE(removePage(path.c_str(), 9));
+    EXPECT_EQ(readFileBytes(path), before);
+    ASSERT_TRUE(removePage(path.c_str(), 3));
+    EXPECT_EQ(test::readFooter(path).countPages(), 4);
+    EXPECT_EQ(test::footerValue(path, "DIRTY"), 8);
+}
+
+}  // namespace
+}  // namespace notecore
