@@ -728,6 +728,11 @@ NOTECORE_API bool operateNotePagesCrossFile(const char* srcPath, IntArray pages,
  * failure gives the record with every field 0. Pages count from 1.
  */
 
+/* Replays the strokes of the caller's temporary stroke file (records {int32 length, stroke
+ * record}) that are newer than the page's into the page: erasers drop the title and link
+ * records they touch from the note at once. The context ends with blank layers and no strokes;
+ * the temporary file is kept. True also when the temporary file does not exist. */
+NOTECORE_API bool loadNoteDataFromFile(const char* notePath, const char* tempPath, int32_t page, int64_t context);
 /* Resets the context's layers and loads the page's strokes and the listed layers (names
  * joined by ","; BGLAYER only sets its save flag), setting the listed layers' save flags. */
 NOTECORE_API bool loadCurrentLayers(const char* notePath, int32_t page, const char* layers, int64_t context);
@@ -750,6 +755,11 @@ NOTECORE_API bool checkMarkPageEmpty(const char* markPath, int32_t page);
  * save flag set, title or link records erased since the last save, or (case flag 1) an erased
  * stroke in the context. */
 NOTECORE_API bool isNeedSaveFile(const char* notePath, int32_t page, int32_t caseFlag, int64_t context);
+/* Hands the page to the save step when a layer save flag is set and resets the count of erased
+ * records. The save step writes nothing to the note, so the temporary stroke file is kept; the
+ * defragment flag is only logged. The save flags stay set. */
+NOTECORE_API bool saveCurrentLayers(const char* notePath, int32_t page, const char* layers, const char* tempPath,
+                                    int32_t defragFlag, int64_t context);
 
 #ifdef __cplusplus
 }

@@ -2,9 +2,13 @@
 // context, mark pages checked for ink and turned into pictures, and the save decision.
 
 #include "IwProcess/IwDataProcess/editing_page_load.h"
+#include "IwProcess/IwDataProcess/iw_data_save.h"
 #include "IwProcess/IwDataProcess/mark_page_data.h"
+#include "IwProcess/IwDataProcess/stroke_replay.h"
 #include "IwProcess/IwFileProcess/iw_data_file.h"
 #include "adapter/wfile.h"
+#include "adapter/wfile_sync.h"
+#include "IwProcess/iwgenericsfunction/text_split.h"
 #include "log/note_log.h"
 #include "morvo_draw_and_recg/include/draw_line/cimage.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
@@ -72,9 +76,64 @@ CNoteImage layerExport(const char* name, const char* notePath, int32_t page, con
     return image;
 }
 
+constexpr const char* kReplayEnd = "loadNoteDataFromFile End.////////// cost time:";
+
 }  // namespace
 
 extern "C" {
+
+NOTECORE_API bool loadNoteDataFromFile(const char* notePath, const char* tempPath, int32_t page, int64_t context) {
+    return runExport({"loadNoteDataFromFile", ExportLines::None}, false, [&] {
+        std::printf("loadNoteDataFromFile common.//////////%lld\n", static_cast<long long>(context));
+        std::printf("loadNoteDataFromFile sNotePath:%s, iPage:%d, tempPath:%s\n", printable(notePath), page,
+                    printable(tempPath));
+        const std::string path = printable(notePath);
+        const std::string temporary = printable(tempPath);
+        if (path.empty() || temporary.empty()) {
+            NOTE_LOG(ERROR) << "para is empty.";
+            std::printf(path.empty() ? "loadNoteDataFromFile para is empty. \n" : "loadNoteDataFromFile temp is empty. \n");
+            return false;
+        }
+        const std::shared_ptr<IwCommon> common = lookUpContext(context, "loadNoteDataFromFile");
+        if (!common) return false;
+        if (!fileExists(temporary)) {
+            NOTE_LOG(INFO) << "note temp file not exist.";
+            std::printf("loadNoteDataFromFile note temp file not exist. \n");
+            NOTE_LOG(INFO) << kReplayEnd;
+            return true;
+        }
+        const bool replayed = notecore::loadNoteDataFromFileImpl(*common, path, temporary, page);
+        if (replayed) {
+            notecore::wfsyncFile(path.c_str());
+        } else {
+            NOTE_LOG(ERROR) << "loadNoteDataFromFile failed.";
+            std::printf("loadNoteDataFromFile failed \n");
+        }
+        NOTE_LOG(INFO) << kReplayEnd;
+        return replayed;
+    });
+}
+
+NOTECORE_API bool saveCurrentLayers(const char* notePath, int32_t page, const char* layers, const char* tempPath,
+                                    int32_t defragFlag, int64_t context) {
+    return runExport({"saveCurrentLayers", ExportLines::BeginEndTimed}, false, [&] {
+        NOTE_LOG(INFO) << "path:" << printable(notePath) << " page:" << page << " layer:" << printable(layers)
+                       << " tmppath:" << printable(tempPath) << " defragflag:" << defragFlag;
+        const std::shared_ptr<IwCommon> common = lookUpContext(context, "saveCurrentLayers");
+        if (!common) return false;
+        common->logLayerFlags();
+        if (!anyLayerSaveFlag(*common)) {
+            NOTE_LOG(INFO) << "page no need save";
+        } else if (!notecore::saveNotePage(*common, printable(notePath), page,
+                                           notecore::splitString(printable(layers), ","))) {
+            NOTE_LOG(ERROR) << "saveNotePage error";
+            return false;
+        }
+        // The temporary stroke file stays: the save step wrote none of its strokes to the note.
+        common->eraseCount = 0;
+        return true;
+    });
+}
 
 NOTECORE_API bool loadCurrentLayers(const char* notePath, int32_t page, const char* layers, int64_t context) {
     return runExport({"loadCurrentLayers", ExportLines::BeginEndTimed}, false, [&](ExportCall&) {

@@ -44,7 +44,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "copyNotePage", "movePage", "removePage", "operateNotePagesCrossFile",
     // Editing context and mark data.
     "loadCurrentLayers", "loadNoteDataByLayer", "loadBuffDataByLayer", "loadMarkData", "loadMarkDataWithColor",
-    "checkMarkPageEmpty", "isNeedSaveFile",
+    "checkMarkPageEmpty", "isNeedSaveFile", "loadNoteDataFromFile", "saveCurrentLayers",
 });
 
 }  // namespace notecore::test
