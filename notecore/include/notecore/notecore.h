@@ -721,6 +721,46 @@ NOTECORE_API bool operateNotePagesCrossFile(const char* srcPath, IntArray pages,
                                             int32_t destPage, const char* firstText, const char* secondText,
                                             int32_t operation, int64_t context);
 
+/*
+ * The editing context and mark data. A page (or one layer of it) is loaded into the context for
+ * the context's rotation type and the library's page size; layer images are handed out through
+ * the layer palette as 0xAABBGGRR integers, status 1, and released with freeCNoteImage; a
+ * failure gives the record with every field 0. Pages count from 1.
+ */
+
+/* Replays the strokes of the caller's temporary stroke file (records {int32 length, stroke
+ * record}) that are newer than the page's into the page: erasers drop the title and link
+ * records they touch from the note at once. The context ends with blank layers and no strokes;
+ * the temporary file is kept. True also when the temporary file does not exist. */
+NOTECORE_API bool loadNoteDataFromFile(const char* notePath, const char* tempPath, int32_t page, int64_t context);
+/* Resets the context's layers and loads the page's strokes and the listed layers (names
+ * joined by ","; BGLAYER only sets its save flag), setting the listed layers' save flags. */
+NOTECORE_API bool loadCurrentLayers(const char* notePath, int32_t page, const char* layers, int64_t context);
+/* One layer of the page (not BGLAYER) into the context's image of it; the context's strokes
+ * stay. The two differ only in their log lines. */
+NOTECORE_API CNoteImage loadNoteDataByLayer(const char* notePath, int32_t page, const char* layerName,
+                                            int64_t context);
+NOTECORE_API CNoteImage loadBuffDataByLayer(const char* notePath, int32_t page, const char* layerName,
+                                            int64_t context);
+/* Resets the context's layers and loads the mark page's MAINLAYER, trimmed to the context's
+ * screen rectangle when asked. */
+NOTECORE_API CNoteImage loadMarkData(const char* markPath, int32_t page, bool trimming, int64_t context);
+/* The mark page's stored MAINLAYER at the page's own size through the mark colour (0 blue,
+ * 1 red, other black), red and blue exchanged; no context is used. An empty page fails. */
+NOTECORE_API CNoteImage loadMarkDataWithColor(const char* markPath, int32_t page, int64_t unused,
+                                              int32_t colourType);
+/* True when the mark page holds no live ink, or cannot be read; false for an empty path. */
+NOTECORE_API bool checkMarkPageEmpty(const char* markPath, int32_t page);
+/* Whether the context's page differs from the stored one: another stroke count with a layer
+ * save flag set, title or link records erased since the last save, or (case flag 1) an erased
+ * stroke in the context. */
+NOTECORE_API bool isNeedSaveFile(const char* notePath, int32_t page, int32_t caseFlag, int64_t context);
+/* Hands the page to the save step when a layer save flag is set and resets the count of erased
+ * records. The save step writes nothing to the note, so the temporary stroke file is kept; the
+ * defragment flag is only logged. The save flags stay set. */
+NOTECORE_API bool saveCurrentLayers(const char* notePath, int32_t page, const char* layers, const char* tempPath,
+                                    int32_t defragFlag, int64_t context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -42,6 +42,9 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "preLoadNotePage", "loadNoteRLEData",
     // Page edits.
     "copyNotePage", "movePage", "removePage", "operateNotePagesCrossFile",
+    // Editing context and mark data.
+    "loadCurrentLayers", "loadNoteDataByLayer", "loadBuffDataByLayer", "loadMarkData", "loadMarkDataWithColor",
+    "checkMarkPageEmpty", "isNeedSaveFile", "loadNoteDataFromFile", "saveCurrentLayers",
 });
 
 }  // namespace notecore::test
