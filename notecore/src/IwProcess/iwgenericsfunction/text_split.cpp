@@ -43,24 +43,34 @@ std::vector<std::string> splitString(std::string_view text, std::string_view del
     return pieces;
 }
 
-std::vector<std::string> splitByString(std::string_view text, std::string_view delimiters) {
-    std::vector<std::string> pieces;
+std::vector<std::string_view> splitByStringViews(std::string_view text, std::string_view delimiters) {
+    std::vector<std::string_view> pieces;
     if (delimiters.empty()) return pieces;
     const DelimiterSet isDelimiter(delimiters);
     std::size_t start = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (!isDelimiter.contains(text[at])) continue;
-        if (at != start) pieces.emplace_back(text.substr(start + 1, at - start - 1));
+        if (at != start) pieces.push_back(text.substr(start + 1, at - start - 1));
         start = at + 1;
     }
-    if (start < text.size()) pieces.emplace_back(text.substr(start + 1));
+    if (start < text.size()) pieces.push_back(text.substr(start + 1));
     return pieces;
 }
 
-std::pair<std::string, std::string> keyValueOf(std::string_view item, std::string_view delimiters) {
+std::vector<std::string> splitByString(std::string_view text, std::string_view delimiters) {
+    const std::vector<std::string_view> views = splitByStringViews(text, delimiters);
+    return {views.begin(), views.end()};
+}
+
+std::pair<std::string_view, std::string_view> keyValueViewsOf(std::string_view item, std::string_view delimiters) {
     const std::size_t split = item.find_first_of(delimiters);
-    if (split == std::string_view::npos) return {std::string(item), std::string(item)};
-    return {std::string(item.substr(0, split)), std::string(item.substr(split + 1))};
+    if (split == std::string_view::npos) return {item, item};
+    return {item.substr(0, split), item.substr(split + 1)};
+}
+
+std::pair<std::string, std::string> keyValueOf(std::string_view item, std::string_view delimiters) {
+    const auto [key, value] = keyValueViewsOf(item, delimiters);
+    return {std::string(key), std::string(value)};
 }
 
 void splitKeyValueText(std::string_view item, std::string_view delimiters, std::size_t index,

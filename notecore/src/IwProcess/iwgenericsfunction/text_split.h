@@ -18,12 +18,16 @@ std::vector<std::string> splitString(std::string_view text, std::string_view del
 // each piece (the "<" of an item). Two adjacent delimiters give no piece, "<>" one empty piece.
 // "<A:1><B:2>" -> "A:1", "B:2".
 std::vector<std::string> splitByString(std::string_view text, std::string_view delimiters);
+// The same pieces as views into text, for readers that copy only part of each piece.
+std::vector<std::string_view> splitByStringViews(std::string_view text, std::string_view delimiters);
 
 // The first blank-separated word of the text; empty when it holds none.
 std::string firstWord(const std::string& text);
 
 // Key and value of one item, split at its first delimiter; without one, both are the item.
 std::pair<std::string, std::string> keyValueOf(std::string_view item, std::string_view delimiters);
+// The same as views into item.
+std::pair<std::string_view, std::string_view> keyValueViewsOf(std::string_view item, std::string_view delimiters);
 
 // keyValueOf into pairs[index]. An index outside pairs writes nothing and logs an error.
 void splitKeyValueText(std::string_view item, std::string_view delimiters, std::size_t index,

@@ -20,30 +20,29 @@ constexpr std::array<std::pair<std::string_view, FooterGroup>, 4> kPrefixGroups 
     {container::kLinkInKeyPrefix, FooterGroup::LinkIn},
 }};
 
-struct FooterRank {
-    FooterGroup group = FooterGroup::Other;
-    int page = 0;  // PAGE group only
-};
-
-FooterRank rankOf(std::string_view key) {
-    if (key.starts_with(container::kPageKeyPrefix)) {
-        if (const std::optional<int> page = parseLeadingInt(key.substr(container::kPageKeyPrefix.size())))
-            return {FooterGroup::Page, *page};
-        return {};
-    }
-    for (const auto& [prefix, group] : kPrefixGroups)
-        if (key.starts_with(prefix)) return {group, 0};
-    return {};
-}
+constexpr FooterRank rankIn(FooterGroup group, int page = 0) { return {static_cast<int>(group), page}; }
 
 }  // namespace
 
-bool footerKeyLess(std::string_view first, std::string_view second) {
-    const FooterRank a = rankOf(first);
-    const FooterRank b = rankOf(second);
+FooterRank footerRankOf(std::string_view key) {
+    if (key.starts_with(container::kPageKeyPrefix)) {
+        if (const std::optional<int> page = parseLeadingInt(key.substr(container::kPageKeyPrefix.size())))
+            return rankIn(FooterGroup::Page, *page);
+        return rankIn(FooterGroup::Other);
+    }
+    for (const auto& [prefix, group] : kPrefixGroups)
+        if (key.starts_with(prefix)) return rankIn(group);
+    return rankIn(FooterGroup::Other);
+}
+
+bool footerRankedLess(const FooterRank& a, std::string_view first, const FooterRank& b, std::string_view second) {
     if (a.group != b.group) return a.group < b.group;
-    if (a.group == FooterGroup::Page) return a.page < b.page;
+    if (a.group == static_cast<int>(FooterGroup::Page)) return a.page < b.page;
     return first < second;  // char_traits<char> compares bytes as unsigned
+}
+
+bool footerKeyLess(std::string_view first, std::string_view second) {
+    return footerRankedLess(footerRankOf(first), first, footerRankOf(second), second);
 }
 
 void sortIndexItems(ItemList& items) {

@@ -9,6 +9,19 @@
 
 namespace notecore {
 
+// Where a key falls in footer order apart from its bytes: its group and, for PAGE keys, the page
+// number. Worked out once per item, it spares the sorts re-reading each key at every comparison.
+struct FooterRank {
+    int group = 0;
+    int page = 0;  // PAGE group only
+};
+
+FooterRank footerRankOf(std::string_view key);
+
+// footerKeyLess of two keys whose ranks are already known.
+bool footerRankedLess(const FooterRank& firstRank, std::string_view first, const FooterRank& secondRank,
+                      std::string_view second);
+
 // True when the item with key first is written before the item with key second.
 bool footerKeyLess(std::string_view first, std::string_view second);
 

@@ -4,6 +4,9 @@
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "log/note_log.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace notecore {
 namespace {
 
@@ -38,8 +41,12 @@ std::optional<std::string> buildModuleText(const ItemList& items) {
 
 std::optional<std::string> buildModuleText(const IwFileIndexModule& index) {
     std::string text;
-    for (const IwFileIndexItem& item : index.items())
-        if (!appendItem(text, item.key, std::to_string(item.offset))) return std::nullopt;
+    for (const IwFileIndexItem& item : index.items()) {
+        char digits[16];  // an int32 in decimal, sign included
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), item.offset).ptr;
+        if (!appendItem(text, item.key, std::string_view(digits, static_cast<std::size_t>(written - digits))))
+            return std::nullopt;
+    }
     return text;
 }
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <ranges>
+#include <vector>
 
 namespace notecore {
 namespace {
@@ -46,19 +48,39 @@ constexpr std::string_view kNullIndexKey = "ERROR para iIndexKey is null";
 }  // namespace
 
 void IwFileIndexModule::sortItems() {
-    const auto less = [](const IwFileIndexItem& first, const IwFileIndexItem& second) {
-        return footerKeyLess(first.key, second.key);
+    // Each key's rank is read once; the comparisons work on positions into items and ranks.
+    std::vector<FooterRank> ranks;
+    ranks.reserve(items_.size());
+    for (const IwFileIndexItem& item : items_) ranks.push_back(footerRankOf(item.key));
+    const auto less = [&](std::size_t first, std::size_t second) {
+        return footerRankedLess(ranks[first], items_[first].key, ranks[second], items_[second].key);
     };
     // The edits append a few items to a sorted footer: those are moved into place, each after
     // the items equal to it, which orders exactly as the stable sort does.
-    constexpr std::ptrdiff_t kFewAppended = 64;
-    const auto sortedEnd = std::is_sorted_until(items_.begin(), items_.end(), less);
-    if (items_.end() - sortedEnd > kFewAppended) {
-        std::stable_sort(items_.begin(), items_.end(), less);
+    constexpr std::size_t kFewAppended = 64;
+    std::size_t sortedEnd = items_.empty() ? 0 : 1;
+    while (sortedEnd < items_.size() && !less(sortedEnd, sortedEnd - 1)) ++sortedEnd;
+    if (items_.size() - sortedEnd > kFewAppended) {
+        std::vector<std::size_t> order(items_.size());
+        for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
+        std::stable_sort(order.begin(), order.end(), less);
+        std::vector<IwFileIndexItem> sorted;
+        sorted.reserve(items_.size());
+        for (const std::size_t at : order) sorted.push_back(std::move(items_[at]));
+        items_ = std::move(sorted);
         return;
     }
-    for (auto item = sortedEnd; item != items_.end(); ++item)
-        std::rotate(std::upper_bound(items_.begin(), item, *item, less), item, item + 1);
+    const auto rotateInto = [](auto& list, std::size_t to, std::size_t from) {
+        const auto begin = list.begin();
+        std::rotate(begin + static_cast<std::ptrdiff_t>(to), begin + static_cast<std::ptrdiff_t>(from),
+                    begin + static_cast<std::ptrdiff_t>(from) + 1);
+    };
+    for (std::size_t moved = sortedEnd; moved < items_.size(); ++moved) {
+        const auto sorted = std::views::iota(std::size_t{0}, moved);
+        const auto place = static_cast<std::size_t>(std::ranges::upper_bound(sorted, moved, less) - sorted.begin());
+        rotateInto(items_, place, moved);
+        rotateInto(ranks, place, moved);
+    }
 }
 
 bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32_t site) {
@@ -98,9 +120,11 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
     text.resize(textUpToZero(text.data(), text.size()).size());
 
     items_.clear();
-    for (const std::string& piece : splitByString(text, ">")) {
-        auto [key, value] = keyValueOf(piece, ":");
-        items_.push_back({std::move(key), atoiLike(value)});
+    const std::vector<std::string_view> pieces = splitByStringViews(text, ">");
+    items_.reserve(pieces.size());
+    for (const std::string_view piece : pieces) {
+        const auto [key, value] = keyValueViewsOf(piece, ":");
+        items_.push_back({std::string(key), atoiLike(value)});
     }
     if (items_.empty()) {
         NOTE_LOG(ERROR) << "readModuleItemFromFile failed.";
