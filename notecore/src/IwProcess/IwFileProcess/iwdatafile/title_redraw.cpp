@@ -30,7 +30,7 @@ TrailContainer titleStrokeFromRecord(const IwTitleFeature& title, std::int32_t p
     fields[kTypeField] = std::to_string(title.TITLESTYLE);
     fields[kRectField] = title.TITLERECT;
     fields[kOriginalRectField] = title.TITLERECTORI;
-    fields[kFirstAddedField] = "0";
+    fields[kFirstAddedField].assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) on that assignment
 
     TrailContainer trail;
     trail.m_trailType = title.TITLESTYLE;
