@@ -59,17 +59,22 @@ void resizeArea(const cv::Mat& source, cv::Mat& target, cv::Size size) {
     const int sourceValues = source.cols * channels;
     const int rowValues = size.width * channels;
     // Per target row: the covered source rows weighted into one row (contiguous, so it
-    // vectorises), then that row's columns weighted into the target's.
+    // vectorises), then that row's columns weighted into the target's. The first covered row
+    // sets the sums, so they need no clearing.
     cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& range) {
         cv::Mat column(1, sourceValues, CV_32F);
         cv::Mat weighted(1, sourceValues, CV_32F);
         std::vector<float> total(static_cast<std::size_t>(rowValues));
         for (int y = range.start; y < range.end; ++y) {
-            column.setTo(0.0f);
-            for (std::size_t r = rowRanges[std::size_t(y)].first; r < rowRanges[std::size_t(y)].second; ++r) {
+            const auto [first, last] = rowRanges[std::size_t(y)];
+            for (std::size_t r = first; r < last; ++r) {
                 const cv::Mat in(1, sourceValues, CV_8U, const_cast<unsigned char*>(source.ptr<unsigned char>(rows[r].source)));
-                in.convertTo(weighted, CV_32F, rows[r].weight);
-                column += weighted;
+                if (r == first) {
+                    in.convertTo(column, CV_32F, rows[r].weight);
+                } else {
+                    in.convertTo(weighted, CV_32F, rows[r].weight);
+                    column += weighted;
+                }
             }
             std::fill(total.begin(), total.end(), 0.0f);
             const float* sums = column.ptr<float>();

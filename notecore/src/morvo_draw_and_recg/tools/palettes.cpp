@@ -85,11 +85,16 @@ bool sameSizeGreyLayers(const std::vector<cv::Mat>& layers) {
 }
 
 // The stack's pixel at column of the rows: the first layer's colour laid over the second's,
-// the result over the third's, and so on.
+// the result over the third's, and so on. A transparent stack takes the next layer's colour
+// whole, and an opaque one hides every layer under it, so both skip the blend.
 void stackPixel(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
                 unsigned char* stack) {
-    std::memcpy(stack, &palette[rows[0][column]], 4);
-    for (std::size_t layer = 1; layer < rows.size(); ++layer) {
+    const std::size_t count = rows.size();
+    std::uint32_t top = palette[rows[0][column]];
+    std::size_t layer = 1;
+    while (layer < count && (top >> 24) == 0) top = palette[rows[layer++][column]];
+    std::memcpy(stack, &top, 4);
+    for (; layer < count && stack[3] != 255; ++layer) {
         unsigned char under[4];
         std::memcpy(under, &palette[rows[layer][column]], sizeof under);
         blend::pixel(stack, under, stack);
