@@ -62,6 +62,19 @@ std::string namePrefix(std::string folder, std::int32_t width, std::int32_t heig
 
 FileCover madeCover(std::string path) { return {1, std::move(path)}; }
 
+// Binds the note and reads its footer and file record, logging what failed.
+bool readFooterAndFeature(IwFileLoad& load, const std::string& path, IwFileIndexModule& index, IwFileFeature& feature) {
+    if (!load.init_fileload(path)) {
+        NOTE_LOG(ERROR) << "init_fileload error";
+        return false;
+    }
+    if (load.fetchIndexFilefea(index, feature) != 0) {
+        NOTE_LOG(ERROR) << "fetchIndex error";
+        return false;
+    }
+    return true;
+}
+
 FileCover pageCover(const std::string& path, int pageNumber, const std::string& prefix, RequestedSize size,
                     std::int32_t renderFlag, bool regenerate) {
     NOTE_LOG(INFO) << "cover source: last page";
@@ -70,16 +83,9 @@ FileCover pageCover(const std::string& path, int pageNumber, const std::string& 
         return {};
     }
     IwFileLoad load;
-    if (!load.init_fileload(path)) {
-        NOTE_LOG(ERROR) << "init_fileload error";
-        return {};
-    }
     IwFileIndexModule index;
     IwFileFeature feature;
-    if (load.fetchIndexFilefea(index, feature) != 0) {
-        NOTE_LOG(ERROR) << "fetchIndex error";
-        return {};
-    }
+    if (!readFooterAndFeature(load, path, index, feature)) return {};
     const std::int32_t pageCount = fetchTotalPageNumOfNoteImpl(path);
     const int chosen = pageNumber >= 1 && pageNumber <= pageCount ? pageNumber : pageCount;
     IwPageFeature page;
@@ -175,16 +181,9 @@ FileCover storedCover(const std::string& path, const IwFileIndexItem& item, cons
 FileCover fetchFileCoverImpl(std::int64_t, std::string path, int pageNumber, std::string coverDir, std::int32_t width,
                              std::int32_t height, std::int32_t renderFlag, bool regenerate) {
     IwFileLoad load;
-    if (!load.init_fileload(path)) {
-        NOTE_LOG(ERROR) << "init_fileload error";
-        return {};
-    }
     IwFileIndexModule index;
     IwFileFeature feature;
-    if (load.fetchIndexFilefea(index, feature) != 0) {
-        NOTE_LOG(ERROR) << "fetchIndex error";
-        return {};
-    }
+    if (!readFooterAndFeature(load, path, index, feature)) return {};
     const IwFileIndexItem item = coverItem(index);
     const std::string prefix = namePrefix(std::move(coverDir), width, height);
     if (!mkMutiDir(prefix.c_str())) {
