@@ -23,17 +23,17 @@ namespace {
 
 constexpr int kCopiedPage = 10;
 
-iw::test::PagedNoteSpec noteSpec(int pages) {
-    iw::test::PagedNoteSpec spec;
-    spec.pages.resize(std::size_t(pages));
-    for (iw::test::PagedNotePage& page : spec.pages) {
+iw::test::PagedNotePlan notePlan(int pages) {
+    iw::test::PagedNotePlan plan;
+    plan.pages.resize(std::size_t(pages));
+    for (iw::test::PagedNotePage& page : plan.pages) {
         page.extraLayers = 2;
         page.strokes = 500;
         page.keywords = {"kestrel", "wren"};
         page.titles = 1;
         page.linksOut = 2;
     }
-    return spec;
+    return plan;
 }
 
 struct BenchNote {
@@ -43,7 +43,7 @@ struct BenchNote {
     int page = 0;
 
     BenchNote(int pages, int copiedPage) : page(copiedPage) {
-        iw::test::buildPagedNote(noteSpec(pages)).file.writeFile(path);
+        iw::test::buildPagedNote(notePlan(pages)).file.writeFile(path);
         size = std::filesystem::file_size(path);
     }
 };

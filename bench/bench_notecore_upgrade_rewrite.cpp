@@ -66,13 +66,13 @@ struct SourceNote {
     std::string bytes;
 
     SourceNote() {
-        iw::test::OldNoteSpec spec{.version = "IW_FILE_VER_20220013"};
-        spec.styles = {{"STYLE_style_white", rleOf(std::string(std::size_t(kWidth) * kHeight, '\xFF'))}};
+        iw::test::OldNotePlan plan{.version = "IW_FILE_VER_20220013"};
+        plan.styles = {{"STYLE_style_white", rleOf(std::string(std::size_t(kWidth) * kHeight, '\xFF'))}};
         for (int page = 1; page <= kPages; ++page) {
-            spec.pages.push_back({.mainLayer = rleOf(iw::test::handwrittenLayer(kWidth, kHeight, page)),
+            plan.pages.push_back({.mainLayer = rleOf(iw::test::handwrittenLayer(kWidth, kHeight, page)),
                                   .bgLayer = "", .strokes = pageStrokes(page)});
         }
-        iw::test::buildOldNote(spec).file.writeFile(path);
+        iw::test::buildOldNote(plan).file.writeFile(path);
         bytes = iw::test::readFileBytes(path);
     }
 };

@@ -21,29 +21,29 @@ using testing::Contains;
 using testing::Not;
 
 // Ten pages: a keyword on 2, a title and an incoming link on 5, an outgoing link on 9.
-iw::test::PagedNoteSpec sourceSpec() {
-    iw::test::PagedNoteSpec spec;
-    spec.model = "HERON";
-    spec.pages.resize(10);
-    for (std::size_t index = 0; index < spec.pages.size(); ++index) spec.pages[index].seed = 100 + index;
-    spec.pages[1].keywords = {"owl"};
-    spec.pages[1].extraLayers = 1;
-    spec.pages[4].titles = 1;
-    spec.pages[4].linksIn = 1;
-    spec.pages[4].recognText = "five";
-    spec.pages[8].linksOut = 1;
-    return spec;
+iw::test::PagedNotePlan sourcePlan() {
+    iw::test::PagedNotePlan plan;
+    plan.model = "HERON";
+    plan.pages.resize(10);
+    for (std::size_t index = 0; index < plan.pages.size(); ++index) plan.pages[index].seed = 100 + index;
+    plan.pages[1].keywords = {"owl"};
+    plan.pages[1].extraLayers = 1;
+    plan.pages[4].titles = 1;
+    plan.pages[4].linksIn = 1;
+    plan.pages[4].recognText = "five";
+    plan.pages[8].linksOut = 1;
+    return plan;
 }
 
 // Four pages of another style: a keyword on 3 and an incoming link on 4.
-iw::test::PagedNoteSpec destinationSpec(std::string style) {
-    iw::test::PagedNoteSpec spec;
-    spec.style = std::move(style);
-    spec.pages.resize(4);
-    for (std::size_t index = 0; index < spec.pages.size(); ++index) spec.pages[index].seed = 200 + index;
-    spec.pages[2].keywords = {"lark"};
-    spec.pages[3].linksIn = 1;
-    return spec;
+iw::test::PagedNotePlan destinationPlan(std::string style) {
+    iw::test::PagedNotePlan plan;
+    plan.style = std::move(style);
+    plan.pages.resize(4);
+    for (std::size_t index = 0; index < plan.pages.size(); ++index) plan.pages[index].seed = 200 + index;
+    plan.pages[2].keywords = {"lark"};
+    plan.pages[3].linksIn = 1;
+    return plan;
 }
 
 int countWithPrefix(const std::vector<std::string>& keys, std::string_view prefix) {
@@ -65,11 +65,11 @@ protected:
 };
 
 TEST_F(CrossFileCopy, PagesGoInAscendingOrderAndTheDestinationsPagesFollow) {
-    const iw::test::PagedNoteSpec from = sourceSpec();
+    const iw::test::PagedNotePlan from = sourcePlan();
     iw::test::buildPagedNote(from).file.writeFile(source);
     const std::string sourceBefore = readFileBytes(source);
     for (const int operation : {0, 1}) {
-        const iw::test::PagedNoteSpec to = destinationSpec("style_grid");
+        const iw::test::PagedNotePlan to = destinationPlan("style_grid");
         iw::test::buildPagedNote(to).file.writeFile(destination);
         const std::string before = readFileBytes(destination);
         ASSERT_TRUE(copy({5, 2, 9}, destination, 3, operation));
@@ -98,17 +98,17 @@ TEST_F(CrossFileCopy, PagesGoInAscendingOrderAndTheDestinationsPagesFollow) {
 }
 
 TEST_F(CrossFileCopy, AStyleTheDestinationHasIsNotWrittenAgain) {
-    iw::test::buildPagedNote(sourceSpec()).file.writeFile(source);
-    iw::test::buildPagedNote(destinationSpec("style_lines")).file.writeFile(destination);
+    iw::test::buildPagedNote(sourcePlan()).file.writeFile(source);
+    iw::test::buildPagedNote(destinationPlan("style_lines")).file.writeFile(destination);
     ASSERT_TRUE(copy({2, 5}, destination, 5, 0));
     const std::vector<std::string> keys = footerKeys(destination);
     EXPECT_EQ(countWithPrefix(keys, "STYLE_"), 1);
     const std::int32_t style = test::footerValue(destination, "STYLE_style_lines");
-    EXPECT_LT(style, std::int32_t(iw::test::buildPagedNote(destinationSpec("style_lines")).file.size()));
+    EXPECT_LT(style, std::int32_t(iw::test::buildPagedNote(destinationPlan("style_lines")).file.size()));
 }
 
 TEST_F(CrossFileCopy, AMissingDestinationIsMadeOfTheSourcesModel) {
-    const iw::test::PagedNoteSpec from = sourceSpec();
+    const iw::test::PagedNotePlan from = sourcePlan();
     iw::test::buildPagedNote(from).file.writeFile(source);
     const std::string made = folder.file("neu/Empfänger.note");
     EXPECT_FALSE(copy({5, 2, 9}, made, 3, 0));
@@ -120,8 +120,8 @@ TEST_F(CrossFileCopy, AMissingDestinationIsMadeOfTheSourcesModel) {
 }
 
 TEST_F(CrossFileCopy, RefusedCalls) {
-    iw::test::buildPagedNote(sourceSpec()).file.writeFile(source);
-    iw::test::buildPagedNote(destinationSpec("style_grid")).file.writeFile(destination);
+    iw::test::buildPagedNote(sourcePlan()).file.writeFile(source);
+    iw::test::buildPagedNote(destinationPlan("style_grid")).file.writeFile(destination);
     const std::string before = readFileBytes(destination);
     EXPECT_FALSE(copy({}, destination, 1, 0));
     EXPECT_FALSE(copy({2}, destination, 1, 2));

@@ -21,7 +21,7 @@
 namespace notecore {
 namespace {
 
-using iw::test::EditingNoteSpec;
+using iw::test::EditingNotePlan;
 using iw::test::lineStroke;
 using iw::test::titleMarkingStroke;
 using test::recordOf;
@@ -57,9 +57,9 @@ protected:
     // record, and the inked square stored as MAINLAYER.
     void writePage(const std::string& model, int orientation, iw::test::RectValues title = {100, 200, 300, 40}) {
         const auto [width, height] = iw::test::editingPageSize(model, orientation);
-        EditingNoteSpec spec;
-        spec.pages.resize(1);
-        auto& page = spec.pages[0];
+        EditingNotePlan plan;
+        plan.pages.resize(1);
+        auto& page = plan.pages[0];
         page.model = model;
         page.orientation = orientation;
         page.mainLayer = inkedSquare(width, height);
@@ -69,7 +69,7 @@ protected:
         marking.pageHeight = height;
         page.strokes = {recordOf(lineStroke({{200, height - 100}, {600, height - 100}}, 1, width, height)),
                         recordOf(marking)};
-        iw::test::buildEditingNote(spec).file.writeFile(path);
+        iw::test::buildEditingNote(plan).file.writeFile(path);
     }
     Rect titleRect() const { return trailRectFromText(common->trails.at(1)); }
 
@@ -177,10 +177,10 @@ TEST(MarkData, PagesWithoutLiveInkAreEmpty) {
                                    {"a stroke without points", {recordOf(noPath)}, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EditingNoteSpec spec;
-        spec.pages.resize(1);
-        spec.pages[0].strokes = row.strokes;
-        iw::test::buildEditingNote(spec).file.writeFile(path);
+        EditingNotePlan plan;
+        plan.pages.resize(1);
+        plan.pages[0].strokes = row.strokes;
+        iw::test::buildEditingNote(plan).file.writeFile(path);
         EXPECT_EQ(checkMarkPageEmpty(path.c_str(), 1), row.empty);
         EXPECT_TRUE(checkMarkPageEmpty(path.c_str(), 9));
     }
@@ -191,13 +191,13 @@ TEST(MarkData, PagesWithoutLiveInkAreEmpty) {
 TEST(MarkData, MarkPagesAsPictures) {
     iw::test::TempFolder folder;
     const std::string path = folder.file("a.mark");
-    EditingNoteSpec spec;
-    spec.pages.resize(2);
-    spec.pages[0].model = "HERON";
-    spec.pages[0].orientation = 1090;
-    spec.pages[0].mainLayer = inkedSquare(2560, 1920);
-    spec.pages[0].strokes = {recordOf(lineStroke({{10, 10}, {100, 100}}, 1, 2560, 1920))};
-    iw::test::buildEditingNote(spec).file.writeFile(path);
+    EditingNotePlan plan;
+    plan.pages.resize(2);
+    plan.pages[0].model = "HERON";
+    plan.pages[0].orientation = 1090;
+    plan.pages[0].mainLayer = inkedSquare(2560, 1920);
+    plan.pages[0].strokes = {recordOf(lineStroke({{10, 10}, {100, 100}}, 1, 2560, 1920))};
+    iw::test::buildEditingNote(plan).file.writeFile(path);
 
     const std::int64_t handle = createInkWardenNote();
     ASSERT_TRUE(markInitProcess(3, handle));
@@ -211,10 +211,10 @@ TEST(MarkData, MarkPagesAsPictures) {
 
     CNoteImage layer = loadMarkData(path.c_str(), 1, false, handle);
     EXPECT_EQ(layer.status, 0) << "a landscape page does not suit the portrait view";
-    spec.pages[0] = {};
-    spec.pages[0].mainLayer = inkedSquare(1404, 1872);
-    spec.pages[0].strokes = {recordOf(lineStroke({{10, 10}, {100, 100}}, 1))};
-    iw::test::buildEditingNote(spec).file.writeFile(path);
+    plan.pages[0] = {};
+    plan.pages[0].mainLayer = inkedSquare(1404, 1872);
+    plan.pages[0].strokes = {recordOf(lineStroke({{10, 10}, {100, 100}}, 1))};
+    iw::test::buildEditingNote(plan).file.writeFile(path);
     layer = loadMarkData(path.c_str(), 1, false, handle);
     ASSERT_EQ(layer.status, 1);
     EXPECT_EQ(layer.width, 1404);

@@ -20,7 +20,7 @@
 namespace notecore {
 namespace {
 
-using iw::test::OldNoteSpec;
+using iw::test::OldNotePlan;
 using iw::test::OldPage;
 using iw::test::TempFolder;
 using testing::Contains;
@@ -43,29 +43,29 @@ std::string strokeWithDisableArea(std::int32_t id) {
 
 // Three pages at the orientations; the last has no MAINLAYER. A title, a link-free cover and a
 // recognition block each, so the test sees what the rewrite drops.
-OldNoteSpec currentMark(std::string version, std::string request, std::vector<std::string> orientations) {
-    OldNoteSpec spec{.version = std::move(version), .typeWord = "mark"};
-    spec.feature = {{"MODULE_LABEL", "marks"}, {"FILE_TYPE", "MARK"}, {"APPLY_EQUIPMENT", "KESTREL"},
+OldNotePlan currentMark(std::string version, std::string request, std::vector<std::string> orientations) {
+    OldNotePlan plan{.version = std::move(version), .typeWord = "mark"};
+    plan.feature = {{"MODULE_LABEL", "marks"}, {"FILE_TYPE", "MARK"}, {"APPLY_EQUIPMENT", "KESTREL"},
                     {"FILE_ID", "F-mark"},     {"HORIZONTAL_CHECK", std::move(request)}};
-    spec.keywords = {{"KEYWORD_00010002", "0,10,20,30", "plain"}};
-    spec.titles = {{"TITLE_000100020002", "12,340,500,80", test::layerBitmap(800)}};
-    spec.covers = {{"COVER_0", ""}};
+    plan.keywords = {{"KEYWORD_00010002", "0,10,20,30", "plain"}};
+    plan.titles = {{"TITLE_000100020002", "12,340,500,80", test::layerBitmap(800)}};
+    plan.covers = {{"COVER_0", ""}};
     for (std::size_t i = 0; i < orientations.size(); ++i) {
         OldPage page{.strokes = {strokeWithDisableArea(static_cast<std::int32_t>(i + 1))}};
         if (i + 1 < orientations.size()) page.mainLayer = test::layerBitmap(100 + 200 * i);
         page.layerSeq = "MAINLAYER";
         page.extraItems = {{"ORIENTATION", orientations[i]}, {"PAGEID", "P-" + std::to_string(i + 1)}};
         page.dataBlocks = {{"RECOGNTEXT", "recognised"}};
-        spec.pages.push_back(std::move(page));
+        plan.pages.push_back(std::move(page));
     }
-    return spec;
+    return plan;
 }
 
 class HorizontalMarkPageTest : public testing::Test {
 protected:
-    std::string write(const OldNoteSpec& spec) {
+    std::string write(const OldNotePlan& plan) {
         const std::string path = folder.file("page.mark");
-        iw::test::buildOldNote(spec).file.writeFile(path);
+        iw::test::buildOldNote(plan).file.writeFile(path);
         return path;
     }
     int run(const std::string& path, std::vector<std::int32_t> pages, HorizontalMode mode) {

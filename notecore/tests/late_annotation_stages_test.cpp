@@ -23,7 +23,7 @@ namespace notecore {
 namespace {
 
 using iw::test::OldLink;
-using iw::test::OldNoteSpec;
+using iw::test::OldNotePlan;
 using iw::test::OldTitle;
 using iw::test::referenceRleEncode;
 using iw::test::RleStreamBuilder;
@@ -105,19 +105,19 @@ protected:
 // A 20220013 note: a whole-page title on page 3 (black 0x61 and old grey 0x63 inside its
 // rectangle, black outside it), two outgoing links and an incoming one, and a title stroke of
 // the older 10-field text.
-OldNoteSpec wholePageNote() {
+OldNotePlan wholePageNote() {
     const std::string title = referenceRleEncode(wholePage({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x30'},
                                                             {{0, 0, 100, 10}, '\x00'}}));
     const std::string link = referenceRleEncode(wholePage({{{100, 200, 50, 60}, '\x30'}}));
-    OldNoteSpec spec{.version = "IW_FILE_VER_20220013"};
-    spec.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = title,
+    OldNotePlan plan{.version = "IW_FILE_VER_20220013"};
+    plan.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = title,
                             .rect = "120,45,300,60", .style = "1048254"}};
-    spec.links = {OldLink{.footerKey = "LINKO_000102000100", .rect = "100,200,50,60", .style = "24000001", .bitmap = link},
+    plan.links = {OldLink{.footerKey = "LINKO_000102000100", .rect = "100,200,50,60", .style = "24000001", .bitmap = link},
                   OldLink{.footerKey = "LINKO_000202000100", .rect = "100,200,50,60", .style = "24000004", .bitmap = link},
                   OldLink{.footerKey = "LINKI_000100000000", .rect = "0,0,10,10", .bitmap = link}};
-    spec.pages = {{.mainLayer = referenceRleEncode(std::string(kWholePagePixels, '\xFF')),
+    plan.pages = {{.mainLayer = referenceRleEncode(std::string(kWholePagePixels, '\xFF')),
                    .strokes = {titleStroke(kNarrowKindFields)}}};
-    return spec;
+    return plan;
 }
 
 TEST_F(LateAnnotationStages, WholePageBitmapsAreCutToTheirRectanglesUnderNewKeys) {
@@ -161,10 +161,10 @@ TEST_F(LateAnnotationStages, TitlesThatCannotBeCutFailTheStepAndLeaveTheNote) {
                         {"three numbers", "120,45,300", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        OldNoteSpec spec = wholePageNote();
-        spec.titles[0].rect = row.rect;
-        if (!row.withBitmap) spec.titles[0].bitmap.clear();
-        const std::string bytes = buildOldNote(spec).file.bytes();
+        OldNotePlan plan = wholePageNote();
+        plan.titles[0].rect = row.rect;
+        if (!row.withBitmap) plan.titles[0].bitmap.clear();
+        const std::string bytes = buildOldNote(plan).file.bytes();
         iw::test::writeFileBytes(path, bytes);
         IwDataFile freshFile;
         EXPECT_EQ(runRewriteStep(lateStep(14, "IW_FILE_VER_20230014", writeCutTitles, writeCutLinks), freshFile, common,
@@ -178,16 +178,16 @@ TEST_F(LateAnnotationStages, OldGreyCodesBecomeGreyValuesExceptInLinkStyle24) {
     const std::string pairs = RleStreamBuilder().pair(0x63, 5).pair(0x67, 0x80).pair(0x64, 2).pair(0x68, 0).pair(0x62, 7).bytes();
     const std::string recoded =
         RleStreamBuilder().pair(0x9D, 5).pair(0x9E, 0x80).pair(0xC9, 2).pair(0xCA, 0).pair(0x62, 7).bytes();
-    OldNoteSpec spec{.version = "IW_FILE_VER_20230014"};
-    spec.titles = {OldTitle{.footerKey = "TITLE_000300450120006003", .bitmap = pairs, .rect = "12,345,100,40",
+    OldNotePlan plan{.version = "IW_FILE_VER_20230014"};
+    plan.titles = {OldTitle{.footerKey = "TITLE_000300450120006003", .bitmap = pairs, .rect = "12,345,100,40",
                             .style = "1048254"},
                    OldTitle{.footerKey = "TITLE_000400450120006003", .bitmap = pairs, .rect = "1,2,3,4", .style = "1080000"}};
-    spec.links = {OldLink{.footerKey = "LINKO_0012aaaa", .rect = "-5,20,30,40", .style = "24000001", .bitmap = pairs},
+    plan.links = {OldLink{.footerKey = "LINKO_0012aaaa", .rect = "-5,20,30,40", .style = "24000001", .bitmap = pairs},
                   OldLink{.footerKey = "LINKO_0013aaaa", .rect = "1,2,3,4", .style = "24000004", .bitmap = pairs},
                   OldLink{.footerKey = "LINKO_0014aaaa", .rect = "1,2,3,4", .style = "24000004"},
                   OldLink{.footerKey = "LINKI_0001aaaa", .bitmap = pairs}};
-    spec.pages = {{}};
-    buildOldNote(spec).file.writeFile(path);
+    plan.pages = {{}};
+    buildOldNote(plan).file.writeFile(path);
     ASSERT_EQ(runRewriteStep(lateStep(15, "IW_FILE_VER_20230015", writeRecodedTitles, writeRecodedLinks), dataFile,
                              common, path),
               0);

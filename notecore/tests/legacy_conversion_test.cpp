@@ -25,8 +25,8 @@
 namespace notecore {
 namespace {
 
-using iw::test::LegacyNoteSpec;
-using iw::test::LegacyPageSpec;
+using iw::test::LegacyNotePlan;
+using iw::test::LegacyPagePlan;
 using iw::test::TempFolder;
 using testing::Contains;
 using testing::ElementsAre;
@@ -55,7 +55,7 @@ std::vector<std::string> valuesOf(const ItemList& items, std::string_view key) {
 
 // Three pages: the pattern, DATA 0 with the legacy page number 7, and the pattern with two
 // good FIVESTAR texts around one of three numbers.
-LegacyNoteSpec threePages() {
+LegacyNotePlan threePages() {
     const std::string pixels = iw::test::legacyPatternPixels();
     return {.pages = {{.pageNumber = 4, .pixels = pixels},
                       {.pageNumber = 7},
@@ -78,9 +78,9 @@ protected:
     void SetUp() override { setGeometryForMachineType(3); }
     void TearDown() override { resetGeometry(); }
 
-    std::string write(const std::string& name, const LegacyNoteSpec& spec) {
+    std::string write(const std::string& name, const LegacyNotePlan& plan) {
         const std::string path = folder.file(name);
-        iw::test::writeFileBytes(path, iw::test::buildLegacyNote(spec));
+        iw::test::writeFileBytes(path, iw::test::buildLegacyNote(plan));
         return path;
     }
 
@@ -154,9 +154,9 @@ TEST_F(LegacyConversionTest, MarkKeepsLegacyPageNumbersAndHasNoBackground) {
         EXPECT_THAT(footer, testing::HasSubstr(key));
 
     // Pages numbered as the snapshot reads them.
-    LegacyNoteSpec spec = threePages();
-    for (int i = 0; i < 3; ++i) spec.pages[i].pageNumber = i + 1;
-    const std::string path = write("legacy.mark", spec);
+    LegacyNotePlan plan = threePages();
+    for (int i = 0; i < 3; ++i) plan.pages[i].pageNumber = i + 1;
+    const std::string path = write("legacy.mark", plan);
     ASSERT_EQ(nonLumenFormatUpgrade(common, path), 0);
     const test::NoteSnapshot mark = test::readNoteSnapshot(path);
     ASSERT_EQ(mark.pages.size(), 3u);
@@ -182,7 +182,7 @@ TEST_F(LegacyConversionTest, WrenMachineTypeUsesThePlainWhiteStyle) {
 struct RefusalCase {
     std::string name;
     std::string fileName;
-    LegacyNoteSpec spec;
+    LegacyNotePlan plan;
     std::uint8_t code;
 };
 
@@ -195,7 +195,7 @@ TEST_F(LegacyConversionTest, RefusalsLeaveTheFileAsItWas) {
     };
     for (const RefusalCase& refusal : cases) {
         SCOPED_TRACE(refusal.name);
-        const std::string path = write(refusal.fileName, refusal.spec);
+        const std::string path = write(refusal.fileName, refusal.plan);
         const std::string before = iw::test::readFileBytes(path);
         EXPECT_EQ(nonLumenFormatUpgrade(common, path), refusal.code);
         EXPECT_EQ(iw::test::readFileBytes(path), before);
@@ -213,8 +213,8 @@ TEST_F(LegacyConversionTest, AnExistingSiblingIsRefusedAndLeftAlone) {
 }
 
 TEST_F(LegacyConversionTest, LayerLengthBeyondTheFileIsARead) {
-    LegacyNoteSpec spec{.pages = {{.packedOverride = "x"}}};
-    std::string bytes = iw::test::buildLegacyNote(spec);
+    LegacyNotePlan plan{.pages = {{.packedOverride = "x"}}};
+    std::string bytes = iw::test::buildLegacyNote(plan);
     bytes.replace(20, 4, iw::test::int32Bytes(1 << 30));
     const std::string path = folder.file("long.note");
     iw::test::writeFileBytes(path, bytes);

@@ -85,8 +85,8 @@ private:
 class MarkInPlaceStep : public testing::TestWithParam<InPlaceCase> {
 protected:
     void SetUp() override {
-        auto spec = test::threePageMark(GetParam().source, StrokeLayout::Layout016, StrokeBlockForm::LengthFirst);
-        buildOldNote(spec).file.writeFile(mark);
+        auto plan = test::threePageMark(GetParam().source, StrokeLayout::Layout016, StrokeBlockForm::LengthFirst);
+        buildOldNote(plan).file.writeFile(mark);
         before = readFileBytes(mark);
     }
 

@@ -42,7 +42,7 @@ using testing::MatchesRegex;
 using testing::Not;
 using testing::StartsWith;
 
-test::OldNoteSpec currentMark(const std::string& version) {
+test::OldNotePlan currentMark(const std::string& version) {
     return test::threePageMark(version, StrokeLayout::Current, StrokeBlockForm::LengthFirst);
 }
 
@@ -83,8 +83,8 @@ IwFileFeature featureOf(const std::string& path) {
 
 class MarkStepCase : public testing::Test {
 protected:
-    void write(const test::OldNoteSpec& spec) {
-        buildOldNote(spec).file.writeFile(mark);
+    void write(const test::OldNotePlan& plan) {
+        buildOldNote(plan).file.writeFile(mark);
         original = readFileBytes(mark);
     }
     std::int32_t run(const RewriteStep& step) {
@@ -102,10 +102,10 @@ protected:
 // Page 2's main layer has no bitmap, page 3 has none at all: the first keeps a layer block
 // naming no bitmap block, the second no layer block; 20200007 marks then log the page without.
 TEST_F(MarkStepCase, MainLayersWithoutBitmapOrWithoutBlock) {
-    auto spec = test::threePageMark("IW_FILE_VER_20200005", StrokeLayout::Layout016, StrokeBlockForm::LengthFirst);
-    spec.pages[1].mainLayer = "";
-    spec.pages[2].mainLayer.reset();
-    write(spec);
+    auto plan = test::threePageMark("IW_FILE_VER_20200005", StrokeLayout::Layout016, StrokeBlockForm::LengthFirst);
+    plan.pages[1].mainLayer = "";
+    plan.pages[2].mainLayer.reset();
+    write(plan);
     ASSERT_EQ(run(updateFileForMark3Step()), 0);
     EXPECT_THAT(test::auditOffsets(mark), IsEmpty());
     const IwPageFeature withoutBitmap = pageOf(mark, 2);
@@ -127,24 +127,24 @@ TEST_F(MarkStepCase, MainLayersWithoutBitmapOrWithoutBlock) {
 // Rectangle texts without their y or x part take 0000; a PAGE key without a number cannot be
 // placed.
 TEST_F(MarkStepCase, ShortKeys) {
-    auto spec = currentMark("IW_FILE_VER_20200007");
-    spec.keywords[0].rectOri = "120";
-    spec.titles[0].rectOri = "7";
-    write(spec);
+    auto plan = currentMark("IW_FILE_VER_20200007");
+    plan.keywords[0].rectOri = "120";
+    plan.titles[0].rectOri = "7";
+    write(plan);
     ASSERT_EQ(run(updateFileForMark5Step()), 0);
     EXPECT_THAT(keysOf(footerOf(mark)), testing::IsSupersetOf({"KEYWORD_00030000", "TITLE_001200000007"}));
 
-    spec.pages[1].footerKey = "PAGE";
-    write(spec);
+    plan.pages[1].footerKey = "PAGE";
+    write(plan);
     EXPECT_EQ(run(updateFileForMark5Step()), 13);
     EXPECT_EQ(readFileBytes(mark), original);
 }
 
 TEST_F(MarkStepCase, TitleRecordsThatDoNotMatchTheFooter) {
-    auto spec = currentMark("IW_FILE_VER_20210009");
-    spec.titles.push_back(OldTitle{"TITLE_000800030003", "1,2,3,4", test::layerBitmap(900)});
-    spec.titles.push_back(OldTitle{"TITLE_000900040004", "1,2,3,4", test::layerBitmap(950)});
-    write(spec);
+    auto plan = currentMark("IW_FILE_VER_20210009");
+    plan.titles.push_back(OldTitle{"TITLE_000800030003", "1,2,3,4", test::layerBitmap(900)});
+    plan.titles.push_back(OldTitle{"TITLE_000900040004", "1,2,3,4", test::layerBitmap(950)});
+    write(plan);
     RewriteStep step = updateFileForMark7Step();
     step.readTitleList = [](std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string file) {
         const std::int32_t result = loadNoteTitleFeatureList(titles, index, std::move(file));
@@ -160,10 +160,10 @@ TEST_F(MarkStepCase, TitleRecordsThatDoNotMatchTheFooter) {
 }
 
 TEST_F(MarkStepCase, StopWhileThePageThreeOfFiveIsWritten) {
-    auto spec = currentMark("IW_FILE_VER_20210009");
-    spec.pages.push_back(test::markPage(700, {}, "0"));
-    spec.pages.push_back(test::markPage(900, {}, "0"));
-    write(spec);
+    auto plan = currentMark("IW_FILE_VER_20210009");
+    plan.pages.push_back(test::markPage(700, {}, "0"));
+    plan.pages.push_back(test::markPage(900, {}, "0"));
+    write(plan);
     RewriteStep step = updateFileForMark7Step();
     step.pageStages.push_back([](RewriteRun& rewrite, PageRewrite& page) {
         if (page.number == 3) requestUpgradeStop(rewrite.common);
@@ -203,9 +203,9 @@ TEST_F(MarkStepCase, NewIdentitiesAndOneDirtyItem) {
 }
 
 TEST_F(MarkStepCase, MarkWithoutPages) {
-    auto spec = currentMark("IW_FILE_VER_20220011");
-    spec.pages.clear();
-    write(spec);
+    auto plan = currentMark("IW_FILE_VER_20220011");
+    plan.pages.clear();
+    write(plan);
     ASSERT_EQ(run(updateFileForMark9Step()), 0);
     EXPECT_THAT(keysOf(footerOf(mark)), ElementsAre("TITLE_000703400012", "TITLE_001202300010", "KEYWORD_00010010",
                                                     "KEYWORD_00030045", "DIRTY", "FILE_FEATURE"));
@@ -222,16 +222,16 @@ TEST_F(MarkStepCase, DamagedMarkIsRestoredFromItsBackupThenUpgraded) {
 }
 
 // A 20230014 mark with everything a mark can carry; pages numbered 3 and 17 in its footer.
-test::OldNoteSpec fullMark15Source() {
-    auto spec = currentMark("IW_FILE_VER_20230014");
-    spec.highlightInfo = "highlight";
-    spec.pdfStyleList = "pdf styles";
-    spec.covers = {{"COVER_1", "cover"}};
-    spec.styles = {{"STYLE_style_white", test::layerBitmap(5000)}};
-    spec.pages.resize(2);
-    spec.pages[0].footerKey = "PAGE3";
-    spec.pages[1].footerKey = "PAGE17";
-    return spec;
+test::OldNotePlan fullMark15Source() {
+    auto plan = currentMark("IW_FILE_VER_20230014");
+    plan.highlightInfo = "highlight";
+    plan.pdfStyleList = "pdf styles";
+    plan.covers = {{"COVER_1", "cover"}};
+    plan.styles = {{"STYLE_style_white", test::layerBitmap(5000)}};
+    plan.pages.resize(2);
+    plan.pages[0].footerKey = "PAGE3";
+    plan.pages[1].footerKey = "PAGE17";
+    return plan;
 }
 
 class Mark15Case : public MarkStepCase {
@@ -288,10 +288,10 @@ TEST_F(Mark15Case, OrientationAndMarkImageFromThumbnailType) {
          {std::tuple{"0", 1000, false}, {"1", 1000, false}, {"2", 1090, false}, {"11", 1090, true},
           {"21", 1090, true}, {"-1", 1090, false}}) {
         SCOPED_TRACE(thumbnailType);
-        auto spec = currentMark("IW_FILE_VER_20230014");
-        spec.pages.resize(1);
-        spec.pages[0].extraItems = {{"THUMBNAILTYPE", thumbnailType}};
-        write(spec);
+        auto plan = currentMark("IW_FILE_VER_20230014");
+        plan.pages.resize(1);
+        plan.pages[0].extraItems = {{"THUMBNAILTYPE", thumbnailType}};
+        write(plan);
         setCimageValue(context->portraitWorkImage, 0);
         setCimageValue(context->landscapeWorkImage, 0);
         ASSERT_EQ(runMark15(), 0);

@@ -55,7 +55,7 @@ const Member kMembers[] = {
 };
 
 // The stroke layout and block form a mark of that version stores.
-test::OldNoteSpec markOfVersion(const std::string& version) {
+test::OldNotePlan markOfVersion(const std::string& version) {
     if (version < "IW_FILE_VER_20200002")
         return test::threePageMark(version, StrokeLayout::Layout0001, StrokeBlockForm::CountFirst);
     if (version == "IW_FILE_VER_20200002")

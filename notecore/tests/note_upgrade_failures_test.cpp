@@ -35,9 +35,9 @@ protected:
     std::string original;
     IwCommon common;
 
-    void writeNote(test::OldNoteSpec spec = test::threePageNote("IW_FILE_VER_20200001", test::StrokeLayout::Layout0001,
+    void writeNote(test::OldNotePlan plan = test::threePageNote("IW_FILE_VER_20200001", test::StrokeLayout::Layout0001,
                                                                  test::StrokeBlockForm::CountFirst)) {
-        iw::test::buildOldNote(spec).file.writeFile(path);
+        iw::test::buildOldNote(plan).file.writeFile(path);
         original = readFileBytes(path);
     }
     void SetUp() override { writeNote(); }
@@ -91,20 +91,20 @@ TEST_F(UpgradeStepFailure, ExclusiveCreateRefused) {
 }
 
 TEST_F(UpgradeStepFailure, RejectedStrokeRecordOnPageTwo) {
-    auto spec = test::threePageNote("IW_FILE_VER_20200001", test::StrokeLayout::Layout0001,
+    auto plan = test::threePageNote("IW_FILE_VER_20200001", test::StrokeLayout::Layout0001,
                                     test::StrokeBlockForm::CountFirst);
-    spec.pages[1].strokes = {"short"};
-    writeNote(spec);
+    plan.pages[1].strokes = {"short"};
+    writeNote(plan);
     EXPECT_EQ(run(updateFile1Step()), 13);
     expectNoteKept();
 }
 
 // A failed close of the sibling after a failure turns the result into 25.
 TEST_F(UpgradeStepFailure, SiblingCloseFailingAfterAFailure) {
-    auto spec = test::threePageNote("IW_FILE_VER_20200001", test::StrokeLayout::Layout0001,
+    auto plan = test::threePageNote("IW_FILE_VER_20200001", test::StrokeLayout::Layout0001,
                                     test::StrokeBlockForm::CountFirst);
-    spec.pages[1].strokes = {"short"};
-    writeNote(spec);
+    plan.pages[1].strokes = {"short"};
+    writeNote(plan);
     test::SystemCallSeam seam;
     seam.calls().fclose = [this](std::FILE* stream) {
         const bool isSibling = test::pathOfDescriptor(fileno(stream)) == sibling;

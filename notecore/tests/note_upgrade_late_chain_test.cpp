@@ -30,7 +30,7 @@ namespace notecore {
 namespace {
 
 using iw::test::OldLink;
-using iw::test::OldNoteSpec;
+using iw::test::OldNotePlan;
 using iw::test::OldPage;
 using iw::test::OldTitle;
 using iw::test::referenceRleEncode;
@@ -91,7 +91,7 @@ std::string valueOf(const ItemList& items, const std::string& key) {
     return "(missing)";
 }
 
-OldNoteSpec note20220013();
+OldNotePlan note20220013();
 
 class LateNoteChain : public testing::Test {
 protected:
@@ -110,14 +110,14 @@ const std::string kMainLayer3 = page({{{100, 40, 400, 20}, '\x30'}});
 const std::string kTitle1 = page({{{120, 45, 300, 60}, '\x00'}});
 const std::string kTitle2 = page({{{600, 800, 100, 50}, '\x31'}});
 
-OldNoteSpec note20210009() {
-    OldNoteSpec spec{.version = "IW_FILE_VER_20210009"};
-    spec.keywords = {{.footerKey = "KEYWORD_00010010", .text = "first"}, {.footerKey = "KEYWORD_00020020", .text = "second"}};
-    spec.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = referenceRleEncode(kTitle1)},
+OldNotePlan note20210009() {
+    OldNotePlan plan{.version = "IW_FILE_VER_20210009"};
+    plan.keywords = {{.footerKey = "KEYWORD_00010010", .text = "first"}, {.footerKey = "KEYWORD_00020020", .text = "second"}};
+    plan.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = referenceRleEncode(kTitle1)},
                    OldTitle{.footerKey = "TITLE_000308000600", .rectOri = "600,800,100,50", .bitmap = referenceRleEncode(kTitle2)}};
-    spec.styles = {{.footerKey = "STYLE_style_white", .bytes = "white"}};
+    plan.styles = {{.footerKey = "STYLE_style_white", .bytes = "white"}};
     const std::string blank = referenceRleEncode(std::string(kWholePagePixels, '\xFF'));
-    spec.pages = {
+    plan.pages = {
         OldPage{.mainLayer = blank, .bgLayer = "", .strokes = {stroke(10, 1), stroke(11, 0), stroke(12, 6),
                                                                stroke(13, 3), stroke(14, 2)},
                 .layerSeq = "MAINLAYER,LAYER1", .dataBlocks = {{"RECOGNTEXT", std::string("recognised\0text", 15)}}},
@@ -127,7 +127,7 @@ OldNoteSpec note20210009() {
         OldPage{.mainLayer = referenceRleEncode(kMainLayer3), .strokes = {stroke(30, 0)}, .layerSeq = "none"},
         OldPage{.layerSeq = "nolayer"},
     };
-    return spec;
+    return plan;
 }
 
 TEST_F(LateNoteChain, A20210009NoteReaches20220013WithItsStrokesTitlesAndBlocks) {
@@ -190,11 +190,11 @@ TEST_F(LateNoteChain, A20210009NoteReaches20220013WithItsStrokesTitlesAndBlocks)
 }
 
 TEST_F(LateNoteChain, TwoCopiesGetDifferentIdsFromStep9) {
-    OldNoteSpec spec = note20210009();
-    spec.version = "IW_FILE_VER_20220011";
+    OldNotePlan plan = note20210009();
+    plan.version = "IW_FILE_VER_20220011";
     const std::string copy = folder.file("copy.note");
-    buildOldNote(spec).file.writeFile(path);
-    buildOldNote(spec).file.writeFile(copy);
+    buildOldNote(plan).file.writeFile(path);
+    buildOldNote(plan).file.writeFile(copy);
     ASSERT_EQ(run(updateFile9), 0);
     IwDataFile dataFile;
     ASSERT_EQ(updateFile9(dataFile, common, copy, folder.file("copy.bak")), 0);
@@ -207,17 +207,17 @@ TEST_F(LateNoteChain, TwoCopiesGetDifferentIdsFromStep9) {
 // Step 8 logs the digitizer range of each page's own strokes: the first stroke with both
 // values, else the page's pixel size.
 TEST_F(LateNoteChain, Step8LogsTheStrokeRangeOfEachPage) {
-    OldNoteSpec spec = note20210009();
-    spec.version = "IW_FILE_VER_20210010";
+    OldNotePlan plan = note20210009();
+    plan.version = "IW_FILE_VER_20210010";
     StrokeFields noHeight = strokeFields(40, 0);
     noHeight.maxY = 0;
     StrokeFields ranged = strokeFields(41, 0);
     ranged.maxX = 3000;
     ranged.maxY = 4000;
-    spec.pages = {OldPage{.strokes = {iw::test::StrokeRecord(noHeight).bytes(), iw::test::StrokeRecord(ranged).bytes(),
+    plan.pages = {OldPage{.strokes = {iw::test::StrokeRecord(noHeight).bytes(), iw::test::StrokeRecord(ranged).bytes(),
                                       stroke(42, 0)}},
                   OldPage{}};
-    buildOldNote(spec).file.writeFile(path);
+    buildOldNote(plan).file.writeFile(path);
     const iw::test::LogCapture log;
     ASSERT_EQ(run(updateFile8), 0);
     std::vector<std::string> ranges;
@@ -227,10 +227,10 @@ TEST_F(LateNoteChain, Step8LogsTheStrokeRangeOfEachPage) {
 }
 
 TEST_F(LateNoteChain, ATitlelessNoteChangesOnlyItsVersionUnderStep8) {
-    OldNoteSpec spec = note20210009();
-    spec.version = "IW_FILE_VER_20210010";
-    spec.titles.clear();
-    const std::string before = buildOldNote(spec).file.bytes();
+    OldNotePlan plan = note20210009();
+    plan.version = "IW_FILE_VER_20210010";
+    plan.titles.clear();
+    const std::string before = buildOldNote(plan).file.bytes();
     iw::test::writeFileBytes(path, before);
     iw::test::writeFileBytes(path + ".update", "left by an earlier attempt");
     ASSERT_EQ(run(updateFile8), 0);
@@ -245,7 +245,7 @@ TEST_F(LateNoteChain, ATitlelessNoteChangesOnlyItsVersionUnderStep8) {
 TEST_F(LateNoteChain, EachStepsBeginLineAndAStopAtPage2ClearedOnlyByStep7) {
     struct Row {
         const char* version;
-        OldNoteSpec (*spec)();
+        OldNotePlan (*plan)();
         RewriteStep (*step)();
         const char* beginLine;
         bool flagAfter;
@@ -257,9 +257,9 @@ TEST_F(LateNoteChain, EachStepsBeginLineAndAStopAtPage2ClearedOnlyByStep7) {
                         {"IW_FILE_VER_20230014", note20220013, updateNote15Step, "updateNote15 Begin", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.version);
-        OldNoteSpec spec = row.spec();
-        spec.version = row.version;
-        const std::string before = buildOldNote(spec).file.bytes();
+        OldNotePlan plan = row.plan();
+        plan.version = row.version;
+        const std::string before = buildOldNote(plan).file.bytes();
         iw::test::writeFileBytes(path, before);
         clearUpgradeStop(common);
         // The stop arrives while page 1 is written: the page-2 test sees it.
@@ -280,17 +280,17 @@ TEST_F(LateNoteChain, EachStepsBeginLineAndAStopAtPage2ClearedOnlyByStep7) {
 // A 20220013 note: a whole-page title (0x61 and 0x63) at 120,45,300,60 on page 3, two outgoing
 // links with bitmaps and an incoming one, PDFSTYLELIST and HIGHLIGHTINFO blocks, and strokes: a
 // title stroke of 10 fields and ordinary ones of colours 48, 49, 80, 81 and 0.
-OldNoteSpec note20220013() {
+OldNotePlan note20220013() {
     const std::string title = referenceRleEncode(page({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x30'}}));
     const std::string link = referenceRleEncode(page({{{100, 200, 50, 60}, '\x30'}}));
-    OldNoteSpec spec{.version = "IW_FILE_VER_20220013"};
-    spec.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = title,
+    OldNotePlan plan{.version = "IW_FILE_VER_20220013"};
+    plan.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = title,
                             .rect = "120,45,300,60", .style = "1048254"}};
-    spec.links = {OldLink{.footerKey = "LINKO_000102000100", .rect = "100,200,50,60", .style = "24000001", .bitmap = link},
+    plan.links = {OldLink{.footerKey = "LINKO_000102000100", .rect = "100,200,50,60", .style = "24000001", .bitmap = link},
                   OldLink{.footerKey = "LINKO_000202000100", .rect = "100,200,50,60", .style = "24000004", .bitmap = link},
                   OldLink{.footerKey = "LINKI_000100000000", .rect = "0,0,10,10", .bitmap = link}};
-    spec.highlightInfo = "highlight bytes";
-    spec.pdfStyleList = std::string("pdf\0styles", 10);
+    plan.highlightInfo = "highlight bytes";
+    plan.pdfStyleList = std::string("pdf\0styles", 10);
     StrokeFields titleStroke;
     titleStroke.trailType = 1048254;
     titleStroke.maxX = 20967;
@@ -302,10 +302,10 @@ OldNoteSpec note20220013() {
     titleStroke.kindInfo.pop_back();
     std::vector<std::string> strokes = {iw::test::StrokeRecord(titleStroke).bytes()};
     for (const std::int32_t colour : {48, 49, 80, 81, 0}) strokes.push_back(stroke(colour + 100, 0, colour));
-    spec.pages = {OldPage{.mainLayer = "", .strokes = strokes, .extraItems = {{"ORIENTATION", "1090"}},
+    plan.pages = {OldPage{.mainLayer = "", .strokes = strokes, .extraItems = {{"ORIENTATION", "1090"}},
                           .dataBlocks = {{"RECOGNTEXT", "text"}}},
                   OldPage{}, OldPage{.mainLayer = referenceRleEncode(std::string(kWholePagePixels, '\xFF'))}};
-    return spec;
+    return plan;
 }
 
 TEST_F(LateNoteChain, A20220013NoteReaches20230015WithCutAndRecodedBitmaps) {
@@ -355,10 +355,10 @@ TEST_F(LateNoteChain, A20220013NoteReaches20230015WithCutAndRecodedBitmaps) {
 }
 
 TEST_F(LateNoteChain, A20220013NoteWithoutTitlesAndLinksChangesOnlyItsVersion) {
-    OldNoteSpec spec = note20220013();
-    spec.titles.clear();
-    spec.links.erase(spec.links.begin(), spec.links.begin() + 2);  // the incoming link stays
-    const std::string before = buildOldNote(spec).file.bytes();
+    OldNotePlan plan = note20220013();
+    plan.titles.clear();
+    plan.links.erase(plan.links.begin(), plan.links.begin() + 2);  // the incoming link stays
+    const std::string before = buildOldNote(plan).file.bytes();
     iw::test::writeFileBytes(path, before);
     iw::test::writeFileBytes(path + ".update", "left by an earlier attempt");
     ASSERT_EQ(run(updateNote14), 0);
@@ -376,11 +376,11 @@ TEST_F(LateNoteChain, TheInPlacePathsGive36ForAStaleSiblingThatStays) {
     };
     for (const Row& row : {Row{"IW_FILE_VER_20210010", updateFile8}, Row{"IW_FILE_VER_20220013", updateNote14}}) {
         SCOPED_TRACE(row.version);
-        OldNoteSpec spec = note20220013();
-        spec.version = row.version;
-        spec.titles.clear();
-        spec.links.clear();
-        const std::string before = buildOldNote(spec).file.bytes();
+        OldNotePlan plan = note20220013();
+        plan.version = row.version;
+        plan.titles.clear();
+        plan.links.clear();
+        const std::string before = buildOldNote(plan).file.bytes();
         iw::test::writeFileBytes(path, before);
         std::filesystem::create_directories(path + ".update/inside");
         EXPECT_EQ(run(row.step), 36);
@@ -390,12 +390,12 @@ TEST_F(LateNoteChain, TheInPlacePathsGive36ForAStaleSiblingThatStays) {
 }
 
 TEST_F(LateNoteChain, TwoTitleRecordsAgainstThreeEntriesFailStep15) {
-    OldNoteSpec spec = note20220013();
-    spec.version = "IW_FILE_VER_20230014";
-    spec.titles = {spec.titles[0], spec.titles[0], spec.titles[0]};
-    spec.titles[1].footerKey = "TITLE_000300460120";
-    spec.titles[2].footerKey = "TITLE_000300470120";
-    const std::string before = buildOldNote(spec).file.bytes();
+    OldNotePlan plan = note20220013();
+    plan.version = "IW_FILE_VER_20230014";
+    plan.titles = {plan.titles[0], plan.titles[0], plan.titles[0]};
+    plan.titles[1].footerKey = "TITLE_000300460120";
+    plan.titles[2].footerKey = "TITLE_000300470120";
+    const std::string before = buildOldNote(plan).file.bytes();
     iw::test::writeFileBytes(path, before);
     RewriteStep step = updateNote15Step();
     step.readTitleList = [](std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string note) {
@@ -411,7 +411,7 @@ TEST_F(LateNoteChain, TwoTitleRecordsAgainstThreeEntriesFailStep15) {
 TEST_F(LateNoteChain, AWriteFailureAtEachWritePointOfEachStepLeavesTheNote) {
     struct Row {
         const char* version;
-        OldNoteSpec (*spec)();
+        OldNotePlan (*plan)();
         std::int32_t (*step)(IwDataFile&, IwCommon&, std::string, std::string);
     };
     const Row rows[] = {{"IW_FILE_VER_20210009", note20210009, updateFile7},
@@ -421,9 +421,9 @@ TEST_F(LateNoteChain, AWriteFailureAtEachWritePointOfEachStepLeavesTheNote) {
                         {"IW_FILE_VER_20230014", note20220013, updateNote15}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.version);
-        OldNoteSpec spec = row.spec();
-        spec.version = row.version;
-        const std::string before = buildOldNote(spec).file.bytes();
+        OldNotePlan plan = row.plan();
+        plan.version = row.version;
+        const std::string before = buildOldNote(plan).file.bytes();
         int writes = 0;
         {
             iw::test::writeFileBytes(path, before);

@@ -28,7 +28,7 @@ namespace notecore {
 namespace {
 
 using iw::test::LogCapture;
-using iw::test::OldNoteSpec;
+using iw::test::OldNotePlan;
 using iw::test::readFileBytes;
 using iw::test::StrokeBlockForm;
 using iw::test::StrokeLayout;
@@ -56,15 +56,15 @@ const std::map<std::string, std::string> kPageDefaults = {
 
 // threePageNote with page 1 holding every page key, page 2 none beyond PAGESTYLE and the
 // offsets (LAYERSEQ dropped), and page 3 keys the page record has no member for.
-OldNoteSpec stepNote(std::string version, StrokeLayout layout) {
-    OldNoteSpec spec = test::threePageNote(std::move(version), layout, StrokeBlockForm::LengthFirst);
-    spec.pages[0].extraItems = {{"PAGESTYLEMD5", "0"},    {"THUMBNAILTYPE", "2"},  {"RECOGNSTATUS", "1"},
+OldNotePlan stepNote(std::string version, StrokeLayout layout) {
+    OldNotePlan plan = test::threePageNote(std::move(version), layout, StrokeBlockForm::LengthFirst);
+    plan.pages[0].extraItems = {{"PAGESTYLEMD5", "0"},    {"THUMBNAILTYPE", "2"},  {"RECOGNSTATUS", "1"},
                                 {"PAGEID", "P-one"},      {"RECOGNTYPE", "3"},     {"RECOGNFILESTATUS", "1"},
                                 {"RECOGNLANGUAGE", "en_US"}, {"ORIENTATION", "1000"}, {"PAGEMACHINETYPE", "KESTREL"}};
-    spec.pages[1].droppedKeys = {"LAYERSEQ", "LAYERINFO"};
-    spec.pages[2].extraItems.push_back({"PAGETEXTBOX", "box"});
-    spec.pages[2].extraItems.push_back({"DISABLE", "1"});
-    return spec;
+    plan.pages[1].droppedKeys = {"LAYERSEQ", "LAYERINFO"};
+    plan.pages[2].extraItems.push_back({"PAGETEXTBOX", "box"});
+    plan.pages[2].extraItems.push_back({"DISABLE", "1"});
+    return plan;
 }
 
 struct PageValues {
@@ -209,13 +209,13 @@ TEST(UpgradeChain, From20200005To20210009) {
 TEST(UpgradeStepFive, CarriesThePageDataBlocks) {
     const TempFolder folder;
     const std::string path = folder.file("old.note");
-    OldNoteSpec spec = stepNote("IW_FILE_VER_20200007", StrokeLayout::Layout007);
+    OldNotePlan plan = stepNote("IW_FILE_VER_20200007", StrokeLayout::Layout007);
     const std::map<std::string, std::string> blocks = {{"RECOGNTEXT", std::string("hello\0world", 11)},
                                                        {"RECOGNFILE", iw::test::randomBytes(300, 3)},
                                                        {"IDTABLE", iw::test::randomBytes(40, 4)},
                                                        {"EXTERNALLINKINFO", std::string("a,b\0|c", 6)}};
-    spec.pages[1].dataBlocks.assign(blocks.begin(), blocks.end());
-    const iw::test::OldNote note = buildOldNote(spec);
+    plan.pages[1].dataBlocks.assign(blocks.begin(), blocks.end());
+    const iw::test::OldNote note = buildOldNote(plan);
     note.file.writeFile(path);
     IwDataFile dataFile;
     IwCommon common;
@@ -251,17 +251,17 @@ protected:
 };
 
 TEST_F(UpgradeStepSix, AddsTheBackgroundLayerAndFindsUserStylesWithTheirMd5) {
-    OldNoteSpec spec = stepNote("IW_FILE_VER_20200008", StrokeLayout::Layout007);
-    spec.pages[0].layerSeq = "none";
-    spec.pages[1].layerSeq = "";
-    spec.pages[1].droppedKeys.clear();
-    spec.pages[2].droppedKeys = {"LAYERSEQ"};
+    OldNotePlan plan = stepNote("IW_FILE_VER_20200008", StrokeLayout::Layout007);
+    plan.pages[0].layerSeq = "none";
+    plan.pages[1].layerSeq = "";
+    plan.pages[1].droppedKeys.clear();
+    plan.pages[2].droppedKeys = {"LAYERSEQ"};
     const std::string withMd5 = test::layerBitmap(12000), withoutMd5 = test::layerBitmap(13000);
-    spec.styles.push_back({"STYLE_user_abcf00d", withMd5});
-    spec.styles.push_back({"STYLE_user_abc", withoutMd5});
-    spec.pages.push_back({.pageStyle = "user_abc", .mainLayer = test::layerBitmap(100), .bgLayer = "",
+    plan.styles.push_back({"STYLE_user_abcf00d", withMd5});
+    plan.styles.push_back({"STYLE_user_abc", withoutMd5});
+    plan.pages.push_back({.pageStyle = "user_abc", .mainLayer = test::layerBitmap(100), .bgLayer = "",
                           .layerSeq = "MAINLAYER,", .extraItems = {{"PAGESTYLEMD5", "f00d"}}});
-    buildOldNote(spec).file.writeFile(path);
+    buildOldNote(plan).file.writeFile(path);
     const test::NoteSnapshot before = test::readNoteSnapshot(path);
     ASSERT_EQ(before.pages[3].layers.back().bitmap, std::vector<unsigned char>(withoutMd5.begin(), withoutMd5.end()));
     const LogCapture log;
@@ -420,9 +420,9 @@ TEST(UpgradeStepLogs, StyleEntriesAndPagesWithoutStrokes) {
         SCOPED_TRACE(version);
         const TempFolder folder;
         const std::string path = folder.file("old.note");
-        OldNoteSpec spec = stepNote(version, StrokeLayout::Layout016);
-        spec.styles.push_back({"STYLE_unused", ""});  // offset 0
-        buildOldNote(spec).file.writeFile(path);
+        OldNotePlan plan = stepNote(version, StrokeLayout::Layout016);
+        plan.styles.push_back({"STYLE_unused", ""});  // offset 0
+        buildOldNote(plan).file.writeFile(path);
         IwDataFile dataFile;
         IwCommon common;
         const LogCapture log;

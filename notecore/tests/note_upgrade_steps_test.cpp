@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpgradeStepKeys, RectangleWithoutSecondFieldKeepsTheEntry) {
     const TempFolder folder;
     const std::string path = folder.file("old.note");
-    auto spec = threePageNote("IW_FILE_VER_20200001", StrokeLayout::Layout0001, StrokeBlockForm::CountFirst);
-    spec.keywords[1].rectOri = "none";
-    spec.titles[1].rectOri = "none";
-    buildOldNote(spec).file.writeFile(path);
+    auto plan = threePageNote("IW_FILE_VER_20200001", StrokeLayout::Layout0001, StrokeBlockForm::CountFirst);
+    plan.keywords[1].rectOri = "none";
+    plan.titles[1].rectOri = "none";
+    buildOldNote(plan).file.writeFile(path);
     IwDataFile dataFile;
     IwCommon common;
     ASSERT_EQ(updateFile1(dataFile, common, path), 0);

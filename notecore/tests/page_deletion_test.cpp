@@ -34,8 +34,8 @@ std::vector<std::string> keysOf(std::vector<std::string> annotations, int pages,
 
 class PageDeletion : public testing::Test {
 protected:
-    std::string write(const iw::test::PagedNoteSpec& spec) {
-        iw::test::buildPagedNote(spec).file.writeFile(path);
+    std::string write(const iw::test::PagedNotePlan& plan) {
+        iw::test::buildPagedNote(plan).file.writeFile(path);
         return readFileBytes(path);
     }
 
@@ -53,10 +53,10 @@ TEST_F(PageDeletion, LaterPagesMoveDownWithTheirKeysAndCountersFollow) {
         std::int32_t expectedDirty;
     };
     for (const Case& c : {Case{5, true, 7, 4, 8}, Case{4, false, 7, 4, 7}, Case{5, true, std::nullopt, 4, 1}}) {
-        iw::test::PagedNoteSpec spec = test::editNoteSpec();
-        spec.finalOperationPage = c.finalPage;
-        spec.dirty = c.dirty;
-        const std::string before = write(spec);
+        iw::test::PagedNotePlan plan = test::editNotePlan();
+        plan.finalOperationPage = c.finalPage;
+        plan.dirty = c.dirty;
+        const std::string before = write(plan);
         context.dirtyFlag = c.dirtyFlag;
         context.dirtyPages = c.dirty.value_or(0);
         ASSERT_EQ(deletePageImpl(context, path, 3), 0);
@@ -64,7 +64,7 @@ TEST_F(PageDeletion, LaterPagesMoveDownWithTheirKeysAndCountersFollow) {
         EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(3, 0), titleOf(4),
                                             linkOutOf(2), linkOutOf(4), linkInOf(4)},
                                            4, c.dirty || c.dirtyFlag));
-        test::expectPagesShow(path, spec, {1, 2, 4, 5});
+        test::expectPagesShow(path, plan, {1, 2, 4, 5});
         EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, c.expectedFinalPage);
         if (c.dirty || c.dirtyFlag) {
             EXPECT_EQ(test::footerValue(path, "DIRTY"), c.expectedDirty);
@@ -73,7 +73,7 @@ TEST_F(PageDeletion, LaterPagesMoveDownWithTheirKeysAndCountersFollow) {
 }
 
 TEST_F(PageDeletion, PagesOutsideTheNoteChangeNothing) {
-    const std::string before = write(test::editNoteSpec());
+    const std::string before = write(test::editNotePlan());
     context.dirtyFlag = 1;
     EXPECT_EQ(deletePageImpl(context, path, 6), 3);
     EXPECT_EQ(deletePageImpl(context, path, 0), 5);
@@ -82,10 +82,10 @@ TEST_F(PageDeletion, PagesOutsideTheNoteChangeNothing) {
 }
 
 TEST_F(PageDeletion, TheOnlyPageStaysEmptied) {
-    iw::test::PagedNoteSpec spec = test::editNoteSpec(1);
-    spec.pages[0] = {.extraLayers = 1, .strokes = 3, .fiveStar = true, .keywords = {"k"}, .titles = 1,
+    iw::test::PagedNotePlan plan = test::editNotePlan(1);
+    plan.pages[0] = {.extraLayers = 1, .strokes = 3, .fiveStar = true, .keywords = {"k"}, .titles = 1,
                      .linksOut = 1, .linksIn = 1, .recognText = "r"};
-    const std::string before = write(spec);
+    const std::string before = write(plan);
     ASSERT_EQ(deletePageImpl(context, path, 1), 0);
     test::expectAppendedTo(path, before);
     EXPECT_EQ(footerKeys(path), keysOf({}, 1));
@@ -104,9 +104,9 @@ TEST_F(PageDeletion, TheOnlyPageStaysEmptied) {
 }
 
 TEST_F(PageDeletion, TheOnlyPageWithoutItsStyleBlockIsKept) {
-    iw::test::PagedNoteSpec spec = test::editNoteSpec(1);
-    spec.styleBlock = false;
-    const std::string before = write(spec);
+    iw::test::PagedNotePlan plan = test::editNotePlan(1);
+    plan.styleBlock = false;
+    const std::string before = write(plan);
     iw::test::LogCapture log;
     EXPECT_EQ(deletePageImpl(context, path, 1), 5);
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("style data lost. "));
@@ -114,12 +114,12 @@ TEST_F(PageDeletion, TheOnlyPageWithoutItsStyleBlockIsKept) {
 }
 
 TEST_F(PageDeletion, SeveralPagesInOneEdit) {
-    const iw::test::PagedNoteSpec spec = test::editNoteSpec();
+    const iw::test::PagedNotePlan plan = test::editNotePlan();
     const std::vector<std::string> allKeys = keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), titleOf(3),
                                                      titleOf(5), linkOutOf(2), linkOutOf(5), linkInOf(5)},
                                                     5);
     for (const std::vector<int>& pages : {std::vector<int>{7, 9}, std::vector<int>{}}) {
-        const std::string before = write(spec);
+        const std::string before = write(plan);
         const std::int32_t featureBefore = test::footerValue(path, "FILE_FEATURE");
         iw::test::LogCapture log;
         ASSERT_EQ(deletePagesImpl(context, path, pages), 0);
@@ -131,19 +131,19 @@ TEST_F(PageDeletion, SeveralPagesInOneEdit) {
         }
     }
 
-    write(spec);
+    write(plan);
     ASSERT_EQ(deletePagesImpl(context, path, {2, 2}), 0);
-    test::expectPagesShow(path, spec, {1, 4, 5});
+    test::expectPagesShow(path, plan, {1, 4, 5});
     EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), titleOf(3), linkOutOf(3), linkInOf(3)}, 3));
 
-    write(spec);
+    write(plan);
     ASSERT_EQ(deletePagesImpl(context, path, {1, 2, 3, 4, 5}), 0);
     EXPECT_EQ(footerKeys(path), keysOf({}, 1));
     EXPECT_EQ(test::readPage(path, 1).m_totalpath, 0);
 }
 
 TEST_F(PageDeletion, RemovePageExportCountsOneSave) {
-    const std::string before = write(test::editNoteSpec());
+    const std::string before = write(test::editNotePlan());
     EXPECT_FALSE(removePage(path.c_str(), 9));
     EXPECT_EQ(readFileBytes(path), before);
     ASSERT_TRUE(removePage(path.c_str(), 3));

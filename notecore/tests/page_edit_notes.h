@@ -19,27 +19,27 @@ namespace notecore::test {
 
 // Pages A to E: keywords on B (two) and D, titles on C and E, outgoing links on B and E, an
 // incoming link on E, a five-star stroke on C, a recognition text on B and external links on E.
-inline iw::test::PagedNoteSpec editNoteSpec(int pageCount = 5) {
-    iw::test::PagedNoteSpec spec;
-    spec.dirty = 7;
-    spec.finalOperationPage = 5;
-    spec.pages.resize(std::size_t(pageCount));
-    for (int index = 0; index < pageCount; ++index) spec.pages[std::size_t(index)].strokes = 2;
-    if (pageCount < 5) return spec;
-    spec.pages[1].keywords = {"kestrel", "wren"};
-    spec.pages[1].linksOut = 1;
-    spec.pages[1].recognText = "recognised B";
-    spec.pages[2].titles = 1;
-    spec.pages[2].fiveStar = true;
-    spec.pages[3].keywords = {"heron"};
-    spec.pages[4].titles = 1;
-    spec.pages[4].linksOut = 1;
-    spec.pages[4].linksIn = 1;
-    spec.pages[4].externalLinkInfo = iw::test::externalLinkInfoText({{"a", "b"}});
-    return spec;
+inline iw::test::PagedNotePlan editNotePlan(int pageCount = 5) {
+    iw::test::PagedNotePlan plan;
+    plan.dirty = 7;
+    plan.finalOperationPage = 5;
+    plan.pages.resize(std::size_t(pageCount));
+    for (int index = 0; index < pageCount; ++index) plan.pages[std::size_t(index)].strokes = 2;
+    if (pageCount < 5) return plan;
+    plan.pages[1].keywords = {"kestrel", "wren"};
+    plan.pages[1].linksOut = 1;
+    plan.pages[1].recognText = "recognised B";
+    plan.pages[2].titles = 1;
+    plan.pages[2].fiveStar = true;
+    plan.pages[3].keywords = {"heron"};
+    plan.pages[4].titles = 1;
+    plan.pages[4].linksOut = 1;
+    plan.pages[4].linksIn = 1;
+    plan.pages[4].externalLinkInfo = iw::test::externalLinkInfoText({{"a", "b"}});
+    return plan;
 }
 
-// The footer keys of the page's annotations in editNoteSpec, as the page number gives them.
+// The footer keys of the page's annotations in editNotePlan, as the page number gives them.
 inline std::string keywordOf(int page, int k) { return iw::test::keywordKey(page, 100 * (k + 1)); }
 inline std::string titleOf(int page) { return iw::test::titleKey(page, 200, 20, 30, 40); }
 inline std::string linkOutOf(int page) { return iw::test::linkOutKey(page, 300, 30, 30, 40); }
@@ -106,12 +106,12 @@ inline std::string mainLayerPixels(const std::string& path, int page) {
     return result;
 }
 
-// Each page of the note shows the MAINLAYER of the spec's page given for it (numbers from 1).
-inline void expectPagesShow(const std::string& path, const iw::test::PagedNoteSpec& spec,
+// Each page of the note shows the MAINLAYER of the plan's page given for it (numbers from 1).
+inline void expectPagesShow(const std::string& path, const iw::test::PagedNotePlan& plan,
                             const std::vector<int>& sourcePages) {
     ASSERT_EQ(readFooter(path).countPages(), int(sourcePages.size()));
     for (std::size_t index = 0; index < sourcePages.size(); ++index)
-        EXPECT_TRUE(mainLayerPixels(path, int(index) + 1) == iw::test::pagedMainLayer(spec, sourcePages[index]))
+        EXPECT_TRUE(mainLayerPixels(path, int(index) + 1) == iw::test::pagedMainLayer(plan, sourcePages[index]))
             << "page " << index + 1 << " should show page " << sourcePages[index];
 }
 

@@ -31,8 +31,8 @@ std::vector<std::string> withFileKeys(std::vector<std::string> keys, int pages) 
 TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
     iw::test::TempFolder folder;
     const std::string path = folder.file("edit.note");
-    const iw::test::PagedNoteSpec spec = test::editNoteSpec();
-    iw::test::buildPagedNote(spec).file.writeFile(path);
+    const iw::test::PagedNotePlan plan = test::editNotePlan();
+    iw::test::buildPagedNote(plan).file.writeFile(path);
     const std::int64_t handle = createInkWardenNote();
     changeDirtyFlag(true, handle);
     resetFileDirtyPages(path.c_str(), handle);
@@ -45,7 +45,7 @@ TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
                                               keywordOf(5, 0), titleOf(3), titleOf(6), linkOutOf(2), linkOutOf(4),
                                               linkOutOf(6), linkInOf(6)},
                                              6));
-    test::expectPagesShow(path, spec, {1, 2, 3, 2, 4, 5});
+    test::expectPagesShow(path, plan, {1, 2, 3, 2, 4, 5});
 
     before = readFileBytes(path);
     ASSERT_TRUE(movePage(path.c_str(), 5, 2));
@@ -54,7 +54,7 @@ TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
                                               keywordOf(5, 1), titleOf(4), titleOf(6), linkOutOf(3), linkOutOf(5),
                                               linkOutOf(6), linkInOf(6)},
                                              6));
-    test::expectPagesShow(path, spec, {1, 4, 2, 3, 2, 5});
+    test::expectPagesShow(path, plan, {1, 4, 2, 3, 2, 5});
     EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, 5);
 
     before = readFileBytes(path);
@@ -64,7 +64,7 @@ TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
     EXPECT_EQ(footerKeys(path), withFileKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(3, 0), keywordOf(3, 1),
                                               titleOf(4), linkOutOf(2), linkOutOf(3), linkOutOf(4), linkInOf(4)},
                                              4));
-    test::expectPagesShow(path, spec, {1, 2, 2, 5});
+    test::expectPagesShow(path, plan, {1, 2, 2, 5});
     EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, 4);
     EXPECT_EQ(test::footerValue(path, "DIRTY"), 9);
 

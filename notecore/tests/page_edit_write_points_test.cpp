@@ -67,12 +67,12 @@ struct Edit {
     std::string edited = "edit.note";
 };
 
-// Notes of editNoteSpec by page count, built once: every run of an edit starts from one.
+// Notes of editNotePlan by page count, built once: every run of an edit starts from one.
 void writeNote(const std::string& path, int pageCount) {
     static std::map<int, std::string> built;
     auto found = built.find(pageCount);
     if (found == built.end())
-        found = built.emplace(pageCount, iw::test::buildPagedNote(test::editNoteSpec(pageCount)).file.bytes()).first;
+        found = built.emplace(pageCount, iw::test::buildPagedNote(test::editNotePlan(pageCount)).file.bytes()).first;
     iw::test::writeFileBytes(path, found->second);
 }
 

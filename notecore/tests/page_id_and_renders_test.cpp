@@ -23,14 +23,14 @@ using iw::test::NoteFileBuilder;
 using iw::test::TempFolder;
 using testing::Contains;
 
-struct PageSpec {
+struct PagePlan {
     NoteFileBuilder::TextItems items;
     int strokes = 0;  // a TOTALPATH block of that many strokes when above 0
 };
 
-// A note of the version with one page block per spec; page2Offset, when given, replaces the
+// A note of the version with one page block per plan; page2Offset, when given, replaces the
 // footer's offset of page 2.
-std::string writeNote(const TempFolder& folder, std::string_view version, const std::vector<PageSpec>& pages,
+std::string writeNote(const TempFolder& folder, std::string_view version, const std::vector<PagePlan>& pages,
                       std::string_view typeWord = "note", std::optional<std::int32_t> page2Offset = std::nullopt) {
     NoteFileBuilder file;
     file.header(typeWord, version);
@@ -55,8 +55,8 @@ std::string writeNote(const TempFolder& folder, std::string_view version, const 
     return path;
 }
 
-std::vector<PageSpec> pagesWithIds(std::initializer_list<const char*> ids) {
-    std::vector<PageSpec> pages;
+std::vector<PagePlan> pagesWithIds(std::initializer_list<const char*> ids) {
+    std::vector<PagePlan> pages;
     for (const char* id : ids) pages.push_back({{{"PAGEID", id}}});
     return pages;
 }
@@ -160,7 +160,7 @@ private:
     PageRenderers previous_;
 };
 
-const std::vector<PageSpec> kRenderPages = {{{{"LAYERSEQ", "LAYER1,MAINLAYER"}, {"ORIENTATION", "1090"}}}};
+const std::vector<PagePlan> kRenderPages = {{{{"LAYERSEQ", "LAYER1,MAINLAYER"}, {"ORIENTATION", "1090"}}}};
 
 TEST_F(PageRenders, OlderFilesGoToTheOlderRendererWithThePageSize) {
     const std::string path = writeNote(folder_, "IW_FILE_VER_20230014", kRenderPages);

@@ -30,8 +30,8 @@ std::vector<std::string> keysOf(std::vector<std::string> annotations, int pages)
 
 class PageMoveAndCopy : public testing::Test {
 protected:
-    std::string write(const iw::test::PagedNoteSpec& spec) {
-        iw::test::buildPagedNote(spec).file.writeFile(path);
+    std::string write(const iw::test::PagedNotePlan& plan) {
+        iw::test::buildPagedNote(plan).file.writeFile(path);
         return readFileBytes(path);
     }
 
@@ -40,31 +40,31 @@ protected:
 };
 
 TEST_F(PageMoveAndCopy, MovedPagesTakeTheirKeysAlongButIncomingLinksKeepTheirDigits) {
-    const iw::test::PagedNoteSpec spec = test::editNoteSpec(6);
-    std::string before = write(spec);
+    const iw::test::PagedNotePlan plan = test::editNotePlan(6);
+    std::string before = write(plan);
     ASSERT_TRUE(movePage(path.c_str(), 5, 2));
     test::expectAppendedTo(path, before);
     EXPECT_EQ(footerKeys(path), keysOf({keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0), titleOf(4), titleOf(2),
                                         linkOutOf(3), linkOutOf(2), linkInOf(5)},
                                        6));
-    test::expectPagesShow(path, spec, {1, 5, 2, 3, 4, 6});
+    test::expectPagesShow(path, plan, {1, 5, 2, 3, 4, 6});
     EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, 5);
     EXPECT_EQ(test::footerValue(path, "DIRTY"), 7);
 
-    before = write(spec);
+    before = write(plan);
     iw::test::LogCapture log;
     ASSERT_TRUE(movePage(path.c_str(), 2, 5));
     test::expectAppendedTo(path, before);
     EXPECT_EQ(footerKeys(path), keysOf({keywordOf(5, 0), keywordOf(5, 1), keywordOf(3, 0), titleOf(2), titleOf(4),
                                         linkOutOf(5), linkOutOf(4), linkInOf(5)},
                                        6));
-    test::expectPagesShow(path, spec, {1, 3, 4, 5, 2, 6});
+    test::expectPagesShow(path, plan, {1, 3, 4, 5, 2, 6});
     EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, 2);
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains(HasSubstr("后移 End.////////// cost time:")));
 }
 
 TEST_F(PageMoveAndCopy, RefusedMovesChangeNothing) {
-    const std::string before = write(test::editNoteSpec(6));
+    const std::string before = write(test::editNotePlan(6));
     EXPECT_FALSE(movePage(path.c_str(), 3, 3));
     EXPECT_FALSE(movePage(path.c_str(), 7, 2));
     iw::test::LogCapture log;
@@ -76,31 +76,31 @@ TEST_F(PageMoveAndCopy, RefusedMovesChangeNothing) {
 }
 
 TEST_F(PageMoveAndCopy, CopyAtTheEndOrBeforeItsSource) {
-    const iw::test::PagedNoteSpec spec = test::editNoteSpec();
-    std::string before = write(spec);
+    const iw::test::PagedNotePlan plan = test::editNotePlan();
+    std::string before = write(plan);
     ASSERT_TRUE(copyNotePage(path.c_str(), 2, path.c_str(), 6));
     test::expectAppendedTo(path, before);
     EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), titleOf(3), titleOf(5),
                                         linkOutOf(2), linkOutOf(5), linkInOf(5), keywordOf(6, 0), keywordOf(6, 1),
                                         linkOutOf(6)},
                                        6));
-    test::expectPagesShow(path, spec, {1, 2, 3, 4, 5, 2});
+    test::expectPagesShow(path, plan, {1, 2, 3, 4, 5, 2});
 
-    before = write(spec);
+    before = write(plan);
     ASSERT_TRUE(copyNotePage(path.c_str(), 5, path.c_str(), 2));
     test::expectAppendedTo(path, before);
     EXPECT_EQ(footerKeys(path), keysOf({keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0), titleOf(4), titleOf(6),
                                         titleOf(2), linkOutOf(3), linkOutOf(6), linkOutOf(2), linkInOf(6),
                                         linkInOf(2)},
                                        6));
-    test::expectPagesShow(path, spec, {1, 5, 2, 3, 4, 5});
+    test::expectPagesShow(path, plan, {1, 5, 2, 3, 4, 5});
     EXPECT_EQ(test::readFeature(path).FINALOPERATION_PAGE, 5);
 }
 
 TEST_F(PageMoveAndCopy, CopyOfLayersAndAnnotationsWithoutData) {
-    iw::test::PagedNoteSpec spec = test::editNoteSpec(2);
-    spec.pages[0] = {.extraLayers = 1, .keywords = {""}, .titles = 1, .titleBitmaps = false};
-    const std::string before = write(spec);
+    iw::test::PagedNotePlan plan = test::editNotePlan(2);
+    plan.pages[0] = {.extraLayers = 1, .keywords = {""}, .titles = 1, .titleBitmaps = false};
+    const std::string before = write(plan);
     ASSERT_TRUE(copyNotePage(path.c_str(), 1, path.c_str(), 3));
     test::expectAppendedTo(path, before);
     const IwPageFeature source = test::readPage(path, 1);
@@ -119,9 +119,9 @@ TEST_F(PageMoveAndCopy, CopyOfLayersAndAnnotationsWithoutData) {
 }
 
 TEST_F(PageMoveAndCopy, RefusedCopiesChangeNothing) {
-    const std::string before = write(test::editNoteSpec());
+    const std::string before = write(test::editNotePlan());
     const std::string other = folder.file("other.note");
-    iw::test::buildPagedNote(test::editNoteSpec(2)).file.writeFile(other);
+    iw::test::buildPagedNote(test::editNotePlan(2)).file.writeFile(other);
     const std::string otherBefore = readFileBytes(other);
     EXPECT_FALSE(copyNotePage(path.c_str(), 2, other.c_str(), 3));
     EXPECT_FALSE(copyNotePage(path.c_str(), 2, "", 3));

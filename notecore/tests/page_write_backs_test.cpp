@@ -24,7 +24,7 @@ constexpr std::size_t kPixels = std::size_t(iw::test::kPagedNoteWidth) * iw::tes
 class PageWriteBacks : public testing::Test {
 protected:
     void SetUp() override {
-        iw::test::buildPagedNote(test::editNoteSpec()).file.writeFile(path);
+        iw::test::buildPagedNote(test::editNotePlan()).file.writeFile(path);
         before = readFileBytes(path);
     }
 

@@ -27,7 +27,7 @@ namespace notecore {
 namespace {
 
 using iw::test::LogCapture;
-using iw::test::OldNoteSpec;
+using iw::test::OldNotePlan;
 using iw::test::readFileBytes;
 using iw::test::StrokeLayout;
 using iw::test::StrokeRecord;
@@ -50,23 +50,23 @@ std::vector<std::string> pageRecords(std::int32_t first) {
 
 // Two keywords, one title, three styles (one no page uses, one stored at offset 0), and two
 // pages with MAINLAYER, LAYER1, BGLAYER and strokes; page 2's style is the one at offset 0.
-OldNoteSpec frameNote() {
-    OldNoteSpec spec{.version = std::string(kSource)};
-    spec.highlightInfo = kHighlight;
-    spec.pdfStyleList = kPdfStyles;
-    spec.keywords = {{"KEYWORD_00010001", "0,10,20,30", std::string("abc\0def", 7)},
+OldNotePlan frameNote() {
+    OldNotePlan plan{.version = std::string(kSource)};
+    plan.highlightInfo = kHighlight;
+    plan.pdfStyleList = kPdfStyles;
+    plan.keywords = {{"KEYWORD_00010001", "0,10,20,30", std::string("abc\0def", 7)},
                      {"KEYWORD_00020002", "5,250,10,10", "second"}};
-    spec.titles = {{"TITLE_000100010001", "5,15,25,35", test::layerBitmap(700)}};
-    spec.styles = {{"STYLE_style_dots", test::layerBitmap(9000)},
+    plan.titles = {{"TITLE_000100010001", "5,15,25,35", test::layerBitmap(700)}};
+    plan.styles = {{"STYLE_style_dots", test::layerBitmap(9000)},
                    {"STYLE_style_grid", test::layerBitmap(5000)},
                    {"STYLE_style_lines", ""}};
-    spec.pages.push_back({.pageStyle = "style_dots", .mainLayer = test::layerBitmap(100),
+    plan.pages.push_back({.pageStyle = "style_dots", .mainLayer = test::layerBitmap(100),
                           .layer1 = test::layerBitmap(200), .bgLayer = "", .strokes = pageRecords(10),
                           .fiveStars = {"0,0,0,0,0,0,0,0,0,0,1"}});
-    spec.pages.push_back({.pageStyle = "style_lines", .mainLayer = test::layerBitmap(300),
+    plan.pages.push_back({.pageStyle = "style_lines", .mainLayer = test::layerBitmap(300),
                           .layer1 = test::layerBitmap(400), .bgLayer = "", .strokes = pageRecords(20),
                           .dataBlocks = {{"RECOGNTEXT", std::string("hello\0world", 11)}}});
-    return spec;
+    return plan;
 }
 
 std::string blockAt(const std::string& path, std::int32_t offset) {
@@ -80,8 +80,8 @@ std::string blockAt(const std::string& path, std::int32_t offset) {
 class RewriteFrame : public testing::Test {
 protected:
     void SetUp() override { write(frameNote()); }
-    void write(const OldNoteSpec& spec) {
-        buildOldNote(spec).file.writeFile(path);
+    void write(const OldNotePlan& plan) {
+        buildOldNote(plan).file.writeFile(path);
         original = readFileBytes(path);
     }
     std::int32_t run(const RewriteStep& step) {
@@ -166,10 +166,10 @@ TEST_F(RewriteFrame, StopBeforePageOneLeavesTheNote) {
 }
 
 TEST_F(RewriteFrame, TitleRecordsThatDoNotMatchTheFooter) {
-    OldNoteSpec spec = frameNote();
-    spec.titles.push_back({"TITLE_000200020002", "40,1200,10,10", test::layerBitmap(800)});
-    spec.titles.push_back({"TITLE_000200030003", "40,1300,10,10", test::layerBitmap(900)});
-    write(spec);
+    OldNotePlan plan = frameNote();
+    plan.titles.push_back({"TITLE_000200020002", "40,1200,10,10", test::layerBitmap(800)});
+    plan.titles.push_back({"TITLE_000200030003", "40,1300,10,10", test::layerBitmap(900)});
+    write(plan);
     RewriteStep step = frameDrivenStep();
     step.readTitleList = [](std::vector<IwTitleFeature>& titles, const IwFileIndexModule& index, std::string file) {
         const std::int32_t result = loadNoteTitleFeatureList(titles, index, std::move(file));
@@ -183,10 +183,10 @@ TEST_F(RewriteFrame, TitleRecordsThatDoNotMatchTheFooter) {
 }
 
 TEST_F(RewriteFrame, NoteWithoutKeywordsOrTitles) {
-    OldNoteSpec spec = frameNote();
-    spec.keywords.clear();
-    spec.titles.clear();
-    write(spec);
+    OldNotePlan plan = frameNote();
+    plan.keywords.clear();
+    plan.titles.clear();
+    write(plan);
     const LogCapture log;
     ASSERT_EQ(run(frameDrivenStep()), 0);
     EXPECT_THAT(log.messages(google::GLOG_INFO), Contains("current file have no keyword"));
@@ -210,9 +210,9 @@ TEST_F(RewriteFrame, Covers) {
         {"COVER_0", "", 0}, {"COVER_2", cover, 0}, {"COVER_7", cover, 5}};
     for (const auto& [key, bytes, result] : rows) {
         SCOPED_TRACE(key);
-        OldNoteSpec spec = frameNote();
-        spec.covers = {{key, bytes}};
-        write(spec);
+        OldNotePlan plan = frameNote();
+        plan.covers = {{key, bytes}};
+        write(plan);
         ASSERT_EQ(run(frameDrivenStep()), result);
         if (result != 0) {
             EXPECT_EQ(readFileBytes(path), original);

@@ -49,9 +49,9 @@ protected:
         handle = createInkWardenNote();
         ASSERT_TRUE(initNoteProcess(3, handle));
         common = lookUpContext(handle, "test");
-        iw::test::EditingNoteSpec spec;
-        spec.pages.resize(2);
-        auto& page = spec.pages[0];
+        iw::test::EditingNotePlan plan;
+        plan.pages.resize(2);
+        auto& page = plan.pages[0];
         page.titles = {kT1, kT2};
         page.links = {kL1, kL2};
         page.strokes = {recordOf(iw::test::titleMarkingStroke(kT1, 1, {})),
@@ -59,7 +59,7 @@ protected:
                         recordOf(iw::test::linkMarkingStroke(kL1, 3, {})),
                         recordOf(iw::test::linkMarkingStroke(kL2, 4, {})),
                         recordOf(lineStroke({{100, 1600}, {600, 1600}}, 5))};
-        note = iw::test::buildEditingNote(spec);
+        note = iw::test::buildEditingNote(plan);
         note.file.writeFile(path);
     }
     void TearDown() override {

@@ -23,28 +23,28 @@
 namespace notecore {
 namespace {
 
-using iw::test::EditingNoteSpec;
+using iw::test::EditingNotePlan;
 using iw::test::LogCapture;
 using iw::test::readFileBytes;
 using testing::Contains;
 using testing::ElementsAre;
 
 // Page 1: three titles and two links; page 2: one title.
-EditingNoteSpec threeTitleSpec() {
-    EditingNoteSpec spec;
-    spec.dirty = 3;
-    spec.pages.resize(2);
-    spec.pages[0].titles = {{100, 200, 300, 40}, {100, 400, 300, 40}, {100, 600, 300, 40}};
-    spec.pages[0].links = {{500, 1000, 200, 50}, {500, 1200, 200, 50}};
-    spec.pages[1].titles = {{100, 200, 300, 40}};
-    return spec;
+EditingNotePlan threeTitlePlan() {
+    EditingNotePlan plan;
+    plan.dirty = 3;
+    plan.pages.resize(2);
+    plan.pages[0].titles = {{100, 200, 300, 40}, {100, 400, 300, 40}, {100, 600, 300, 40}};
+    plan.pages[0].links = {{500, 1000, 200, 50}, {500, 1200, 200, 50}};
+    plan.pages[1].titles = {{100, 200, 300, 40}};
+    return plan;
 }
 
 class TitleLinkRemoval : public testing::Test {
 protected:
     void SetUp() override {
         setGeometryForMachineType(3);
-        note = iw::test::buildEditingNote(threeTitleSpec());
+        note = iw::test::buildEditingNote(threeTitlePlan());
         note.file.writeFile(path);
     }
     void TearDown() override { resetGeometry(); }

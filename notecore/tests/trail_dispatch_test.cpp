@@ -32,11 +32,11 @@ protected:
     void SetUp() override {
         setGeometryForMachineType(3);
         common.setScreenRect(1000);
-        iw::test::EditingNoteSpec spec;
-        spec.pages.resize(1);
-        spec.pages[0].titles = {{100, 200, 300, 40}, {100, 400, 300, 40}};
-        spec.pages[0].links = {{500, 1000, 200, 50}, {500, 1200, 200, 50}};
-        iw::test::buildEditingNote(spec).file.writeFile(path);
+        iw::test::EditingNotePlan plan;
+        plan.pages.resize(1);
+        plan.pages[0].titles = {{100, 200, 300, 40}, {100, 400, 300, 40}};
+        plan.pages[0].links = {{500, 1000, 200, 50}, {500, 1200, 200, 50}};
+        iw::test::buildEditingNote(plan).file.writeFile(path);
         common.trails.push_back(test::trailOf(iw::test::titleMarkingStroke({100, 200, 300, 40}, 1, {})));
         common.trails.push_back(test::trailOf(iw::test::titleMarkingStroke({100, 400, 300, 40}, 2, {})));
         common.trails.push_back(test::trailOf(iw::test::linkMarkingStroke({500, 1000, 200, 50}, 3, {})));

@@ -102,10 +102,10 @@ TEST_F(UpgradeExportsTest, RefusalsLeaveTheFileUntouched) {
 }
 
 TEST_F(UpgradeExportsTest, LegacyNoteAndMarkAreConvertedAndCurrent) {
-    const iw::test::LegacyNoteSpec spec{.pages = {{.pageNumber = 1}}};
+    const iw::test::LegacyNotePlan plan{.pages = {{.pageNumber = 1}}};
     const std::string note = folder.file("legacy.note"), mark = folder.file("legacy.mark");
-    iw::test::writeFileBytes(note, iw::test::buildLegacyNote(spec));
-    iw::test::writeFileBytes(mark, iw::test::buildLegacyNote(spec));
+    iw::test::writeFileBytes(note, iw::test::buildLegacyNote(plan));
+    iw::test::writeFileBytes(mark, iw::test::buildLegacyNote(plan));
     EXPECT_TRUE(updateNoteFile(note.c_str(), "", context));
     EXPECT_TRUE(updateMarkFile(mark.c_str(), "", context));
     EXPECT_EQ(readFileVersion(note.c_str()), "IW_FILE_VER_20260016");

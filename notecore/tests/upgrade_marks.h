@@ -25,18 +25,18 @@ inline OldPage markPage(std::uint64_t inkAt, std::vector<std::string> strokes, s
 }
 
 // A mark of the version whose strokes are records of layout and whose stroke blocks have form.
-inline OldNoteSpec threePageMark(std::string version, StrokeLayout layout, StrokeBlockForm form) {
-    OldNoteSpec spec{.version = std::move(version), .typeWord = "mark", .strokeForm = form};
-    spec.feature = {{"MODULE_LABEL", "marks"}, {"FILE_TYPE", "MARK"}, {"APPLY_EQUIPMENT", "KESTREL"},
+inline OldNotePlan threePageMark(std::string version, StrokeLayout layout, StrokeBlockForm form) {
+    OldNotePlan plan{.version = std::move(version), .typeWord = "mark", .strokeForm = form};
+    plan.feature = {{"MODULE_LABEL", "marks"}, {"FILE_TYPE", "MARK"}, {"APPLY_EQUIPMENT", "KESTREL"},
                     {"FILE_ID", "F-old"}};
-    spec.keywords = {{"KEYWORD_00030001", "120,45,300,60", std::string("ab\0cd", 5)},
+    plan.keywords = {{"KEYWORD_00030001", "120,45,300,60", std::string("ab\0cd", 5)},
                      {"KEYWORD_00010002", "0,10,20,30", "plain"}};
-    spec.titles = {{"TITLE_001200010001", "10,230,500,80", layerBitmap(700)},
+    plan.titles = {{"TITLE_001200010001", "10,230,500,80", layerBitmap(700)},
                    {"TITLE_000700020002", "12,340,500,80", layerBitmap(800)}};
-    spec.pages.push_back(markPage(100, page1Records(layout), "0"));
-    spec.pages.push_back(markPage(300, {StrokeRecord(stroke(kSecondPage, {{1, 2}, {3, 4}}), layout).bytes()}, "11"));
-    spec.pages.push_back(markPage(500, {StrokeRecord(stroke(kOther, {{5, 6}, {7, 8}}), layout).bytes()}, "2"));
-    return spec;
+    plan.pages.push_back(markPage(100, page1Records(layout), "0"));
+    plan.pages.push_back(markPage(300, {StrokeRecord(stroke(kSecondPage, {{1, 2}, {3, 4}}), layout).bytes()}, "11"));
+    plan.pages.push_back(markPage(500, {StrokeRecord(stroke(kOther, {{5, 6}, {7, 8}}), layout).bytes()}, "2"));
+    return plan;
 }
 
 }  // namespace notecore::test

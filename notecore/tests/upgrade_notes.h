@@ -13,7 +13,7 @@
 
 namespace notecore::test {
 
-using iw::test::OldNoteSpec;
+using iw::test::OldNotePlan;
 using iw::test::RleStreamBuilder;
 using iw::test::StrokeBlockForm;
 using iw::test::StrokeFields;
@@ -56,20 +56,20 @@ inline std::vector<std::string> page1Records(StrokeLayout layout) {
 
 // Three pages with MAINLAYER, LAYER1 and BGLAYER. Page 2's LAYER1 has no bitmap; page 3 has no
 // strokes and a style the note does not store, so its BGLAYER has a bitmap of its own.
-inline OldNoteSpec threePageNote(std::string version, StrokeLayout layout, StrokeBlockForm form) {
-    OldNoteSpec spec{.version = std::move(version), .strokeForm = form};
-    spec.keywords = {{"KEYWORD_00010001", "0,10,20,30", std::string("abc\0def", 7)},
+inline OldNotePlan threePageNote(std::string version, StrokeLayout layout, StrokeBlockForm form) {
+    OldNotePlan plan{.version = std::move(version), .strokeForm = form};
+    plan.keywords = {{"KEYWORD_00010001", "0,10,20,30", std::string("abc\0def", 7)},
                      {"KEYWORD_00030002", "5,250,10,10", "second"}};
-    spec.titles = {{"TITLE_000100010001", "5,15,25,35", layerBitmap(700)},
+    plan.titles = {{"TITLE_000100010001", "5,15,25,35", layerBitmap(700)},
                    {"TITLE_000200020002", "40,1200,10,10", layerBitmap(800)}};
-    spec.styles = {{"STYLE_style_white", layerBitmap(5000)}, {"STYLE_style_dots", layerBitmap(9000)}};
-    spec.pages.push_back({.mainLayer = layerBitmap(100), .layer1 = layerBitmap(200), .bgLayer = "",
+    plan.styles = {{"STYLE_style_white", layerBitmap(5000)}, {"STYLE_style_dots", layerBitmap(9000)}};
+    plan.pages.push_back({.mainLayer = layerBitmap(100), .layer1 = layerBitmap(200), .bgLayer = "",
                           .strokes = page1Records(layout), .fiveStars = {"0,0,0,0,0,0,0,0,0,0,1"}});
-    spec.pages.push_back({.mainLayer = layerBitmap(300), .layer1 = "", .bgLayer = "",
+    plan.pages.push_back({.mainLayer = layerBitmap(300), .layer1 = "", .bgLayer = "",
                           .strokes = {StrokeRecord(stroke(kSecondPage, {{1, 2}, {3, 4}}), layout).bytes()}});
-    spec.pages.push_back({.pageStyle = "style_grid", .mainLayer = layerBitmap(400), .layer1 = layerBitmap(500),
+    plan.pages.push_back({.pageStyle = "style_grid", .mainLayer = layerBitmap(400), .layer1 = layerBitmap(500),
                           .bgLayer = layerBitmap(600), .extraItems = {{"ORIENTATION", "1090"}}});
-    return spec;
+    return plan;
 }
 
 }  // namespace notecore::test

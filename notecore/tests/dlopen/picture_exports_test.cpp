@@ -281,11 +281,11 @@ TEST_F(PictureExports, RefusedStoredCovers) {
     LogCapture log;
     for (const Case& c : {Case{"unknown key", "COVER_4", ""}, Case{"garbage", "COVER_1", "not a picture"}}) {
         SCOPED_TRACE(c.name);
-        iw::test::PicturesNote spec;
-        spec.coverKey = c.key;
-        spec.coverBytes = c.bytes;
+        iw::test::PicturesNote plan;
+        plan.coverKey = c.key;
+        plan.coverBytes = c.bytes;
         const std::string note = out.file(std::string(c.name) + ".note");
-        iw::test::writePicturesNote(note, spec);
+        iw::test::writePicturesNote(note, plan);
         const CoverResult refused = cover(note.c_str(), 0, out.file("c").c_str(), 240, 320, 1, true, context);
         EXPECT_FALSE(refused.success);
         EXPECT_STREQ(refused.coverPath, "");
@@ -295,9 +295,9 @@ TEST_F(PictureExports, RefusedStoredCovers) {
 }
 
 TEST_F(PictureExports, CoverLengthsOutsideTheFileAreRefused) {
-    iw::test::PicturesNote spec;
-    spec.coverKey = "COVER_1";
-    iw::test::writePicturesNote(out.file("base.note"), spec);
+    iw::test::PicturesNote plan;
+    plan.coverKey = "COVER_1";
+    iw::test::writePicturesNote(out.file("base.note"), plan);
     const std::string base = readFileBytes(out.file("base.note"));
     // The cover block is the last block before the footer: find it by its PNG signature.
     const std::size_t coverData = base.rfind("\x89PNG");
@@ -317,10 +317,10 @@ TEST_F(PictureExports, CoverLengthsOutsideTheFileAreRefused) {
 
 TEST_F(PictureExports, PageCovers) {
     const auto cover = NOTECORE_EXPORT(fetchFileCover);
-    iw::test::PicturesNote spec;
-    spec.coverKey = "";
+    iw::test::PicturesNote plan;
+    plan.coverKey = "";
     const std::string note = out.file("pages.note");
-    iw::test::writePicturesNote(note, spec);
+    iw::test::writePicturesNote(note, plan);
     LogCapture log;
     const CoverResult refused = cover(note.c_str(), 0, out.file("p").c_str(), 240, 320, 0, false, context);
     EXPECT_FALSE(refused.success);

@@ -45,19 +45,19 @@ std::array<int, 2> editingPageSize(const std::string& model, int orientation) {
     return landscape ? std::array{longSide, shortSide} : std::array{shortSide, longSide};
 }
 
-EditingNote buildEditingNote(const EditingNoteSpec& spec) {
+EditingNote buildEditingNote(const EditingNotePlan& plan) {
     EditingNote note;
     NoteFileBuilder& file = note.file;
     file.header("note", "IW_FILE_VER_20260016");
     const std::int32_t feature = file.moduleBlock({{"MODULE_LABEL", "none"},
                                                    {"FILE_TYPE", "NOTE"},
-                                                   {"APPLY_EQUIPMENT", spec.model},
+                                                   {"APPLY_EQUIPMENT", plan.model},
                                                    {"FINALOPERATION_PAGE", "1"},
                                                    {"FILE_ID", "F-editing"}});
     NoteFileBuilder::OffsetItems footer = {{"FILE_FEATURE", feature}};
-    if (spec.dirty) footer.emplace_back("DIRTY", *spec.dirty);
-    for (std::size_t index = 0; index < spec.pages.size(); ++index) {
-        const EditingPage& page = spec.pages[index];
+    if (plan.dirty) footer.emplace_back("DIRTY", *plan.dirty);
+    for (std::size_t index = 0; index < plan.pages.size(); ++index) {
+        const EditingPage& page = plan.pages[index];
         const int number = int(index) + 1;
         const auto [width, height] = editingPageSize(page.model, page.orientation);
         const std::string pixels =

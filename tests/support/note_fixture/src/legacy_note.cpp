@@ -40,11 +40,11 @@ std::string zlibCompress(const std::string& bytes) {
 
 }  // namespace
 
-std::string buildLegacyNote(const LegacyNoteSpec& spec) {
+std::string buildLegacyNote(const LegacyNotePlan& plan) {
     NoteFileBuilder file;
-    file.rawBytes(spec.version);
+    file.rawBytes(plan.version);
     NoteFileBuilder::OffsetItems footer;
-    for (const LegacyPageSpec& page : spec.pages) {
+    for (const LegacyPagePlan& page : plan.pages) {
         std::int32_t data = 0;
         if (!page.packedOverride.empty()) data = file.dataBlock(page.packedOverride);
         else if (!page.pixels.empty()) data = file.dataBlock(zlibCompress(page.pixels));

@@ -19,27 +19,27 @@ std::int32_t optionalLayer(NoteFileBuilder& file, const std::string& name, const
     return bitmap ? file.layerBlock(name, *bitmap) : 0;
 }
 
-std::int32_t styleOffsetOf(const OldNoteSpec& spec, const OldNote& note, const std::string& pageStyle) {
-    for (std::size_t index = 0; index < spec.styles.size(); ++index) {
-        if (spec.styles[index].footerKey == "STYLE_" + pageStyle) return note.styleBlocks[index];
+std::int32_t styleOffsetOf(const OldNotePlan& plan, const OldNote& note, const std::string& pageStyle) {
+    for (std::size_t index = 0; index < plan.styles.size(); ++index) {
+        if (plan.styles[index].footerKey == "STYLE_" + pageStyle) return note.styleBlocks[index];
     }
     return 0;
 }
 
 }  // namespace
 
-OldNote buildOldNote(const OldNoteSpec& spec) {
+OldNote buildOldNote(const OldNotePlan& plan) {
     OldNote note;
     NoteFileBuilder& file = note.file;
     NoteFileBuilder::OffsetItems footer;
-    file.header(spec.typeWord, spec.version);
-    NoteFileBuilder::TextItems feature = spec.feature;
-    if (!spec.highlightInfo.empty()) feature.emplace_back("HIGHLIGHTINFO", text(file.dataBlock(spec.highlightInfo)));
+    file.header(plan.typeWord, plan.version);
+    NoteFileBuilder::TextItems feature = plan.feature;
+    if (!plan.highlightInfo.empty()) feature.emplace_back("HIGHLIGHTINFO", text(file.dataBlock(plan.highlightInfo)));
     footer.emplace_back("FILE_FEATURE", file.moduleBlock(feature));
-    if (!spec.pdfStyleList.empty()) footer.emplace_back("PDFSTYLELIST", file.dataBlock(spec.pdfStyleList));
-    for (const auto& [key, bytes] : spec.covers) footer.emplace_back(key, bytes.empty() ? 0 : file.dataBlock(bytes));
+    if (!plan.pdfStyleList.empty()) footer.emplace_back("PDFSTYLELIST", file.dataBlock(plan.pdfStyleList));
+    for (const auto& [key, bytes] : plan.covers) footer.emplace_back(key, bytes.empty() ? 0 : file.dataBlock(bytes));
 
-    for (const OldKeyword& keyword : spec.keywords) {
+    for (const OldKeyword& keyword : plan.keywords) {
         const std::int32_t site = file.dataBlock(keyword.text);
         const std::string page = keyword.footerKey.substr(8, 4);
         footer.emplace_back(keyword.footerKey,
@@ -49,7 +49,7 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
                                               {"KEYWORDLEN", text(static_cast<std::int32_t>(keyword.text.size()))},
                                               {"KEYWORD", "k"}}));
     }
-    for (const OldTitle& title : spec.titles) {
+    for (const OldTitle& title : plan.titles) {
         const std::int32_t site = file.dataBlock(title.bitmap);
         footer.emplace_back(title.footerKey,
                             file.moduleBlock({{"TITLESEQNO", "1"}, {"TITLELEVEL", "1"},
@@ -57,7 +57,7 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
                                               {"TITLERECTORI", title.rectOri}, {"TITLEBITMAP", text(site)},
                                               {"TITLEPROTOCOL", "MORVO_RLE"}, {"TITLESTYLE", title.style}}));
     }
-    for (const OldLink& link : spec.links) {
+    for (const OldLink& link : plan.links) {
         const std::int32_t site = link.bitmap.empty() ? 0 : file.dataBlock(link.bitmap);
         const bool outgoing = link.footerKey.rfind("LINKO_", 0) == 0;
         footer.emplace_back(link.footerKey,
@@ -69,14 +69,14 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
                                               {"OBJPAGE", "1"}, {"FONTSIZE", "0"}, {"FONTPATH", "none"},
                                               {"FULLTEXT", "none"}, {"SHOWTEXT", "none"}}));
     }
-    for (const OldStyle& style : spec.styles) {
+    for (const OldStyle& style : plan.styles) {
         const std::int32_t site = style.bytes.empty() ? 0 : file.dataBlock(style.bytes);
         note.styleBlocks.push_back(site);
         footer.emplace_back(style.footerKey, site);
     }
 
     int pageNumber = 0;
-    for (const OldPage& page : spec.pages) {
+    for (const OldPage& page : plan.pages) {
         ++pageNumber;
         const std::int32_t main = optionalLayer(file, "MAINLAYER", page.mainLayer);
         const std::int32_t layer1 = optionalLayer(file, "LAYER1", page.layer1);
@@ -84,14 +84,14 @@ OldNote buildOldNote(const OldNoteSpec& spec) {
         const std::int32_t layer3 = optionalLayer(file, "LAYER3", page.layer3);
         std::int32_t background = 0;
         if (page.bgLayer) {
-            std::int32_t bitmap = styleOffsetOf(spec, note, page.pageStyle);
+            std::int32_t bitmap = styleOffsetOf(plan, note, page.pageStyle);
             if (bitmap == 0 && !page.bgLayer->empty()) bitmap = file.dataBlock(*page.bgLayer);
             background = layerModule(file, "BGLAYER", bitmap);
         }
         std::int32_t strokes = 0;
         if (!page.strokes.empty()) {
             const std::string payload = plainTotalPath(page.strokes);
-            strokes = spec.strokeForm == StrokeBlockForm::CountFirst ? file.rawBytes(payload) : file.rawBlock(payload);
+            strokes = plan.strokeForm == StrokeBlockForm::CountFirst ? file.rawBytes(payload) : file.rawBlock(payload);
         }
         note.strokeBlocks.push_back(strokes);
         NoteFileBuilder::TextItems items = {

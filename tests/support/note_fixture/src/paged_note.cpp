@@ -65,28 +65,28 @@ std::string smallBitmap(int number, int item) {
 
 }  // namespace
 
-std::string pagedMainLayer(const PagedNoteSpec& spec, int number) {
-    return handwrittenLayer(kPagedNoteWidth, kPagedNoteHeight, seedOf(spec.pages.at(std::size_t(number) - 1), number));
+std::string pagedMainLayer(const PagedNotePlan& plan, int number) {
+    return handwrittenLayer(kPagedNoteWidth, kPagedNoteHeight, seedOf(plan.pages.at(std::size_t(number) - 1), number));
 }
 
-PagedNote buildPagedNote(const PagedNoteSpec& spec) {
+PagedNote buildPagedNote(const PagedNotePlan& plan) {
     PagedNote note;
     NoteFileBuilder& file = note.file;
-    file.header("note", spec.version);
+    file.header("note", plan.version);
     const std::int32_t feature = file.moduleBlock({{"MODULE_LABEL", "none"},
                                                    {"FILE_TYPE", "NOTE"},
-                                                   {"APPLY_EQUIPMENT", spec.model},
-                                                   {"FINALOPERATION_PAGE", std::to_string(spec.finalOperationPage)},
+                                                   {"APPLY_EQUIPMENT", plan.model},
+                                                   {"FINALOPERATION_PAGE", std::to_string(plan.finalOperationPage)},
                                                    {"FILE_ID", "F-paged"}});
     NoteFileBuilder::OffsetItems footer = {{"FILE_FEATURE", feature}};
-    if (spec.styleBlock) {
+    if (plan.styleBlock) {
         note.styleBlock = file.dataBlock(referenceRleEncode(linedBackground()));
-        footer.emplace_back("STYLE_" + spec.style, note.styleBlock);
+        footer.emplace_back("STYLE_" + plan.style, note.styleBlock);
     }
-    if (spec.dirty) footer.emplace_back("DIRTY", *spec.dirty);
+    if (plan.dirty) footer.emplace_back("DIRTY", *plan.dirty);
 
-    for (std::size_t index = 0; index < spec.pages.size(); ++index) {
-        const PagedNotePage& page = spec.pages[index];
+    for (std::size_t index = 0; index < plan.pages.size(); ++index) {
+        const PagedNotePage& page = plan.pages[index];
         const int number = int(index) + 1;
         std::vector<std::string> records;
         for (int stroke = 0; stroke < page.strokes; ++stroke) records.push_back(strokeRecord(number, stroke, false));
@@ -103,7 +103,7 @@ PagedNote buildPagedNote(const PagedNoteSpec& spec) {
         const std::int32_t recognText = page.recognText.empty() ? 0 : file.dataBlock(page.recognText);
         const std::int32_t externalLinks = page.externalLinkInfo.empty() ? 0 : file.dataBlock(page.externalLinkInfo);
         const std::string pageId = page.pageId.empty() ? "P" + std::to_string(number) : page.pageId;
-        NoteFileBuilder::TextItems items = {{"PAGESTYLE", spec.style},
+        NoteFileBuilder::TextItems items = {{"PAGESTYLE", plan.style},
                                             {"PAGESTYLEMD5", "0"},
                                             {"LAYERINFO", "none"},
                                             {"LAYERSEQ", layerSeq + ",BGLAYER"},
@@ -117,7 +117,7 @@ PagedNote buildPagedNote(const PagedNoteSpec& spec) {
                                             {"PAGEID", pageId},
                                             {"EXTERNALLINKINFO", std::to_string(externalLinks)},
                                             {"ORIENTATION", "1000"},
-                                            {"PAGEMACHINETYPE", spec.model}};
+                                            {"PAGEMACHINETYPE", plan.model}};
         if (page.fiveStar) {
             const int x0 = 100 + 20 * page.strokes;
             const int y0 = 1000 + 10 * number;

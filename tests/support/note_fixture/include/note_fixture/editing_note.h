@@ -3,11 +3,11 @@
 // given rectangles and a blank or given MAINLAYER; the marking strokes that stand for titles and
 // links in a page's stroke list; and the caller's temporary stroke files.
 //
-//     EditingNoteSpec spec;
-//     spec.pages.resize(1);
-//     spec.pages[0].titles = {{400, 800, 960, 128}};
-//     spec.pages[0].strokes = {StrokeRecord(titleMarkingStroke({400, 800, 960, 128}, 1, {})).bytes()};
-//     buildEditingNote(spec).file.writeFile(path);
+//     EditingNotePlan plan;
+//     plan.pages.resize(1);
+//     plan.pages[0].titles = {{400, 800, 960, 128}};
+//     plan.pages[0].strokes = {StrokeRecord(titleMarkingStroke({400, 800, 960, 128}, 1, {})).bytes()};
+//     buildEditingNote(plan).file.writeFile(path);
 
 #include "note_fixture/note_file_builder.h"
 #include "note_fixture/stroke_record_builder.h"
@@ -32,7 +32,7 @@ struct EditingPage {
     std::string layerSeq = "MAINLAYER,BGLAYER";
 };
 
-struct EditingNoteSpec {
+struct EditingNotePlan {
     std::string model = "KESTREL";
     std::optional<std::int32_t> dirty{};
     std::vector<EditingPage> pages;
@@ -44,7 +44,7 @@ struct EditingNote {
     std::vector<std::vector<std::int32_t>> linkBlocks;
 };
 
-EditingNote buildEditingNote(const EditingNoteSpec& spec);
+EditingNote buildEditingNote(const EditingNotePlan& plan);
 // Width and height of a page of the model and orientation.
 std::array<int, 2> editingPageSize(const std::string& model, int orientation);
 

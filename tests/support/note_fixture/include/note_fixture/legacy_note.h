@@ -12,7 +12,7 @@ namespace iw::test {
 inline constexpr int kLegacyRows = 1404;
 inline constexpr int kLegacyColumns = 1888;
 
-struct LegacyPageSpec {
+struct LegacyPagePlan {
     std::int32_t pageNumber = 1;
     // Little-endian 16-bit pixels, row after row; empty for a page with DATA 0.
     std::string pixels{};
@@ -21,13 +21,13 @@ struct LegacyPageSpec {
     std::string packedOverride{};
 };
 
-struct LegacyNoteSpec {
+struct LegacyNotePlan {
     std::string version = "IW_FILE_ASA_20190529";
-    std::vector<LegacyPageSpec> pages{};
+    std::vector<LegacyPagePlan> pages{};
 };
 
 // The file's bytes.
-std::string buildLegacyNote(const LegacyNoteSpec& spec);
+std::string buildLegacyNote(const LegacyNotePlan& plan);
 
 // A page of 1404 x 1888 pixels: value(row, column) of the four legacy codes 0, 0x2104, 0xE1E2
 // and 0xFFFF, and a few other values, in a pattern that differs along both axes.

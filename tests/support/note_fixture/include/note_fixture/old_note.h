@@ -3,12 +3,12 @@
 // keywords with their text blocks, titles with their bitmap blocks, style blocks, and pages
 // with layers, a stroke block and the ten keys of the old page block:
 //
-//     OldNoteSpec spec{.version = "IW_FILE_VER_20200001", .strokeForm = StrokeBlockForm::CountFirst};
-//     spec.pages.push_back({.mainLayer = rle, .strokes = {record.bytes()}});
-//     const OldNote note = buildOldNote(spec);
+//     OldNotePlan plan{.version = "IW_FILE_VER_20200001", .strokeForm = StrokeBlockForm::CountFirst};
+//     plan.pages.push_back({.mainLayer = rle, .strokes = {record.bytes()}});
+//     const OldNote note = buildOldNote(plan);
 //     note.file.writeFile(path);
 //
-// Every block is written in the order of the spec; the footer names them and the tail ends the
+// Every block is written in the order of the plan; the footer names them and the tail ends the
 // file.
 
 #include "note_fixture/note_file_builder.h"
@@ -71,7 +71,7 @@ struct OldPage {
     std::string footerKey{};                 // empty: "PAGE" + the page's position from 1
 };
 
-struct OldNoteSpec {
+struct OldNotePlan {
     std::string version;
     std::string typeWord = "note";  // "mark" for a mark file
     StrokeBlockForm strokeForm = StrokeBlockForm::LengthFirst;
@@ -98,6 +98,6 @@ struct OldNote {
     std::int32_t footer = 0;
 };
 
-OldNote buildOldNote(const OldNoteSpec& spec);
+OldNote buildOldNote(const OldNotePlan& plan);
 
 }  // namespace iw::test

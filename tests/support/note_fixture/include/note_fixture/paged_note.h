@@ -2,11 +2,11 @@
 // A current note of N pages with everything the page edits move around, for tests and
 // benchmarks:
 //
-//     PagedNoteSpec spec;
-//     spec.pages.resize(5);
-//     spec.pages[1].keywords = {"kestrel", "wren"};
-//     spec.pages[2].titles = 1;
-//     const PagedNote note = buildPagedNote(spec);
+//     PagedNotePlan plan;
+//     plan.pages.resize(5);
+//     plan.pages[1].keywords = {"kestrel", "wren"};
+//     plan.pages[2].titles = 1;
+//     const PagedNote note = buildPagedNote(plan);
 //     note.file.writeFile(path);
 //
 // Every page has a MAINLAYER of its own (handwritten lines from its seed, pagedMainLayer gives
@@ -42,7 +42,7 @@ struct PagedNotePage {
     std::string pageId{};                 // "" gives "P<number>"
 };
 
-struct PagedNoteSpec {
+struct PagedNotePlan {
     std::string version = "IW_FILE_VER_20260016";
     std::string model = "KESTREL";
     std::string style = "style_lines";
@@ -59,8 +59,8 @@ struct PagedNote {
     std::int32_t styleBlock = 0;  // 0 without one
 };
 
-PagedNote buildPagedNote(const PagedNoteSpec& spec);
-// The MAINLAYER pixels of the page (number from 1) of the spec.
-std::string pagedMainLayer(const PagedNoteSpec& spec, int number);
+PagedNote buildPagedNote(const PagedNotePlan& plan);
+// The MAINLAYER pixels of the page (number from 1) of the plan.
+std::string pagedMainLayer(const PagedNotePlan& plan, int number);
 
 }  // namespace iw::test
