@@ -186,6 +186,16 @@ NoteSnapshot readNoteSnapshot(const std::string& path) {
     return snapshot;
 }
 
+std::vector<unsigned char> decodePagePixels(const std::vector<unsigned char>& bitmap, std::string_view version) {
+    IwLayerFeature layer;
+    layer.LAYERNAME = "bitmap";
+    layer.LAYERBITMAP = layer.m_siteCompressData = 1;  // any site: the bytes are held
+    layer.m_p_comopressData = bitmap;
+    layer.m_p_comopressData.push_back(0);  // the reader's buffers hold one byte beyond the stream
+    layer.m_lenCompressData = bitmap.size();
+    return decodedPixels(layer, version);
+}
+
 void numberStrokesInPageOrder(NoteSnapshot& snapshot) {
     for (PageSnapshot& page : snapshot.pages) {
         std::int32_t number = 0;

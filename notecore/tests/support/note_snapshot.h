@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace notecore::test {
@@ -55,6 +56,10 @@ struct NoteSnapshot {
 // Reads the note at path; a failed read is a test failure (ADD_FAILURE) and ends the snapshot
 // where it happened.
 NoteSnapshot readNoteSnapshot(const std::string& path);
+
+// A layer or style bitmap of a note of that version decoded at the 1404 x 1872 page; empty (and a
+// test failure) when it does not decode.
+std::vector<unsigned char> decodePagePixels(const std::vector<unsigned char>& bitmap, std::string_view version);
 
 // Numbers each page's strokes 0, 1, 2, ... as a rewrite writes them (the loaders of some old
 // layouts leave gaps).

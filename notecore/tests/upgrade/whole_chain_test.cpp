@@ -1,132 +1,262 @@
 // Builder-made notes of every older version through the note dispatcher to the current
-// version: each ends sound, with its blocks back to back, and with its pages, keywords and
-// strokes read back.
+// version: each ends sound, with its blocks back to back, and reads back field by field as the
+// builder wrote it, changed only by the conversions the steps on its way make. A write failure
+// at any write point of any run leaves the note as it was before the failing step.
 
+#include "IwProcess/IwFileProcess/iw_data_file.h"
+#include "IwProcess/IwFileProcess/iwdatafile/layer_regrouping.h"
+#include "IwProcess/IwFileProcess/iwdatafile/title_redraw.h"
+#include "IwProcess/iwgenericsfunction/five_star_strokes.h"
+#include "IwProcess/iwgenericsfunction/rect_text.h"
+#include "IwProcess/iwgenericsfunction/trail_upgrades.h"
 #include "IwProcess/iwprocessglobal/file_identification.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
-#include "note_fixture/temp_folder.h"
 #include "log/note_clock.h"
 #include "note_fixture/file_bytes.h"
+#include "note_fixture/rle_stream_builder.h"
+#include "note_fixture/temp_folder.h"
 #include "notecore/notecore.h"
-#include "system_call_seam.h"
+#include "stored_layouts.h"
 #include "support/note_snapshot.h"
 #include "support/offset_audit.h"
 #include "upgrade_notes.h"
+#include "write_points.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iomanip>
+#include <sstream>
+#include <regex>
 
 namespace notecore {
 namespace {
 
-using iw::test::StrokeBlockForm;
-using iw::test::StrokeLayout;
 using iw::test::TempFolder;
 using testing::IsEmpty;
 
-struct VersionCase {
-    std::string version;
-    StrokeLayout layout;
-    StrokeBlockForm form = StrokeBlockForm::LengthFirst;
-};
+constexpr std::string_view kCurrent = "IW_FILE_VER_20260016";
+constexpr std::int32_t kMaxX = 20967, kMaxY = 15725;
+constexpr int kPagePixelsWide = 1404;
 
-std::vector<VersionCase> noteVersions() {
-    std::vector<VersionCase> cases = {{"IW_FILE_VER_20200001", StrokeLayout::Layout0001, StrokeBlockForm::CountFirst},
-                                      {"IW_FILE_VER_20200002", StrokeLayout::Layout0002, StrokeBlockForm::CountFirst}};
-    for (const char* version : {"IW_FILE_VER_20200003", "IW_FILE_VER_20200005", "IW_FILE_VER_20200006"})
-        cases.push_back({version, StrokeLayout::Layout016});
-    for (const char* version : {"IW_FILE_VER_20200007", "IW_FILE_VER_20200008", "IW_FILE_VER_20210009",
-                                "IW_FILE_VER_20210010", "IW_FILE_VER_20220011", "IW_FILE_VER_20220012"})
-        cases.push_back({version, StrokeLayout::Layout007});
-    for (const char* version : {"IW_FILE_VER_20220013", "IW_FILE_VER_20230014", "IW_FILE_VER_20230015"})
-        cases.push_back({version, StrokeLayout::Current});
-    return cases;
+bool before(std::string_view version, std::string_view step) { return compareFileVersions(version, step) < 0; }
+
+std::string writeNoteOfVersion(const TempFolder& folder, std::string_view version) {
+    const std::string path = folder.file("chain.note");
+    const test::StoredLayout stored = test::storedLayoutOf(version);
+    iw::test::buildOldNote(test::threePageNote(std::string(version), stored.layout, stored.form)).file.writeFile(path);
+    return path;
 }
 
-TEST(WholeNoteChain, EveryOlderVersionReachesTheCurrentOne) {
+std::string valueOf(const ItemList& items, std::string_view key) {
+    const auto found = std::find_if(items.begin(), items.end(), [key](const auto& item) { return item.first == key; });
+    return found == items.end() ? std::string() : found->second;
+}
+
+void setValue(ItemList& items, std::string_view key, const std::string& value) {
+    for (auto& item : items)
+        if (item.first == key) item.second = value;
+}
+
+// The note's titles with their bitmaps, as the steps read them.
+std::vector<IwTitleFeature> titlesOf(const std::string& path, std::size_t count) {
+    std::vector<IwTitleFeature> titles(count);
+    IwDataFile dataFile;
+    if (!dataFile.init_datafile(path)) ADD_FAILURE() << "cannot bind " << path;
+    for (std::size_t n = 0; n < count; ++n) {
+        if (dataFile.fileLoad().loadNoteTitleFeature(titles[n], path, static_cast<std::int32_t>(n + 1), true) != 0)
+            ADD_FAILURE() << "title " << n + 1 << " not read";
+    }
+    return titles;
+}
+
+// The footer keys of the titles, in the order they are read.
+std::vector<std::string> titleKeysOf(const test::NoteSnapshot& note) {
+    std::vector<std::string> keys;
+    std::copy_if(note.footerKeys.begin(), note.footerKeys.end(), std::back_inserter(keys),
+                 [](const std::string& key) { return key.starts_with("TITLE_"); });
+    return keys;
+}
+
+// The page an annotation's footer key names ("KEYWORD_" or "TITLE_" + 4 page digits + ...).
+int pageOfKey(const std::string& key) { return std::stoi(key.substr(key.find('_') + 1, 4)); }
+
+// Footer keys the later layouts give: the page, then the rectangle's top (and left for titles).
+std::string fourDigits(int value) {
+    std::ostringstream text;
+    text << std::setw(4) << std::setfill('0') << value;
+    return text.str();
+}
+std::string keywordKey(int page, const Rect& rect) { return "KEYWORD_" + fourDigits(page) + fourDigits(rect.y); }
+std::string titleKey(int page, const Rect& rect) {
+    return "TITLE_" + fourDigits(page) + fourDigits(rect.y) + fourDigits(rect.x);
+}
+
+// The whole-page title bitmap cut to its rectangle.
+std::string cutTitleBitmap(const std::string& data, const Rect& rect, std::string_view version) {
+    const std::vector<unsigned char> page = test::decodePagePixels({data.begin(), data.end()}, version);
+    std::string cut;
+    for (int row = rect.y; row < rect.y + rect.height; ++row)
+        cut.append(reinterpret_cast<const char*>(page.data()) + row * kPagePixelsWide + rect.x,
+                   static_cast<std::size_t>(rect.width));
+    return iw::test::referenceRleEncode(cut);
+}
+
+// FIVESTAR entries of the page's five-star strokes: their first five points and the flag 1.
+std::vector<std::string> fiveStarTexts(const TrailList& strokes) {
+    std::vector<std::string> texts;
+    for (const FiveStarEntry& entry : fiveStarEntriesOf(strokes)) {
+        std::string text;
+        for (const std::int32_t value : entry.headPoints) text += std::to_string(value) + ",";
+        texts.push_back(text + std::to_string(entry.value));
+    }
+    return texts;
+}
+
+// The note the chain is to leave from source (read at version from): the conversions of each
+// step on the way applied. Ids the chain gives anew come from upgraded, once they have the form
+// of new ids.
+test::NoteSnapshot expectedAfterChain(const test::NoteSnapshot& source, const std::vector<IwTitleFeature>& titles,
+                                      std::string_view from, const test::NoteSnapshot& upgraded) {
+    test::NoteSnapshot expected = source;
+    expected.version = kCurrent;
+    if (from == "IW_FILE_VER_20230015") return expected;  // the last step rewrites only the header
+
+    // New ids from the rewrite of 20220011 to 20220013 (a 20220012 note changes only its header).
+    if (before(from, "IW_FILE_VER_20220012")) {
+        EXPECT_TRUE(std::regex_match(upgraded.feature.FILE_ID, std::regex("^F[0-9]{20}[0-9A-Za-z]{12}$")));
+        expected.feature.FILE_ID = upgraded.feature.FILE_ID;
+        for (std::size_t page = 0; page < expected.pages.size() && page < upgraded.pages.size(); ++page) {
+            const std::string id = valueOf(upgraded.pages[page].values, "PAGEID");
+            EXPECT_TRUE(std::regex_match(id, std::regex("^P[0-9]{20}[0-9A-Za-z]{12}$"))) << id;
+            setValue(expected.pages[page].values, "PAGEID", id);
+        }
+    }
+
+    // Styles no page uses are dropped at 20210010 and the white style is always there; a page
+    // whose style the note does not store goes on the white style.
+    const auto stored = [&expected](const std::string& style) {
+        return std::any_of(expected.styles.begin(), expected.styles.end(),
+                           [&style](const auto& block) { return block.first == "STYLE_" + style; });
+    };
+    for (test::PageSnapshot& page : expected.pages) {
+        if (!stored(valueOf(page.values, "PAGESTYLE"))) setValue(page.values, "PAGESTYLE", "style_white");
+    }
+    if (before(from, "IW_FILE_VER_20210010")) {
+        std::erase_if(expected.styles, [&expected](const auto& block) {
+            return std::none_of(expected.pages.begin(), expected.pages.end(), [&block](const test::PageSnapshot& page) {
+                return block.first == "STYLE_" + valueOf(page.values, "PAGESTYLE");
+            });
+        });
+    }
+    const auto styleBytes = [&expected](const std::string& style) {
+        for (const auto& [key, bytes] : expected.styles) {
+            if (key == "STYLE_" + style) return bytes;
+        }
+        ADD_FAILURE() << "no style " << style;
+        return std::string();
+    };
+
+    for (std::size_t number = 0; number < expected.pages.size(); ++number) {
+        test::PageSnapshot& page = expected.pages[number];
+        const int pageNumber = static_cast<int>(number + 1);
+        setValue(page.values, "ORIENTATION", "1000");
+        // FIVESTAR rebuilt from the five-star strokes the oldest loaders give.
+        if (before(from, "IW_FILE_VER_20200006")) {
+            std::erase_if(page.values, [](const auto& item) { return item.first == "FIVESTAR"; });
+            for (const std::string& text : fiveStarTexts(page.strokes)) page.values.emplace_back("FIVESTAR", text);
+        }
+        IwCommon common;
+        // Regrouped at 20210010, whose loader gives marker pens their colour variants.
+        if (before(from, "IW_FILE_VER_20210010")) {
+            EXPECT_TRUE(regroupStrokesByLayer(common, page.strokes));
+            for (TrailContainer& stroke : page.strokes) stroke.toMarkerColor();
+        }
+        std::vector<IwTitleFeature> pageTitles;
+        for (std::size_t n = 0; n < titles.size() && before(from, "IW_FILE_VER_20220011"); ++n) {
+            if (pageOfKey(titleKeysOf(source).at(n)) != pageNumber) continue;
+            pageTitles.push_back(titles[n]);
+            page.strokes.push_back(titleStrokeFromRecord(titles[n], pageNumber, kMaxX, kMaxY));
+        }
+        for (TrailContainer& stroke : page.strokes) {
+            if (before(from, "IW_FILE_VER_20230014")) widenKindText(stroke);
+            upgradeTrailColor(stroke);
+        }
+        for (test::LayerSnapshot& layer : page.layers) {
+            if (layer.key == "MAINLAYER" && !pageTitles.empty()) {
+                IwLayerFeature main;
+                main.LAYERNAME = "MAINLAYER";
+                main.LAYERBITMAP = main.m_siteCompressData = 1;
+                main.m_p_comopressData = layer.bitmap;
+                main.m_p_comopressData.push_back(0);
+                main.m_lenCompressData = layer.bitmap.size();
+                EXPECT_EQ(redrawTitlesIntoLayer(main, pageTitles), TitleRedraw::Done);
+                layer.bitmap.assign(main.m_p_comopressData.begin(),
+                                    main.m_p_comopressData.begin() + static_cast<std::ptrdiff_t>(main.m_lenCompressData));
+                layer.pixels = test::decodePagePixels(layer.bitmap, kCurrent);
+            }
+            if (layer.key == "BGLAYER") {
+                // Written afresh on the page's style, typed as the note.
+                layer.type = "NOTE";
+                const std::string bytes = styleBytes(valueOf(page.values, "PAGESTYLE"));
+                layer.bitmap.assign(bytes.begin(), bytes.end());
+                layer.pixels = test::decodePagePixels(layer.bitmap, kCurrent);
+            }
+        }
+    }
+    test::numberStrokesInPageOrder(expected);
+
+    // Titles older than 20220011 live on only as title strokes; later ones are cut to their
+    // rectangle at 20230014. Keywords and titles are keyed by page and rectangle.
+    std::vector<std::string> titleKeys, keywordKeys;
+    if (before(from, "IW_FILE_VER_20220011")) {
+        expected.titles.clear();
+    } else {
+        for (std::size_t n = 0; n < expected.titles.size(); ++n) {
+            test::AnnotationSnapshot& title = expected.titles[n];
+            const Rect rect = textToRect(valueOf(title.values, "TITLERECT"));
+            titleKeys.push_back(titleKey(pageOfKey(titleKeysOf(source)[n]), rect));
+            if (before(from, "IW_FILE_VER_20230014")) title.data = cutTitleBitmap(title.data, rect, from);
+        }
+    }
+    for (const test::AnnotationSnapshot& keyword : expected.keywords)
+        keywordKeys.push_back(keywordKey(std::stoi(valueOf(keyword.values, "KEYWORDPAGE")),
+                                         textToRect(valueOf(keyword.values, "KEYWORDRECT"))));
+    std::vector<std::string> footer;
+    for (const std::string& key : source.footerKeys) {
+        if (key.starts_with("TITLE_")) continue;
+        if (key.starts_with("KEYWORD_")) continue;
+        if (key.starts_with("STYLE_") && !stored(key.substr(6))) continue;
+        if (key == "FILE_FEATURE") {
+            footer.insert(footer.end(), titleKeys.begin(), titleKeys.end());
+            footer.insert(footer.end(), keywordKeys.begin(), keywordKeys.end());
+            footer.insert(footer.end(), {"COVER_0", "DIRTY"});
+        }
+        footer.push_back(key);
+    }
+    expected.footerKeys = footer;
+    return expected;
+}
+
+TEST(WholeNoteChain, EveryOlderVersionReachesTheCurrentOneWithItsContent) {
     const std::int64_t context = createInkWardenNote();
-    for (const VersionCase& c : noteVersions()) {
-        SCOPED_TRACE(c.version);
-        TempFolder folder;
-        const std::string path = folder.file("chain.note");
-        iw::test::buildOldNote(test::threePageNote(c.version, c.layout, c.form)).file.writeFile(path);
+    for (const std::string_view version : test::kOlderVersions) {
+        SCOPED_TRACE(version);
+        const TempFolder folder;
+        const std::string path = writeNoteOfVersion(folder, version);
+        const test::NoteSnapshot source = test::readNoteSnapshot(path);
+        const std::vector<IwTitleFeature> titles = titlesOf(path, source.titles.size());
         ASSERT_TRUE(updateNoteFile(path.c_str(), folder.file("chain.bak").c_str(), context));
-        EXPECT_EQ(readFileVersion(path.c_str()), "IW_FILE_VER_20260016");
+        EXPECT_EQ(readFileVersion(path.c_str()), kCurrent);
         EXPECT_TRUE(verifyFileUseful(path.c_str()));
         EXPECT_THAT(test::auditOffsets(path), IsEmpty());
         EXPECT_FALSE(std::filesystem::exists(path + ".update"));
-        const test::NoteSnapshot note = test::readNoteSnapshot(path);
-        ASSERT_EQ(note.pages.size(), 3u);
-        EXPECT_EQ(note.keywords.size(), 2u);
-        // Handwriting stays; titles of the older layouts arrive as title strokes of their page.
-        const auto handwriting = [](const TrailList& strokes) {
-            return std::count_if(strokes.begin(), strokes.end(), [](const TrailContainer& s) { return !s.isTitleTrail(); });
-        };
-        EXPECT_EQ(handwriting(note.pages[1].strokes), 1);
-        EXPECT_EQ(handwriting(note.pages[2].strokes), 0);
-        EXPECT_EQ(note.pages[0].layers.front().bitmap.empty(), false);
-    }
-    freeCommon(context);
-}
-
-// Keeps the note's bytes at every pause between two steps of a run.
-class StepStates final : public NoteClock {
-public:
-    explicit StepStates(std::string path) : path_(std::move(path)) { setNoteClock(this); }
-    ~StepStates() override { setNoteClock(nullptr); }
-    WallTime now() const override { return WallTime{}; }
-    void sleepFor(std::chrono::milliseconds duration) override {
-        if (duration == std::chrono::milliseconds(10)) states.push_back(iw::test::readFileBytes(path_));
-    }
-    std::vector<std::string> states;
-
-private:
-    std::string path_;
-};
-
-TEST(WholeNoteChain, AWriteFailureAtEachWritePointLeavesTheStateBeforeTheFailingStep) {
-    const std::int64_t context = createInkWardenNote();
-    TempFolder folder;
-    const std::string path = folder.file("chain.note");
-    const std::string initial =
-        iw::test::buildOldNote(test::threePageNote("IW_FILE_VER_20220013", StrokeLayout::Current,
-                                                   StrokeBlockForm::LengthFirst)).file.bytes();
-    iw::test::writeFileBytes(path, initial);
-    std::vector<std::string> states{initial};
-    int writes = 0;
-    {
-        StepStates clock(path);
-        test::SystemCallSeam seam;
-        seam.calls().fwrite = [&writes](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-            ++writes;
-            return std::fwrite(data, size, count, stream);
-        };
-        ASSERT_TRUE(updateNoteFile(path.c_str(), "", context));
-        states.insert(states.end(), clock.states.begin(), clock.states.end());
-    }
-    const std::string current = iw::test::readFileBytes(path);
-    ASSERT_GT(writes, 10);
-    for (int failing = 0; failing < writes; ++failing) {
-        SCOPED_TRACE(testing::Message() << "write " << failing);
-        iw::test::writeFileBytes(path, initial);
-        {
-            test::SystemCallSeam seam;
-            int call = 0;
-            seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-                if (call++ != failing) return std::fwrite(data, size, count, stream);
-                errno = ENOSPC;
-                return std::size_t{0};
-            };
-            EXPECT_FALSE(updateNoteFile(path.c_str(), "", context));
-        }
-        const std::string after = iw::test::readFileBytes(path);
-        EXPECT_NE(std::find(states.begin(), states.end(), after), states.end());
-        EXPECT_FALSE(std::filesystem::exists(path + ".update"));
-        EXPECT_TRUE(updateNoteFile(path.c_str(), "", context));
-        EXPECT_EQ(iw::test::readFileBytes(path), current);
+        const test::NoteSnapshot upgraded = test::readNoteSnapshot(path);
+        EXPECT_EQ(upgraded.version, kCurrent);
+        const test::NoteSnapshot expected = expectedAfterChain(source, titles, version, upgraded);
+        test::expectSameContent(expected, upgraded);
     }
     freeCommon(context);
 }
