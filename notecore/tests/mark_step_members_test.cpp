@@ -8,13 +8,14 @@
 #include "mark_chain.h"
 #include "note_fixture/file_bytes.h"
 #include "note_fixture/temp_folder.h"
-#include "system_call_seam.h"
+#include "sibling_checks.h"
+#include "stored_layouts.h"
 #include "upgrade_marks.h"
+#include "write_points.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <ostream>
 
@@ -24,8 +25,6 @@ namespace {
 using iw::test::LogCapture;
 using iw::test::readFileBytes;
 using iw::test::TempFolder;
-using test::StrokeBlockForm;
-using test::StrokeLayout;
 using testing::Contains;
 using testing::Not;
 using testing::StartsWith;
@@ -54,15 +53,9 @@ const Member kMembers[] = {
     {"updateMark15", "IW_FILE_VER_20230014", true, 35, kStale},
 };
 
-// The stroke layout and block form a mark of that version stores.
 test::OldNotePlan markOfVersion(const std::string& version) {
-    if (version < "IW_FILE_VER_20200002")
-        return test::threePageMark(version, StrokeLayout::Layout0001, StrokeBlockForm::CountFirst);
-    if (version == "IW_FILE_VER_20200002")
-        return test::threePageMark(version, StrokeLayout::Layout0002, StrokeBlockForm::CountFirst);
-    if (version < "IW_FILE_VER_20200007")
-        return test::threePageMark(version, StrokeLayout::Layout016, StrokeBlockForm::LengthFirst);
-    return test::threePageMark(version, StrokeLayout::Current, StrokeBlockForm::LengthFirst);
+    const test::StoredLayout stored = test::storedLayoutOf(version);
+    return test::threePageMark(version, stored.layout, stored.form);
 }
 
 class MarkStepMember : public testing::TestWithParam<Member> {
@@ -77,15 +70,7 @@ protected:
 
     std::int32_t run() { return test::runMarkStep(*row, common, mark, backup); }
 
-    // The mark holds its old bytes and no descriptor of this process names the sibling.
-    void expectMarkKept() {
-        EXPECT_EQ(readFileBytes(mark), original);
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            std::error_code error;
-            const auto target = std::filesystem::read_symlink(entry.path(), error);
-            EXPECT_FALSE(!error && target.string().starts_with(sibling)) << "sibling still open";
-        }
-    }
+    void expectMarkKept() { test::expectFileKeptAndSiblingClosed(mark, original, sibling); }
 
     TempFolder folder;
     const std::string mark = folder.file("page.mark");
@@ -140,27 +125,13 @@ TEST_P(MarkStepMember, SiblingThatCannotBeRemoved) {
 }
 
 TEST_P(MarkStepMember, EveryWritePointInTurn) {
-    int writes = 0;
-    {
-        const std::string copy = folder.file("copy.mark");
-        std::filesystem::copy_file(mark, copy);
-        test::SystemCallSeam seam;
-        seam.calls().fwrite = [&writes](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-            ++writes;
-            return std::fwrite(data, size, count, stream);
-        };
-        ASSERT_EQ(test::runMarkStep(*row, common, copy, folder.file("backup/copy.mark")), 0);
-    }
+    const std::string copy = folder.file("copy.mark");
+    std::filesystem::copy_file(mark, copy);
+    const int writes = test::countStreamWrites(
+        [&] { ASSERT_EQ(test::runMarkStep(*row, common, copy, folder.file("backup/copy.mark")), 0); });
     ASSERT_GT(writes, 15);
-    for (int failing = 0; failing < writes; ++failing) {
-        test::SystemCallSeam seam;
-        int call = 0;
-        seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-            if (call++ != failing) return std::fwrite(data, size, count, stream);
-            errno = ENOSPC;
-            return std::size_t{0};
-        };
-        EXPECT_NE(run(), 0) << "write " << failing;
+    for (int failing = 1; failing <= writes; ++failing) {
+        test::withStreamWriteFailing(failing, [&] { EXPECT_NE(run(), 0) << "write " << failing; });
         expectMarkKept();
     }
 }

@@ -7,8 +7,10 @@
 #include "log_capture/log_capture.h"
 #include "note_fixture/file_bytes.h"
 #include "note_fixture/temp_folder.h"
+#include "sibling_checks.h"
 #include "system_call_seam.h"
 #include "upgrade_notes.h"
+#include "write_points.h"
 
 #include <fcntl.h>
 
@@ -47,15 +49,7 @@ protected:
         return runRewriteStep(step, dataFile, common, path);
     }
 
-    // The note holds its old bytes and no descriptor of this process names the sibling.
-    void expectNoteKept() {
-        EXPECT_EQ(readFileBytes(path), original);
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            std::error_code error;
-            const auto target = std::filesystem::read_symlink(entry.path(), error);
-            EXPECT_FALSE(!error && target.string().starts_with(sibling)) << "sibling still open";
-        }
-    }
+    void expectNoteKept() { test::expectFileKeptAndSiblingClosed(path, original, sibling); }
 };
 
 TEST_F(UpgradeStepFailure, StopRequestAtTheStartOfPageTwo) {
@@ -129,28 +123,15 @@ TEST_F(UpgradeStepFailure, RenameRefusedLeavesTheVerifiedSibling) {
 }
 
 TEST_F(UpgradeStepFailure, EveryWritePointInTurn) {
-    int writes = 0;
-    {
-        const std::string copy = folder.file("copy.note");
-        std::filesystem::copy_file(path, copy);
-        test::SystemCallSeam seam;
-        seam.calls().fwrite = [&writes](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-            ++writes;
-            return std::fwrite(data, size, count, stream);
-        };
+    const std::string copy = folder.file("copy.note");
+    std::filesystem::copy_file(path, copy);
+    const int writes = test::countStreamWrites([&] {
         IwDataFile dataFile;
         ASSERT_EQ(runRewriteStep(updateFile1Step(), dataFile, common, copy), 0);
-    }
+    });
     ASSERT_GT(writes, 20);
-    for (int failing = 0; failing < writes; ++failing) {
-        test::SystemCallSeam seam;
-        int call = 0;
-        seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-            if (call++ != failing) return std::fwrite(data, size, count, stream);
-            errno = ENOSPC;
-            return std::size_t{0};
-        };
-        EXPECT_NE(run(updateFile1Step()), 0) << "write " << failing;
+    for (int failing = 1; failing <= writes; ++failing) {
+        test::withStreamWriteFailing(failing, [&] { EXPECT_NE(run(updateFile1Step()), 0) << "write " << failing; });
         expectNoteKept();
     }
     test::SystemCallSeam seam;

@@ -1,6 +1,7 @@
 #pragma once
 // Counts the write points of an edit (each stream write, flush and sync), then runs the edit
-// again once per point with ENOSPC injected there.
+// again once per point with ENOSPC injected there. The StreamWrite forms count and fail only
+// the stream writes.
 
 #include "system_call_seam.h"
 
@@ -40,6 +41,30 @@ inline void withWritePointFailing(int failing, const std::function<void()>& edit
     };
     seam.calls().fflush = [&](std::FILE* stream) { return fails() ? EOF : std::fflush(stream); };
     seam.calls().fsync = [&](int descriptor) { return fails() ? -1 : ::fsync(descriptor); };
+    edit();
+}
+
+// The number of stream writes the edit makes when nothing fails.
+inline int countStreamWrites(const std::function<void()>& edit) {
+    int writes = 0;
+    SystemCallSeam seam;
+    seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+        ++writes;
+        return std::fwrite(data, size, count, stream);
+    };
+    edit();
+    return writes;
+}
+
+// Runs the edit with its stream write failing (numbered from 1) with ENOSPC.
+inline void withStreamWriteFailing(int failing, const std::function<void()>& edit) {
+    SystemCallSeam seam;
+    int write = 0;
+    seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+        if (++write != failing) return std::fwrite(data, size, count, stream);
+        errno = ENOSPC;
+        return std::size_t{0};
+    };
     edit();
 }
 

@@ -135,8 +135,8 @@ test::NoteSnapshot expectedAfterChain(const test::NoteSnapshot& source, const st
         }
     }
 
-    // Styles no page uses are dropped at 20210010 and the white style is always there; a page
-    // whose style the note does not store goes on the white style.
+    // A page whose style the note does not store goes on the white style; styles no page uses
+    // are dropped at 20210010.
     const auto stored = [&expected](const std::string& style) {
         return std::any_of(expected.styles.begin(), expected.styles.end(),
                            [&style](const auto& block) { return block.first == "STYLE_" + style; });
@@ -260,6 +260,92 @@ TEST(WholeNoteChain, EveryOlderVersionReachesTheCurrentOneWithItsContent) {
     }
     freeCommon(context);
 }
+
+// Keeps the note's bytes at every pause between two steps of a run.
+class StepStates final : public NoteClock {
+public:
+    explicit StepStates(std::string path) : path_(std::move(path)) { setNoteClock(this); }
+    ~StepStates() override { setNoteClock(nullptr); }
+    WallTime now() const override { return WallTime{}; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        if (duration == std::chrono::milliseconds(10)) states.push_back(iw::test::readFileBytes(path_));
+    }
+    std::vector<std::string> states;
+
+private:
+    std::string path_;
+};
+
+// The note's bytes with the ids a run gives anew masked (ids have one length, so nothing moves).
+std::string withNewIdsMasked(const std::string& bytes) {
+    static const std::regex id("<(FILE_ID|PAGEID):[FP][0-9]{20}[0-9A-Za-z]{12}>");
+    return std::regex_replace(bytes, id, "<$1:(new id)>");
+}
+
+// The note with the ids a run gives anew left out.
+test::NoteSnapshot withoutNewIds(test::NoteSnapshot note) {
+    note.feature.FILE_ID.clear();
+    for (test::PageSnapshot& page : note.pages) setValue(page.values, "PAGEID", "");
+    return note;
+}
+
+// The states a failure may leave: each state between two steps, and, for a step that only
+// rewrites the header in place, the state before it with the header of the state after it.
+std::vector<std::string> statesAFailureMayLeave(const std::vector<std::string>& between) {
+    std::vector<std::string> states = between;
+    constexpr std::size_t kHeader = 24;  // type word and version
+    for (std::size_t next = 1; next < between.size(); ++next)
+        states.push_back(between[next].substr(0, kHeader) + between[next - 1].substr(kHeader));
+    return states;
+}
+
+// One run per older version (each its own test, as the runs of the oldest versions pass
+// hundreds of write points).
+class WholeNoteChainFailures : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(WholeNoteChainFailures, AWriteFailureAtEachWritePointLeavesTheStateBeforeTheFailingStep) {
+    const std::int64_t context = createInkWardenNote();
+    {
+        const std::string_view version = GetParam();
+        const TempFolder folder;
+        const std::string path = writeNoteOfVersion(folder, version);
+        const std::string initial = iw::test::readFileBytes(path);
+        std::vector<std::string> states{initial};
+        int points = 0;
+        {
+            StepStates clock(path);
+            points = test::countWritePoints([&] { EXPECT_TRUE(updateNoteFile(path.c_str(), "", context)); });
+            states.insert(states.end(), clock.states.begin(), clock.states.end());
+        }
+        std::transform(states.begin(), states.end(), states.begin(), withNewIdsMasked);
+        states = statesAFailureMayLeave(states);
+        const std::string done = withNewIdsMasked(iw::test::readFileBytes(path));
+        const test::NoteSnapshot upgraded = withoutNewIds(test::readNoteSnapshot(path));
+        ASSERT_GT(points, 5);
+        for (int failing = 1; failing <= points; ++failing) {
+            SCOPED_TRACE(testing::Message() << "write point " << failing << " of " << points);
+            iw::test::writeFileBytes(path, initial);
+            bool result = true;
+            test::withWritePointFailing(failing, [&] { result = updateNoteFile(path.c_str(), "", context); });
+            const std::string after = withNewIdsMasked(iw::test::readFileBytes(path));
+            // A sync once a step has moved its file over the note leaves that step done.
+            if (result) {
+                EXPECT_TRUE(after == done) << "a run that went through is not complete";
+            } else {
+                EXPECT_NE(std::find(states.begin(), states.end(), after), states.end()) << "not a state between steps";
+            }
+            EXPECT_FALSE(std::filesystem::exists(path + ".update"));
+        }
+        ASSERT_TRUE(updateNoteFile(path.c_str(), "", context));
+        test::expectSameContent(upgraded, withoutNewIds(test::readNoteSnapshot(path)));
+    }
+    freeCommon(context);
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderVersions, WholeNoteChainFailures, testing::ValuesIn(test::kOlderVersions),
+                         [](const testing::TestParamInfo<std::string_view>& info) {
+                             return std::string(info.param.substr(info.param.size() - 8));
+                         });
 
 }  // namespace
 }  // namespace notecore

@@ -1,6 +1,7 @@
 // Builder-made marks of every older version through the mark dispatcher to the current
 // version: each ends sound, with its blocks back to back, its MAINLAYER bitmaps, keywords and
-// strokes read back; a 20200004 mark is refused and left alone.
+// strokes read back; a 20200004 mark is refused and left alone; an upgraded mark asks for its
+// landscape pages and gets them.
 
 #include "IwProcess/iwprocessglobal/file_identification.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
@@ -10,6 +11,8 @@
 #include "notecore/notecore.h"
 #include "support/note_snapshot.h"
 #include "support/offset_audit.h"
+#include "mark_chain.h"
+#include "stored_layouts.h"
 #include "upgrade_marks.h"
 
 #include <gmock/gmock.h>
@@ -26,32 +29,21 @@ using iw::test::TempFolder;
 using testing::Contains;
 using testing::IsEmpty;
 
-struct VersionCase {
-    std::string version;
-    StrokeLayout layout;
-    StrokeBlockForm form = StrokeBlockForm::LengthFirst;
-};
-
-std::vector<VersionCase> markVersions() {
-    std::vector<VersionCase> cases = {{"IW_FILE_VER_20200001", StrokeLayout::Layout0001, StrokeBlockForm::CountFirst},
-                                      {"IW_FILE_VER_20200002", StrokeLayout::Layout0002, StrokeBlockForm::CountFirst}};
-    for (const char* version : {"IW_FILE_VER_20200003", "IW_FILE_VER_20200005", "IW_FILE_VER_20200006"})
-        cases.push_back({version, StrokeLayout::Layout016});
-    for (const char* version : {"IW_FILE_VER_20200007", "IW_FILE_VER_20200008", "IW_FILE_VER_20210009",
-                                "IW_FILE_VER_20210010", "IW_FILE_VER_20220011", "IW_FILE_VER_20220012"})
-        cases.push_back({version, StrokeLayout::Layout007});
-    for (const char* version : {"IW_FILE_VER_20220013", "IW_FILE_VER_20230014"})
-        cases.push_back({version, StrokeLayout::Current});
-    return cases;
+std::string writeMarkOfVersion(const TempFolder& folder, std::string_view version) {
+    const std::string path = folder.file("chain.mark");
+    const test::StoredLayout stored = test::storedLayoutOf(version);
+    iw::test::OldNotePlan plan = test::threePageMark(std::string(version), stored.layout, stored.form);
+    if (version == test::kMarkChainEnd) plan.titles.clear();  // marks of the chain's end keep no titles
+    iw::test::buildOldNote(plan).file.writeFile(path);
+    return path;
 }
 
 TEST(WholeMarkChain, EveryOlderVersionReachesTheCurrentOne) {
     const std::int64_t context = createInkWardenNote();
-    for (const VersionCase& c : markVersions()) {
-        SCOPED_TRACE(c.version);
-        TempFolder folder;
-        const std::string path = folder.file("chain.mark");
-        iw::test::buildOldNote(test::threePageMark(c.version, c.layout, c.form)).file.writeFile(path);
+    for (const std::string_view version : test::kOlderVersions) {
+        SCOPED_TRACE(version);
+        const TempFolder folder;
+        const std::string path = writeMarkOfVersion(folder, version);
         const test::NoteSnapshot source = test::readNoteSnapshot(path);
         ASSERT_TRUE(updateMarkFile(path.c_str(), folder.file("chain.bak").c_str(), context));
         EXPECT_EQ(readFileVersion(path.c_str()), "IW_FILE_VER_20260016");
@@ -84,6 +76,58 @@ TEST(WholeMarkChain, A20200004MarkIsRefusedAndLeftAlone) {
     EXPECT_FALSE(updateMarkFile(path.c_str(), folder.file("old.bak").c_str(), context));
     EXPECT_EQ(iw::test::readFileBytes(path), before);
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("not support update"));
+    freeCommon(context);
+}
+
+void setValue(ItemList& items, std::string_view key, const std::string& value) {
+    for (auto& item : items)
+        if (item.first == key) item.second = value;
+}
+
+// The upgraded mark asks for its landscape pages; the listed upright page turns, the request
+// is cleared, ids stay, and the strokes of pages with a MAINLAYER are drawn and free of
+// disable areas; nothing else changes.
+TEST(WholeMarkChain, A20230014MarkGetsItsLandscapePageAfterTheUpgrade) {
+    const std::int64_t context = createInkWardenNote();
+    const TempFolder folder;
+    const std::string path = folder.file("chain.mark");
+    iw::test::OldNotePlan plan = test::threePageMark("IW_FILE_VER_20230014", StrokeLayout::Current, StrokeBlockForm::LengthFirst);
+    for (iw::test::OldPage& page : plan.pages) {
+        iw::test::StrokeFields masked = test::stroke(test::kOther, {{10, 20}, {30, 40}});
+        masked.disableAreas = {{1, 2, 3, 4, 5, 6}};
+        masked.renderFlag = 0;
+        page.strokes.push_back(iw::test::StrokeRecord(masked).bytes());
+    }
+    iw::test::buildOldNote(plan).file.writeFile(path);
+    ASSERT_TRUE(updateMarkFile(path.c_str(), folder.file("chain.bak").c_str(), context));
+    ASSERT_EQ(readFileVersion(path.c_str()), "IW_FILE_VER_20260016");
+    const test::NoteSnapshot upgraded = test::readNoteSnapshot(path);
+    EXPECT_EQ(upgraded.feature.HORIZONTAL_CHECK, 1);
+    ASSERT_TRUE(checkIfNeedGenerateHorizontalMarkPage(path.c_str()));
+    ASSERT_FALSE(upgraded.pages.at(0).strokes.back().disableAreaList.empty());
+
+    std::int32_t pages[] = {0};
+    ASSERT_TRUE(generateHorizontalMarkPage(context, path.c_str(), folder.file("chain.bak").c_str(), IntArray{pages, 1}));
+    EXPECT_FALSE(checkIfNeedGenerateHorizontalMarkPage(path.c_str()));
+    EXPECT_TRUE(verifyFileUseful(path.c_str()));
+    EXPECT_THAT(test::auditOffsets(path), IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(path + ".update"));
+
+    test::NoteSnapshot expected = upgraded;
+    expected.feature.HORIZONTAL_CHECK = 0;
+    ASSERT_EQ(expected.pages.size(), 3u);
+    setValue(expected.pages[0].values, "ORIENTATION", "1090");
+    for (test::PageSnapshot& page : expected.pages) {
+        ASSERT_FALSE(page.layers.empty());
+        ASSERT_EQ(page.layers.front().key, "MAINLAYER");
+        for (TrailContainer& stroke : page.strokes) {
+            stroke.m_renderFlag = 1;
+            stroke.disableAreaList.clear();
+        }
+    }
+    const test::NoteSnapshot landscape = test::readNoteSnapshot(path);
+    EXPECT_EQ(landscape.version, "IW_FILE_VER_20260016");
+    test::expectSameContent(expected, landscape);
     freeCommon(context);
 }
 

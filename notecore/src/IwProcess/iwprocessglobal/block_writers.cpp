@@ -83,13 +83,14 @@ bool writeIndexToFile(IwStream& stream, IwFileIndexModule& index, ItemOrder orde
     return writeModuleText(stream, !index.items().empty(), buildModuleText(index));
 }
 
+// The word and the offset go out in one write: a tail word without its offset would end the
+// file in four bytes that name no footer.
 bool writeTailStrToFile(IwStream& stream, std::int32_t footerOffset) {
-    if (!iwfwrite(container::kTailWord.data(), 1, container::kTailWord.size(), stream, WritePosition::AfterStart)) {
+    std::string tail(container::kTailWord);
+    const auto offset = container::encodeInt32(footerOffset);
+    tail.append(offset.begin(), offset.end());
+    if (!iwfwrite(tail.data(), 1, tail.size(), stream, WritePosition::AfterStart)) {
         NOTE_LOG(ERROR) << "iwfwrite tail error";
-        return fail(stream);
-    }
-    if (!writeInt32(stream, footerOffset)) {
-        NOTE_LOG(ERROR) << "iwfwrite tail offset error";
         return fail(stream);
     }
     return true;
