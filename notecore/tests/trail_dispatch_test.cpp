@@ -186,7 +186,7 @@ TEST_F(TrailDispatch, AFailedRemovalLeavesTheMatchedStrokesLive) {
         t.penColor = 255;
     });
     const int points = test::countWritePoints([&] { common.processTrail(eraser, "MAINLAYER", path, 1); });
-    ASSERT_GE(points, 6);
+    ASSERT_GE(points, 5);  // two removals: their blocks, footers and tails
     for (int failing = 1; failing <= points; ++failing) {
         SCOPED_TRACE(failing);
         iw::test::writeFileBytes(path, before);

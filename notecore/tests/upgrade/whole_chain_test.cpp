@@ -115,120 +115,111 @@ std::vector<std::string> fiveStarTexts(const TrailList& strokes) {
     return texts;
 }
 
-// The note the chain is to leave from source (read at version from): the conversions of each
-// step on the way applied. Ids the chain gives anew come from upgraded, once they have the form
-// of new ids.
-test::NoteSnapshot expectedAfterChain(const test::NoteSnapshot& source, const std::vector<IwTitleFeature>& titles,
-                                      std::string_view from, const test::NoteSnapshot& upgraded) {
-    test::NoteSnapshot expected = source;
-    expected.version = kCurrent;
-    if (from == "IW_FILE_VER_20230015") return expected;  // the last step rewrites only the header
-
-    // New ids from the rewrite of 20220011 to 20220013 (a 20220012 note changes only its header).
-    if (before(from, "IW_FILE_VER_20220012")) {
-        EXPECT_TRUE(std::regex_match(upgraded.feature.FILE_ID, std::regex("^F[0-9]{20}[0-9A-Za-z]{12}$")));
-        expected.feature.FILE_ID = upgraded.feature.FILE_ID;
-        for (std::size_t page = 0; page < expected.pages.size() && page < upgraded.pages.size(); ++page) {
-            const std::string id = valueOf(upgraded.pages[page].values, "PAGEID");
-            EXPECT_TRUE(std::regex_match(id, std::regex("^P[0-9]{20}[0-9A-Za-z]{12}$"))) << id;
-            setValue(expected.pages[page].values, "PAGEID", id);
-        }
+// FILE_ID and the PAGEIDs the rewrite of 20220011 to 20220013 gives anew, taken from upgraded
+// once they have the form of new ids.
+void takeNewIds(test::NoteSnapshot& expected, const test::NoteSnapshot& upgraded) {
+    EXPECT_TRUE(std::regex_match(upgraded.feature.FILE_ID, std::regex("^F[0-9]{20}[0-9A-Za-z]{12}$")));
+    expected.feature.FILE_ID = upgraded.feature.FILE_ID;
+    for (std::size_t page = 0; page < expected.pages.size() && page < upgraded.pages.size(); ++page) {
+        const std::string id = valueOf(upgraded.pages[page].values, "PAGEID");
+        EXPECT_TRUE(std::regex_match(id, std::regex("^P[0-9]{20}[0-9A-Za-z]{12}$"))) << id;
+        setValue(expected.pages[page].values, "PAGEID", id);
     }
+}
 
-    // A page whose style the note does not store goes on the white style; styles no page uses
-    // are dropped at 20210010.
-    const auto stored = [&expected](const std::string& style) {
-        return std::any_of(expected.styles.begin(), expected.styles.end(),
-                           [&style](const auto& block) { return block.first == "STYLE_" + style; });
-    };
+bool storesStyle(const test::NoteSnapshot& note, const std::string& style) {
+    return std::any_of(note.styles.begin(), note.styles.end(),
+                       [&style](const auto& block) { return block.first == "STYLE_" + style; });
+}
+
+std::string styleBytes(const test::NoteSnapshot& note, const std::string& style) {
+    for (const auto& [key, bytes] : note.styles) {
+        if (key == "STYLE_" + style) return bytes;
+    }
+    ADD_FAILURE() << "no style " << style;
+    return {};
+}
+
+// A page whose style the note does not store goes on the white style; styles no page uses are
+// dropped at 20210010.
+void expectStyles(test::NoteSnapshot& expected, std::string_view from) {
     for (test::PageSnapshot& page : expected.pages) {
-        if (!stored(valueOf(page.values, "PAGESTYLE"))) setValue(page.values, "PAGESTYLE", "style_white");
+        if (!storesStyle(expected, valueOf(page.values, "PAGESTYLE"))) setValue(page.values, "PAGESTYLE", "style_white");
     }
-    if (before(from, "IW_FILE_VER_20210010")) {
-        std::erase_if(expected.styles, [&expected](const auto& block) {
-            return std::none_of(expected.pages.begin(), expected.pages.end(), [&block](const test::PageSnapshot& page) {
-                return block.first == "STYLE_" + valueOf(page.values, "PAGESTYLE");
-            });
+    if (!before(from, "IW_FILE_VER_20210010")) return;
+    std::erase_if(expected.styles, [&expected](const auto& block) {
+        return std::none_of(expected.pages.begin(), expected.pages.end(), [&block](const test::PageSnapshot& page) {
+            return block.first == "STYLE_" + valueOf(page.values, "PAGESTYLE");
         });
-    }
-    const auto styleBytes = [&expected](const std::string& style) {
-        for (const auto& [key, bytes] : expected.styles) {
-            if (key == "STYLE_" + style) return bytes;
-        }
-        ADD_FAILURE() << "no style " << style;
-        return std::string();
-    };
+    });
+}
 
-    for (std::size_t number = 0; number < expected.pages.size(); ++number) {
-        test::PageSnapshot& page = expected.pages[number];
-        const int pageNumber = static_cast<int>(number + 1);
-        setValue(page.values, "ORIENTATION", "1000");
-        // FIVESTAR rebuilt from the five-star strokes the oldest loaders give.
-        if (before(from, "IW_FILE_VER_20200006")) {
-            std::erase_if(page.values, [](const auto& item) { return item.first == "FIVESTAR"; });
-            for (const std::string& text : fiveStarTexts(page.strokes)) page.values.emplace_back("FIVESTAR", text);
-        }
+// The layer with the titles' pixels drawn where it is blank.
+void drawTitles(test::LayerSnapshot& layer, const std::vector<IwTitleFeature>& titles) {
+    IwLayerFeature main;
+    main.LAYERNAME = layer.key;
+    main.LAYERBITMAP = main.m_siteCompressData = 1;
+    main.m_p_comopressData = layer.bitmap;
+    main.m_p_comopressData.push_back(0);
+    main.m_lenCompressData = layer.bitmap.size();
+    EXPECT_EQ(redrawTitlesIntoLayer(main, titles), TitleRedraw::Done);
+    layer.bitmap.assign(main.m_p_comopressData.begin(),
+                        main.m_p_comopressData.begin() + static_cast<std::ptrdiff_t>(main.m_lenCompressData));
+    layer.pixels = test::decodePagePixels(layer.bitmap, kCurrent);
+}
+
+// The page's values, strokes and layers as the steps from version from leave them; titles
+// are the page's own (read with their bitmaps), style the bytes of its style.
+void expectPage(test::PageSnapshot& page, int pageNumber, const std::vector<IwTitleFeature>& titles,
+                const std::string& style, std::string_view from) {
+    setValue(page.values, "ORIENTATION", "1000");
+    // FIVESTAR rebuilt from the five-star strokes the oldest loaders give.
+    if (before(from, "IW_FILE_VER_20200006")) {
+        std::erase_if(page.values, [](const auto& item) { return item.first == "FIVESTAR"; });
+        for (const std::string& text : fiveStarTexts(page.strokes)) page.values.emplace_back("FIVESTAR", text);
+    }
+    // Regrouped at 20210010, whose loader gives marker pens their colour variants.
+    if (before(from, "IW_FILE_VER_20210010")) {
         IwCommon common;
-        // Regrouped at 20210010, whose loader gives marker pens their colour variants.
-        if (before(from, "IW_FILE_VER_20210010")) {
-            EXPECT_TRUE(regroupStrokesByLayer(common, page.strokes));
-            for (TrailContainer& stroke : page.strokes) stroke.toMarkerColor();
-        }
-        std::vector<IwTitleFeature> pageTitles;
-        for (std::size_t n = 0; n < titles.size() && before(from, "IW_FILE_VER_20220011"); ++n) {
-            if (pageOfKey(titleKeysOf(source).at(n)) != pageNumber) continue;
-            pageTitles.push_back(titles[n]);
-            page.strokes.push_back(titleStrokeFromRecord(titles[n], pageNumber, kMaxX, kMaxY));
-        }
-        for (TrailContainer& stroke : page.strokes) {
-            if (before(from, "IW_FILE_VER_20230014")) widenKindText(stroke);
-            upgradeTrailColor(stroke);
-        }
-        for (test::LayerSnapshot& layer : page.layers) {
-            if (layer.key == "MAINLAYER" && !pageTitles.empty()) {
-                IwLayerFeature main;
-                main.LAYERNAME = "MAINLAYER";
-                main.LAYERBITMAP = main.m_siteCompressData = 1;
-                main.m_p_comopressData = layer.bitmap;
-                main.m_p_comopressData.push_back(0);
-                main.m_lenCompressData = layer.bitmap.size();
-                EXPECT_EQ(redrawTitlesIntoLayer(main, pageTitles), TitleRedraw::Done);
-                layer.bitmap.assign(main.m_p_comopressData.begin(),
-                                    main.m_p_comopressData.begin() + static_cast<std::ptrdiff_t>(main.m_lenCompressData));
-                layer.pixels = test::decodePagePixels(layer.bitmap, kCurrent);
-            }
-            if (layer.key == "BGLAYER") {
-                // Written afresh on the page's style, typed as the note.
-                layer.type = "NOTE";
-                const std::string bytes = styleBytes(valueOf(page.values, "PAGESTYLE"));
-                layer.bitmap.assign(bytes.begin(), bytes.end());
-                layer.pixels = test::decodePagePixels(layer.bitmap, kCurrent);
-            }
+        EXPECT_TRUE(regroupStrokesByLayer(common, page.strokes));
+        for (TrailContainer& stroke : page.strokes) stroke.toMarkerColor();
+    }
+    for (const IwTitleFeature& title : titles) page.strokes.push_back(titleStrokeFromRecord(title, pageNumber, kMaxX, kMaxY));
+    for (TrailContainer& stroke : page.strokes) {
+        if (before(from, "IW_FILE_VER_20230014")) widenKindText(stroke);
+        upgradeTrailColor(stroke);
+    }
+    for (test::LayerSnapshot& layer : page.layers) {
+        if (layer.key == "MAINLAYER" && !titles.empty()) drawTitles(layer, titles);
+        if (layer.key == "BGLAYER") {
+            // Written afresh on the page's style, typed as the note.
+            layer.type = "NOTE";
+            layer.bitmap.assign(style.begin(), style.end());
+            layer.pixels = test::decodePagePixels(layer.bitmap, kCurrent);
         }
     }
-    test::numberStrokesInPageOrder(expected);
+}
 
-    // Titles older than 20220011 live on only as title strokes; later ones are cut to their
-    // rectangle at 20230014. Keywords and titles are keyed by page and rectangle.
+// Titles older than 20220011 live on only as title strokes; later ones are cut to their
+// rectangle at 20230014. Keywords and titles are keyed by page and rectangle; COVER_0 and
+// DIRTY join the footer.
+void expectAnnotationsAndFooter(test::NoteSnapshot& expected, const test::NoteSnapshot& source, std::string_view from) {
     std::vector<std::string> titleKeys, keywordKeys;
-    if (before(from, "IW_FILE_VER_20220011")) {
-        expected.titles.clear();
-    } else {
-        for (std::size_t n = 0; n < expected.titles.size(); ++n) {
-            test::AnnotationSnapshot& title = expected.titles[n];
-            const Rect rect = textToRect(valueOf(title.values, "TITLERECT"));
-            titleKeys.push_back(titleKey(pageOfKey(titleKeysOf(source)[n]), rect));
-            if (before(from, "IW_FILE_VER_20230014")) title.data = cutTitleBitmap(title.data, rect, from);
-        }
+    if (before(from, "IW_FILE_VER_20220011")) expected.titles.clear();
+    for (std::size_t n = 0; n < expected.titles.size(); ++n) {
+        test::AnnotationSnapshot& title = expected.titles[n];
+        const Rect rect = textToRect(valueOf(title.values, "TITLERECT"));
+        titleKeys.push_back(titleKey(pageOfKey(titleKeysOf(source).at(n)), rect));
+        if (before(from, "IW_FILE_VER_20230014")) title.data = cutTitleBitmap(title.data, rect, from);
     }
-    for (const test::AnnotationSnapshot& keyword : expected.keywords)
+    for (const test::AnnotationSnapshot& keyword : expected.keywords) {
         keywordKeys.push_back(keywordKey(std::stoi(valueOf(keyword.values, "KEYWORDPAGE")),
                                          textToRect(valueOf(keyword.values, "KEYWORDRECT"))));
+    }
     std::vector<std::string> footer;
     for (const std::string& key : source.footerKeys) {
-        if (key.starts_with("TITLE_")) continue;
-        if (key.starts_with("KEYWORD_")) continue;
-        if (key.starts_with("STYLE_") && !stored(key.substr(6))) continue;
+        if (key.starts_with("TITLE_") || key.starts_with("KEYWORD_")) continue;
+        if (key.starts_with("STYLE_") && !storesStyle(expected, key.substr(6))) continue;
         if (key == "FILE_FEATURE") {
             footer.insert(footer.end(), titleKeys.begin(), titleKeys.end());
             footer.insert(footer.end(), keywordKeys.begin(), keywordKeys.end());
@@ -237,6 +228,29 @@ test::NoteSnapshot expectedAfterChain(const test::NoteSnapshot& source, const st
         footer.push_back(key);
     }
     expected.footerKeys = footer;
+}
+
+// The note the chain is to leave from source (read at version from, titles with their
+// bitmaps): the conversions of each step on the way applied.
+test::NoteSnapshot expectedAfterChain(const test::NoteSnapshot& source, const std::vector<IwTitleFeature>& titles,
+                                      std::string_view from, const test::NoteSnapshot& upgraded) {
+    test::NoteSnapshot expected = source;
+    expected.version = kCurrent;
+    if (from == "IW_FILE_VER_20230015") return expected;  // the last step rewrites only the header
+    // (A 20220012 note reaches 20220013 by a new header alone.)
+    if (before(from, "IW_FILE_VER_20220012")) takeNewIds(expected, upgraded);
+    expectStyles(expected, from);
+    for (std::size_t number = 0; number < expected.pages.size(); ++number) {
+        const int pageNumber = static_cast<int>(number + 1);
+        std::vector<IwTitleFeature> pageTitles;
+        for (std::size_t n = 0; n < titles.size() && before(from, "IW_FILE_VER_20220011"); ++n) {
+            if (pageOfKey(titleKeysOf(source).at(n)) == pageNumber) pageTitles.push_back(titles[n]);
+        }
+        test::PageSnapshot& page = expected.pages[number];
+        expectPage(page, pageNumber, pageTitles, styleBytes(expected, valueOf(page.values, "PAGESTYLE")), from);
+    }
+    test::numberStrokesInPageOrder(expected);
+    expectAnnotationsAndFooter(expected, source, from);
     return expected;
 }
 
@@ -301,45 +315,45 @@ std::vector<std::string> statesAFailureMayLeave(const std::vector<std::string>& 
 
 // One run per older version (each its own test, as the runs of the oldest versions pass
 // hundreds of write points).
-class WholeNoteChainFailures : public testing::TestWithParam<std::string_view> {};
+class WholeNoteChainFailures : public testing::TestWithParam<std::string_view> {
+protected:
+    ~WholeNoteChainFailures() override { freeCommon(context); }
+    const std::int64_t context = createInkWardenNote();
+};
 
 TEST_P(WholeNoteChainFailures, AWriteFailureAtEachWritePointLeavesTheStateBeforeTheFailingStep) {
-    const std::int64_t context = createInkWardenNote();
+    const std::string_view version = GetParam();
+    const TempFolder folder;
+    const std::string path = writeNoteOfVersion(folder, version);
+    const std::string initial = iw::test::readFileBytes(path);
+    std::vector<std::string> states{initial};
+    int points = 0;
     {
-        const std::string_view version = GetParam();
-        const TempFolder folder;
-        const std::string path = writeNoteOfVersion(folder, version);
-        const std::string initial = iw::test::readFileBytes(path);
-        std::vector<std::string> states{initial};
-        int points = 0;
-        {
-            StepStates clock(path);
-            points = test::countWritePoints([&] { EXPECT_TRUE(updateNoteFile(path.c_str(), "", context)); });
-            states.insert(states.end(), clock.states.begin(), clock.states.end());
-        }
-        std::transform(states.begin(), states.end(), states.begin(), withNewIdsMasked);
-        states = statesAFailureMayLeave(states);
-        const std::string done = withNewIdsMasked(iw::test::readFileBytes(path));
-        const test::NoteSnapshot upgraded = withoutNewIds(test::readNoteSnapshot(path));
-        ASSERT_GT(points, 5);
-        for (int failing = 1; failing <= points; ++failing) {
-            SCOPED_TRACE(testing::Message() << "write point " << failing << " of " << points);
-            iw::test::writeFileBytes(path, initial);
-            bool result = true;
-            test::withWritePointFailing(failing, [&] { result = updateNoteFile(path.c_str(), "", context); });
-            const std::string after = withNewIdsMasked(iw::test::readFileBytes(path));
-            // A sync once a step has moved its file over the note leaves that step done.
-            if (result) {
-                EXPECT_TRUE(after == done) << "a run that went through is not complete";
-            } else {
-                EXPECT_NE(std::find(states.begin(), states.end(), after), states.end()) << "not a state between steps";
-            }
-            EXPECT_FALSE(std::filesystem::exists(path + ".update"));
-        }
-        ASSERT_TRUE(updateNoteFile(path.c_str(), "", context));
-        test::expectSameContent(upgraded, withoutNewIds(test::readNoteSnapshot(path)));
+        StepStates clock(path);
+        points = test::countWritePoints([&] { EXPECT_TRUE(updateNoteFile(path.c_str(), "", context)); });
+        states.insert(states.end(), clock.states.begin(), clock.states.end());
     }
-    freeCommon(context);
+    std::transform(states.begin(), states.end(), states.begin(), withNewIdsMasked);
+    states = statesAFailureMayLeave(states);
+    const std::string done = withNewIdsMasked(iw::test::readFileBytes(path));
+    const test::NoteSnapshot upgraded = withoutNewIds(test::readNoteSnapshot(path));
+    ASSERT_GT(points, 5);
+    for (int failing = 1; failing <= points; ++failing) {
+        SCOPED_TRACE(testing::Message() << "write point " << failing << " of " << points);
+        iw::test::writeFileBytes(path, initial);
+        bool result = true;
+        test::withWritePointFailing(failing, [&] { result = updateNoteFile(path.c_str(), "", context); });
+        const std::string after = withNewIdsMasked(iw::test::readFileBytes(path));
+        // A sync once a step has moved its file over the note leaves that step done.
+        if (!result) {
+            EXPECT_NE(std::find(states.begin(), states.end(), after), states.end()) << "not a state between steps";
+            EXPECT_FALSE(std::filesystem::exists(path + ".update"));
+            ASSERT_TRUE(updateNoteFile(path.c_str(), "", context));
+        }
+        EXPECT_TRUE(withNewIdsMasked(iw::test::readFileBytes(path)) == done) << "not the note a whole run gives";
+        EXPECT_FALSE(std::filesystem::exists(path + ".update"));
+    }
+    test::expectSameContent(upgraded, withoutNewIds(test::readNoteSnapshot(path)));
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderVersions, WholeNoteChainFailures, testing::ValuesIn(test::kOlderVersions),
