@@ -71,8 +71,9 @@ std::string bitmapPixels(const std::string& path, std::int32_t offset, int width
     std::uint64_t described = 0;
     EXPECT_TRUE(getUncompresseDataLen(described, reinterpret_cast<const unsigned char*>(stream.data()), length));
     EXPECT_EQ(described, std::uint64_t(width) * std::uint64_t(height)) << "the bitmap is the cut's size";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(stream.data());
     unsigned char* pixels = nullptr;
-    EXPECT_TRUE(uncompresseDataByRLE(&pixels, described, reinterpret_cast<const unsigned char*>(stream.data()), length));
+    EXPECT_TRUE(uncompresseDataByRLE(&pixels, described, bytes, length));
     std::string result(reinterpret_cast<const char*>(pixels), described);
     std::free(pixels);
     return result;
@@ -111,7 +112,8 @@ protected:
 
     // The context's strokes: the numbered line strokes, then the marking stroke.
     void addStrokes(const std::vector<std::vector<std::array<int, 2>>>& lines) {
-        for (const auto& points : lines) common.trails.push_back(trailOf(lineStroke(points, int(common.trails.size()) + 1)));
+        for (const auto& points : lines)
+            common.trails.push_back(trailOf(lineStroke(points, int(common.trails.size()) + 1)));
     }
     TrailList grouped(const std::vector<std::int32_t>& numbers) const {
         TrailList strokes;
@@ -278,6 +280,22 @@ TEST_F(MarkingRecords, ALinkPartlyOffTheScreenIsDrawnShiftedToTheOrigin) {
     EXPECT_TRUE(hasInk(pixels.substr(30 * 300 + 10, 90))) << "the stroke at (10..100, 30) of the cut";
 }
 
+TEST_F(MarkingRecords, ATrimmedScreenScalesBothLinkRectangles) {
+    common.screenRect = {0, 0, 702, 936};  // half the preset: a screen pixel is half a page pixel
+    addStrokes({{{610, 1220}, {790, 1220}}});
+    std::vector<std::string> parts(14, "");
+    parts[4] = "1200,2400,400,100";
+    parts[5] = "1220,2420,200,40";
+    ASSERT_EQ(createLink(1, linkStroke({}, {1}, parts)), 0);
+    const ItemList items = recordItems(path, iw::test::linkOutKey(1, 1200, 600, 50, 200));
+    EXPECT_EQ(itemValue(items, "LINKRECT"), "600,1200,200,50");
+    EXPECT_EQ(itemValue(items, "LINKRECTORI"), "610,1210,100,20");
+    // The stroke's rectangle leaves the screen, so the cut starts at the origin.
+    const std::string pixels = bitmapPixels(path, std::int32_t(before.size()), 200, 50);
+    EXPECT_TRUE(pixels == expectedCut(grouped({1}), {0, 0, 200, 50}, -600, -1200));
+    EXPECT_TRUE(hasInk(pixels.substr(20 * 200 + 10, 180)));
+}
+
 TEST_F(MarkingRecords, RefusedStrokesLeaveTheNoteAsItWas) {
     std::vector<std::string> pageIdBreaksTheBlock(14, "");
     pageIdBreaksTheBlock[4] = pageIdBreaksTheBlock[5] = "500,1400,200,50";
@@ -343,14 +361,14 @@ TEST_F(MarkingRecords, TheProcessorsCreateARecordPerStrokeOfTheirKind) {
     const TrailContainer link = linkStroke({500, 1400, 200, 50}, {});
     ASSERT_TRUE(processTitleByTrails(common, path, 2, {title, link}, TrailRecordMode::Create));
     ASSERT_TRUE(processLinkByTrails(common, path, 2, {title, link}, TrailRecordMode::Create));
-    auto expected = test::footerKeys(path);
-    EXPECT_THAT(expected, Contains("TITLE_00020300012000400800"));
-    EXPECT_THAT(expected, Contains(iw::test::linkOutKey(2, 1400, 500, 50, 200)));
+    const auto created = test::footerKeys(path);
+    EXPECT_THAT(created, Contains("TITLE_00020300012000400800"));
+    EXPECT_THAT(created, Contains(iw::test::linkOutKey(2, 1400, 500, 50, 200)));
+    const auto pageTwoTitle = [](const std::string& key) { return key.starts_with("TITLE_0002"); };
+    EXPECT_EQ(std::count_if(created.begin(), created.end(), pageTwoTitle), 1) << "no title of the link stroke";
     EXPECT_EQ(test::footerValue(path, "DIRTY"), 5);
-    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& key) { return key.starts_with("TITLE_0002"); }), 1);
 
     // The first failure stops the list: the stroke before it has its record, the one after none.
-    const std::string written = readFileBytes(path);
     LogCapture log;
     EXPECT_FALSE(processTitleByTrails(common, path, 3,
                                       {titleStroke({120, 300, 800, 40}, {}), titleStroke({120, 300, 0, 40}, {}),

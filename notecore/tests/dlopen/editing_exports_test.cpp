@@ -32,9 +32,8 @@ std::string inkedMainLayer() {
 
 // An area-erase stroke of page 1 around the rectangle.
 std::string areaEraseRecord(const RectValues& r, int number) {
-    auto stroke = lineStroke({{r[0] - 20, r[1] - 20}, {r[0] + r[2] + 20, r[1] - 20}, {r[0] + r[2] + 20, r[1] + r[3] + 20},
-                              {r[0] - 20, r[1] + r[3] + 20}},
-                             number);
+    const int left = r[0] - 20, top = r[1] - 20, right = r[0] + r[2] + 20, bottom = r[1] + r[3] + 20;
+    auto stroke = lineStroke({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, number);
     stroke.penType = 3;
     stroke.pageNum = 1;
     return StrokeRecord(stroke).bytes();
