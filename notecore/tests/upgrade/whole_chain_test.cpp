@@ -43,10 +43,16 @@ constexpr int kPagePixelsWide = 1404;
 
 bool before(std::string_view version, std::string_view step) { return compareFileVersions(version, step) < 0; }
 
+// Notes store links from 20220013 on; incoming ones until 20230014.
 std::string writeNoteOfVersion(const TempFolder& folder, std::string_view version) {
     const std::string path = folder.file("chain.note");
     const test::StoredLayout stored = test::storedLayoutOf(version);
-    iw::test::buildOldNote(test::threePageNote(std::string(version), stored.layout, stored.form)).file.writeFile(path);
+    iw::test::OldNotePlan plan = test::threePageNote(std::string(version), stored.layout, stored.form);
+    if (!before(version, "IW_FILE_VER_20220013"))
+        plan.links = {{.footerKey = "LINKO_000102000100", .rect = "100,200,50,60", .bitmap = test::layerBitmap(900)}};
+    if (version == "IW_FILE_VER_20220013")
+        plan.links.push_back({.footerKey = "LINKI_000100000000", .rect = "0,0,10,10", .bitmap = test::layerBitmap(950)});
+    iw::test::buildOldNote(plan).file.writeFile(path);
     return path;
 }
 
@@ -72,11 +78,11 @@ std::vector<IwTitleFeature> titlesOf(const std::string& path, std::size_t count)
     return titles;
 }
 
-// The footer keys of the titles, in the order they are read.
-std::vector<std::string> titleKeysOf(const test::NoteSnapshot& note) {
+// The footer keys of one kind ("TITLE_", "LINKO_"), in the order their records are read.
+std::vector<std::string> keysOf(const test::NoteSnapshot& note, std::string_view prefix) {
     std::vector<std::string> keys;
     std::copy_if(note.footerKeys.begin(), note.footerKeys.end(), std::back_inserter(keys),
-                 [](const std::string& key) { return key.starts_with("TITLE_"); });
+                 [prefix](const std::string& key) { return key.starts_with(prefix); });
     return keys;
 }
 
@@ -93,9 +99,13 @@ std::string keywordKey(int page, const Rect& rect) { return "KEYWORD_" + fourDig
 std::string titleKey(int page, const Rect& rect) {
     return "TITLE_" + fourDigits(page) + fourDigits(rect.y) + fourDigits(rect.x);
 }
+std::string outgoingLinkKey(int page, const Rect& rect) {
+    return "LINKO_" + fourDigits(page) + fourDigits(rect.y) + fourDigits(rect.x) + fourDigits(rect.height) +
+           fourDigits(rect.width);
+}
 
-// The whole-page title bitmap cut to its rectangle.
-std::string cutTitleBitmap(const std::string& data, const Rect& rect, std::string_view version) {
+// A whole-page bitmap cut to its rectangle.
+std::string cutWholePage(const std::string& data, const Rect& rect, std::string_view version) {
     const std::vector<unsigned char> page = test::decodePagePixels({data.begin(), data.end()}, version);
     std::string cut;
     for (int row = rect.y; row < rect.y + rect.height; ++row)
@@ -200,29 +210,41 @@ void expectPage(test::PageSnapshot& page, int pageNumber, const std::vector<IwTi
     }
 }
 
-// Titles older than 20220011 live on only as title strokes; later ones are cut to their
-// rectangle at 20230014. Keywords and titles are keyed by page and rectangle; COVER_0 and
-// DIRTY join the footer.
+// The whole-page bitmaps of titles and links cut to their rectangles at 20230014.
+void cutToRectangle(test::AnnotationSnapshot& annotation, std::string_view rectKey, std::string_view from) {
+    if (before(from, "IW_FILE_VER_20230014"))
+        annotation.data = cutWholePage(annotation.data, textToRect(valueOf(annotation.values, rectKey)), from);
+}
+
+// Titles older than 20220011 live on only as title strokes; incoming links go at 20230014.
+// Keywords, titles and outgoing links are keyed by page and rectangle; COVER_0 and DIRTY
+// join the footer.
 void expectAnnotationsAndFooter(test::NoteSnapshot& expected, const test::NoteSnapshot& source, std::string_view from) {
-    std::vector<std::string> titleKeys, keywordKeys;
-    if (before(from, "IW_FILE_VER_20220011")) expected.titles.clear();
-    for (std::size_t n = 0; n < expected.titles.size(); ++n) {
-        test::AnnotationSnapshot& title = expected.titles[n];
-        const Rect rect = textToRect(valueOf(title.values, "TITLERECT"));
-        titleKeys.push_back(titleKey(pageOfKey(titleKeysOf(source).at(n)), rect));
-        if (before(from, "IW_FILE_VER_20230014")) title.data = cutTitleBitmap(title.data, rect, from);
-    }
+    std::vector<std::string> keys;
     for (const test::AnnotationSnapshot& keyword : expected.keywords) {
-        keywordKeys.push_back(keywordKey(std::stoi(valueOf(keyword.values, "KEYWORDPAGE")),
-                                         textToRect(valueOf(keyword.values, "KEYWORDRECT"))));
+        keys.push_back(keywordKey(std::stoi(valueOf(keyword.values, "KEYWORDPAGE")),
+                                  textToRect(valueOf(keyword.values, "KEYWORDRECT"))));
+    }
+    if (before(from, "IW_FILE_VER_20220011")) expected.titles.clear();
+    std::vector<std::string> titleKeys;
+    for (std::size_t n = 0; n < expected.titles.size(); ++n) {
+        cutToRectangle(expected.titles[n], "TITLERECT", from);
+        titleKeys.push_back(titleKey(pageOfKey(keysOf(source, "TITLE_").at(n)),
+                                     textToRect(valueOf(expected.titles[n].values, "TITLERECT"))));
+    }
+    keys.insert(keys.begin(), titleKeys.begin(), titleKeys.end());
+    expected.incomingLinks.clear();
+    for (std::size_t n = 0; n < expected.outgoingLinks.size(); ++n) {
+        cutToRectangle(expected.outgoingLinks[n], "LINKRECT", from);
+        keys.push_back(outgoingLinkKey(pageOfKey(keysOf(source, "LINKO_").at(n)),
+                                       textToRect(valueOf(expected.outgoingLinks[n].values, "LINKRECT"))));
     }
     std::vector<std::string> footer;
     for (const std::string& key : source.footerKeys) {
-        if (key.starts_with("TITLE_") || key.starts_with("KEYWORD_")) continue;
+        if (key.starts_with("TITLE_") || key.starts_with("KEYWORD_") || key.starts_with("LINK")) continue;
         if (key.starts_with("STYLE_") && !storesStyle(expected, key.substr(6))) continue;
         if (key == "FILE_FEATURE") {
-            footer.insert(footer.end(), titleKeys.begin(), titleKeys.end());
-            footer.insert(footer.end(), keywordKeys.begin(), keywordKeys.end());
+            footer.insert(footer.end(), keys.begin(), keys.end());
             footer.insert(footer.end(), {"COVER_0", "DIRTY"});
         }
         footer.push_back(key);
@@ -244,7 +266,7 @@ test::NoteSnapshot expectedAfterChain(const test::NoteSnapshot& source, const st
         const int pageNumber = static_cast<int>(number + 1);
         std::vector<IwTitleFeature> pageTitles;
         for (std::size_t n = 0; n < titles.size() && before(from, "IW_FILE_VER_20220011"); ++n) {
-            if (pageOfKey(titleKeysOf(source).at(n)) == pageNumber) pageTitles.push_back(titles[n]);
+            if (pageOfKey(keysOf(source, "TITLE_").at(n)) == pageNumber) pageTitles.push_back(titles[n]);
         }
         test::PageSnapshot& page = expected.pages[number];
         expectPage(page, pageNumber, pageTitles, styleBytes(expected, valueOf(page.values, "PAGESTYLE")), from);
