@@ -7,6 +7,7 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -101,6 +102,38 @@ void stackPixel(const std::vector<const unsigned char*>& rows, int column, const
     }
 }
 
+// Most layer pixels are 255, which every layer palette makes transparent black: where all
+// layers hold 255 the stack is transparent black, and laid over a background leaves it as it
+// is. Rows are read in spans of columns, so such a span costs a few word compares.
+constexpr int kSpan = 16;
+constexpr std::uint32_t kTransparent = 0;
+static_assert(kLayerPalette[255] == kTransparent && kMarkBluePalette[255] == kTransparent &&
+              kMarkRedPalette[255] == kTransparent && kMarkBlackPalette[255] == kTransparent);
+
+bool transparentSpan(const std::vector<const unsigned char*>& rows, int start) {
+    std::uint64_t all = ~std::uint64_t(0);
+    for (const unsigned char* row : rows) {
+        std::uint64_t words[kSpan / 8];
+        std::memcpy(words, row + start, sizeof words);
+        for (const std::uint64_t word : words) all &= word;
+    }
+    return all == ~std::uint64_t(0);
+}
+
+// Calls inked(column) for every column of the row outside the fully transparent spans, and
+// clear(start, end) for those spans.
+template <typename Inked, typename Clear>
+void visitRow(const std::vector<const unsigned char*>& rows, int width, Inked inked, Clear clear) {
+    for (int start = 0; start < width; start += kSpan) {
+        const int end = std::min(start + kSpan, width);
+        if (end - start == kSpan && transparentSpan(rows, start)) {
+            clear(start, end);
+            continue;
+        }
+        for (int column = start; column < end; ++column) inked(column);
+    }
+}
+
 // Runs write(row, the layers' rows) over every row, in parallel.
 template <typename Write>
 bool forEachRow(const std::vector<cv::Mat>& layers, Write write) {
@@ -139,7 +172,11 @@ cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& pale
     cv::Mat stack(layers.front().size(), CV_8UC4);
     const bool stacked = forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
         unsigned char* out = stack.ptr<unsigned char>(row);
-        for (int column = 0; column < stack.cols; ++column) stackPixel(rows, column, colours, out + 4 * column);
+        visitRow(
+            rows, stack.cols, [&](int column) { stackPixel(rows, column, colours, out + 4 * column); },
+            [&](int start, int end) {
+                std::fill(stack.ptr<std::uint32_t>(row) + start, stack.ptr<std::uint32_t>(row) + end, kTransparent);
+            });
     });
     return stacked ? stack : cv::Mat();
 }
@@ -152,11 +189,14 @@ bool stackLayersOver(const std::vector<cv::Mat>& layers, const LayerPalette& pal
     const Palette& colours = paletteOf(palette);
     return forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
         unsigned char* out = background.ptr<unsigned char>(row);
-        for (int column = 0; column < background.cols; ++column) {
-            unsigned char stack[4];
-            stackPixel(rows, column, colours, stack);
-            blend::pixel(stack, out + 4 * column, out + 4 * column);
-        }
+        visitRow(
+            rows, background.cols,
+            [&](int column) {
+                unsigned char stack[4];
+                stackPixel(rows, column, colours, stack);
+                blend::pixel(stack, out + 4 * column, out + 4 * column);
+            },
+            [](int, int) {});
     });
 }
 
