@@ -28,9 +28,10 @@ bool encodePng(const cv::Mat& matrix, std::vector<unsigned char>& bytes) {
     default: return false;
     }
     const auto rowStride = static_cast<png_int_32>(matrix.step[0]);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, matrix.data, rowStride, nullptr)) return false;
-    bytes.resize(size);
+    // Compressed once into a buffer of the largest size the stream can have (asking libpng for
+    // the exact size first would compress the picture twice).
+    bytes.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = bytes.size();
     const bool written = png_image_write_to_memory(&image, bytes.data(), &size, 0, matrix.data, rowStride, nullptr);
     bytes.resize(written ? size : 0);
     return written;
