@@ -16,11 +16,12 @@ png_uint_32 formatToRead(png_uint_32 stored, int flags) {
 
 }  // namespace
 
-bool encodePng(const cv::Mat& matrix, std::vector<unsigned char>& bytes) {
+bool encodePng(const cv::Mat& matrix, std::vector<unsigned char>& bytes, PngEffort effort) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(matrix.cols);
     image.height = static_cast<png_uint_32>(matrix.rows);
+    if (effort == PngEffort::Quick) image.flags = PNG_IMAGE_FLAG_FAST;
     switch (matrix.type()) {
     case CV_8UC1: image.format = PNG_FORMAT_GRAY; break;
     case CV_8UC3: image.format = PNG_FORMAT_BGR; break;
