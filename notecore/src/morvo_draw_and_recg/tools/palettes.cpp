@@ -50,7 +50,30 @@ constexpr Palette kMarkBluePalette = tintedPalette(0x0000FF, false);
 constexpr Palette kMarkRedPalette = tintedPalette(0xFF0000, false);
 constexpr Palette kMarkBlackPalette = tintedPalette(0, true);
 
-cv::Mat convert(const cv::Mat& grey, const Palette& palette) {
+// The note palette computed rather than looked up, so that its conversion vectorises (a table
+// lookup per pixel does not): the value's opaque grey, 0 raised to 1.
+constexpr std::uint32_t noteColour(std::uint32_t value) {
+    const std::uint32_t grey = value < 1 ? 1 : value;
+    return 0xFF000000 | grey | grey << 8 | grey << 16;
+}
+static_assert([] {
+    for (std::uint32_t value = 0; value < 256; ++value)
+        if (noteColour(value) != kNotePalette[value]) return false;
+    return true;
+}());
+
+void noteRow(const unsigned char* __restrict in, std::uint32_t* __restrict out, int count) {
+    // Blocks of a fixed length, which the compiler turns into vector code already at -O2.
+    constexpr int kBlock = 16;
+    int column = 0;
+    for (; column + kBlock <= count; column += kBlock)
+        for (int offset = 0; offset < kBlock; ++offset) out[column + offset] = noteColour(in[column + offset]);
+    for (; column < count; ++column) out[column] = noteColour(in[column]);
+}
+
+// An 8UC1 matrix into a new 8UC4 one, convertRow(in, out, columns) colouring each row.
+template <typename ConvertRow>
+cv::Mat convertRows(const cv::Mat& grey, ConvertRow convertRow) {
     if (grey.empty() || grey.type() != CV_8UC1) {
         NOTE_LOG(ERROR) << "Input image must be a non-empty grayscale image (CV_8UC1)";
         return {};
@@ -58,17 +81,20 @@ cv::Mat convert(const cv::Mat& grey, const Palette& palette) {
     try {
         cv::Mat colour(grey.rows, grey.cols, CV_8UC4);
         cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
-            for (int row = rows.start; row < rows.end; ++row) {
-                const unsigned char* in = grey.ptr<unsigned char>(row);
-                auto* out = colour.ptr<std::uint32_t>(row);
-                for (int column = 0; column < grey.cols; ++column) out[column] = palette[in[column]];
-            }
+            for (int row = rows.start; row < rows.end; ++row)
+                convertRow(grey.ptr<unsigned char>(row), colour.ptr<std::uint32_t>(row), grey.cols);
         });
         return colour;
     } catch (const cv::Exception& error) {
         NOTE_LOG(ERROR) << "palette conversion failed: " << error.what();
         return {};
     }
+}
+
+cv::Mat convert(const cv::Mat& grey, const Palette& palette) {
+    return convertRows(grey, [&palette](const unsigned char* in, std::uint32_t* out, int count) {
+        for (int column = 0; column < count; ++column) out[column] = palette[in[column]];
+    });
 }
 
 const Palette& markPalette(std::int32_t colorType) {
@@ -161,7 +187,7 @@ cv::Mat convertTo32BitMatForMark(const cv::Mat& grey, std::int32_t colorType) {
 
 cv::Mat convertTo32BitMatForLayer(const cv::Mat& grey) { return convert(grey, kLayerPalette); }
 
-cv::Mat convertTo32BitMatForNote(const cv::Mat& grey) { return convert(grey, kNotePalette); }
+cv::Mat convertTo32BitMatForNote(const cv::Mat& grey) { return convertRows(grey, noteRow); }
 
 cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& palette) {
     if (!sameSizeGreyLayers(layers)) {
