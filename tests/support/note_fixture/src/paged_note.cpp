@@ -74,7 +74,8 @@ struct FooterGroups {
         NoteFileBuilder::OffsetItems footer = pages;
         for (const NoteFileBuilder::OffsetItems* group : {&titles, &keywords, &linksOut, &linksIn, &others}) {
             NoteFileBuilder::OffsetItems sorted = *group;
-            std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const auto& first, const auto& second) { return first.first < second.first; });
             footer.insert(footer.end(), sorted.begin(), sorted.end());
         }
         return footer;
@@ -174,7 +175,8 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
             setItem(link, "LINKRECT", rect(30, y));
             setItem(link, "LINKRECTORI", rect(30, y));
             setItem(link, "PAGEID", pageId);
-            footer.linksOut.emplace_back(linkOutKey(number, y, 30, 30, 40), file.linkBlock(link, smallBitmap(number, 10 + l)));
+            footer.linksOut.emplace_back(linkOutKey(number, y, 30, 30, 40),
+                                         file.linkBlock(link, smallBitmap(number, 10 + l)));
         }
         for (int l = 0; l < page.linksIn; ++l) {
             auto link = linkItems();
