@@ -14,8 +14,6 @@ using container::kItemClose;
 using container::kItemOpen;
 using container::kKeyValueSeparator;
 
-constexpr char kForbiddenInKey[] = {kKeyValueSeparator, kItemClose};
-
 bool appendItem(std::string& text, std::string_view key, std::string_view value) {
     if (!isWritableItem(key, value)) {
         NOTE_LOG(ERROR) << "module item format error:" << key;
@@ -28,7 +26,8 @@ bool appendItem(std::string& text, std::string_view key, std::string_view value)
 }  // namespace
 
 bool isWritableItem(std::string_view key, std::string_view value) {
-    return key.find_first_of(std::string_view(kForbiddenInKey, 2)) == std::string_view::npos &&
+    // Three direct searches: find_first_of would test both characters at every byte.
+    return key.find(kKeyValueSeparator) == std::string_view::npos && key.find(kItemClose) == std::string_view::npos &&
            value.find(kItemClose) == std::string_view::npos;
 }
 
@@ -41,6 +40,9 @@ std::optional<std::string> buildModuleText(const ItemList& items) {
 
 std::optional<std::string> buildModuleText(const IwFileIndexModule& index) {
     std::string text;
+    // Room for typical items up front: a footer has a thousand and more.
+    constexpr std::size_t kTypicalItemSize = 32;
+    text.reserve(index.items().size() * kTypicalItemSize);
     for (const IwFileIndexItem& item : index.items()) {
         char digits[16];  // an int32 in decimal, sign included
         const auto written = std::to_chars(std::begin(digits), std::end(digits), item.offset).ptr;

@@ -48,39 +48,49 @@ constexpr std::string_view kNullIndexKey = "ERROR para iIndexKey is null";
 }  // namespace
 
 void IwFileIndexModule::sortItems() {
-    // Each key's rank is read once; the comparisons work on positions into items and ranks.
-    std::vector<FooterRank> ranks;
-    ranks.reserve(items_.size());
-    for (const IwFileIndexItem& item : items_) ranks.push_back(footerRankOf(item.key));
+    if (orderedCount_ >= items_.size()) return;
+    // Each key's rank is read at most once, when a comparison first needs it: a few items put
+    // into a long ordered footer compare with a few of its items only.
+    std::vector<std::optional<FooterRank>> ranks(items_.size());
+    const auto rankOf = [&](std::size_t at) -> const FooterRank& {
+        if (!ranks[at]) ranks[at] = footerRankOf(items_[at].key);
+        return *ranks[at];
+    };
     const auto less = [&](std::size_t first, std::size_t second) {
-        return footerRankedLess(ranks[first], items_[first].key, ranks[second], items_[second].key);
+        return footerRankedLess(rankOf(first), items_[first].key, rankOf(second), items_[second].key);
     };
-    // The edits append a few items to a sorted footer: those are moved into place, each after
-    // the items equal to it, which orders exactly as the stable sort does.
-    constexpr std::size_t kFewAppended = 64;
-    std::size_t sortedEnd = items_.empty() ? 0 : 1;
+    std::size_t sortedEnd = std::max<std::size_t>(orderedCount_, 1);
     while (sortedEnd < items_.size() && !less(sortedEnd, sortedEnd - 1)) ++sortedEnd;
-    if (items_.size() - sortedEnd > kFewAppended) {
-        std::vector<std::size_t> order(items_.size());
-        for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
+    orderedCount_ = items_.size();
+    if (sortedEnd >= items_.size()) return;
+
+    std::vector<std::size_t> order(items_.size());
+    for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
+    // The edits append a few items to an ordered footer: those are sorted among themselves and
+    // each placed after the ordered items not greater than it, which orders exactly as the
+    // stable sort of all items does.
+    constexpr std::size_t kFewAppended = 64;
+    const auto tail = order.begin() + static_cast<std::ptrdiff_t>(sortedEnd);
+    if (order.end() - tail > static_cast<std::ptrdiff_t>(kFewAppended)) {
         std::stable_sort(order.begin(), order.end(), less);
-        std::vector<IwFileIndexItem> sorted;
-        sorted.reserve(items_.size());
-        for (const std::size_t at : order) sorted.push_back(std::move(items_[at]));
-        items_ = std::move(sorted);
-        return;
+    } else {
+        std::stable_sort(tail, order.end(), less);
+        std::vector<std::size_t> merged;
+        merged.reserve(order.size());
+        auto ordered = order.begin();
+        for (auto appended = tail; appended != order.end(); ++appended) {
+            const auto place = std::upper_bound(ordered, tail, *appended, less);
+            merged.insert(merged.end(), ordered, place);
+            merged.push_back(*appended);
+            ordered = place;
+        }
+        merged.insert(merged.end(), ordered, tail);
+        order = std::move(merged);
     }
-    const auto rotateInto = [](auto& list, std::size_t to, std::size_t from) {
-        const auto begin = list.begin();
-        std::rotate(begin + static_cast<std::ptrdiff_t>(to), begin + static_cast<std::ptrdiff_t>(from),
-                    begin + static_cast<std::ptrdiff_t>(from) + 1);
-    };
-    for (std::size_t moved = sortedEnd; moved < items_.size(); ++moved) {
-        const auto sorted = std::views::iota(std::size_t{0}, moved);
-        const auto place = static_cast<std::size_t>(std::ranges::upper_bound(sorted, moved, less) - sorted.begin());
-        rotateInto(items_, place, moved);
-        rotateInto(ranks, place, moved);
-    }
+    std::vector<IwFileIndexItem> sorted;
+    sorted.reserve(items_.size());
+    for (const std::size_t at : order) sorted.push_back(std::move(items_[at]));
+    items_ = std::move(sorted);
 }
 
 bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32_t site) {
@@ -120,6 +130,7 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
     text.resize(textUpToZero(text.data(), text.size()).size());
 
     items_.clear();
+    orderedCount_ = 0;
     const std::vector<std::string_view> pieces = splitByStringViews(text, ">");
     items_.reserve(pieces.size());
     for (const std::string_view piece : pieces) {
@@ -212,6 +223,7 @@ int IwFileIndexModule::addIndexModule(std::string key, std::int32_t offset) {
         const bool pageTaken = std::any_of(items_.begin(), items_.end(), [inserted](const auto& item) {
             return pageNumberOf(item.key) == inserted;
         });
+        // Every PAGE item from the inserted number on moves one up, which keeps their order.
         if (pageTaken) {
             for (IwFileIndexItem& item : items_) {
                 const std::optional<int> page = pageNumberOf(item.key);
@@ -219,41 +231,67 @@ int IwFileIndexModule::addIndexModule(std::string key, std::int32_t offset) {
             }
         }
     }
-    items_.push_back({std::move(key), offset});
+    addItem(std::move(key), offset);
     sortItems();
     return 0;
 }
 
 void IwFileIndexModule::shiftPageDigits(std::string_view prefix, int page) {
+    // Keys whose page digits are four digits before and after keep their order among each
+    // other and with all other keys, so the footer order stays; any other key of the family
+    // may change its place.
+    bool orderKept = true;
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
     for (IwFileIndexItem& item : items_) {
+        // The first byte rules most keys out without comparing the rest.
+        if (!prefix.empty() && (item.key.empty() || item.key.front() != prefix.front())) continue;
+        if (!item.key.starts_with(prefix)) continue;
         // A key too short to hold its page digits is left as it is.
-        if (!item.key.starts_with(prefix) || item.key.size() < prefix.size() + kPageDigits) continue;
-        const int itemPage = atoiLike(std::string_view(item.key).substr(prefix.size(), kPageDigits));
+        if (item.key.size() < prefix.size() + kPageDigits) {
+            orderKept = false;
+            continue;
+        }
+        const std::string_view digits = std::string_view(item.key).substr(prefix.size(), kPageDigits);
+        if (!std::all_of(digits.begin(), digits.end(), isDigit)) orderKept = false;
+        const int itemPage = atoiLike(digits);
         if (itemPage < page) continue;
-        item.key.replace(prefix.size(), kPageDigits, intToPaddedString(itemPage + 1, NegativeNumber::Keep));
+        const std::string shifted = intToPaddedString(itemPage + 1, NegativeNumber::Keep);
+        if (shifted.size() == kPageDigits) {
+            item.key.replace(prefix.size(), kPageDigits, shifted.data(), kPageDigits);
+        } else {
+            orderKept = false;
+            item.key.replace(prefix.size(), kPageDigits, shifted);
+        }
     }
+    if (!orderKept) orderedCount_ = 0;
 }
 
-void IwFileIndexModule::appendItems(const ItemList& items) {
-    for (const auto& [key, value] : items) items_.push_back({key, atoiLike(value)});
+void IwFileIndexModule::addPageFamilyIndexModules(std::span<const PageFamilyItems> families, int page) {
+    // Sorting between the families would change nothing: the sort is stable, each family's
+    // shift touches its own keys only, and the final sort orders all of them.
+    for (const PageFamilyItems& family : families) {
+        shiftPageDigits(family.prefix, page);
+        for (const auto& [key, value] : family.items) addItem(key, atoiLike(value));
+    }
     sortItems();
 }
 
 int IwFileIndexModule::addKeywordIndexModule(const ItemList& items, int page) {
-    shiftPageDigits(container::kKeywordKeyPrefix, page);
-    appendItems(items);
+    const PageFamilyItems family[] = {{container::kKeywordKeyPrefix, items}};
+    addPageFamilyIndexModules(family, page);
     return 0;
 }
 
 int IwFileIndexModule::addTitleIndexModule(const ItemList& items, int page) {
-    shiftPageDigits(container::kTitleKeyPrefix, page);
-    appendItems(items);
+    const PageFamilyItems family[] = {{container::kTitleKeyPrefix, items}};
+    addPageFamilyIndexModules(family, page);
     return 0;
 }
 
 int IwFileIndexModule::addLinkIndexModule(const ItemList& items, int page, int direction) {
-    shiftPageDigits(direction == 1 ? container::kLinkInKeyPrefix : container::kLinkOutKeyPrefix, page);
-    appendItems(items);
+    const PageFamilyItems family[] = {
+        {direction == 1 ? container::kLinkInKeyPrefix : container::kLinkOutKeyPrefix, items}};
+    addPageFamilyIndexModules(family, page);
     return 0;
 }
 
@@ -289,7 +327,7 @@ int IwFileIndexModule::changeModuleSiteForIndexDirtyPages(std::uint8_t dirtyFlag
         return 0;
     }
     NOTE_LOG(INFO) << "dirty moudle not exist, add one directly.";
-    items_.push_back({std::string(container::kDirtyKey), dirtyPages});
+    addItem(std::string(container::kDirtyKey), dirtyPages);
     return 0;
 }
 
