@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <ranges>
 #include <vector>
 
 namespace notecore {
@@ -25,6 +24,15 @@ constexpr std::size_t kPageDigits = 4;
 std::optional<int> pageNumberOf(std::string_view key) {
     if (!key.starts_with(kPageKeyPrefix)) return std::nullopt;
     return parseLeadingInt(key.substr(kPageKeyPrefix.size()));
+}
+
+constexpr int kLargestFourDigitPage = 9999;
+
+// Overwrites the four characters at at with value (0 to 9999) zero-padded, as
+// intToPaddedString writes it.
+void writeFourDigits(std::string& key, std::size_t at, int value) {
+    for (std::size_t digit = kPageDigits; digit-- > 0; value /= 10)
+        key[at + digit] = static_cast<char>('0' + value % 10);
 }
 
 std::string pageKey(int page) { return std::string(kPageKeyPrefix) + std::to_string(page); }
@@ -66,27 +74,37 @@ void IwFileIndexModule::sortItems() {
 
     std::vector<std::size_t> order(items_.size());
     for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
-    // The edits append a few items to an ordered footer: those are sorted among themselves and
-    // each placed after the ordered items not greater than it, which orders exactly as the
-    // stable sort of all items does.
-    constexpr std::size_t kFewAppended = 64;
     const auto tail = order.begin() + static_cast<std::ptrdiff_t>(sortedEnd);
-    if (order.end() - tail > static_cast<std::ptrdiff_t>(kFewAppended)) {
-        std::stable_sort(order.begin(), order.end(), less);
-    } else {
-        std::stable_sort(tail, order.end(), less);
-        std::vector<std::size_t> merged;
-        merged.reserve(order.size());
-        auto ordered = order.begin();
-        for (auto appended = tail; appended != order.end(); ++appended) {
-            const auto place = std::upper_bound(ordered, tail, *appended, less);
-            merged.insert(merged.end(), ordered, place);
-            merged.push_back(*appended);
-            ordered = place;
+    std::stable_sort(tail, order.end(), less);
+    // The edits append a few items to an ordered footer: those are put into it one by one,
+    // the greatest first, each after the ordered items not greater than it, which orders
+    // exactly as the stable sort of all items does. Each search stays below the place of the
+    // item put in before, where the items and their ranks have not moved.
+    constexpr std::size_t kFewAppended = 64;
+    if (order.end() - tail <= static_cast<std::ptrdiff_t>(kFewAppended)) {
+        struct Appended {
+            IwFileIndexItem item;
+            FooterRank rank;
+        };
+        std::vector<Appended> appended;
+        for (auto at = tail; at != order.end(); ++at) appended.push_back({std::move(items_[*at]), rankOf(*at)});
+        items_.resize(sortedEnd);
+        std::size_t bound = sortedEnd;
+        for (auto next = appended.rbegin(); next != appended.rend(); ++next) {
+            std::size_t low = 0;  // the first ordered item greater than next, by halving
+            while (low < bound) {
+                const std::size_t middle = low + (bound - low) / 2;
+                if (footerRankedLess(next->rank, next->item.key, rankOf(middle), items_[middle].key)) {
+                    bound = middle;
+                } else {
+                    low = middle + 1;
+                }
+            }
+            items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(bound), std::move(next->item));
         }
-        merged.insert(merged.end(), ordered, tail);
-        order = std::move(merged);
+        return;
     }
+    std::stable_sort(order.begin(), order.end(), less);
     std::vector<IwFileIndexItem> sorted;
     sorted.reserve(items_.size());
     for (const std::size_t at : order) sorted.push_back(std::move(items_[at]));
@@ -255,12 +273,12 @@ void IwFileIndexModule::shiftPageDigits(std::string_view prefix, int page) {
         if (!std::all_of(digits.begin(), digits.end(), isDigit)) orderKept = false;
         const int itemPage = atoiLike(digits);
         if (itemPage < page) continue;
-        const std::string shifted = intToPaddedString(itemPage + 1, NegativeNumber::Keep);
-        if (shifted.size() == kPageDigits) {
-            item.key.replace(prefix.size(), kPageDigits, shifted.data(), kPageDigits);
+        const int shifted = itemPage + 1;
+        if (shifted >= 0 && shifted <= kLargestFourDigitPage) {
+            writeFourDigits(item.key, prefix.size(), shifted);
         } else {
             orderKept = false;
-            item.key.replace(prefix.size(), kPageDigits, shifted);
+            item.key.replace(prefix.size(), kPageDigits, intToPaddedString(shifted, NegativeNumber::Keep));
         }
     }
     if (!orderKept) orderedCount_ = 0;
