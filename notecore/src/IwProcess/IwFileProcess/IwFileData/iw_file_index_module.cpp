@@ -57,8 +57,19 @@ constexpr std::string_view kNullIndexKey = "ERROR para iIndexKey is null";
 
 void IwFileIndexModule::sortItems() {
     if (orderedCount_ >= items_.size()) return;
-    // Each key's rank is read at most once, when a comparison first needs it: a few items put
-    // into a long ordered footer compare with a few of its items only.
+    // Where the order breaks, from the items known to be in order on; each key's rank once.
+    std::size_t sortedEnd = std::max<std::size_t>(orderedCount_, 1);
+    FooterRank previous = footerRankOf(items_[sortedEnd - 1].key);
+    for (; sortedEnd < items_.size(); ++sortedEnd) {
+        const FooterRank rank = footerRankOf(items_[sortedEnd].key);
+        if (footerRankedLess(rank, items_[sortedEnd].key, previous, items_[sortedEnd - 1].key)) break;
+        previous = rank;
+    }
+    orderedCount_ = items_.size();
+    if (sortedEnd >= items_.size()) return;
+
+    // From here each key's rank is read at most once, when a comparison first needs it: a few
+    // items put into a long ordered footer compare with a few of its items only.
     std::vector<std::optional<FooterRank>> ranks(items_.size());
     const auto rankOf = [&](std::size_t at) -> const FooterRank& {
         if (!ranks[at]) ranks[at] = footerRankOf(items_[at].key);
@@ -67,27 +78,26 @@ void IwFileIndexModule::sortItems() {
     const auto less = [&](std::size_t first, std::size_t second) {
         return footerRankedLess(rankOf(first), items_[first].key, rankOf(second), items_[second].key);
     };
-    std::size_t sortedEnd = std::max<std::size_t>(orderedCount_, 1);
-    while (sortedEnd < items_.size() && !less(sortedEnd, sortedEnd - 1)) ++sortedEnd;
-    orderedCount_ = items_.size();
-    if (sortedEnd >= items_.size()) return;
 
-    std::vector<std::size_t> order(items_.size());
-    for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
-    const auto tail = order.begin() + static_cast<std::ptrdiff_t>(sortedEnd);
-    std::stable_sort(tail, order.end(), less);
+    // The positions from first on, in the order of their items.
+    const auto sortedPositions = [&](std::size_t first) {
+        std::vector<std::size_t> order(items_.size() - first);
+        for (std::size_t at = 0; at < order.size(); ++at) order[at] = first + at;
+        std::stable_sort(order.begin(), order.end(), less);
+        return order;
+    };
     // The edits append a few items to an ordered footer: those are put into it one by one,
     // the greatest first, each after the ordered items not greater than it, which orders
     // exactly as the stable sort of all items does. Each search stays below the place of the
     // item put in before, where the items and their ranks have not moved.
     constexpr std::size_t kFewAppended = 64;
-    if (order.end() - tail <= static_cast<std::ptrdiff_t>(kFewAppended)) {
+    if (items_.size() - sortedEnd <= kFewAppended) {
         struct Appended {
             IwFileIndexItem item;
             FooterRank rank;
         };
         std::vector<Appended> appended;
-        for (auto at = tail; at != order.end(); ++at) appended.push_back({std::move(items_[*at]), rankOf(*at)});
+        for (const std::size_t at : sortedPositions(sortedEnd)) appended.push_back({std::move(items_[at]), rankOf(at)});
         items_.resize(sortedEnd);
         std::size_t bound = sortedEnd;
         for (auto next = appended.rbegin(); next != appended.rend(); ++next) {
@@ -104,10 +114,9 @@ void IwFileIndexModule::sortItems() {
         }
         return;
     }
-    std::stable_sort(order.begin(), order.end(), less);
     std::vector<IwFileIndexItem> sorted;
     sorted.reserve(items_.size());
-    for (const std::size_t at : order) sorted.push_back(std::move(items_[at]));
+    for (const std::size_t at : sortedPositions(0)) sorted.push_back(std::move(items_[at]));
     items_ = std::move(sorted);
 }
 
