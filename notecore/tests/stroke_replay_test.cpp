@@ -138,6 +138,40 @@ TEST_F(StrokeReplay, BadRecordsStopTheReplayBeforeAnythingIsReplayed) {
     EXPECT_FALSE(loadNoteDataFromFile(path.c_str(), temporary.c_str(), 1, handle + 100));
 }
 
+TEST_F(StrokeReplay, ACorruptSecondRecordLeavesNoteFileAndContextAsLoaded) {
+    // The first record alone would drop T1.
+    const std::string temporaryBytes =
+        iw::test::temporaryStrokeFile({recordOf(areaErase(kT1, 6, 1)), iw::test::corruptStrokeRecord()});
+    writeTemporary(temporaryBytes);
+    const std::string before = readFileBytes(path);
+    iw::test::LogCapture log;
+    EXPECT_FALSE(loadNoteDataFromFile(path.c_str(), temporary.c_str(), 1, handle));
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("data2Trail error"));
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_EQ(readFileBytes(temporary), temporaryBytes);
+    EXPECT_EQ(common->eraseCount, 0);
+
+    // The same page loaded on its own, in a second context.
+    const std::int64_t loadedHandle = createInkWardenNote();
+    ASSERT_TRUE(initNoteProcess(3, loadedHandle));
+    ASSERT_TRUE(loadCurrentLayers(path.c_str(), 1, "MAINLAYER,BGLAYER", loadedHandle));
+    const std::shared_ptr<IwCommon> loaded = lookUpContext(loadedHandle, "test");
+    ASSERT_EQ(common->trails.size(), loaded->trails.size());
+    for (std::size_t index = 0; index < loaded->trails.size(); ++index) {
+        SCOPED_TRACE("stroke " + std::to_string(index));
+        EXPECT_EQ(common->trails[index].m_trailNumInPage, loaded->trails[index].m_trailNumInPage);
+        EXPECT_EQ(common->trails[index].m_trailStatus, loaded->trails[index].m_trailStatus);
+        EXPECT_EQ(common->trails[index].m_kindInfo, loaded->trails[index].m_kindInfo);
+    }
+    ASSERT_NE(common->mainLayerImage, nullptr);
+    ASSERT_NE(loaded->mainLayerImage, nullptr);
+    const auto pixels = [](const CIMAGE* image) {
+        return std::string(reinterpret_cast<const char*>(image->p), std::size_t(image->lineBytes) * image->height);
+    };
+    EXPECT_TRUE(pixels(common->mainLayerImage) == pixels(loaded->mainLayerImage));
+    freeCommon(loadedHandle);
+}
+
 TEST_F(StrokeReplay, SavingKeepsTheNoteAndTheTemporaryFile) {
     writeTemporary(iw::test::temporaryStrokeFile({recordOf(onPage(lineStroke({{1, 1}, {2, 2}}, 6), 1))}));
     const std::string before = readFileBytes(path);

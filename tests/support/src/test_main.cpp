@@ -1,19 +1,42 @@
-// The main of every Qt test program: offscreen platform, fresh XDG folders per process so no
-// test touches the user's data, and a QApplication for widgets, timers and coroutines.
+// The main of every Qt test program: offscreen platform, fresh XDG and temporary folders per
+// process so no test touches the user's data, and a QApplication for widgets, timers and
+// coroutines.
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A death-test child is this program started again; it ends without running destructors, so
+// folders it made would stay behind. It keeps the folders its parent set in the environment.
+bool isDeathTestChild(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strstr(argv[i], "gtest_internal_run_death_test") != nullptr) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir home;
-    if (!home.isValid()) return 2;
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-        const QString path = home.path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
-        setenv(variable, path.toUtf8().constData(), 1);
+    std::unique_ptr<QTemporaryDir> home;
+    if (!isDeathTestChild(argc, argv)) {
+        home = std::make_unique<QTemporaryDir>();
+        if (!home->isValid()) return 2;
+        // Temporary folders of the tests and of their death-test children live under the home,
+        // which goes when the program ends.
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
+            const QString path = home->path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
+            setenv(variable, path.toUtf8().constData(), 1);
+        }
+        if (!QDir().mkpath(QString::fromUtf8(std::getenv("TMPDIR")))) return 2;
     }
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -8,6 +8,7 @@
 #include "lib_base/database/native_connection.h"
 #include "test_support/run_task.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,6 +47,13 @@ protected:
     static SqlValue scalar(const SqlExecutor& executor, const QString& sql, SqlParams params = {}) {
         const SqlResult result = select(executor, sql, std::move(params));
         return result.rows.at(0).values.at(0);
+    }
+    // Every refresh of a watched select queued before now has run and reached its handler: a
+    // later statement runs after them on the worker, and their results, posted before its own,
+    // are delivered here even when the statement's result was taken without waiting.
+    static void settleWatches(const SqlExecutor& executor) {
+        scalar(executor, QStringLiteral("SELECT 1"));
+        QCoreApplication::sendPostedEvents();
     }
     // "name|type|notnull|dflt|pk" per column of the table.
     static QStringList tableLayout(const SqlExecutor& executor, const QString& table) {

@@ -136,7 +136,7 @@ TEST_F(WorkerTest, WatchedSelectDeliversCurrentRowsThenOneResultPerCommittedWrit
     std::vector<std::int64_t> counts;
     auto watch = db().watch(QStringLiteral("SELECT COUNT(*) FROM t"), {},
                             [&](const SqlResult& rows) { counts.push_back(std::get<std::int64_t>(rows.rows[0].values[0])); });
-    const auto settle = [&] { scalar(db(), QStringLiteral("SELECT 1")); };  // a later statement: refreshes ran
+    const auto settle = [&] { settleWatches(db()); };
     settle();
     EXPECT_EQ(counts, std::vector<std::int64_t>{0});
 
@@ -175,7 +175,7 @@ TEST_F(WorkerTest, WatchedSelectWithRegexpRefreshesAfterACommittedTransaction) {
         }
     };
     runTask(db().transaction(inserts));
-    scalar(db(), QStringLiteral("SELECT 1"));
+    settleWatches(db());
     EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 2}));
 }
 

@@ -20,8 +20,7 @@ protected:
         setClock(nullptr);
     }
     const SqlExecutor& db() const { return database->executor(); }
-    // A later statement: every refresh of a watched select queued before it has run.
-    void settle() { scalar(db(), QStringLiteral("SELECT 1")); }
+    void settle() { settleWatches(db()); }
     std::vector<RecentFile> recentRows(const QString& where = QStringLiteral("1")) {
         const SqlResult result = select(db(), QStringLiteral("SELECT * FROM recent WHERE %1 ORDER BY id").arg(where));
         std::vector<RecentFile> rows;

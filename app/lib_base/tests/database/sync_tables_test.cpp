@@ -162,7 +162,7 @@ TEST_F(SyncTablesTest, BulkInsertWritesAllRowsOrNone) {
     clashing.push_back(record("q-after", false));
     EXPECT_THROW(runTask(insertRows<FileSyncInfoTable>(db(), clashing)), SqlError);
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM file_sync_info")), SqlValue(std::int64_t{5000})) << "none of them written";
-    scalar(db(), QStringLiteral("SELECT 1"));
+    settleWatches(db());
     EXPECT_EQ(counts, (std::vector<std::size_t>{0, 5000}));
 }
 

@@ -1,6 +1,7 @@
 #include "IwProcess/IwDataProcess/iw_data_operation_trail.h"
 
 #include "IwProcess/IwDataProcess/page_annotation_rects.h"
+#include "IwProcess/IwFileProcess/IwFileOperation/iw_file_add.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/annotation_removal.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_load.h"
 #include "IwProcess/iwgenericsfunction/machine_types.h"
@@ -193,6 +194,22 @@ std::string matchedPositions(const std::vector<std::string>& records, const std:
     return positions;
 }
 
+// Records for the strokes of the kind, in list order, up to the first failure.
+bool createRecordsOfKind(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes,
+                         Kind kind) {
+    IwFileAdd add;
+    for (const TrailContainer& stroke : strokes) {
+        if (!ofKind(stroke, kind)) continue;
+        const std::int32_t status = kind == Kind::Title ? add.createPageTitle(common, path, page, stroke)
+                                                        : add.createPageLink(common, path, page, stroke);
+        if (status != 0) {
+            NOTE_LOG(ERROR) << "createPageTitle error";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::ostream& writeRect(std::ostream& stream, const Rect& rect) {
@@ -233,7 +250,9 @@ void collectClearedTitleAndLinkTrails(TrailList& trails, const TrailContainer& c
     NOTE_LOG(INFO) << "title trails num:" << titles.size() << " link trails num:" << links.size();
 }
 
-bool processTitleByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes) {
+bool processTitleByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes,
+                          TrailRecordMode mode) {
+    if (mode == TrailRecordMode::Create) return createRecordsOfKind(common, path, page, strokes, Kind::Title);
     IwFileLoad load;
     if (!load.init_fileload(path)) {
         NOTE_LOG(ERROR) << "init_fileload error";
@@ -265,7 +284,9 @@ bool processTitleByTrails(IwCommon& common, const std::string& path, std::int32_
     return true;
 }
 
-bool processLinkByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes) {
+bool processLinkByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes,
+                         TrailRecordMode mode) {
+    if (mode == TrailRecordMode::Create) return createRecordsOfKind(common, path, page, strokes, Kind::Link);
     const std::vector<std::string> records = fetchPageLinkRects(path, page, 0);
     std::vector<Rect> kept;
     for (const TrailContainer& stroke : strokes) {

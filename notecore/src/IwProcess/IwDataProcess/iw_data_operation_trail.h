@@ -44,10 +44,21 @@ TitleLinkHits eraseLinksByEraserTrail(IwCommon& common, const std::string& path,
 void collectClearedTitleAndLinkTrails(TrailList& trails, const TrailContainer& clearScreen, TrailList& titles,
                                       TrailList& links, std::int32_t status);
 
-// Drops the page's TITLE_ (LINKO_) records whose rectangles are within 1 of the listed
-// title (link) strokes' rectangles, converted into the page's frame for titles; the footer is
-// rewritten also when none matches. False when the file cannot be read or a write fails.
-bool processTitleByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes);
-bool processLinkByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes);
+enum class TrailRecordMode {
+    // Drops the page's TITLE_ (LINKO_) records whose rectangles are within 1 of the listed
+    // title (link) strokes' rectangles, converted into the page's frame for titles; the footer
+    // is rewritten also when none matches. False when the file cannot be read or a write fails.
+    Remove = 0,
+    // Appends a record for each listed title (link) stroke, in list order
+    // (IwFileAdd::createPageTitle, createPageLink); false at the first that fails, the records
+    // of the strokes before it written.
+    Create = 1,
+};
+
+// Strokes of the other kind in the list are passed over.
+bool processTitleByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes,
+                          TrailRecordMode mode);
+bool processLinkByTrails(IwCommon& common, const std::string& path, std::int32_t page, const TrailList& strokes,
+                         TrailRecordMode mode);
 
 }  // namespace notecore

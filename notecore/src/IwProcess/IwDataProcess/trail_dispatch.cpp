@@ -143,11 +143,11 @@ bool IwCommon::processTrail(TrailContainer trail, const std::string& layerName, 
         TrailList titles;
         TrailList links;
         collectClearedTitleAndLinkTrails(trails, stroke, titles, links, kErased);
-        if (!processTitleByTrails(*this, path, page, titles)) {
+        if (!processTitleByTrails(*this, path, page, titles, TrailRecordMode::Remove)) {
             NOTE_LOG(ERROR) << "processTitleByTrails error";
             return false;
         }
-        if (!processLinkByTrails(*this, path, page, links)) {
+        if (!processLinkByTrails(*this, path, page, links, TrailRecordMode::Remove)) {
             NOTE_LOG(ERROR) << "processLinkByTrails error";
             return false;
         }

@@ -3,12 +3,15 @@
 
 #include "IwProcess/IwFileProcess/IwFileData/iw_layer_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_part.h"
+#include "morvo_draw_and_recg/include/draw_line/adjusttrailcontainer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace notecore {
+
+class IwCommon;
 
 class IwFileAdd : public IwFilePart {
 public:
@@ -45,6 +48,29 @@ public:
     // 51 / 47 / 56 a keyword / title / link not loaded, 33 the final close failed.
     std::int32_t operateNotePagesCrossFileImpl(std::string srcPath, std::vector<int> pages, std::string dstPath,
                                                int destPage, bool renewIds);
+
+    // Appends a TITLE_ record of page to the note at path (not this part's path), made from a
+    // title stroke of the context: its rectangle, taken from the screen into the page's frame
+    // (T), and a bitmap of T's area showing the strokes its m_controlNums names (255 where
+    // none draws). A T not wholly on the page has its strokes drawn shifted by (-x, -y), so
+    // the cut starts at the picture's origin; the cut is clipped to the page. TITLELEVEL is the
+    // number in the first four characters of predictName, TITLESTYLE the stroke's type value;
+    // the footer key is "TITLE_" and the four-digit page, y, x, height and width of T (a
+    // negative value as 0000). Appends through an AppendTransaction and raises the context's
+    // dirty counter once it is on the device: a failure leaves the note and the counter as
+    // they were. 0; 30 not loadable, 17 footer or page unread, 1 not opened, 11 page picture
+    // not made, 5 an empty cut, 10 not encoded, 17 end not found, 18 a write failed or the
+    // item not added, 40 DIRTY not updated, 33 the final flush, sync or close failed.
+    std::int32_t createPageTitle(IwCommon& common, const std::string& path, std::int32_t page,
+                                 const TrailContainer& stroke);
+    // The same for an outgoing link, its LINKO_ record filled from the fourteen parts of the
+    // link stroke's kind text (each "none" or Base64; LINKRECTORI the trimmed part 5). The
+    // strokes are drawn shifted when the stroke's own rectangle leaves the screen of the
+    // context's rotation. 5 also for fewer than fourteen parts, 18 for a part that cannot be
+    // stored in a record (one holding '>'), both before the file changes; 14 footer or page
+    // unread, 40 the item not added.
+    std::int32_t createPageLink(IwCommon& common, const std::string& path, std::int32_t page,
+                                const TrailContainer& stroke);
 };
 
 }  // namespace notecore
