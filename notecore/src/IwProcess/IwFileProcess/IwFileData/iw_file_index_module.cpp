@@ -97,7 +97,10 @@ void IwFileIndexModule::sortItems() {
             FooterRank rank;
         };
         std::vector<Appended> appended;
-        for (const std::size_t at : sortedPositions(sortedEnd)) appended.push_back({std::move(items_[at]), rankOf(at)});
+        for (const std::size_t at : sortedPositions(sortedEnd)) {
+            const FooterRank rank = rankOf(at);  // before the key moves out
+            appended.push_back({std::move(items_[at]), rank});
+        }
         items_.resize(sortedEnd);
         std::size_t bound = sortedEnd;
         for (auto next = appended.rbegin(); next != appended.rend(); ++next) {
