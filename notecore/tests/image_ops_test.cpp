@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <vector>
 
 namespace notecore {
 namespace {
@@ -46,7 +47,8 @@ TEST(Palettes, GoldenEntries) {
         {"layer", layer, 0x00, 0xFF010101}, {"layer", layer, 0x01, 0xFF010101}, {"layer", layer, 0x02, 0xFD000000},
         {"layer", layer, 0x9C, 0x63000000}, {"layer", layer, 0x9D, 0xFF9D9D9D}, {"layer", layer, 0xCA, 0xFFCACACA},
         {"layer", layer, 254, 0xFFFEFEFE},  {"layer", layer, 255, 0x00000000},
-        {"note", note, 0x00, 0xFF010101},   {"note", note, 0x02, 0xFF020202},   {"note", note, 255, 0xFFFFFFFF},
+        {"note", note, 0x00, 0xFF010101},   {"note", note, 0x01, 0xFF010101},   {"note", note, 0x02, 0xFF020202},
+        {"note", note, 255, 0xFFFFFFFF},
         {"mark 0", blue, 0x00, 0xFF0000FF}, {"mark 0", blue, 0x9D, 0x620000FF}, {"mark 0", blue, 254, 0xFFFEFEFE},
         {"mark 0", blue, 255, 0},           {"mark 1", red, 0x01, 0xFEFF0000},  {"mark 1", red, 253, 0x02FF0000},
         {"mark other", black, 0x01, 0xFF010101}, {"mark other", black, 0x9D, 0x62000000},
@@ -122,8 +124,8 @@ TEST(Compositing, EveryAlphaAndValueGivesTheBytesOfTheRealNumberRule) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(LayerStacks, GiveTheBytesOfStackingTheLayersPictures) {
-    // Three layers through every value in different orders, so each pixel stacks other values.
+// Three layers through every value in different orders, so each pixel stacks other values.
+std::vector<cv::Mat> denseLayers() {
     std::vector<cv::Mat> layers;
     for (int index = 0; index < 3; ++index) {
         cv::Mat layer(256, 256, CV_8UC1);
@@ -133,32 +135,51 @@ TEST(LayerStacks, GiveTheBytesOfStackingTheLayersPictures) {
                     static_cast<unsigned char>(index == 0 ? column : index == 1 ? row : (row * 7 + column) % 256);
         layers.push_back(layer);
     }
-    const cv::Mat background(256, 256, CV_8UC4, cv::Scalar(201, 180, 90, 200));
-    for (const LayerPalette palette : {LayerPalette{false, -1}, LayerPalette{true, 0}, LayerPalette{true, 1},
-                                       LayerPalette{true, -1}}) {
-        SCOPED_TRACE(palette.mark ? "mark " + std::to_string(palette.colorType) : "layer");
-        const auto pictureOf = [&](const cv::Mat& layer) {
-            return palette.mark ? convertTo32BitMatForMark(layer, palette.colorType) : convertTo32BitMatForLayer(layer);
-        };
-        cv::Mat expected = pictureOf(layers[0]);
-        for (std::size_t index = 1; index < layers.size(); ++index) {
-            cv::Mat under = pictureOf(layers[index]);
-            ASSERT_TRUE(copyMat(expected, under));
-            expected = under;
-        }
-        const cv::Mat stack = stackLayers(layers, palette);
-        ASSERT_EQ(stack.type(), CV_8UC4);
-        EXPECT_EQ(cv::countNonZero(stack.reshape(1) != expected.reshape(1)), 0);
+    return layers;
+}
 
-        cv::Mat expectedOver = background.clone(), over = background.clone();
-        ASSERT_TRUE(overlayImage_back(expected, expectedOver));
-        ASSERT_TRUE(stackLayersOver(layers, palette, over));
-        EXPECT_EQ(cv::countNonZero(over.reshape(1) != expectedOver.reshape(1)), 0);
+// Two mostly transparent layers of an odd width, inked on single columns at and beside the
+// edges of the 16-column spans a row is read in, and in the columns past the last whole span.
+std::vector<cv::Mat> sparseLayers() {
+    std::vector<cv::Mat> layers{cv::Mat(6, 53, CV_8UC1, cv::Scalar(255)), cv::Mat(6, 53, CV_8UC1, cv::Scalar(255))};
+    for (const int column : {0, 15, 16, 31, 47, 48, 52}) layers[0].at<unsigned char>(1, column) = 0x20;
+    for (const int column : {15, 32, 50}) layers[1].at<unsigned char>(1, column) = 0x9D;
+    for (const int column : {17, 33}) layers[1].at<unsigned char>(4, column) = 0x80;
+    layers[0].row(3).setTo(0xC9);
+    return layers;
+}
+
+TEST(LayerStacks, GiveTheBytesOfStackingTheLayersPictures) {
+    for (const std::vector<cv::Mat>& layers : {denseLayers(), sparseLayers()}) {
+        SCOPED_TRACE(layers.front().size());
+        const cv::Mat background(layers.front().size(), CV_8UC4, cv::Scalar(201, 180, 90, 200));
+        for (const LayerPalette palette : {LayerPalette{false, -1}, LayerPalette{true, 0}, LayerPalette{true, 1},
+                                           LayerPalette{true, -1}}) {
+            SCOPED_TRACE(palette.mark ? "mark " + std::to_string(palette.colorType) : "layer");
+            const auto pictureOf = [&](const cv::Mat& layer) {
+                return palette.mark ? convertTo32BitMatForMark(layer, palette.colorType)
+                                    : convertTo32BitMatForLayer(layer);
+            };
+            cv::Mat expected = pictureOf(layers[0]);
+            for (std::size_t index = 1; index < layers.size(); ++index) {
+                cv::Mat under = pictureOf(layers[index]);
+                ASSERT_TRUE(copyMat(expected, under));
+                expected = under;
+            }
+            const cv::Mat stack = stackLayers(layers, palette);
+            ASSERT_EQ(stack.type(), CV_8UC4);
+            EXPECT_EQ(cv::countNonZero(stack.reshape(1) != expected.reshape(1)), 0);
+
+            cv::Mat expectedOver = background.clone(), over = background.clone();
+            ASSERT_TRUE(overlayImage_back(expected, expectedOver));
+            ASSERT_TRUE(stackLayersOver(layers, palette, over));
+            EXPECT_EQ(cv::countNonZero(over.reshape(1) != expectedOver.reshape(1)), 0);
+        }
     }
     LogCapture log;
     EXPECT_TRUE(stackLayers({}, {}).empty());
     cv::Mat small(2, 2, CV_8UC4, cv::Scalar::all(7));
-    EXPECT_FALSE(stackLayersOver(layers, {}, small));
+    EXPECT_FALSE(stackLayersOver(denseLayers(), {}, small));
     EXPECT_EQ(small.at<cv::Vec4b>(0, 0), cv::Vec4b(7, 7, 7, 7));
 }
 

@@ -1,12 +1,14 @@
 // What the picture workers report when a picture cannot be written (a folder that refuses the
 // file, through the system-call seam), what a cover reuses, the JPEG files beside PNG and the
-// area resize of the pictures.
+// area resize of the pictures, and a thumbnail against the pictures it is made of.
 
 #include "IwProcess/IwDataProcess/file_cover.h"
+#include "IwProcess/IwDataProcess/iw_data_load.h"
 #include "IwProcess/IwDataProcess/page_pictures.h"
 #include "morvo_draw_and_recg/include/tools/area_resize.h"
 #include "morvo_draw_and_recg/include/tools/jpeg_codec.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
+#include "main_road.h"
 #include "note_fixture/picture_notes.h"
 #include "note_fixture/temp_folder.h"
 #include "system_call_seam.h"
@@ -95,6 +97,32 @@ TEST(AreaResize, AgreesWithOpenCvUpToRounding) {
         ASSERT_EQ(ours.size(), size);
         EXPECT_LE(cv::norm(ours, theirs, cv::NORM_INF), 1.0);
     }
+}
+
+// The thumbnail is rendered without any layer's own picture; it must give the bytes of making
+// those pictures, stacking them over the background and shrinking the page.
+TEST(Thumbnails, AreTheLayerPicturesStackedOverTheBackgroundAndShrunk) {
+    TempFolder folder;
+    const std::string path = test::writeMainRoad(folder.file("page.note"));
+    const std::string layers = iw::test::MainRoadNote{}.layerSeq;
+    RequestedSize size{257, 342};
+    ASSERT_EQ(fetchNotePagePngWithSpecifySizeForPC(0, path, 1, layers, size, folder.file("thumb.png")), 0);
+
+    const LayerImageResult pictures = preLoadNotePageImpl(path, 1, layers, test::readPageRecord(path), kRotation0,
+                                                          kRotation0, ColourMode::Note, "KESTREL");
+    ASSERT_EQ(pictures.code, 0);
+    ASSERT_EQ(pictures.pictures.size(), 3U);
+    cv::Mat stack = pictures.pictures[1].picture.clone();
+    ASSERT_TRUE(copyMat(pictures.pictures[0].picture, stack));
+    cv::Mat page = pictures.pictures[2].picture.clone();
+    ASSERT_TRUE(overlayImage_back(stack, page));
+    cv::Mat expected;
+    resizeArea(page, expected, cv::Size(size[0], size[1]));
+
+    const cv::Mat thumbnail = iw_imread(folder.file("thumb.png"), -1);
+    ASSERT_EQ(thumbnail.size(), expected.size());
+    ASSERT_EQ(thumbnail.type(), expected.type());
+    EXPECT_EQ(cv::countNonZero(thumbnail.reshape(1) != expected.reshape(1)), 0);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ std::int32_t writeScaledPicture(const cv::Mat& picture, const RequestedSize& siz
     } else {
         resizeArea(picture, scaled, cv::Size(size[0], size[1]));
     }
-    return iw_imwrite(pngPath, scaled) ? 0 : 18;
+    // Thumbnails and covers are made often and only shown, so they are written for speed.
+    return iw_imwrite(pngPath, scaled, PngEffort::Quick) ? 0 : 18;
 }
 
 std::int32_t fetchNotePagePngWithSpecifySize(std::int64_t, std::string path, int pageNumber, std::string layers,

@@ -29,7 +29,8 @@ using RequestedSize = std::array<std::int32_t, 2>;
 // page's (a square page or request keeps them).
 void fitToPageOrientation(const PageSize& page, RequestedSize& size);
 
-// The picture scaled to the requested size and written; 0, or 18 when the file was not written.
+// The picture scaled to the requested size and written (a PNG with the quick effort); 0, or 18
+// when the file was not written.
 std::int32_t writeScaledPicture(const cv::Mat& picture, const RequestedSize& size, const std::string& pngPath);
 
 // A note page through the current renderer. The layer list "none" draws the background alone;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace notecore {
@@ -43,6 +44,45 @@ std::vector<std::pair<std::size_t, std::size_t>> rangesOf(const std::vector<Shar
     return ranges;
 }
 
+// Source values weighed into row sums: combine(sum, value * weight) for each. Done in blocks of
+// a fixed length, which the compiler turns into vector code already at -O2; the rest one by
+// one. Each lane does the float operations the plain loop does, so the sums are the same.
+constexpr int kBlock = 16;
+
+constexpr auto setSum = [](float& sum, float value) { sum = value; };
+constexpr auto addToSum = [](float& sum, float value) { sum += value; };
+
+template <typename Combine>
+void weighRow(const unsigned char* __restrict values, float weight, float* __restrict sums, int count,
+              Combine combine) {
+    int index = 0;
+    for (; index + kBlock <= count; index += kBlock)
+        for (int offset = 0; offset < kBlock; ++offset)
+            combine(sums[index + offset], float(values[index + offset]) * weight);
+    for (; index < count; ++index) combine(sums[index], float(values[index]) * weight);
+}
+
+// The row sums' columns weighed into the target row's totals. A channel count known when
+// compiling (std::integral_constant) lets the compiler weigh a pixel's channels at once.
+template <typename Channels>
+void weighColumns(const std::vector<Share>& columns, const float* __restrict sums, float* __restrict totals,
+                  Channels channels) {
+    for (const Share& share : columns) {
+        float* out = totals + std::size_t(share.target) * channels;
+        const float* in = sums + std::size_t(share.source) * channels;
+        for (int c = 0; c < channels; ++c) out[c] += share.weight * in[c];
+    }
+}
+
+void weighColumns(const std::vector<Share>& columns, const float* sums, float* totals, int channels) {
+    switch (channels) {
+    case 1: return weighColumns(columns, sums, totals, std::integral_constant<int, 1>());
+    case 3: return weighColumns(columns, sums, totals, std::integral_constant<int, 3>());
+    case 4: return weighColumns(columns, sums, totals, std::integral_constant<int, 4>());
+    default: return weighColumns<int>(columns, sums, totals, channels);
+    }
+}
+
 }  // namespace
 
 void resizeArea(const cv::Mat& source, cv::Mat& target, cv::Size size) {
@@ -58,33 +98,23 @@ void resizeArea(const cv::Mat& source, cv::Mat& target, cv::Size size) {
     cv::Mat result(size, source.type());
     const int sourceValues = source.cols * channels;
     const int rowValues = size.width * channels;
-    // Per target row: the covered source rows weighted into one row (contiguous, so it
-    // vectorises), then that row's columns weighted into the target's. The first covered row
-    // sets the sums, so they need no clearing.
+    // Per target row: the covered source rows weighted into one row of sums, then that row's
+    // columns weighted into the target's. The first covered row sets the sums, so they need no
+    // clearing.
     cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& range) {
-        cv::Mat column(1, sourceValues, CV_32F);
-        cv::Mat weighted(1, sourceValues, CV_32F);
-        std::vector<float> total(static_cast<std::size_t>(rowValues));
+        std::vector<float> sums(static_cast<std::size_t>(sourceValues));
+        std::vector<float> totals(static_cast<std::size_t>(rowValues));
         for (int y = range.start; y < range.end; ++y) {
             const auto [first, last] = rowRanges[std::size_t(y)];
             for (std::size_t r = first; r < last; ++r) {
-                const cv::Mat in(1, sourceValues, CV_8U, const_cast<unsigned char*>(source.ptr<unsigned char>(rows[r].source)));
-                if (r == first) {
-                    in.convertTo(column, CV_32F, rows[r].weight);
-                } else {
-                    in.convertTo(weighted, CV_32F, rows[r].weight);
-                    column += weighted;
-                }
+                const unsigned char* values = source.ptr<unsigned char>(rows[r].source);
+                if (r == first) weighRow(values, rows[r].weight, sums.data(), sourceValues, setSum);
+                else weighRow(values, rows[r].weight, sums.data(), sourceValues, addToSum);
             }
-            std::fill(total.begin(), total.end(), 0.0f);
-            const float* sums = column.ptr<float>();
-            for (const Share& share : columns) {
-                float* out = total.data() + std::size_t(share.target) * channels;
-                const float* in = sums + std::size_t(share.source) * channels;
-                for (int c = 0; c < channels; ++c) out[c] += share.weight * in[c];
-            }
+            std::fill(totals.begin(), totals.end(), 0.0f);
+            weighColumns(columns, sums.data(), totals.data(), channels);
             unsigned char* out = result.ptr<unsigned char>(y);
-            for (int i = 0; i < rowValues; ++i) out[i] = cv::saturate_cast<unsigned char>(total[std::size_t(i)]);
+            for (int i = 0; i < rowValues; ++i) out[i] = cv::saturate_cast<unsigned char>(totals[std::size_t(i)]);
         }
     });
     target = result;

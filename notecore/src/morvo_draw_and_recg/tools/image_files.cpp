@@ -28,9 +28,10 @@ std::string lowerCase(std::string text) {
 }
 
 // The encoder of the path's extension (".png", ".jpg", ".jpeg"); false for any other.
-bool encodeByExtension(const std::string& path, const cv::Mat& matrix, std::vector<unsigned char>& bytes) {
+bool encodeByExtension(const std::string& path, const cv::Mat& matrix, PngEffort effort,
+                       std::vector<unsigned char>& bytes) {
     const std::string extension = lowerCase(imageExtensionOfPath(path));
-    if (extension == ".png") return encodePng(matrix, bytes);
+    if (extension == ".png") return encodePng(matrix, bytes, effort);
     if (extension == ".jpg" || extension == ".jpeg") return encodeJpeg(matrix, bytes);
     return false;
 }
@@ -65,7 +66,7 @@ cv::Mat iw_imread(const std::string& path, int flags) {
     }
 }
 
-bool iw_imwrite(const std::string& path, const cv::Mat& matrix) {
+bool iw_imwrite(const std::string& path, const cv::Mat& matrix, PngEffort effort) {
     if (path.empty() || matrix.empty()) {
         NOTE_LOG(ERROR) << "iw_imwrite para error";
         return false;
@@ -73,7 +74,7 @@ bool iw_imwrite(const std::string& path, const cv::Mat& matrix) {
     std::vector<unsigned char> bytes;
     bool encoded = false;
     try {
-        encoded = encodeByExtension(path, matrix, bytes);
+        encoded = encodeByExtension(path, matrix, effort, bytes);
     } catch (const cv::Exception& error) {
         NOTE_LOG(ERROR) << "iw_imwrite encode exception: " << error.what();
     }

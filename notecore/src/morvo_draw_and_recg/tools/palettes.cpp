@@ -7,6 +7,7 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -49,7 +50,30 @@ constexpr Palette kMarkBluePalette = tintedPalette(0x0000FF, false);
 constexpr Palette kMarkRedPalette = tintedPalette(0xFF0000, false);
 constexpr Palette kMarkBlackPalette = tintedPalette(0, true);
 
-cv::Mat convert(const cv::Mat& grey, const Palette& palette) {
+// The note palette computed rather than looked up, so that its conversion vectorises (a table
+// lookup per pixel does not): the value's opaque grey, 0 raised to 1.
+constexpr std::uint32_t noteColour(std::uint32_t value) {
+    const std::uint32_t grey = value < 1 ? 1 : value;
+    return 0xFF000000 | grey | grey << 8 | grey << 16;
+}
+static_assert([] {
+    for (std::uint32_t value = 0; value < 256; ++value)
+        if (noteColour(value) != kNotePalette[value]) return false;
+    return true;
+}());
+
+void noteRow(const unsigned char* __restrict in, std::uint32_t* __restrict out, int count) {
+    // Blocks of a fixed length, which the compiler turns into vector code already at -O2.
+    constexpr int kBlock = 16;
+    int column = 0;
+    for (; column + kBlock <= count; column += kBlock)
+        for (int offset = 0; offset < kBlock; ++offset) out[column + offset] = noteColour(in[column + offset]);
+    for (; column < count; ++column) out[column] = noteColour(in[column]);
+}
+
+// An 8UC1 matrix into a new 8UC4 one, convertRow(in, out, columns) colouring each row.
+template <typename ConvertRow>
+cv::Mat convertRows(const cv::Mat& grey, ConvertRow convertRow) {
     if (grey.empty() || grey.type() != CV_8UC1) {
         NOTE_LOG(ERROR) << "Input image must be a non-empty grayscale image (CV_8UC1)";
         return {};
@@ -57,17 +81,20 @@ cv::Mat convert(const cv::Mat& grey, const Palette& palette) {
     try {
         cv::Mat colour(grey.rows, grey.cols, CV_8UC4);
         cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
-            for (int row = rows.start; row < rows.end; ++row) {
-                const unsigned char* in = grey.ptr<unsigned char>(row);
-                auto* out = colour.ptr<std::uint32_t>(row);
-                for (int column = 0; column < grey.cols; ++column) out[column] = palette[in[column]];
-            }
+            for (int row = rows.start; row < rows.end; ++row)
+                convertRow(grey.ptr<unsigned char>(row), colour.ptr<std::uint32_t>(row), grey.cols);
         });
         return colour;
     } catch (const cv::Exception& error) {
         NOTE_LOG(ERROR) << "palette conversion failed: " << error.what();
         return {};
     }
+}
+
+cv::Mat convert(const cv::Mat& grey, const Palette& palette) {
+    return convertRows(grey, [&palette](const unsigned char* in, std::uint32_t* out, int count) {
+        for (int column = 0; column < count; ++column) out[column] = palette[in[column]];
+    });
 }
 
 const Palette& markPalette(std::int32_t colorType) {
@@ -101,6 +128,38 @@ void stackPixel(const std::vector<const unsigned char*>& rows, int column, const
     }
 }
 
+// Most layer pixels are 255, which every layer palette makes transparent black: where all
+// layers hold 255 the stack is transparent black, and laid over a background leaves it as it
+// is. Rows are read in spans of columns, so such a span costs a few word compares.
+constexpr int kSpan = 16;
+constexpr std::uint32_t kTransparent = 0;
+static_assert(kLayerPalette[255] == kTransparent && kMarkBluePalette[255] == kTransparent &&
+              kMarkRedPalette[255] == kTransparent && kMarkBlackPalette[255] == kTransparent);
+
+bool transparentSpan(const std::vector<const unsigned char*>& rows, int start) {
+    std::uint64_t all = ~std::uint64_t(0);
+    for (const unsigned char* row : rows) {
+        std::uint64_t words[kSpan / 8];
+        std::memcpy(words, row + start, sizeof words);
+        for (const std::uint64_t word : words) all &= word;
+    }
+    return all == ~std::uint64_t(0);
+}
+
+// Calls inked(column) for every column of the row outside the fully transparent spans, and
+// clear(start, end) for those spans.
+template <typename Inked, typename Clear>
+void visitRow(const std::vector<const unsigned char*>& rows, int width, Inked inked, Clear clear) {
+    for (int start = 0; start < width; start += kSpan) {
+        const int end = std::min(start + kSpan, width);
+        if (end - start == kSpan && transparentSpan(rows, start)) {
+            clear(start, end);
+            continue;
+        }
+        for (int column = start; column < end; ++column) inked(column);
+    }
+}
+
 // Runs write(row, the layers' rows) over every row, in parallel.
 template <typename Write>
 bool forEachRow(const std::vector<cv::Mat>& layers, Write write) {
@@ -128,7 +187,7 @@ cv::Mat convertTo32BitMatForMark(const cv::Mat& grey, std::int32_t colorType) {
 
 cv::Mat convertTo32BitMatForLayer(const cv::Mat& grey) { return convert(grey, kLayerPalette); }
 
-cv::Mat convertTo32BitMatForNote(const cv::Mat& grey) { return convert(grey, kNotePalette); }
+cv::Mat convertTo32BitMatForNote(const cv::Mat& grey) { return convertRows(grey, noteRow); }
 
 cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& palette) {
     if (!sameSizeGreyLayers(layers)) {
@@ -139,7 +198,11 @@ cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& pale
     cv::Mat stack(layers.front().size(), CV_8UC4);
     const bool stacked = forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
         unsigned char* out = stack.ptr<unsigned char>(row);
-        for (int column = 0; column < stack.cols; ++column) stackPixel(rows, column, colours, out + 4 * column);
+        visitRow(
+            rows, stack.cols, [&](int column) { stackPixel(rows, column, colours, out + 4 * column); },
+            [&](int start, int end) {
+                std::fill(stack.ptr<std::uint32_t>(row) + start, stack.ptr<std::uint32_t>(row) + end, kTransparent);
+            });
     });
     return stacked ? stack : cv::Mat();
 }
@@ -152,11 +215,14 @@ bool stackLayersOver(const std::vector<cv::Mat>& layers, const LayerPalette& pal
     const Palette& colours = paletteOf(palette);
     return forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
         unsigned char* out = background.ptr<unsigned char>(row);
-        for (int column = 0; column < background.cols; ++column) {
-            unsigned char stack[4];
-            stackPixel(rows, column, colours, stack);
-            blend::pixel(stack, out + 4 * column, out + 4 * column);
-        }
+        visitRow(
+            rows, background.cols,
+            [&](int column) {
+                unsigned char stack[4];
+                stackPixel(rows, column, colours, stack);
+                blend::pixel(stack, out + 4 * column, out + 4 * column);
+            },
+            [](int, int) {});
     });
 }
 

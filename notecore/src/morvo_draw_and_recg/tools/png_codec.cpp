@@ -16,11 +16,12 @@ png_uint_32 formatToRead(png_uint_32 stored, int flags) {
 
 }  // namespace
 
-bool encodePng(const cv::Mat& matrix, std::vector<unsigned char>& bytes) {
+bool encodePng(const cv::Mat& matrix, std::vector<unsigned char>& bytes, PngEffort effort) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(matrix.cols);
     image.height = static_cast<png_uint_32>(matrix.rows);
+    if (effort == PngEffort::Quick) image.flags = PNG_IMAGE_FLAG_FAST;
     switch (matrix.type()) {
     case CV_8UC1: image.format = PNG_FORMAT_GRAY; break;
     case CV_8UC3: image.format = PNG_FORMAT_BGR; break;
@@ -28,9 +29,10 @@ bool encodePng(const cv::Mat& matrix, std::vector<unsigned char>& bytes) {
     default: return false;
     }
     const auto rowStride = static_cast<png_int_32>(matrix.step[0]);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, matrix.data, rowStride, nullptr)) return false;
-    bytes.resize(size);
+    // Compressed once into a buffer of the largest size the stream can have (asking libpng for
+    // the exact size first would compress the picture twice).
+    bytes.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = bytes.size();
     const bool written = png_image_write_to_memory(&image, bytes.data(), &size, 0, matrix.data, rowStride, nullptr);
     bytes.resize(written ? size : 0);
     return written;

@@ -6,6 +6,7 @@
 // Colours are 0xAARRGGBB stored little-endian: the bytes of an 8UC4 pixel are blue, green,
 // red, alpha. No function lets a cv::Exception out: each catches it, logs and fails.
 
+#include "morvo_draw_and_recg/include/tools/png_codec.h"
 #include "notecore/notecore.h"
 
 #include <opencv2/core.hpp>
@@ -67,9 +68,9 @@ void matToArgbInts(const cv::Mat& matrix, std::uint32_t* out);
 // Reads and decodes a PNG or JPEG file (told apart by content) with the decode flags of
 // png_codec.h (OpenCV's IMREAD_ values); empty on any failure.
 cv::Mat iw_imread(const std::string& path, int flags);
-// Encodes by the path's extension (".png", also for a path without one; ".jpg", ".jpeg") and
-// writes the file.
-bool iw_imwrite(const std::string& path, const cv::Mat& matrix);
+// Encodes by the path's extension (".png", also for a path without one, with the effort given;
+// ".jpg", ".jpeg") and writes the file.
+bool iw_imwrite(const std::string& path, const cv::Mat& matrix, PngEffort effort = PngEffort::Compact);
 
 // Rotates input counter-clockwise by angle degrees into output: padded to the diagonal,
 // rotated about the centre (bilinear, border 0), then the region of the rotated size. Angle 0
