@@ -134,6 +134,42 @@ TEST(FooterIndex, ShiftsTheEntriesOfLaterPages) {
     EXPECT_EQ(links.items(), (Items{{"TITLE_0003a", 3}, {"LINKO_0002a", 2}, {"LINKI_0003a", 1}}));
 }
 
+// The copies insert all four families with one sort; that must order as the calls one family
+// at a time do, for a footer already sorted (what the sort then skips) and for keys whose shift
+// moves them among the others.
+TEST(FooterIndex, AllFamiliesAtOnceOrderAsOneFamilyAtATime) {
+    const Items footer = {{"PAGE1", 1},          {"PAGE2", 2},           {"PAGE3", 3},
+                          {"TITLE_00020001", 4}, {"TITLE_00a20001", 5},  {"KEYWORD_00010001", 6},
+                          {"KEYWORD_0002", 7},   {"KEYWORD_9999", 8},    {"KEYWORD_12", 9},
+                          {"LINKO_00030001", 10}, {"LINKI_00020001", 11}, {"DIRTY", 12}};
+    const ItemList keywords = {{"KEYWORD_00020007", "20"}, {"KEYWORD_00020003", "21"}};
+    const ItemList titles = {{"TITLE_00020005", "22"}};
+    const ItemList linksOut;
+    const ItemList linksIn = {{"LINKI_00020002", "23"}};
+    for (const bool sortedFirst : {false, true}) {
+        IwFileIndexModule oneAtATime = moduleOf(footer);
+        IwFileIndexModule atOnce = moduleOf(footer);
+        if (sortedFirst) {
+            oneAtATime.sortItems();
+            atOnce.sortItems();
+        }
+        oneAtATime.addKeywordIndexModule(keywords, 2);
+        oneAtATime.addTitleIndexModule(titles, 2);
+        oneAtATime.addLinkIndexModule(linksOut, 2, 0);
+        oneAtATime.addLinkIndexModule(linksIn, 2, 1);
+        const PageFamilyItems families[] = {{"KEYWORD_", keywords},
+                                            {"TITLE_", titles},
+                                            {"LINKO_", linksOut},
+                                            {"LINKI_", linksIn}};
+        atOnce.addPageFamilyIndexModules(families, 2);
+        EXPECT_EQ(atOnce.items(), oneAtATime.items()) << "sorted first: " << sortedFirst;
+        IwFileIndexModule resorted;
+        for (const IwFileIndexItem& item : atOnce.items()) resorted.addItem(item.key, item.offset);
+        resorted.sortItems();
+        EXPECT_EQ(resorted.items(), atOnce.items()) << "sorted first: " << sortedFirst;
+    }
+}
+
 TEST(FooterIndex, ChangesOffsetsOfExistingKeys) {
     LogCapture log;
     IwFileIndexModule index = moduleOf({{"PAGE1", 100}, {"PAGE2", 0}, {"COVER_0", 1}});

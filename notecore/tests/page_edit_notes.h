@@ -3,6 +3,7 @@
 // the page a MAINLAYER shows (by the generator's seed), the file's bytes.
 
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_load.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
 #include "note_fixture/annotation_blocks.h"
 #include "note_fixture/file_bytes.h"
@@ -65,6 +66,16 @@ inline std::vector<std::string> footerKeys(const std::string& path) {
 inline std::vector<std::string> sortedKeys(std::vector<std::string> keys) {
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+// The footer block's payload as the file holds it: items, order and offsets.
+inline std::string footerText(const std::string& path) {
+    const std::string bytes = iw::test::readFileBytes(path);
+    const auto wordAt = [&](std::size_t at) {
+        return container::decodeInt32(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+    };
+    const auto footer = std::size_t(wordAt(bytes.size() - 4));
+    return bytes.substr(footer + container::kLengthWordSize, std::size_t(wordAt(footer)));
 }
 
 inline std::int32_t footerValue(const std::string& path, const std::string& key) {

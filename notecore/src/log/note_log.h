@@ -42,10 +42,21 @@ std::string costTime(std::string_view label, WallTime start);
 
 }  // namespace notecore::log
 
-// One log line at INFO, WARNING or ERROR, with the caller's file and line.
-#define NOTE_LOG(severity)                    \
-    (::notecore::log::ensureInitialised(), \
-     ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())
+namespace notecore::log {
+
+// Whether glog writes lines of the severity: it drops those below its minimum level, which
+// then need not be formatted at all.
+inline bool isLogged(google::LogSeverity severity) { return severity >= FLAGS_minloglevel; }
+
+}  // namespace notecore::log
+
+// One log line at INFO, WARNING or ERROR, with the caller's file and line. A line glog would
+// drop is not formatted, and its arguments are not evaluated.
+#define NOTE_LOG(severity)                                                      \
+    !::notecore::log::isLogged(::google::GLOG_##severity)                       \
+        ? (void)0                                                               \
+        : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
+                                           ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())
 
 // A system error line from errno as it is at the call (read before anything can change it).
 #define NOTE_LOG_SYSTEM_ERROR(text, label) \

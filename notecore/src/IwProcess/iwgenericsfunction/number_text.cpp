@@ -1,5 +1,6 @@
 #include "IwProcess/iwgenericsfunction/number_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -34,6 +35,14 @@ std::optional<int> parseLeadingInt(std::string_view text) {
 int leadingIntOrZero(std::string_view text) { return parseLeadingInt(text).value_or(0); }
 
 std::int32_t atoiLike(std::string_view text) {
+    // Up to nine plain digits, the common case of offsets in module texts, cannot overflow.
+    constexpr std::size_t kSafeDigits = 9;
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
+    if (!text.empty() && text.size() <= kSafeDigits && std::all_of(text.begin(), text.end(), isDigit)) {
+        std::int32_t value = 0;
+        for (const char digit : text) value = value * 10 + (digit - '0');
+        return value;
+    }
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     const bool negative = at < text.size() && text[at] == '-';

@@ -47,9 +47,14 @@ std::vector<std::string_view> splitByStringViews(std::string_view text, std::str
     std::vector<std::string_view> pieces;
     if (delimiters.empty()) return pieces;
     const DelimiterSet isDelimiter(delimiters);
+    // A single delimiter (the module texts' '>') is searched for a block at a time.
+    const auto nextDelimiter = [&](std::size_t from) {
+        if (delimiters.size() == 1) return text.find(delimiters.front(), from);
+        while (from < text.size() && !isDelimiter.contains(text[from])) ++from;
+        return from < text.size() ? from : std::string_view::npos;
+    };
     std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (!isDelimiter.contains(text[at])) continue;
+    for (std::size_t at = nextDelimiter(0); at != std::string_view::npos; at = nextDelimiter(at + 1)) {
         if (at != start) pieces.push_back(text.substr(start + 1, at - start - 1));
         start = at + 1;
     }
@@ -63,7 +68,8 @@ std::vector<std::string> splitByString(std::string_view text, std::string_view d
 }
 
 std::pair<std::string_view, std::string_view> keyValueViewsOf(std::string_view item, std::string_view delimiters) {
-    const std::size_t split = item.find_first_of(delimiters);
+    // find_first_of tests the delimiters at every byte; one delimiter is searched for directly.
+    const std::size_t split = delimiters.size() == 1 ? item.find(delimiters.front()) : item.find_first_of(delimiters);
     if (split == std::string_view::npos) return {item, item};
     return {item.substr(0, split), item.substr(split + 1)};
 }

@@ -25,13 +25,17 @@ constexpr FooterRank rankIn(FooterGroup group, int page = 0) { return {static_ca
 }  // namespace
 
 FooterRank footerRankOf(std::string_view key) {
-    if (key.starts_with(container::kPageKeyPrefix)) {
+    // The first byte rules out most prefixes without comparing the rest.
+    const auto startsWith = [key](std::string_view prefix) {
+        return !key.empty() && key.front() == prefix.front() && key.starts_with(prefix);
+    };
+    if (startsWith(container::kPageKeyPrefix)) {
         if (const std::optional<int> page = parseLeadingInt(key.substr(container::kPageKeyPrefix.size())))
             return rankIn(FooterGroup::Page, *page);
         return rankIn(FooterGroup::Other);
     }
     for (const auto& [prefix, group] : kPrefixGroups)
-        if (key.starts_with(prefix)) return rankIn(group);
+        if (startsWith(prefix)) return rankIn(group);
     return rankIn(FooterGroup::Other);
 }
 

@@ -4,8 +4,8 @@
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "log/note_log.h"
 
+#include <algorithm>
 #include <charconv>
-#include <iterator>
 
 namespace notecore {
 namespace {
@@ -14,39 +14,59 @@ using container::kItemClose;
 using container::kItemOpen;
 using container::kKeyValueSeparator;
 
-constexpr char kForbiddenInKey[] = {kKeyValueSeparator, kItemClose};
+constexpr std::size_t kItemFrameSize = 3;  // '<', ':' and '>'
+constexpr std::size_t kLongestInt32 = 11;  // "-2147483648"
 
-bool appendItem(std::string& text, std::string_view key, std::string_view value) {
+// Writes "<key:value>" at out, which has room for it, and moves out past it. False, logged,
+// for an item that cannot be written.
+bool writeItem(char*& out, std::string_view key, std::string_view value) {
     if (!isWritableItem(key, value)) {
         NOTE_LOG(ERROR) << "module item format error:" << key;
         return false;
     }
-    text.append(1, kItemOpen).append(key).append(1, kKeyValueSeparator).append(value).append(1, kItemClose);
+    *out++ = kItemOpen;
+    out = std::copy(key.begin(), key.end(), out);
+    *out++ = kKeyValueSeparator;
+    out = std::copy(value.begin(), value.end(), out);
+    *out++ = kItemClose;
     return true;
 }
 
 }  // namespace
 
 bool isWritableItem(std::string_view key, std::string_view value) {
-    return key.find_first_of(std::string_view(kForbiddenInKey, 2)) == std::string_view::npos &&
-           value.find(kItemClose) == std::string_view::npos;
+    // One pass over the key for both characters: find_first_of would search the pair at every
+    // byte.
+    const bool keyWritable = std::none_of(key.begin(), key.end(), [](char character) {
+        return character == kKeyValueSeparator || character == kItemClose;
+    });
+    return keyWritable && value.find(kItemClose) == std::string_view::npos;
 }
 
 std::optional<std::string> buildModuleText(const ItemList& items) {
-    std::string text;
+    std::size_t size = 0;
+    for (const auto& [key, value] : items) size += key.size() + value.size() + kItemFrameSize;
+    std::string text(size, '\0');
+    char* out = text.data();
     for (const auto& [key, value] : items)
-        if (!appendItem(text, key, value)) return std::nullopt;
+        if (!writeItem(out, key, value)) return std::nullopt;
     return text;
 }
 
 std::optional<std::string> buildModuleText(const IwFileIndexModule& index) {
-    std::string text;
+    // Sized once for the longest offsets (a footer has a thousand items and more), then cut to
+    // what was written.
+    std::size_t bound = 0;
+    for (const IwFileIndexItem& item : index.items()) bound += item.key.size() + kLongestInt32 + kItemFrameSize;
+    std::string text(bound, '\0');
+    char* out = text.data();
     for (const IwFileIndexItem& item : index.items()) {
-        char digits[16];  // an int32 in decimal, sign included
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), item.offset).ptr;
-        if (!appendItem(text, item.key, std::string_view(digits, static_cast<std::size_t>(written - digits))))
+        char digits[kLongestInt32];
+        const char* end = std::to_chars(digits, digits + kLongestInt32, item.offset).ptr;
+        if (!writeItem(out, item.key, std::string_view(digits, static_cast<std::size_t>(end - digits))))
             return std::nullopt;
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 

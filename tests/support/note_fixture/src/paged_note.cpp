@@ -5,6 +5,7 @@
 #include "note_fixture/rle_stream_builder.h"
 #include "note_fixture/stroke_record_builder.h"
 
+#include <algorithm>
 #include <string>
 
 namespace iw::test {
@@ -63,6 +64,24 @@ std::string smallBitmap(int number, int item) {
     return stream.bytes();
 }
 
+// The footer items by group, written as the library writes a footer: pages by number, then
+// titles, keywords, outgoing and incoming links and the other keys, each group by key bytes.
+// A file the library wrote never needs its footer re-sorted, and neither does this one.
+struct FooterGroups {
+    NoteFileBuilder::OffsetItems pages, titles, keywords, linksOut, linksIn, others;
+
+    NoteFileBuilder::OffsetItems inWritingOrder() const {
+        NoteFileBuilder::OffsetItems footer = pages;
+        for (const NoteFileBuilder::OffsetItems* group : {&titles, &keywords, &linksOut, &linksIn, &others}) {
+            NoteFileBuilder::OffsetItems sorted = *group;
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const auto& first, const auto& second) { return first.first < second.first; });
+            footer.insert(footer.end(), sorted.begin(), sorted.end());
+        }
+        return footer;
+    }
+};
+
 }  // namespace
 
 std::string pagedMainLayer(const PagedNotePlan& plan, int number) {
@@ -78,12 +97,13 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
                                                    {"APPLY_EQUIPMENT", plan.model},
                                                    {"FINALOPERATION_PAGE", std::to_string(plan.finalOperationPage)},
                                                    {"FILE_ID", "F-paged"}});
-    NoteFileBuilder::OffsetItems footer = {{"FILE_FEATURE", feature}};
+    FooterGroups footer;
+    footer.others.emplace_back("FILE_FEATURE", feature);
     if (plan.styleBlock) {
         note.styleBlock = file.dataBlock(referenceRleEncode(linedBackground()));
-        footer.emplace_back("STYLE_" + plan.style, note.styleBlock);
+        footer.others.emplace_back("STYLE_" + plan.style, note.styleBlock);
     }
-    if (plan.dirty) footer.emplace_back("DIRTY", *plan.dirty);
+    if (plan.dirty) footer.others.emplace_back("DIRTY", *plan.dirty);
 
     for (std::size_t index = 0; index < plan.pages.size(); ++index) {
         const PagedNotePage& page = plan.pages[index];
@@ -129,7 +149,7 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
         }
         note.pageBlocks.push_back(file.moduleBlock(items));
         note.pageIds.push_back(pageId);
-        footer.emplace_back("PAGE" + std::to_string(number), note.pageBlocks.back());
+        footer.pages.emplace_back("PAGE" + std::to_string(number), note.pageBlocks.back());
 
         for (std::size_t k = 0; k < page.keywords.size(); ++k) {
             auto keyword = keywordItems();
@@ -139,7 +159,7 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
             setItem(keyword, "KEYWORDRECTORI", rect(10, y));
             setItem(keyword, "KEYWORDLEN", std::to_string(page.keywords[k].size()));
             setItem(keyword, "KEYWORD", page.keywords[k].empty() ? "none" : page.keywords[k]);
-            footer.emplace_back(keywordKey(number, y), file.keywordBlock(keyword, page.keywords[k]));
+            footer.keywords.emplace_back(keywordKey(number, y), file.keywordBlock(keyword, page.keywords[k]));
         }
         for (int t = 0; t < page.titles; ++t) {
             auto title = titleItems();
@@ -147,7 +167,7 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
             setItem(title, "TITLERECT", rect(20, y));
             setItem(title, "TITLERECTORI", rect(20, y));
             const std::string bitmap = page.titleBitmaps ? smallBitmap(number, t) : std::string();
-            footer.emplace_back(titleKey(number, y, 20, 30, 40), file.titleBlock(title, bitmap));
+            footer.titles.emplace_back(titleKey(number, y, 20, 30, 40), file.titleBlock(title, bitmap));
         }
         for (int l = 0; l < page.linksOut; ++l) {
             auto link = linkItems();
@@ -155,17 +175,18 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
             setItem(link, "LINKRECT", rect(30, y));
             setItem(link, "LINKRECTORI", rect(30, y));
             setItem(link, "PAGEID", pageId);
-            footer.emplace_back(linkOutKey(number, y, 30, 30, 40), file.linkBlock(link, smallBitmap(number, 10 + l)));
+            footer.linksOut.emplace_back(linkOutKey(number, y, 30, 30, 40),
+                                         file.linkBlock(link, smallBitmap(number, 10 + l)));
         }
         for (int l = 0; l < page.linksIn; ++l) {
             auto link = linkItems();
             setItem(link, "LINKINOUT", "1");
             setItem(link, "PAGEID", pageId);
-            footer.emplace_back(linkInKey(number, "F-other" + std::to_string(l)),
+            footer.linksIn.emplace_back(linkInKey(number, "F-other" + std::to_string(l)),
                                 file.linkBlock(link, smallBitmap(number, 20 + l)));
         }
     }
-    file.tail("tail", file.footer(footer));
+    file.tail("tail", file.footer(footer.inWritingOrder()));
     return note;
 }
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <ranges>
 #include <vector>
 
 namespace notecore {
@@ -25,6 +24,15 @@ constexpr std::size_t kPageDigits = 4;
 std::optional<int> pageNumberOf(std::string_view key) {
     if (!key.starts_with(kPageKeyPrefix)) return std::nullopt;
     return parseLeadingInt(key.substr(kPageKeyPrefix.size()));
+}
+
+constexpr int kLargestFourDigitPage = 9999;
+
+// Overwrites the four characters at at with value (0 to 9999) zero-padded, as
+// intToPaddedString writes it.
+void writeFourDigits(std::string& key, std::size_t at, int value) {
+    for (std::size_t digit = kPageDigits; digit-- > 0; value /= 10)
+        key[at + digit] = static_cast<char>('0' + value % 10);
 }
 
 std::string pageKey(int page) { return std::string(kPageKeyPrefix) + std::to_string(page); }
@@ -48,39 +56,71 @@ constexpr std::string_view kNullIndexKey = "ERROR para iIndexKey is null";
 }  // namespace
 
 void IwFileIndexModule::sortItems() {
-    // Each key's rank is read once; the comparisons work on positions into items and ranks.
-    std::vector<FooterRank> ranks;
-    ranks.reserve(items_.size());
-    for (const IwFileIndexItem& item : items_) ranks.push_back(footerRankOf(item.key));
-    const auto less = [&](std::size_t first, std::size_t second) {
-        return footerRankedLess(ranks[first], items_[first].key, ranks[second], items_[second].key);
+    if (orderedCount_ >= items_.size()) return;
+    // Where the order breaks, from the items known to be in order on; each key's rank once.
+    std::size_t sortedEnd = std::max<std::size_t>(orderedCount_, 1);
+    FooterRank previous = footerRankOf(items_[sortedEnd - 1].key);
+    for (; sortedEnd < items_.size(); ++sortedEnd) {
+        const FooterRank rank = footerRankOf(items_[sortedEnd].key);
+        if (footerRankedLess(rank, items_[sortedEnd].key, previous, items_[sortedEnd - 1].key)) break;
+        previous = rank;
+    }
+    orderedCount_ = items_.size();
+    if (sortedEnd >= items_.size()) return;
+
+    // From here each key's rank is read at most once, when a comparison first needs it: a few
+    // items put into a long ordered footer compare with a few of its items only.
+    std::vector<std::optional<FooterRank>> ranks(items_.size());
+    const auto rankOf = [&](std::size_t at) -> const FooterRank& {
+        if (!ranks[at]) ranks[at] = footerRankOf(items_[at].key);
+        return *ranks[at];
     };
-    // The edits append a few items to a sorted footer: those are moved into place, each after
-    // the items equal to it, which orders exactly as the stable sort does.
-    constexpr std::size_t kFewAppended = 64;
-    std::size_t sortedEnd = items_.empty() ? 0 : 1;
-    while (sortedEnd < items_.size() && !less(sortedEnd, sortedEnd - 1)) ++sortedEnd;
-    if (items_.size() - sortedEnd > kFewAppended) {
-        std::vector<std::size_t> order(items_.size());
-        for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
+    const auto less = [&](std::size_t first, std::size_t second) {
+        return footerRankedLess(rankOf(first), items_[first].key, rankOf(second), items_[second].key);
+    };
+
+    // The positions from first on, in the order of their items.
+    const auto sortedPositions = [&](std::size_t first) {
+        std::vector<std::size_t> order(items_.size() - first);
+        for (std::size_t at = 0; at < order.size(); ++at) order[at] = first + at;
         std::stable_sort(order.begin(), order.end(), less);
-        std::vector<IwFileIndexItem> sorted;
-        sorted.reserve(items_.size());
-        for (const std::size_t at : order) sorted.push_back(std::move(items_[at]));
-        items_ = std::move(sorted);
+        return order;
+    };
+    // The edits append a few items to an ordered footer: those are put into it one by one,
+    // the greatest first, each after the ordered items not greater than it, which orders
+    // exactly as the stable sort of all items does. Each search stays below the place of the
+    // item put in before, where the items and their ranks have not moved.
+    constexpr std::size_t kFewAppended = 64;
+    if (items_.size() - sortedEnd <= kFewAppended) {
+        struct Appended {
+            IwFileIndexItem item;
+            FooterRank rank;
+        };
+        std::vector<Appended> appended;
+        for (const std::size_t at : sortedPositions(sortedEnd)) {
+            const FooterRank rank = rankOf(at);  // before the key moves out
+            appended.push_back({std::move(items_[at]), rank});
+        }
+        items_.resize(sortedEnd);
+        std::size_t bound = sortedEnd;
+        for (auto next = appended.rbegin(); next != appended.rend(); ++next) {
+            std::size_t low = 0;  // the first ordered item greater than next, by halving
+            while (low < bound) {
+                const std::size_t middle = low + (bound - low) / 2;
+                if (footerRankedLess(next->rank, next->item.key, rankOf(middle), items_[middle].key)) {
+                    bound = middle;
+                } else {
+                    low = middle + 1;
+                }
+            }
+            items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(bound), std::move(next->item));
+        }
         return;
     }
-    const auto rotateInto = [](auto& list, std::size_t to, std::size_t from) {
-        const auto begin = list.begin();
-        std::rotate(begin + static_cast<std::ptrdiff_t>(to), begin + static_cast<std::ptrdiff_t>(from),
-                    begin + static_cast<std::ptrdiff_t>(from) + 1);
-    };
-    for (std::size_t moved = sortedEnd; moved < items_.size(); ++moved) {
-        const auto sorted = std::views::iota(std::size_t{0}, moved);
-        const auto place = static_cast<std::size_t>(std::ranges::upper_bound(sorted, moved, less) - sorted.begin());
-        rotateInto(items_, place, moved);
-        rotateInto(ranks, place, moved);
-    }
+    std::vector<IwFileIndexItem> sorted;
+    sorted.reserve(items_.size());
+    for (const std::size_t at : sortedPositions(0)) sorted.push_back(std::move(items_[at]));
+    items_ = std::move(sorted);
 }
 
 bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32_t site) {
@@ -120,6 +160,7 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
     text.resize(textUpToZero(text.data(), text.size()).size());
 
     items_.clear();
+    orderedCount_ = 0;
     const std::vector<std::string_view> pieces = splitByStringViews(text, ">");
     items_.reserve(pieces.size());
     for (const std::string_view piece : pieces) {
@@ -212,6 +253,7 @@ int IwFileIndexModule::addIndexModule(std::string key, std::int32_t offset) {
         const bool pageTaken = std::any_of(items_.begin(), items_.end(), [inserted](const auto& item) {
             return pageNumberOf(item.key) == inserted;
         });
+        // Every PAGE item from the inserted number on moves one up, which keeps their order.
         if (pageTaken) {
             for (IwFileIndexItem& item : items_) {
                 const std::optional<int> page = pageNumberOf(item.key);
@@ -219,41 +261,67 @@ int IwFileIndexModule::addIndexModule(std::string key, std::int32_t offset) {
             }
         }
     }
-    items_.push_back({std::move(key), offset});
+    addItem(std::move(key), offset);
     sortItems();
     return 0;
 }
 
 void IwFileIndexModule::shiftPageDigits(std::string_view prefix, int page) {
+    // Keys whose page digits are four digits before and after keep their order among each
+    // other and with all other keys, so the footer order stays; any other key of the family
+    // may change its place.
+    bool orderKept = true;
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
     for (IwFileIndexItem& item : items_) {
+        // The first byte rules most keys out without comparing the rest.
+        if (!prefix.empty() && (item.key.empty() || item.key.front() != prefix.front())) continue;
+        if (!item.key.starts_with(prefix)) continue;
         // A key too short to hold its page digits is left as it is.
-        if (!item.key.starts_with(prefix) || item.key.size() < prefix.size() + kPageDigits) continue;
-        const int itemPage = atoiLike(std::string_view(item.key).substr(prefix.size(), kPageDigits));
+        if (item.key.size() < prefix.size() + kPageDigits) {
+            orderKept = false;
+            continue;
+        }
+        const std::string_view digits = std::string_view(item.key).substr(prefix.size(), kPageDigits);
+        if (!std::all_of(digits.begin(), digits.end(), isDigit)) orderKept = false;
+        const int itemPage = atoiLike(digits);
         if (itemPage < page) continue;
-        item.key.replace(prefix.size(), kPageDigits, intToPaddedString(itemPage + 1, NegativeNumber::Keep));
+        const int shifted = itemPage + 1;
+        if (shifted >= 0 && shifted <= kLargestFourDigitPage) {
+            writeFourDigits(item.key, prefix.size(), shifted);
+        } else {
+            orderKept = false;
+            item.key.replace(prefix.size(), kPageDigits, intToPaddedString(shifted, NegativeNumber::Keep));
+        }
     }
+    if (!orderKept) orderedCount_ = 0;
 }
 
-void IwFileIndexModule::appendItems(const ItemList& items) {
-    for (const auto& [key, value] : items) items_.push_back({key, atoiLike(value)});
+void IwFileIndexModule::addPageFamilyIndexModules(std::span<const PageFamilyItems> families, int page) {
+    // Sorting between the families would change nothing: the sort is stable, each family's
+    // shift touches its own keys only, and the final sort orders all of them.
+    for (const PageFamilyItems& family : families) {
+        shiftPageDigits(family.prefix, page);
+        for (const auto& [key, value] : family.items) addItem(key, atoiLike(value));
+    }
     sortItems();
 }
 
 int IwFileIndexModule::addKeywordIndexModule(const ItemList& items, int page) {
-    shiftPageDigits(container::kKeywordKeyPrefix, page);
-    appendItems(items);
+    const PageFamilyItems family[] = {{container::kKeywordKeyPrefix, items}};
+    addPageFamilyIndexModules(family, page);
     return 0;
 }
 
 int IwFileIndexModule::addTitleIndexModule(const ItemList& items, int page) {
-    shiftPageDigits(container::kTitleKeyPrefix, page);
-    appendItems(items);
+    const PageFamilyItems family[] = {{container::kTitleKeyPrefix, items}};
+    addPageFamilyIndexModules(family, page);
     return 0;
 }
 
 int IwFileIndexModule::addLinkIndexModule(const ItemList& items, int page, int direction) {
-    shiftPageDigits(direction == 1 ? container::kLinkInKeyPrefix : container::kLinkOutKeyPrefix, page);
-    appendItems(items);
+    const PageFamilyItems family[] = {
+        {direction == 1 ? container::kLinkInKeyPrefix : container::kLinkOutKeyPrefix, items}};
+    addPageFamilyIndexModules(family, page);
     return 0;
 }
 
@@ -289,7 +357,7 @@ int IwFileIndexModule::changeModuleSiteForIndexDirtyPages(std::uint8_t dirtyFlag
         return 0;
     }
     NOTE_LOG(INFO) << "dirty moudle not exist, add one directly.";
-    items_.push_back({std::string(container::kDirtyKey), dirtyPages});
+    addItem(std::string(container::kDirtyKey), dirtyPages);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,20 @@ struct IwIndexByKind {
     ItemList cover, style, page, keyword, title, fileFeature, linkOut, linkIn, dirty, pdfStyleList;
 };
 
+// New items of one page-numbered family (KEYWORD_, TITLE_, LINKO_ or LINKI_) for page p, with
+// the prefix whose items of pages p and later move one page up to make room.
+struct PageFamilyItems {
+    std::string_view prefix;
+    const ItemList& items;
+};
+
 class IwFileIndexModule {
 public:
     const std::vector<IwFileIndexItem>& items() const { return items_; }
     void addItem(std::string key, std::int32_t offset) { items_.push_back({std::move(key), offset}); }
 
-    // Orders the items in footer order (the order of sortIndexItems).
+    // Orders the items in footer order (the order of sortIndexItems). The items known to be in
+    // order are not compared again: a sort after a few items were added only places those.
     void sortItems();
 
     // Replaces the items with those of the footer block at site of the open file, which it
@@ -68,6 +77,9 @@ public:
     int addKeywordIndexModule(const ItemList& items, int page);
     int addTitleIndexModule(const ItemList& items, int page);
     int addLinkIndexModule(const ItemList& items, int page, int direction);
+    // The same for several families at once, in the order given, sorting once: what the calls
+    // one family at a time give, at the cost of one sort instead of one per family.
+    void addPageFamilyIndexModules(std::span<const PageFamilyItems> families, int page);
 
     // Sets the offset of the key: 0; 5 when missing; 24 for an empty key (logged).
     int changeModuleSiteForIndexItem(std::string key, std::int32_t offset);
@@ -80,9 +92,12 @@ public:
 
 private:
     void shiftPageDigits(std::string_view prefix, int page);
-    void appendItems(const ItemList& items);
 
     std::vector<IwFileIndexItem> items_;
+    // How many leading items are known to be in footer order: set by a sort, kept when items
+    // are added at the end or keys renamed in an order-keeping way, cleared when the items are
+    // replaced or a change of keys may reorder them.
+    std::size_t orderedCount_ = 0;
 };
 
 }  // namespace notecore

@@ -107,9 +107,9 @@ std::int32_t loadPageAnnotations(const std::string& path, const IwFileIndexModul
 
 std::int32_t appendPageAnnotations(IwStream& stream, PageAnnotations& annotations, int destPage,
                                    IwFileIndexModule& destination) {
-    ItemList newItems;
+    ItemList keywords, titles, linksOut, linksIn;
     std::int32_t code = appendKind(stream, annotations.keywords, KeyFamily::Keyword, destPage,
-                                   "write keyword data into file failed", newItems,
+                                   "write keyword data into file failed", keywords,
                                    [](IwKeywordFeature& keyword, IwStream& out, ItemList& items) {
                                        const std::int32_t site = appendData(out, keywordBytes(keyword));
                                        keyword.KEYWORDSITE = site;
@@ -118,12 +118,10 @@ std::int32_t appendPageAnnotations(IwStream& stream, PageAnnotations& annotation
                                        return site;
                                    });
     if (code != 0) return code;
-    destination.addKeywordIndexModule(newItems, destPage);
     NOTE_LOG(INFO) << "keyword process";
 
-    newItems.clear();
     code = appendKind(stream, annotations.titles, KeyFamily::Title, destPage, " write title data into file failed",
-                      newItems, [](IwTitleFeature& title, IwStream& out, ItemList& items) {
+                      titles, [](IwTitleFeature& title, IwStream& out, ItemList& items) {
                           const std::int32_t site = appendData(
                               out, heldBytes(title.m_p_compressTitle, title.m_l_compressTitle, title.hasBitmap()));
                           title.TITLEBITMAP = site;
@@ -131,10 +129,8 @@ std::int32_t appendPageAnnotations(IwStream& stream, PageAnnotations& annotation
                           return site;
                       });
     if (code != 0) return code;
-    destination.addTitleIndexModule(newItems, destPage);
 
-    const auto appendLinks = [&](KeyedRecords<IwLinkFeature>& links, KeyFamily family, int direction) {
-        newItems.clear();
+    const auto appendLinks = [&](KeyedRecords<IwLinkFeature>& links, KeyFamily family, ItemList& newItems) {
         const std::int32_t result =
             appendKind(stream, links, family, destPage, " write link data into file failed", newItems,
                        [](IwLinkFeature& link, IwStream& out, ItemList& items) {
@@ -146,12 +142,19 @@ std::int32_t appendPageAnnotations(IwStream& stream, PageAnnotations& annotation
                        });
         if (result != 0) return result;
         for (const auto& [key, offset] : newItems) NOTE_LOG(INFO) << "dstLinkIndexModule.strKey:" << key;
-        destination.addLinkIndexModule(newItems, destPage, direction);
         return 0;
     };
-    if ((code = appendLinks(annotations.linksOut, KeyFamily::LinkOut, 0)) != 0) return code;
+    if ((code = appendLinks(annotations.linksOut, KeyFamily::LinkOut, linksOut)) != 0) return code;
     NOTE_LOG(INFO) << "link process";
-    return appendLinks(annotations.linksIn, KeyFamily::LinkIn, 1);
+    if ((code = appendLinks(annotations.linksIn, KeyFamily::LinkIn, linksIn)) != 0) return code;
+
+    // Every family is shifted, with or without new items, so later pages keep their keys.
+    const PageFamilyItems families[] = {{container::kKeywordKeyPrefix, keywords},
+                                        {container::kTitleKeyPrefix, titles},
+                                        {container::kLinkOutKeyPrefix, linksOut},
+                                        {container::kLinkInKeyPrefix, linksIn}};
+    destination.addPageFamilyIndexModules(families, destPage);
+    return 0;
 }
 
 }  // namespace notecore

@@ -11,9 +11,9 @@
 //
 // Every page has a MAINLAYER of its own (handwritten lines from its seed, pagedMainLayer gives
 // the pixels), optional further handwritten layers, a plain stroke block, its annotations and
-// data blocks, and a BGLAYER naming the one STYLE_ block of the note's style. Footer keys are
-// those of annotation_blocks.h; keyword k of a page is at y = 100 (k + 1), title t at
-// y = 200 (t + 1), outgoing link l at y = 300 (l + 1).
+// data blocks, and a BGLAYER naming the one STYLE_ block of the note's style. The footer is in
+// the order the library writes footers. Footer keys are those of annotation_blocks.h; keyword k
+// of a page is at y = 100 (k + 1), title t at y = 200 (t + 1), outgoing link l at y = 300 (l + 1).
 
 #include "note_fixture/note_file_builder.h"
 
