@@ -1,7 +1,9 @@
 // Builder-made marks of every older version through the mark dispatcher to the current
-// version: each ends sound, with its blocks back to back, its MAINLAYER bitmaps, keywords and
-// strokes read back; a 20200004 mark is refused and left alone; an upgraded mark asks for its
-// landscape pages and gets them.
+// version: each ends sound, with its blocks back to back, and reads back field by field as the
+// builder wrote it, changed only by the conversions the steps on its way make; a 20200004 mark
+// is refused and left alone; an upgraded mark asks for its landscape pages and gets them.
+
+#include "chain_expectations.h"
 
 #include "IwProcess/iwprocessglobal/file_identification.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
@@ -38,7 +40,7 @@ std::string writeMarkOfVersion(const TempFolder& folder, std::string_view versio
     return path;
 }
 
-TEST(WholeMarkChain, EveryOlderVersionReachesTheCurrentOne) {
+TEST(WholeMarkChain, EveryOlderVersionReachesTheCurrentOneWithItsContent) {
     const std::int64_t context = createInkWardenNote();
     for (const std::string_view version : test::kOlderVersions) {
         SCOPED_TRACE(version);
@@ -51,15 +53,9 @@ TEST(WholeMarkChain, EveryOlderVersionReachesTheCurrentOne) {
         EXPECT_TRUE(verifyFileUseful(path.c_str()));
         EXPECT_THAT(test::auditOffsets(path), IsEmpty());
         EXPECT_FALSE(std::filesystem::exists(path + ".update"));
-        const test::NoteSnapshot mark = test::readNoteSnapshot(path);
-        ASSERT_EQ(mark.pages.size(), 3u);
-        EXPECT_EQ(mark.keywords.size(), 2u);
-        EXPECT_TRUE(mark.titles.empty());
-        for (std::size_t page = 0; page < 3; ++page) {
-            ASSERT_FALSE(mark.pages[page].layers.empty());
-            EXPECT_EQ(mark.pages[page].layers.front().bitmap, source.pages[page].layers.front().bitmap);
-            EXPECT_EQ(mark.pages[page].strokes.empty(), source.pages[page].strokes.empty());
-        }
+        const test::NoteSnapshot upgraded = test::readNoteSnapshot(path);
+        EXPECT_EQ(upgraded.version, test::kCurrentVersion);
+        test::expectSameContent(test::expectedMarkAfterChain(source, version, upgraded), upgraded);
     }
     freeCommon(context);
 }
@@ -77,11 +73,6 @@ TEST(WholeMarkChain, A20200004MarkIsRefusedAndLeftAlone) {
     EXPECT_EQ(iw::test::readFileBytes(path), before);
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("not support update"));
     freeCommon(context);
-}
-
-void setValue(ItemList& items, std::string_view key, const std::string& value) {
-    for (auto& item : items)
-        if (item.first == key) item.second = value;
 }
 
 // The upgraded mark asks for its landscape pages; the listed upright page turns, the request
@@ -116,7 +107,7 @@ TEST(WholeMarkChain, A20230014MarkGetsItsLandscapePageAfterTheUpgrade) {
     test::NoteSnapshot expected = upgraded;
     expected.feature.HORIZONTAL_CHECK = 0;
     ASSERT_EQ(expected.pages.size(), 3u);
-    setValue(expected.pages[0].values, "ORIENTATION", "1090");
+    test::setValue(expected.pages[0].values, "ORIENTATION", "1090");
     for (test::PageSnapshot& page : expected.pages) {
         ASSERT_FALSE(page.layers.empty());
         ASSERT_EQ(page.layers.front().key, "MAINLAYER");
