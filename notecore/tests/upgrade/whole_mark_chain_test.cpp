@@ -31,11 +31,19 @@ using iw::test::TempFolder;
 using testing::Contains;
 using testing::IsEmpty;
 
+// Marks carry a style and, from 20220013 on, an outgoing link until the chain's end, which
+// keeps neither, nor titles.
 std::string writeMarkOfVersion(const TempFolder& folder, std::string_view version) {
     const std::string path = folder.file("chain.mark");
     const test::StoredLayout stored = test::storedLayoutOf(version);
     iw::test::OldNotePlan plan = test::threePageMark(std::string(version), stored.layout, stored.form);
-    if (version == test::kMarkChainEnd) plan.titles.clear();  // marks of the chain's end keep no titles
+    if (version == test::kMarkChainEnd) {
+        plan.titles.clear();
+    } else {
+        plan.styles = {{"STYLE_style_white", test::layerBitmap(5000)}};
+        if (compareFileVersions(version, "IW_FILE_VER_20220013") >= 0)
+            plan.links = {{.footerKey = "LINKO_000102000100", .rect = "100,200,50,60", .bitmap = test::layerBitmap(900)}};
+    }
     iw::test::buildOldNote(plan).file.writeFile(path);
     return path;
 }
