@@ -77,6 +77,25 @@ TEST_F(InPlaceUpgrade, OpenFailureLeavesTheFileUnchanged) {
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("file open failed-----errno:13errmsg:Permission denied"));
 }
 
+TEST_F(InPlaceUpgrade, ATailCopyWrittenInPartIsCutOff) {
+    const std::string before = readFileBytes(note);
+    test::SystemCallSeam seam;
+    seam.calls().fwrite = [](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+        if (size * count != 8) return std::fwrite(data, size, count, stream);
+        std::fwrite(data, 1, 4, stream);  // "tail" reaches the file, the offset does not
+        errno = ENOSPC;
+        return std::size_t{0};
+    };
+
+    EXPECT_EQ(updateNoteAndMark9(unused, note, 0), 18);
+
+    seam.calls() = realSystemCalls();
+    const std::string after = readFileBytes(note);
+    EXPECT_EQ(after.substr(0, 24), "noteIW_FILE_VER_20220013");
+    EXPECT_EQ(after.substr(24), before.substr(24));
+    EXPECT_TRUE(verifyFileUsefulWithVersion(note.c_str(), "IW_FILE_VER_20220013"));
+}
+
 TEST_F(InPlaceUpgrade, FailedFinalSyncKeepsTheNewHeader) {
     test::SystemCallSeam seam;
     seam.calls().fsync = [](int) {

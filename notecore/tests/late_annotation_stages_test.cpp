@@ -14,6 +14,8 @@
 #include "note_fixture/stroke_record_builder.h"
 #include "note_fixture/temp_folder.h"
 
+#include "whole_page_pixels.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -46,16 +48,6 @@ RewriteStep lateStep(int number, std::string_view target, RewriteStage titles, R
     *at = titles;
     step.stages.insert(at + 1, links);
     return step;
-}
-
-std::string wholePage(std::initializer_list<std::pair<Rect, char>> fills) {
-    std::string page(kWholePagePixels, '\xFF');
-    for (const auto& [rect, value] : fills) {
-        for (int row = rect.y; row < rect.y + rect.height; ++row)
-            page.replace(static_cast<std::size_t>(row) * kWholePageWidth + static_cast<std::size_t>(rect.x),
-                         static_cast<std::size_t>(rect.width), static_cast<std::size_t>(rect.width), value);
-    }
-    return page;
 }
 
 // The rectangle of a whole page, through the current table (the cut of a page whose pixel
@@ -106,9 +98,9 @@ protected:
 // rectangle, black outside it), two outgoing links and an incoming one, and a title stroke of
 // the older 10-field text.
 OldNotePlan wholePageNote() {
-    const std::string title = referenceRleEncode(wholePage({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x30'},
+    const std::string title = referenceRleEncode(test::wholePageWith({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x30'},
                                                             {{0, 0, 100, 10}, '\x00'}}));
-    const std::string link = referenceRleEncode(wholePage({{{100, 200, 50, 60}, '\x30'}}));
+    const std::string link = referenceRleEncode(test::wholePageWith({{{100, 200, 50, 60}, '\x30'}}));
     OldNotePlan plan{.version = "IW_FILE_VER_20220013"};
     plan.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = title,
                             .rect = "120,45,300,60", .style = "1048254"}};
@@ -133,11 +125,11 @@ TEST_F(LateAnnotationStages, WholePageBitmapsAreCutToTheirRectanglesUnderNewKeys
 
     ASSERT_EQ(after.titles.size(), 1u);
     const std::string expectedTitle =
-        cutOf(wholePage({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x9D'}}), {120, 45, 300, 60});
+        cutOf(test::wholePageWith({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x9D'}}), {120, 45, 300, 60});
     EXPECT_EQ(after.titles[0].data, expectedTitle);
     EXPECT_EQ(valueOf(after.titles[0].values, "TITLESTYLE"), "1048254");
     ASSERT_EQ(after.outgoingLinks.size(), 2u);
-    const std::string expectedLink = cutOf(wholePage({{{100, 200, 50, 60}, '\x9D'}}), {100, 200, 50, 60});
+    const std::string expectedLink = cutOf(test::wholePageWith({{{100, 200, 50, 60}, '\x9D'}}), {100, 200, 50, 60});
     for (const test::AnnotationSnapshot& link : after.outgoingLinks) EXPECT_EQ(link.data, expectedLink);
 
     // The 10-field title stroke came through its version's stroke source widened.

@@ -20,6 +20,8 @@
 #include "note_fixture/stroke_record_builder.h"
 #include "note_fixture/temp_folder.h"
 
+#include "whole_page_pixels.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,16 +43,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 using testing::StartsWith;
-
-std::string page(std::initializer_list<std::pair<Rect, char>> fills) {
-    std::string pixels(kWholePagePixels, '\xFF');
-    for (const auto& [rect, value] : fills) {
-        for (int row = rect.y; row < rect.y + rect.height; ++row)
-            pixels.replace(static_cast<std::size_t>(row) * kWholePageWidth + static_cast<std::size_t>(rect.x),
-                           static_cast<std::size_t>(rect.width), static_cast<std::size_t>(rect.width), value);
-    }
-    return pixels;
-}
 
 // A stroke named by its thickness (white-stroke removal renumbers).
 StrokeFields strokeFields(std::int32_t name, std::int32_t layer, std::int32_t colour = 0, std::int32_t status = 0,
@@ -106,9 +98,9 @@ protected:
 };
 
 // The main layer of page 3: the old grey (code 0x63) over a band the first title crosses.
-const std::string kMainLayer3 = page({{{100, 40, 400, 20}, '\x30'}});
-const std::string kTitle1 = page({{{120, 45, 300, 60}, '\x00'}});
-const std::string kTitle2 = page({{{600, 800, 100, 50}, '\x31'}});
+const std::string kMainLayer3 = test::wholePageWith({{{100, 40, 400, 20}, '\x30'}});
+const std::string kTitle1 = test::wholePageWith({{{120, 45, 300, 60}, '\x00'}});
+const std::string kTitle2 = test::wholePageWith({{{600, 800, 100, 50}, '\x31'}});
 
 OldNotePlan note20210009() {
     OldNotePlan plan{.version = "IW_FILE_VER_20210009"};
@@ -281,8 +273,8 @@ TEST_F(LateNoteChain, EachStepsBeginLineAndAStopAtPage2ClearedOnlyByStep7) {
 // links with bitmaps and an incoming one, PDFSTYLELIST and HIGHLIGHTINFO blocks, and strokes: a
 // title stroke of 10 fields and ordinary ones of colours 48, 49, 80, 81 and 0.
 OldNotePlan note20220013() {
-    const std::string title = referenceRleEncode(page({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x30'}}));
-    const std::string link = referenceRleEncode(page({{{100, 200, 50, 60}, '\x30'}}));
+    const std::string title = referenceRleEncode(test::wholePageWith({{{120, 45, 150, 60}, '\x00'}, {{270, 45, 150, 60}, '\x30'}}));
+    const std::string link = referenceRleEncode(test::wholePageWith({{{100, 200, 50, 60}, '\x30'}}));
     OldNotePlan plan{.version = "IW_FILE_VER_20220013"};
     plan.titles = {OldTitle{.footerKey = "TITLE_000300450120", .rectOri = "120,45,300,60", .bitmap = title,
                             .rect = "120,45,300,60", .style = "1048254"}};

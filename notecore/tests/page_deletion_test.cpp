@@ -20,27 +20,12 @@ using test::footerKeys;
 using test::keywordOf;
 using test::linkInOf;
 using test::linkOutOf;
-using test::sortedKeys;
+using test::editNoteKeys;
 using test::titleOf;
 using testing::Contains;
 
-std::vector<std::string> keysOf(std::vector<std::string> annotations, int pages, bool dirty = true) {
-    annotations.emplace_back("FILE_FEATURE");
-    annotations.emplace_back("STYLE_style_lines");
-    if (dirty) annotations.emplace_back("DIRTY");
-    for (int page = 1; page <= pages; ++page) annotations.push_back("PAGE" + std::to_string(page));
-    return sortedKeys(std::move(annotations));
-}
-
-class PageDeletion : public testing::Test {
+class PageDeletion : public test::PagedNoteTest {
 protected:
-    std::string write(const iw::test::PagedNotePlan& plan) {
-        iw::test::buildPagedNote(plan).file.writeFile(path);
-        return readFileBytes(path);
-    }
-
-    iw::test::TempFolder folder;
-    std::string path = folder.file("edit.note");
     IwCommon context;
 };
 
@@ -61,7 +46,7 @@ TEST_F(PageDeletion, LaterPagesMoveDownWithTheirKeysAndCountersFollow) {
         context.dirtyPages = c.dirty.value_or(0);
         ASSERT_EQ(deletePageImpl(context, path, 3), 0);
         test::expectAppendedTo(path, before);
-        EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(3, 0), titleOf(4),
+        EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(3, 0), titleOf(4),
                                             linkOutOf(2), linkOutOf(4), linkInOf(4)},
                                            4, c.dirty || c.dirtyFlag));
         test::expectPagesShow(path, plan, {1, 2, 4, 5});
@@ -88,7 +73,7 @@ TEST_F(PageDeletion, TheOnlyPageStaysEmptied) {
     const std::string before = write(plan);
     ASSERT_EQ(deletePageImpl(context, path, 1), 0);
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), keysOf({}, 1));
+    EXPECT_EQ(footerKeys(path), editNoteKeys({}, 1));
     const IwPageFeature page = test::readPage(path, 1);
     EXPECT_NE(page.m_pageid, "P1");
     EXPECT_EQ(page.m_totalpath, 0);
@@ -115,7 +100,7 @@ TEST_F(PageDeletion, TheOnlyPageWithoutItsStyleBlockIsKept) {
 
 TEST_F(PageDeletion, SeveralPagesInOneEdit) {
     const iw::test::PagedNotePlan plan = test::editNotePlan();
-    const std::vector<std::string> allKeys = keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), titleOf(3),
+    const std::vector<std::string> allKeys = editNoteKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), titleOf(3),
                                                      titleOf(5), linkOutOf(2), linkOutOf(5), linkInOf(5)},
                                                     5);
     for (const std::vector<int>& pages : {std::vector<int>{7, 9}, std::vector<int>{}}) {
@@ -134,11 +119,11 @@ TEST_F(PageDeletion, SeveralPagesInOneEdit) {
     write(plan);
     ASSERT_EQ(deletePagesImpl(context, path, {2, 2}), 0);
     test::expectPagesShow(path, plan, {1, 4, 5});
-    EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), titleOf(3), linkOutOf(3), linkInOf(3)}, 3));
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(2, 0), titleOf(3), linkOutOf(3), linkInOf(3)}, 3));
 
     write(plan);
     ASSERT_EQ(deletePagesImpl(context, path, {1, 2, 3, 4, 5}), 0);
-    EXPECT_EQ(footerKeys(path), keysOf({}, 1));
+    EXPECT_EQ(footerKeys(path), editNoteKeys({}, 1));
     EXPECT_EQ(test::readPage(path, 1).m_totalpath, 0);
 }
 

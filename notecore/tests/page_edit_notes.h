@@ -8,6 +8,7 @@
 #include "note_fixture/annotation_blocks.h"
 #include "note_fixture/file_bytes.h"
 #include "note_fixture/paged_note.h"
+#include "note_fixture/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,29 @@ inline std::vector<std::string> sortedKeys(std::vector<std::string> keys) {
     std::sort(keys.begin(), keys.end());
     return keys;
 }
+
+// The sorted footer keys of an edited note of the given page count: its annotations' keys, the
+// file-level keys and one PAGE key per page (DIRTY once an edit has counted a save).
+inline std::vector<std::string> editNoteKeys(std::vector<std::string> annotations, int pages, bool dirty = true) {
+    annotations.emplace_back("FILE_FEATURE");
+    annotations.emplace_back("STYLE_style_lines");
+    if (dirty) annotations.emplace_back("DIRTY");
+    for (int page = 1; page <= pages; ++page) annotations.push_back("PAGE" + std::to_string(page));
+    return sortedKeys(std::move(annotations));
+}
+
+// A test that edits one generated note, "edit.note" in its own folder.
+class PagedNoteTest : public testing::Test {
+protected:
+    // Writes the note of the plan and gives its bytes.
+    std::string write(const iw::test::PagedNotePlan& plan) {
+        iw::test::buildPagedNote(plan).file.writeFile(path);
+        return iw::test::readFileBytes(path);
+    }
+
+    iw::test::TempFolder folder;
+    std::string path = folder.file("edit.note");
+};
 
 // The footer block's payload as the file holds it: items, order and offsets.
 inline std::string footerText(const std::string& path) {

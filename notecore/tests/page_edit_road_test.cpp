@@ -19,14 +19,9 @@ using test::footerKeys;
 using test::keywordOf;
 using test::linkInOf;
 using test::linkOutOf;
-using test::sortedKeys;
+using test::editNoteKeys;
 using test::titleOf;
 
-std::vector<std::string> withFileKeys(std::vector<std::string> keys, int pages) {
-    for (const char* key : {"FILE_FEATURE", "STYLE_style_lines", "DIRTY"}) keys.emplace_back(key);
-    for (int page = 1; page <= pages; ++page) keys.push_back("PAGE" + std::to_string(page));
-    return sortedKeys(std::move(keys));
-}
 
 TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
     iw::test::TempFolder folder;
@@ -41,7 +36,7 @@ TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
     std::string before = readFileBytes(path);
     ASSERT_TRUE(copyNotePage(path.c_str(), 2, path.c_str(), 4));
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), withFileKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), keywordOf(4, 1),
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), keywordOf(4, 1),
                                               keywordOf(5, 0), titleOf(3), titleOf(6), linkOutOf(2), linkOutOf(4),
                                               linkOutOf(6), linkInOf(6)},
                                              6));
@@ -50,7 +45,7 @@ TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
     before = readFileBytes(path);
     ASSERT_TRUE(movePage(path.c_str(), 5, 2));
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), withFileKeys({keywordOf(2, 0), keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0),
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(2, 0), keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0),
                                               keywordOf(5, 1), titleOf(4), titleOf(6), linkOutOf(3), linkOutOf(5),
                                               linkOutOf(6), linkInOf(6)},
                                              6));
@@ -61,7 +56,7 @@ TEST(PageEditRoad, CopyMoveAndDeleteKeepEveryPageWithItsKeys) {
     const std::shared_ptr<IwCommon> context = lookUpContext(handle, "test");
     ASSERT_EQ(deletePagesImpl(*context, path, {2, 4}), 0);
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), withFileKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(3, 0), keywordOf(3, 1),
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(3, 0), keywordOf(3, 1),
                                               titleOf(4), linkOutOf(2), linkOutOf(3), linkOutOf(4), linkInOf(4)},
                                              4));
     test::expectPagesShow(path, plan, {1, 2, 2, 5});

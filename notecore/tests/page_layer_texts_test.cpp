@@ -12,12 +12,11 @@
 #include "note_fixture/sample_notes.h"
 #include "note_fixture/temp_folder.h"
 #include "open_descriptors.h"
-#include "system_call_seam.h"
+#include "write_points.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace notecore {
@@ -117,37 +116,16 @@ TEST_F(PageLayerTexts, ReadersGiveTheirDefaults) {
 // file byte for byte as it was, still sound, and no descriptor open.
 TEST_F(PageLayerTexts, AFailureAtAnyWritePointCutsTheFileBack) {
     const std::string before = readFileBytes(path);
-    int writePoints = 0;
-    {
-        test::SystemCallSeam seam;
-        seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-            ++writePoints;
-            return std::fwrite(data, size, count, stream);
-        };
-        seam.calls().fflush = [&](std::FILE* stream) { return ++writePoints, std::fflush(stream); };
-        seam.calls().fsync = [&](int descriptor) { return ++writePoints, ::fsync(descriptor); };
-        ASSERT_EQ(setPageLayerinfoandseqImpl(path, 2, "a", "BGLAYER"), 0);
-    }
+    const auto edit = [&] { return setPageLayerinfoandseqImpl(path, 2, "a", "BGLAYER"); };
+    int result = -1;
+    const int writePoints = test::countWritePoints([&] { result = edit(); });
+    ASSERT_EQ(result, 0);
     ASSERT_GE(writePoints, 4);
     for (int failing = 1; failing <= writePoints; ++failing) {
         SCOPED_TRACE(failing);
         iw::test::writeFileBytes(path, before);
         const int descriptors = test::openDescriptorCount();
-        {
-            test::SystemCallSeam seam;
-            int point = 0;
-            const auto fails = [&] {
-                if (++point != failing) return false;
-                errno = ENOSPC;
-                return true;
-            };
-            seam.calls().fwrite = [&](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-                return fails() ? std::size_t(0) : std::fwrite(data, size, count, stream);
-            };
-            seam.calls().fflush = [&](std::FILE* stream) { return fails() ? EOF : std::fflush(stream); };
-            seam.calls().fsync = [&](int descriptor) { return fails() ? -1 : ::fsync(descriptor); };
-            EXPECT_EQ(setPageLayerinfoandseqImpl(path, 2, "a", "BGLAYER"), -1);
-        }
+        test::withWritePointFailing(failing, [&] { EXPECT_EQ(edit(), -1); });
         EXPECT_EQ(readFileBytes(path), before);
         EXPECT_TRUE(verifyFileUseful(path.c_str()));
         EXPECT_EQ(test::openDescriptorCount(), descriptors);

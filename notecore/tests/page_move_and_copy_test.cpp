@@ -16,35 +16,20 @@ using test::footerKeys;
 using test::keywordOf;
 using test::linkInOf;
 using test::linkOutOf;
-using test::sortedKeys;
+using test::editNoteKeys;
 using test::titleOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-std::vector<std::string> keysOf(std::vector<std::string> annotations, int pages) {
-    for (const char* key : {"FILE_FEATURE", "STYLE_style_lines", "DIRTY"}) annotations.emplace_back(key);
-    for (int page = 1; page <= pages; ++page) annotations.push_back("PAGE" + std::to_string(page));
-    return sortedKeys(std::move(annotations));
-}
-
-class PageMoveAndCopy : public testing::Test {
-protected:
-    std::string write(const iw::test::PagedNotePlan& plan) {
-        iw::test::buildPagedNote(plan).file.writeFile(path);
-        return readFileBytes(path);
-    }
-
-    iw::test::TempFolder folder;
-    std::string path = folder.file("edit.note");
-};
+using PageMoveAndCopy = test::PagedNoteTest;
 
 TEST_F(PageMoveAndCopy, MovedPagesTakeTheirKeysAlongButIncomingLinksKeepTheirDigits) {
     const iw::test::PagedNotePlan plan = test::editNotePlan(6);
     std::string before = write(plan);
     ASSERT_TRUE(movePage(path.c_str(), 5, 2));
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), keysOf({keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0), titleOf(4), titleOf(2),
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0), titleOf(4), titleOf(2),
                                         linkOutOf(3), linkOutOf(2), linkInOf(5)},
                                        6));
     test::expectPagesShow(path, plan, {1, 5, 2, 3, 4, 6});
@@ -55,7 +40,7 @@ TEST_F(PageMoveAndCopy, MovedPagesTakeTheirKeysAlongButIncomingLinksKeepTheirDig
     iw::test::LogCapture log;
     ASSERT_TRUE(movePage(path.c_str(), 2, 5));
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), keysOf({keywordOf(5, 0), keywordOf(5, 1), keywordOf(3, 0), titleOf(2), titleOf(4),
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(5, 0), keywordOf(5, 1), keywordOf(3, 0), titleOf(2), titleOf(4),
                                         linkOutOf(5), linkOutOf(4), linkInOf(5)},
                                        6));
     test::expectPagesShow(path, plan, {1, 3, 4, 5, 2, 6});
@@ -80,7 +65,7 @@ TEST_F(PageMoveAndCopy, CopyAtTheEndOrBeforeItsSource) {
     std::string before = write(plan);
     ASSERT_TRUE(copyNotePage(path.c_str(), 2, path.c_str(), 6));
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), keysOf({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), titleOf(3), titleOf(5),
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(2, 0), keywordOf(2, 1), keywordOf(4, 0), titleOf(3), titleOf(5),
                                         linkOutOf(2), linkOutOf(5), linkInOf(5), keywordOf(6, 0), keywordOf(6, 1),
                                         linkOutOf(6)},
                                        6));
@@ -89,7 +74,7 @@ TEST_F(PageMoveAndCopy, CopyAtTheEndOrBeforeItsSource) {
     before = write(plan);
     ASSERT_TRUE(copyNotePage(path.c_str(), 5, path.c_str(), 2));
     test::expectAppendedTo(path, before);
-    EXPECT_EQ(footerKeys(path), keysOf({keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0), titleOf(4), titleOf(6),
+    EXPECT_EQ(footerKeys(path), editNoteKeys({keywordOf(3, 0), keywordOf(3, 1), keywordOf(5, 0), titleOf(4), titleOf(6),
                                         titleOf(2), linkOutOf(3), linkOutOf(6), linkOutOf(2), linkInOf(6),
                                         linkInOf(2)},
                                        6));

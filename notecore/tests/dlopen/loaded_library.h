@@ -25,7 +25,9 @@ protected:
 
     template <typename Function>
     static Function* resolve(const char* name) {
-        return reinterpret_cast<Function*>(dlsym(library_, name));
+        auto* function = reinterpret_cast<Function*>(dlsym(library_, name));
+        EXPECT_NE(function, nullptr) << name;
+        return function;
     }
 
     static std::vector<std::string> allMessages(const iw::test::LogCapture& log) {

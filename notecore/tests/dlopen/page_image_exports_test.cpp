@@ -3,12 +3,12 @@
 // strokes for the large page, and the lists and records of failures, freed by the library's
 // own free exports.
 
+#include "loaded_library.h"
 #include "log_capture/log_capture.h"
 #include "note_fixture/main_road_note.h"
 #include "note_fixture/temp_folder.h"
 #include "notecore/notecore.h"
 
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,23 +37,8 @@ Rgba rgbaAt(const CNoteImage& image, const Probe& probe) { return rgbaAt(image, 
 
 bool isInk(const Rgba& pixel) { return pixel[3] == 255 && pixel[0] < 100; }
 
-class PageImageExports : public testing::Test {
+class PageImageExports : public notecore::test::LoadedLibrary {
 protected:
-    static void SetUpTestSuite() {
-        library_ = dlopen(NOTECORE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-    }
-    static void TearDownTestSuite() {
-        if (library_ != nullptr) dlclose(library_);
-        library_ = nullptr;
-    }
-    template <typename Function>
-    static Function* resolve(const char* name) {
-        auto* function = reinterpret_cast<Function*>(dlsym(library_, name));
-        EXPECT_NE(function, nullptr) << name;
-        return function;
-    }
-
     // The machine type is the library's, set by the last initialisation of any context.
     void initialiseFor(std::int32_t machineType) {
         const std::int64_t handle = resolve<decltype(createInkWardenNote)>("createInkWardenNote")();
@@ -72,7 +57,6 @@ protected:
     decltype(freeCNoteImage)* const freeImage = resolve<decltype(freeCNoteImage)>("freeCNoteImage");
 
 private:
-    static inline void* library_ = nullptr;
     TempFolder folder_;
     int notes_ = 0;
 };

@@ -1,11 +1,13 @@
 #include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
 
+#include "IwProcess/IwFileProcess/IwFileOperation/append_transaction.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 
+#include <filesystem>
 
 namespace notecore {
 namespace {
@@ -38,9 +40,8 @@ int appendTailCopy(const InPlaceHeaderStep& step, IwStream& file) {
     return 0;
 }
 
-}  // namespace
-
-int runInPlaceHeaderStep(const InPlaceHeaderStep& step, const std::string& path) {
+// Writes the header and, where the step asks, the tail copy, and closes the file.
+int writeHeaderAndTail(const InPlaceHeaderStep& step, const std::string& path) {
     IwStream file = iwfopen(path.c_str(), "rb+");
     if (!file) {
         NOTE_LOG_SYSTEM_ERROR(step.openFailureText, step.openFailureLabel);
@@ -58,6 +59,22 @@ int runInPlaceHeaderStep(const InPlaceHeaderStep& step, const std::string& path)
     if (!iwfclose(file, kFlushSyncClose)) {
         NOTE_LOG(ERROR) << "flushfsyncfclose error";
         return 33;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runInPlaceHeaderStep(const InPlaceHeaderStep& step, const std::string& path) {
+    std::error_code sizeError;
+    const auto oldLength = std::filesystem::file_size(path, sizeError);
+    if (const int code = writeHeaderAndTail(step, path); code != 0) {
+        // A tail copy written in part would end the file with bytes that name no footer: cut
+        // back to the old length, so the old tail ends the file again under the new header.
+        std::error_code grownError;
+        if (step.appendTail && !sizeError && std::filesystem::file_size(path, grownError) != oldLength && !grownError)
+            truncateFileTo(path, static_cast<std::int64_t>(oldLength));
+        return code;
     }
     if (step.verify && !verifyFileUsefulWithVersion(path.c_str(), step.targetVersion)) {
         NOTE_LOG(ERROR) << "verifyFileUsefulWithVersion bak file error";

@@ -4,7 +4,7 @@
 // a fresh tail naming the same footer; then it is flushed, synced, closed and, where the step
 // asks, verified. No sibling file is made and no block is read or moved. A failure after the
 // header write leaves the new header in place: the layouts are the same, so the file stays
-// readable.
+// readable; a tail copy written in part is cut off, so the old tail ends the file again.
 
 #include "log/note_log.h"
 

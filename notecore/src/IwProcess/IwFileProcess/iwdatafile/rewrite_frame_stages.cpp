@@ -103,13 +103,7 @@ std::int32_t copyUsedStyles(RewriteRun& run) {
         if (!used.contains(key) || hasItem(run.newIndex, key) || !startsWith(key, container::kStyleKeyPrefix) ||
             site == 0)
             continue;
-        IwDataBuffer style;
-        if (run.dataFile.fileLoad().fetchStyleData(style, site) != 0)
-            return run.fail("fetch style data error", 32, FailurePlace::Styles);
-        if (style.length <= 0) continue;
-        run.newIndex.emplace_back(key, std::to_string(run.offset()));
-        if (!run.writeLengthAndBytes(style.data.data(), style.length))
-            return run.fail("iwfwrite error", 18, FailurePlace::Styles);
+        if (const std::int32_t result = copyStyleBlock(run, key, site); result != 0) return result;
     }
     return placeWhiteStyle(run);
 }

@@ -155,14 +155,19 @@ std::int32_t copyStyles(RewriteRun& run) {
         if (run.step.logsStyleEntries) NOTE_LOG(INFO) << "have style data";
         const std::int32_t site = atoiLike(value);
         if (site == 0) continue;
-        IwDataBuffer style;
-        if (run.dataFile.fileLoad().fetchStyleData(style, site) != 0)
-            return run.fail("fetch style data error", 32, FailurePlace::Styles);
-        if (style.length <= 0) continue;
-        run.newIndex.emplace_back(key, std::to_string(run.offset()));
-        if (!run.writeLengthAndBytes(style.data.data(), style.length))
-            return run.fail("iwfwrite error", 18, FailurePlace::Styles);
+        if (const std::int32_t result = copyStyleBlock(run, key, site); result != 0) return result;
     }
+    return 0;
+}
+
+std::int32_t copyStyleBlock(RewriteRun& run, const std::string& key, std::int32_t site) {
+    IwDataBuffer style;
+    if (run.dataFile.fileLoad().fetchStyleData(style, site) != 0)
+        return run.fail("fetch style data error", 32, FailurePlace::Styles);
+    if (style.length <= 0) return 0;
+    run.newIndex.emplace_back(key, std::to_string(run.offset()));
+    if (!run.writeLengthAndBytes(style.data.data(), style.length))
+        return run.fail("iwfwrite error", 18, FailurePlace::Styles);
     return 0;
 }
 

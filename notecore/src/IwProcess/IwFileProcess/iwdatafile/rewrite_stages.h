@@ -25,6 +25,9 @@ std::int32_t writeFileFeature(RewriteRun& run);  // the HIGHLIGHTINFO copy, then
 std::int32_t writeKeywords(RewriteRun& run);     // text block, then KEYWORD block, per keyword
 std::int32_t writeTitles(RewriteRun& run);       // bitmap block, then TITLE block, per title
 std::int32_t copyStyles(RewriteRun& run);        // every stored style with data
+// One stored style's block, at the site its item names, copied under its key (nothing for an
+// empty block); 32 when it cannot be read, 18 when it cannot be written.
+std::int32_t copyStyleBlock(RewriteRun& run, const std::string& key, std::int32_t site);
 std::int32_t rewritePages(RewriteRun& run);      // the stop test, then the page stages, per page
 std::int32_t writeFooterAndTail(RewriteRun& run);
 std::int32_t closeSibling(RewriteRun& run);      // flush, sync, close
