@@ -10,14 +10,13 @@
 #include "note_fixture/main_road_note.h"
 #include "note_fixture/temp_folder.h"
 
+#include "support/memcpy_baseline.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace {
 
@@ -33,14 +32,7 @@ cv::Mat layerPicture(std::uint32_t seed) {
     return notecore::convertTo32BitMatForLayer(cv::Mat(kHeight, kWidth, CV_8UC1, pixels.data()));
 }
 
-void BM_MemcpyBaseline(benchmark::State& state) {
-    const std::vector<unsigned char> source(kPictureBytes, 0x5A);
-    std::vector<unsigned char> target(kPictureBytes);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), target.size());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_MemcpyBaseline(benchmark::State& state) { iw::bench::copyBytesEachIteration(state, kPictureBytes); }
 BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
 void BM_Composite(benchmark::State& state) {

@@ -8,16 +8,15 @@
 #include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
 #include "notecore/notecore.h"
+#include "support/memcpy_baseline.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -81,13 +80,7 @@ void BM_MemcpyOfAppendedBytes(benchmark::State& state) {
     copyNotePage(note.path.c_str(), note.page, note.path.c_str(), note.page + 1);
     const std::size_t appended = std::size_t(std::filesystem::file_size(note.path) - note.size);
     std::filesystem::resize_file(note.path, note.size);
-    std::vector<char> from(appended, 'x');
-    std::vector<char> to(appended);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), appended);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    iw::bench::copyBytesEachIteration(state, appended);
     state.counters["bytes"] = double(appended);
 }
 

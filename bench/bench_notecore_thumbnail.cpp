@@ -6,28 +6,20 @@
 #include "note_fixture/temp_folder.h"
 #include "notecore/notecore.h"
 
+#include "support/memcpy_baseline.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace {
 
 constexpr std::size_t kPictureBytes = std::size_t(iw::test::kMainRoadWidth) * iw::test::kMainRoadHeight * 4;
 constexpr double kThumbnailTarget = 25.0;
 
-void BM_MemcpyBaseline(benchmark::State& state) {
-    const std::vector<unsigned char> source(kPictureBytes, 0x5A);
-    std::vector<unsigned char> target(kPictureBytes);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), target.size());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_MemcpyBaseline(benchmark::State& state) { iw::bench::copyBytesEachIteration(state, kPictureBytes); }
 BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
 void BM_Thumbnail(benchmark::State& state) {
