@@ -91,6 +91,20 @@ TEST(Iwfwrite, AFileEndsBelowTwoGigabytes) {
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("file will larger than 2G"));
 }
 
+// The size counts what the stream still buffers: a block reader sizing the file it is
+// appending to must see its own unflushed bytes.
+TEST(StreamFileSize, CountsBufferedOutputAndKeepsAReadersPosition) {
+    TempFolder folder;
+    IwStream stream = iwfopen(folder.file("f").c_str(), "wb+");
+    ASSERT_TRUE(stream);
+    ASSERT_EQ(std::fwrite("abcdef", 1, 6, stream.get()), 6u);
+    EXPECT_EQ(streamFileSize(stream.get()), 6);
+    ASSERT_EQ(std::fseek(stream.get(), 2, SEEK_SET), 0);
+    EXPECT_EQ(streamFileSize(stream.get()), 6);
+    EXPECT_EQ(std::ftell(stream.get()), 2);
+    EXPECT_EQ(std::fgetc(stream.get()), 'c');
+}
+
 TEST(Iwfclose, ClosesOnceAndClearsTheHandle) {
     IwStream none;
     EXPECT_TRUE(iwfclose(none, kFlushSyncClose));

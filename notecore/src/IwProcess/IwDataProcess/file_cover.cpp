@@ -118,9 +118,9 @@ std::optional<std::vector<unsigned char>> storedCoverBytes(const std::string& pa
         NOTE_LOG(ERROR) << "iwfopen error";
         return std::nullopt;
     }
-    std::int64_t fileSize = 0;
-    if (!seekOrLog(note.get(), 0, SEEK_END, "fseek failed-----errno:", ErrmsgLabel::Plain)) return std::nullopt;
-    fileSize = std::ftell(note.get());
+    const std::optional<std::int64_t> size = fileSizeOrLog(note.get(), "fseek failed-----errno:", ErrmsgLabel::Plain);
+    if (!size) return std::nullopt;
+    const std::int64_t fileSize = *size;
     if (offset <= 0 || !seekOrLog(note.get(), offset, SEEK_SET, "fseek failed-----errno:", ErrmsgLabel::Plain))
         return std::nullopt;
     unsigned char word[container::kLengthWordSize];

@@ -1,5 +1,6 @@
 #include "IwProcess/iwprocessglobal/block_readers.h"
 
+#include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/module_text.h"
 #include "adapter/system_calls.h"
@@ -33,10 +34,10 @@ std::optional<std::int32_t> readBlockLength(std::FILE* file, std::int64_t offset
         NOTE_LOG(ERROR) << "nSite is error cause it's negative";
         return std::nullopt;
     }
-    if (!seekTo(file, 0, SEEK_END)) return std::nullopt;
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> fileSize = fileSizeOrLog(file, "fseek failed-----errno:", ErrmsgLabel::Plain);
+    if (!fileSize) return std::nullopt;
     const auto lengthWordEnd = offset + static_cast<std::int64_t>(container::kLengthWordSize);
-    if (lengthWordEnd > fileSize) {
+    if (lengthWordEnd > *fileSize) {
         NOTE_LOG(ERROR) << "nSite is error";
         return std::nullopt;
     }
@@ -45,7 +46,7 @@ std::optional<std::int32_t> readBlockLength(std::FILE* file, std::int64_t offset
     if (!readExactly(file, lengthWord, sizeof lengthWord, "content size read file failed-----errno:"))
         return std::nullopt;
     const std::int32_t length = container::decodeInt32(lengthWord);
-    if (length <= 0 || lengthWordEnd + length > fileSize) {
+    if (length <= 0 || lengthWordEnd + length > *fileSize) {
         NOTE_LOG(ERROR) << "nRead is error cause it's negative:" << length;
         return std::nullopt;
     }
@@ -129,7 +130,7 @@ std::int64_t getFileSize(const char* path) {
         NOTE_LOG_SYSTEM_ERROR("open file failed-----errno:", ErrmsgLabel::Comma);
         return -1;
     }
-    const std::int64_t size = seekTo(stream.get(), 0, SEEK_END) ? std::ftell(stream.get()) : -1;
+    const std::int64_t size = fileSizeOrLog(stream.get(), "fseek failed-----errno:", ErrmsgLabel::Plain).value_or(-1);
     if (!closeOwnStream(stream)) return -1;
     return size;
 }

@@ -14,6 +14,13 @@ bool seekOrLog(std::FILE* file, long offset, int origin, std::string_view failur
     return false;
 }
 
+std::optional<std::int64_t> fileSizeOrLog(std::FILE* file, std::string_view failureText, log::ErrmsgLabel label) {
+    const std::int64_t size = streamFileSize(file);
+    if (size >= 0) return size;
+    NOTE_LOG_SYSTEM_ERROR(failureText, label);
+    return std::nullopt;
+}
+
 bool readOrLog(std::FILE* file, void* buffer, std::size_t size, std::string_view failureText, log::ErrmsgLabel label) {
     if (std::fread(buffer, 1, size, file) == size) return true;
     NOTE_LOG_SYSTEM_ERROR(failureText, label);

@@ -6,13 +6,17 @@
 #include "log/note_log.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace notecore {
 
 bool seekOrLog(std::FILE* file, long offset, int origin, std::string_view failureText, log::ErrmsgLabel label);
+// streamFileSize, or none after logging failureText (the readers' seek failure text).
+std::optional<std::int64_t> fileSizeOrLog(std::FILE* file, std::string_view failureText, log::ErrmsgLabel label);
 // Reads exactly size bytes; a short read counts as a failure.
 bool readOrLog(std::FILE* file, void* buffer, std::size_t size, std::string_view failureText, log::ErrmsgLabel label);
 

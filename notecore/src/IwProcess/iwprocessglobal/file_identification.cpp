@@ -35,8 +35,9 @@ std::optional<std::string> readField(std::FILE* file, long offset, std::size_t s
 }
 
 std::string typeAndVersion(std::FILE* file) {
-    if (!seekOrLog(file, 0, SEEK_END, "fseek failed-----errno:", ErrmsgLabel::Plain)) return {};
-    if (std::ftell(file) < static_cast<long>(kVersionSize + kTailSize)) {
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, "fseek failed-----errno:", ErrmsgLabel::Plain);
+    if (!size) return {};
+    if (*size < static_cast<std::int64_t>(kVersionSize + kTailSize)) {
         NOTE_LOG(ERROR) << "filesize error";
         return {};
     }

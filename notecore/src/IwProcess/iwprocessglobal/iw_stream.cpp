@@ -6,6 +6,9 @@
 #include "adapter/wfile_sync.h"
 #include "log/note_log.h"
 
+#include <stdio_ext.h>
+#include <sys/stat.h>
+
 #include <limits>
 
 namespace notecore {
@@ -50,6 +53,16 @@ IwStream& IwStream::operator=(IwStream&& other) noexcept {
 
 IwStream::~IwStream() {
     if (file_) systemCalls().fclose(file_);
+}
+
+std::int64_t streamFileSize(std::FILE* file) {
+    if (__fpending(file) == 0) {
+        struct stat status {};
+        if (::fstat(::fileno(file), &status) != 0) return -1;
+        return status.st_size;
+    }
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    return std::ftell(file);
 }
 
 IwStream iwfopen(const char* path, const char* mode) { return IwStream(wfileOpen(path, mode)); }

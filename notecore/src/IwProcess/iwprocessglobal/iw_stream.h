@@ -3,6 +3,7 @@
 // the open file, the checked write, and the close that flushes, syncs and closes in order.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,12 @@ private:
 
 // Opens by UTF-8 path with a standard mode ("rb", "rb+", "wb+"). Logs nothing.
 IwStream iwfopen(const char* path, const char* mode);
+
+// The size of the open file, or -1 with errno set. Without buffered output the file system is
+// asked (one fstat, the position kept); with output pending the stream seeks to its end, which
+// writes that output first and leaves the stream there. A seek to the end costs glibc an fstat,
+// an lseek and a read of the file's last partial block, so block readers take the size here.
+std::int64_t streamFileSize(std::FILE* file);
 
 // Where a write may start.
 enum class WritePosition {

@@ -20,8 +20,9 @@ struct BlockRead {
 
 BlockRead readBlock(std::FILE* file, std::int64_t site, const DataBlockTexts& texts, std::vector<unsigned char>& bytes,
                     std::uint64_t& length) {
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return {38, false};
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    if (!size) return {38, false};
+    const std::int64_t fileSize = *size;
     if (site < 0 || site + 4 > fileSize) {
         NOTE_LOG(ERROR) << texts.outside;
         return {17, false};
@@ -49,10 +50,15 @@ BlockRead readBlock(std::FILE* file, std::int64_t site, const DataBlockTexts& te
 
 }  // namespace
 
-std::int32_t readAnnotationDataBlock(const std::string& path, std::int64_t site, const DataBlockTexts& texts,
+std::int32_t readAnnotationDataBlock(const BlockSource& source, std::int64_t site, const DataBlockTexts& texts,
                                      CloseFailure closeRule, std::vector<unsigned char>& bytes,
                                      std::uint64_t& length) {
-    IwStream stream = iwfopen(path.c_str(), "rb");
+    if (IwStream* open = source.stream()) {
+        if (*open) return readBlock(open->get(), site, texts, bytes, length).code;
+        NOTE_LOG(ERROR) << "ERROR para fp is null";
+        return 1;
+    }
+    IwStream stream = iwfopen(source.path().c_str(), "rb");
     if (!stream) {
         NOTE_LOG_SYSTEM_ERROR(" open file failed-----errno:", ErrmsgLabel::Comma);
         return 1;

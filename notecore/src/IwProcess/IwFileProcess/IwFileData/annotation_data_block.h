@@ -6,7 +6,7 @@
 // four bytes short passes this bound and fails its read). All sums are taken in 64 bits, and L
 // is taken as unsigned, so no word from the file can size a buffer the file cannot back.
 
-#include "IwProcess/iwprocessglobal/iw_stream.h"
+#include "IwProcess/iwprocessglobal/block_source.h"
 
 #include <cstdint>
 #include <string>
@@ -31,10 +31,11 @@ enum class CloseFailure {
     KeepsBufferFailures,   // 25, except that 11 and 17 of the allocation and the data read stay
 };
 
-// Opens path, reads the block at site into bytes (L bytes and a zero byte; untouched on
-// failure) and length (L), and closes the file. 0; 1 open failed, 11 no memory, 17 refused or
-// short, 25 close failed, 38 seek failed; each logged.
-std::int32_t readAnnotationDataBlock(const std::string& path, std::int64_t site, const DataBlockTexts& texts,
+// Reads the block at site into bytes (L bytes and a zero byte; untouched on failure) and length
+// (L), through the source's stream, or opening and closing its path. 0; 1 open failed (or an
+// empty stream given), 11 no memory, 17 refused or short, 25 close failed (by closeRule), 38
+// seek failed; each logged.
+std::int32_t readAnnotationDataBlock(const BlockSource& source, std::int64_t site, const DataBlockTexts& texts,
                                      CloseFailure closeRule, std::vector<unsigned char>& bytes,
                                      std::uint64_t& length);
 

@@ -46,13 +46,14 @@ bool IwKeywordFeature::applyItem(const std::string& key, const std::string& valu
     return false;
 }
 
-std::int32_t IwKeywordFeature::setInfoOfKeywordFeature(const ItemList& items, std::string path, std::int32_t page) {
+std::int32_t IwKeywordFeature::setInfoOfKeywordFeature(const ItemList& items, const BlockSource& note,
+                                                       std::int32_t page) {
     for (const auto& [key, value] : items) {
         if (!applyItem(key, value, page) || KEYWORDSITE == 0) continue;
         std::vector<unsigned char> bytes;
         std::uint64_t length = 0;
         const std::int32_t result =
-            readAnnotationDataBlock(path, KEYWORDSITE, kTextTexts, CloseFailure::AlwaysFails, bytes, length);
+            readAnnotationDataBlock(note, KEYWORDSITE, kTextTexts, CloseFailure::AlwaysFails, bytes, length);
         if (result != 0) return result;
         KEYWORDLEN = static_cast<std::int32_t>(length);
         KEYWORD = textUpToZero(reinterpret_cast<const char*>(bytes.data()), bytes.size());

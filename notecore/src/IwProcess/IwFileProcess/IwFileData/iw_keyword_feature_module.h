@@ -3,6 +3,7 @@
 // it names. The block's own KEYWORD and KEYWORDLEN values are written but never read back: the
 // text and its length come from the text block. docs/notecore-annotations.md describes the blocks.
 
+#include "IwProcess/iwprocessglobal/block_source.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
 
 #include <cstdint>
@@ -24,9 +25,9 @@ struct IwKeywordFeature {
     // Replaces items with the seven KEYWORD items in block order.
     void keywordFeatureToItems(ItemList& items) const;
     // Takes over the KEYWORD items, the page from the argument (callers pass the page of the
-    // block's footer key), and reads the text block from the file at path when KEYWORDSITE is
-    // not 0. 0; 1, 11, 17, 25 or 38 after logging, the fields set before the failure kept.
-    std::int32_t setInfoOfKeywordFeature(const ItemList& items, std::string path, std::int32_t page);
+    // block's footer key), and reads the text block from the note when KEYWORDSITE is not 0.
+    // 0; 1, 11, 17, 25 or 38 after logging, the fields set before the failure kept.
+    std::int32_t setInfoOfKeywordFeature(const ItemList& items, const BlockSource& note, std::int32_t page);
     // The same with the text and its length given instead of read; opens nothing. Always 0.
     std::int32_t setInfoOfKeywordFeatureWithText(const ItemList& items, std::string path, std::int32_t page,
                                                  std::int32_t length, std::string text);

@@ -19,8 +19,9 @@ using log::ErrmsgLabel;
 std::int32_t readBitmapBlock(IwLayerFeature& layer, IwStream& stream) {
     std::FILE* file = stream.get();
     constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return 38;
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    if (!size) return 38;
+    const std::int64_t fileSize = *size;
     const std::int64_t site = layer.m_siteCompressData;
     if (site < 0 || site + 4 > fileSize) {
         NOTE_LOG(ERROR) << "compress data m_siteCompressData error." << "fileSize:" << fileSize
@@ -70,7 +71,7 @@ void IwLayerFeature::layerFeatureToItems(ItemList& items) const {
              {"LAYERRECOGN", std::to_string(LAYERRECOGN)}};
 }
 
-std::int32_t IwLayerFeature::setInfoOfLayerFeature(const ItemList& items, std::string path) {
+std::int32_t IwLayerFeature::setInfoOfLayerFeature(const ItemList& items, const BlockSource& note) {
     for (const auto& [key, value] : items) {
         if (key == "LAYERTYPE") LAYERTYPE = value;
         else if (key == "LAYERPROTOCOL") LAYERPROTOCOL = value;
@@ -82,7 +83,15 @@ std::int32_t IwLayerFeature::setInfoOfLayerFeature(const ItemList& items, std::s
             LAYERBITMAP = atoiLike(value);
             m_siteCompressData = LAYERBITMAP;
             if (LAYERBITMAP == 0) continue;
-            IwStream stream = iwfopen(path.c_str(), "rb");
+            if (IwStream* open = note.stream()) {
+                if (!*open) {
+                    NOTE_LOG(ERROR) << "ERROR para fp is null";
+                    return 1;
+                }
+                if (const std::int32_t result = readBitmapBlock(*this, *open)) return result;
+                continue;
+            }
+            IwStream stream = iwfopen(note.path().c_str(), "rb");
             if (!stream) {
                 NOTE_LOG_SYSTEM_ERROR("open file failed-----errno:", ErrmsgLabel::Comma);
                 return 1;

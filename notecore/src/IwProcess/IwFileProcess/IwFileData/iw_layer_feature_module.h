@@ -2,6 +2,7 @@
 // A layer block of a page in memory, with the bytes of its bitmap block, and the small record
 // that carries one data block (a STYLE_ block) between the style reader and its callers.
 
+#include "IwProcess/iwprocessglobal/block_source.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
 
 #include <cstdint>
@@ -27,9 +28,10 @@ struct IwLayerFeature {
     void setSites(std::int32_t bitmap, std::int32_t path, std::int32_t vectorGraph, std::int32_t recognition);
     // Replaces items with the seven keys of the block, in block order.
     void layerFeatureToItems(ItemList& items) const;
-    // Takes over the keys of a layer block and reads the bitmap block it names from the file at
-    // path. 0; 1, 11, 17, 25 or 38 after logging, the fields set before the failure kept.
-    std::int32_t setInfoOfLayerFeature(const ItemList& items, std::string path);
+    // Takes over the keys of a layer block and reads the bitmap block it names from the note.
+    // 0; 1, 11, 17, 25 or 38 after logging (1 also for an empty stream given), the fields set
+    // before the failure kept.
+    std::int32_t setInfoOfLayerFeature(const ItemList& items, const BlockSource& note);
     bool hasBitmapData() const {
         return m_lenCompressData != 0 && m_lenCompressData < m_p_comopressData.size();
     }

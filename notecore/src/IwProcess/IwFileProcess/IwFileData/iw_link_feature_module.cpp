@@ -60,7 +60,8 @@ bool IwLinkFeature::fetchCompressedLinkForUpdate(unsigned char** pixels, std::ui
     return false;
 }
 
-std::int32_t setInfoOfLinkFeature(IwLinkFeature& link, const ItemList& items, std::string path, bool loadBitmap) {
+std::int32_t setInfoOfLinkFeature(IwLinkFeature& link, const ItemList& items, const BlockSource& note,
+                                  bool loadBitmap) {
     for (const auto& [key, value] : items) {
         if (key == "LINKTYPE") link.LINKTYPE = atoiLike(value);
         else if (key == "LINKINOUT") link.LINKINOUT = atoiLike(value);
@@ -85,7 +86,7 @@ std::int32_t setInfoOfLinkFeature(IwLinkFeature& link, const ItemList& items, st
         else if (key == "LINKBITMAP") {
             link.LINKBITMAP = atoiLike(value);
             if (!loadBitmap || link.LINKBITMAP == 0) continue;
-            const std::int32_t result = readAnnotationDataBlock(path, link.LINKBITMAP, kBitmapTexts,
+            const std::int32_t result = readAnnotationDataBlock(note, link.LINKBITMAP, kBitmapTexts,
                                                                 CloseFailure::AlwaysFails, link.m_p_compressLink,
                                                                 link.m_l_compressLink);
             if (result != 0) return result;

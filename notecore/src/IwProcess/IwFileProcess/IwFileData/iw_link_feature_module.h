@@ -5,6 +5,7 @@
 // link block in block order. docs/notecore-annotations.md describes the blocks.
 
 #include "IwProcess/iwgenericsfunction/base64.h"
+#include "IwProcess/iwprocessglobal/block_source.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
 
 #include <array>
@@ -73,10 +74,11 @@ private:
 };
 
 // Takes over the LINK items (unknown keys skipped, a repeated key applied again) and, when
-// loadBitmap is set and LINKBITMAP is not 0, reads the bitmap block from the file at path.
+// loadBitmap is set and LINKBITMAP is not 0, reads the bitmap block from the note.
 // Numbers as atoi reads them; FONTSIZE as a real number. 0; 1, 11, 17, 25 or 38 after
 // logging, the fields set before the failure kept.
-std::int32_t setInfoOfLinkFeature(IwLinkFeature& link, const ItemList& items, std::string path, bool loadBitmap);
+std::int32_t setInfoOfLinkFeature(IwLinkFeature& link, const ItemList& items, const BlockSource& note,
+                                  bool loadBitmap);
 
 // A copy of every field and of the bitmap bytes, with a fresh Base64 table.
 IwLinkFeature copyLinkFeature(const IwLinkFeature& source);

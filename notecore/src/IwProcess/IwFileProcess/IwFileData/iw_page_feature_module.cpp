@@ -90,8 +90,9 @@ bool readWord(std::FILE* file, std::int32_t& value, std::string_view failureText
 
 // Steps 6 to 10 of a stroke block read on an open file: 0, 17 or 38.
 std::int32_t readStrokeBlock(IwPageFeature& page, std::FILE* file, bool decodeStrokes) {
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return 38;
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    if (!size) return 38;
+    const std::int64_t fileSize = *size;
     if (page.m_totalpath < 0 || fileSize < std::int64_t{page.m_totalpath} + 4) {
         NOTE_LOG(ERROR) << "totalpath site error";
         return 17;

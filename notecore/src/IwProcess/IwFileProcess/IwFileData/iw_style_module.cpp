@@ -26,8 +26,9 @@ using log::ErrmsgLabel;
 std::int32_t readDataBlock(IwDataBuffer& buffer, std::FILE* file) {
     constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
     constexpr std::string_view kReadFailed = "read file failed-----errno:";
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return 38;
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    if (!size) return 38;
+    const std::int64_t fileSize = *size;
     const std::int64_t site = buffer.m_styleSite;
     if (fileSize < site + 4) {
         NOTE_LOG(ERROR) << "file size error";

@@ -31,7 +31,7 @@ void IwTitleFeature::titleFeatureToItems(ItemList& items) const {
     titleItemsToList(table, items);
 }
 
-std::int32_t IwTitleFeature::setInfoOfTitleFeature(const ItemList& items, std::string path, bool loadBitmap) {
+std::int32_t IwTitleFeature::setInfoOfTitleFeature(const ItemList& items, const BlockSource& note, bool loadBitmap) {
     for (const auto& [key, value] : items) {
         if (key == "TITLESEQNO") TITLESEQNO = streamInt32(value);
         else if (key == "TITLELEVEL") TITLELEVEL = streamInt32(value);
@@ -42,7 +42,7 @@ std::int32_t IwTitleFeature::setInfoOfTitleFeature(const ItemList& items, std::s
         else if (key == "TITLEBITMAP") {
             TITLEBITMAP = streamInt32(value);
             if (!loadBitmap || TITLEBITMAP == 0) continue;
-            const std::int32_t result = readAnnotationDataBlock(path, TITLEBITMAP, kBitmapTexts,
+            const std::int32_t result = readAnnotationDataBlock(note, TITLEBITMAP, kBitmapTexts,
                                                                 CloseFailure::KeepsBufferFailures,
                                                                 m_p_compressTitle, m_l_compressTitle);
             if (result != 0) return result;

@@ -4,6 +4,7 @@
 // its RLE bitmap block. TitleItemTable is the seven items of a new title's block in block order.
 // docs/notecore-annotations.md describes the blocks.
 
+#include "IwProcess/iwprocessglobal/block_source.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
 
 #include <array>
@@ -32,9 +33,9 @@ struct IwTitleFeature {
     // Replaces items with the seven TITLE items in block order.
     void titleFeatureToItems(ItemList& items) const;
     // Takes over the TITLE items (unknown keys skipped, a repeated key applied again) and, when
-    // loadBitmap is set and TITLEBITMAP is not 0, reads the bitmap block from the file at path.
+    // loadBitmap is set and TITLEBITMAP is not 0, reads the bitmap block from the note.
     // 0; 1, 11, 17, 25 or 38 after logging, the fields set before the failure kept.
-    std::int32_t setInfoOfTitleFeature(const ItemList& items, std::string path, bool loadBitmap);
+    std::int32_t setInfoOfTitleFeature(const ItemList& items, const BlockSource& note, bool loadBitmap);
     // Decodes the held bitmap into 8-bit pixels: with rleVersion 1 (files before
     // "IW_FILE_VER_20230015") through the older table into the caller's buffer of pixelCount
     // bytes; otherwise through the current table into a new buffer in *pixels (from the C

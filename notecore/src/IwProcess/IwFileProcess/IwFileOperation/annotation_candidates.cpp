@@ -62,6 +62,11 @@ std::int32_t readCandidateBlocks(const std::string& path, const ItemList& candid
                                  const CandidateParser& parse) {
     IwStream stream = openForReading(path, log::ErrmsgLabel::Comma);
     if (!stream) return 2;
+    return closeReaderStream(stream, readCandidateBlocks(stream, candidates, timing, parse));
+}
+
+std::int32_t readCandidateBlocks(IwStream& stream, const ItemList& candidates, ParseTiming timing,
+                                 const CandidateParser& parse) {
     for (const auto& [key, offset] : candidates) {
         ItemList items;
         if (!readModuleItemFromFile(stream, items, atoiLike(offset))) {
@@ -69,10 +74,9 @@ std::int32_t readCandidateBlocks(const std::string& path, const ItemList& candid
             return 6;  // the reader closed the file
         }
         if (timing == ParseTiming::FileClosedBefore && !closeOrLog(stream)) return 25;
-        const std::int32_t result = parse(key, items, stream);
-        if (result != 0) return closeReaderStream(stream, result);
+        if (const std::int32_t result = parse(key, items, stream)) return result;
     }
-    return closeReaderStream(stream, 0);
+    return 0;
 }
 
 }  // namespace notecore

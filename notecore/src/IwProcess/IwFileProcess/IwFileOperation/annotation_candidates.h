@@ -53,5 +53,9 @@ using CandidateParser = std::function<std::int32_t(const std::string& key, const
 // parser's code, 25 a close failed.
 std::int32_t readCandidateBlocks(const std::string& path, const ItemList& candidates, ParseTiming timing,
                                  const CandidateParser& parse);
+// The same through the caller's open stream, which the caller closes (already closed after 6,
+// or after the read with FileClosedBefore). 0; 6, the parser's code, 25 that close failed.
+std::int32_t readCandidateBlocks(IwStream& stream, const ItemList& candidates, ParseTiming timing,
+                                 const CandidateParser& parse);
 
 }  // namespace notecore

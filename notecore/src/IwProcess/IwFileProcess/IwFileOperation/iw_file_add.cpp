@@ -6,12 +6,10 @@
 #include "log/note_log.h"
 
 namespace notecore {
-namespace {
 
 using log::ErrmsgLabel;
 
-std::int32_t appendLayer(IwLayerFeature& layer, IwStream& stream, std::int32_t& layerOffset) {
-    if (!seekOrLog(stream.get(), 0, SEEK_END, "fseek error.-----errno:", ErrmsgLabel::Plain)) return 38;
+std::int32_t IwFileAdd::addLayerFeatureToFile(IwLayerFeature& layer, IwStream& stream, std::int32_t& layerOffset) {
     std::int32_t bitmapOffset = 0;
     if (layer.hasBitmapData()) {
         bitmapOffset = static_cast<std::int32_t>(std::ftell(stream.get()));
@@ -29,14 +27,8 @@ std::int32_t appendLayer(IwLayerFeature& layer, IwStream& stream, std::int32_t& 
         NOTE_LOG(ERROR) << "writeModuleItemToFile error";
         return 18;
     }
-    if (!iwfclose(stream, kFlushSyncClose)) {
-        NOTE_LOG(ERROR) << "flushfsyncfclose error";
-        return 33;
-    }
     return 0;
 }
-
-}  // namespace
 
 std::int32_t IwFileAdd::addLayerFeatureToFile(IwLayerFeature& layer, std::string destination,
                                              std::int32_t& layerOffset) {
@@ -45,7 +37,13 @@ std::int32_t IwFileAdd::addLayerFeatureToFile(IwLayerFeature& layer, std::string
         NOTE_LOG_SYSTEM_ERROR(" open file failed-----errno:", ErrmsgLabel::Plain);
         return 1;
     }
-    const std::int32_t result = appendLayer(layer, stream, layerOffset);
+    std::int32_t result = seekOrLog(stream.get(), 0, SEEK_END, "fseek error.-----errno:", ErrmsgLabel::Plain)
+                              ? addLayerFeatureToFile(layer, stream, layerOffset)
+                              : 38;
+    if (result == 0 && !iwfclose(stream, kFlushSyncClose)) {
+        NOTE_LOG(ERROR) << "flushfsyncfclose error";
+        result = 33;
+    }
     return closeOrLog(stream) ? result : 25;
 }
 

@@ -3,6 +3,7 @@
 
 #include "IwProcess/IwFileProcess/IwFileData/iw_layer_feature_module.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_part.h"
+#include "IwProcess/iwprocessglobal/iw_stream.h"
 #include "morvo_draw_and_recg/include/draw_line/adjusttrailcontainer.h"
 
 #include <cstdint>
@@ -24,6 +25,10 @@ public:
     // (an old offset would name bytes of another file). Flushes, syncs and closes the file.
     // 0; 1, 18, 25, 33 or 38 after logging.
     std::int32_t addLayerFeatureToFile(IwLayerFeature& layer, std::string destination, std::int32_t& layerOffset);
+    // The same at the position of the caller's stream, which the caller keeps at the file's
+    // end; the stream stays open (closed after a failed write), nothing flushed or synced. 0, or
+    // 18 after logging.
+    static std::int32_t addLayerFeatureToFile(IwLayerFeature& layer, IwStream& destination, std::int32_t& layerOffset);
 
     // Copies page srcPage of the note at path to page destPage of the same note; the pages from
     // destPage on move one up with their keywords, titles and links. The copy gets a new page

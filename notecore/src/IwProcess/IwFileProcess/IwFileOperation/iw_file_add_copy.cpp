@@ -22,6 +22,7 @@ struct PageLayers {
     IwLayerFeature main, layer1, layer2, layer3;
 };
 
+// The page's layers, read through one open of the note (none when the page has no layer).
 std::int32_t readLayers(IwFileLoad& load, const IwPageFeature& page, PageLayers& layers) {
     const std::array<std::pair<IwLayerFeature*, const char*>, 4> reads = {{
         {&layers.main, "MAINLAYER"},
@@ -31,24 +32,25 @@ std::int32_t readLayers(IwFileLoad& load, const IwPageFeature& page, PageLayers&
     }};
     constexpr std::array<const char*, 4> failures = {"fetch mainlayer error", "fetch layer1 error",
                                                      "fetch layer2 error", "fetch layer3 error"};
+    IwStream note;
     for (std::size_t i = 0; i < reads.size(); ++i) {
-        if (load.fetchLayerFeature(*reads[i].first, page, reads[i].second) == 0) continue;
+        if (load.fetchLayerFeature(note, *reads[i].first, page, reads[i].second) == 0) continue;
+        closeOrLog(note);
         NOTE_LOG(ERROR) << failures[i];
         return 27;
     }
-    return 0;
+    return closeOrLog(note) ? 0 : 27;
 }
 
-// Everything from the first appended byte on: layers (each in an open of its own), page data
+// Everything from the first appended byte on, through the append's stream: layers, page data
 // blocks, the page block, the annotations, the footer and the tail.
 std::int32_t appendCopy(AppendTransaction& append, IwDataFile& dataFile, IwFileIndexModule& index,
                         IwPageFeature& page, PageLayers& layers, PageAnnotations& annotations, int destPage) {
-    std::int32_t offsets[4] = {};
-    if (dataFile.fileLoad().copyNoteLayer(dataFile.fileLoad().path(), page, layers.main, layers.layer1,
-                                          layers.layer2, layers.layer3, offsets[0], offsets[1], offsets[2],
-                                          offsets[3]) != 0)
-        return 5;
     IwStream& stream = append.stream();
+    std::int32_t offsets[4] = {};
+    if (dataFile.fileLoad().copyNoteLayer(stream, page, layers.main, layers.layer1, layers.layer2, layers.layer3,
+                                          offsets[0], offsets[1], offsets[2], offsets[3]) != 0)
+        return 5;
     if (!seekOrLog(stream.get(), 0, SEEK_END, " fseek failed-----errno:", ErrmsgLabel::Plain)) return 38;
     if (writeRecogn(dataFile, stream, page) != 0) {
         NOTE_LOG(ERROR) << "writeRecogn error";

@@ -21,8 +21,9 @@ using log::ErrmsgLabel;
 // The HIGHLIGHTINFO block at site of the open file, decoded; none after logging.
 std::optional<std::string> readHighlightBlock(std::FILE* file, std::int64_t site) {
     constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return std::nullopt;
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    if (!size) return std::nullopt;
+    const std::int64_t fileSize = *size;
     if (fileSize < site + 4) {
         NOTE_LOG(ERROR) << "highlightinfo site error";
         return std::nullopt;
@@ -48,6 +49,35 @@ std::optional<std::string> readHighlightBlock(std::FILE* file, std::int64_t site
         return std::nullopt;
     }
     return base64Decode(Base64Decoder(), textUpToZero(encoded.data(), encoded.size()));
+}
+
+// The four layers of copyNoteLayer, each appended by append(layer, offset) when the page has it.
+template <typename Append>
+std::int32_t copyLayers(IwPageFeature& page, IwLayerFeature& mainLayer, IwLayerFeature& layer1,
+                        IwLayerFeature& layer2, IwLayerFeature& layer3, std::int32_t& mainOffset,
+                        std::int32_t& layer1Offset, std::int32_t& layer2Offset, std::int32_t& layer3Offset,
+                        Append append) {
+    struct LayerCopy {
+        std::string_view name;
+        IwLayerFeature& layer;
+        std::int32_t& offset;
+        std::string_view failure;
+    };
+    const std::array<LayerCopy, 4> layers = {{
+        {"MAINLAYER", mainLayer, mainOffset, "copyNoteLayer mainlayer error"},
+        {"LAYER1", layer1, layer1Offset, "copyNoteLayer layer1 error"},
+        {"LAYER2", layer2, layer2Offset, "copyNoteLayer layer2 error"},
+        {"LAYER3", layer3, layer3Offset, "copyNoteLayer layer3 error"},
+    }};
+    for (const LayerCopy& copy : layers) {
+        if (layerOffsetByName(page, copy.name).value_or(0) <= 0) continue;
+        if (append(copy.layer, copy.offset) != 0) {
+            NOTE_LOG(ERROR) << copy.failure;
+            return 5;
+        }
+        setLayerFieldByName(page, copy.offset, std::string(copy.name));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -133,27 +163,20 @@ std::int32_t IwFileLoad::copyNoteLayer(std::string destination, IwPageFeature& p
                                        IwLayerFeature& layer1, IwLayerFeature& layer2, IwLayerFeature& layer3,
                                        std::int32_t& mainOffset, std::int32_t& layer1Offset,
                                        std::int32_t& layer2Offset, std::int32_t& layer3Offset) {
-    struct LayerCopy {
-        std::string_view name;
-        IwLayerFeature& layer;
-        std::int32_t& offset;
-        std::string_view failure;
-    };
-    const std::array<LayerCopy, 4> layers = {{
-        {"MAINLAYER", mainLayer, mainOffset, "copyNoteLayer mainlayer error"},
-        {"LAYER1", layer1, layer1Offset, "copyNoteLayer layer1 error"},
-        {"LAYER2", layer2, layer2Offset, "copyNoteLayer layer2 error"},
-        {"LAYER3", layer3, layer3Offset, "copyNoteLayer layer3 error"},
-    }};
-    for (const LayerCopy& copy : layers) {
-        if (layerOffsetByName(page, copy.name).value_or(0) <= 0) continue;
-        if (IwFileAdd().addLayerFeatureToFile(copy.layer, destination, copy.offset) != 0) {
-            NOTE_LOG(ERROR) << copy.failure;
-            return 5;
-        }
-        setLayerFieldByName(page, copy.offset, std::string(copy.name));
-    }
-    return 0;
+    return copyLayers(page, mainLayer, layer1, layer2, layer3, mainOffset, layer1Offset, layer2Offset, layer3Offset,
+                      [&](IwLayerFeature& layer, std::int32_t& offset) {
+                          return IwFileAdd().addLayerFeatureToFile(layer, destination, offset);
+                      });
+}
+
+std::int32_t IwFileLoad::copyNoteLayer(IwStream& destination, IwPageFeature& page, IwLayerFeature& mainLayer,
+                                       IwLayerFeature& layer1, IwLayerFeature& layer2, IwLayerFeature& layer3,
+                                       std::int32_t& mainOffset, std::int32_t& layer1Offset,
+                                       std::int32_t& layer2Offset, std::int32_t& layer3Offset) {
+    return copyLayers(page, mainLayer, layer1, layer2, layer3, mainOffset, layer1Offset, layer2Offset, layer3Offset,
+                      [&](IwLayerFeature& layer, std::int32_t& offset) {
+                          return IwFileAdd::addLayerFeatureToFile(layer, destination, offset);
+                      });
 }
 
 }  // namespace notecore

@@ -51,6 +51,12 @@ public:
                                IwLayerFeature& layer1, IwLayerFeature& layer2, IwLayerFeature& layer3,
                                std::int32_t& mainOffset, std::int32_t& layer1Offset, std::int32_t& layer2Offset,
                                std::int32_t& layer3Offset);
+    // The same at the position of the caller's open stream, which the caller keeps at the
+    // file's end; it stays open, nothing flushed or synced (closed after a failed write).
+    std::int32_t copyNoteLayer(IwStream& destination, IwPageFeature& page, IwLayerFeature& mainLayer,
+                               IwLayerFeature& layer1, IwLayerFeature& layer2, IwLayerFeature& layer3,
+                               std::int32_t& mainOffset, std::int32_t& layer1Offset, std::int32_t& layer2Offset,
+                               std::int32_t& layer3Offset);
 
     // Family A: version, tail, footer, FILE_FEATURE and page block through one open file. The
     // tail word is tested for every version from the current one on.
@@ -73,6 +79,11 @@ public:
 
     // The layer of that name of the page; 0 without opening the file when the page has none.
     std::int32_t fetchLayerFeature(IwLayerFeature& layer, const IwPageFeature& page, std::string layerName);
+    // The same through note, so that one open serves several layers: an empty note is opened
+    // from path() first (1 when that fails). The caller closes note; a failed block read has
+    // closed it already.
+    std::int32_t fetchLayerFeature(IwStream& note, IwLayerFeature& layer, const IwPageFeature& page,
+                                   std::string_view layerName);
     // Binds this part to path, then reads the page's five layers; 27 at the first failure.
     std::int32_t fetchLayersFeature(IwLayerFeature& mainLayer, IwLayerFeature& layer1, IwLayerFeature& layer2,
                                     IwLayerFeature& layer3, IwLayerFeature& bgLayer, IwPageFeature page,

@@ -21,8 +21,9 @@ using log::ErrmsgLabel;
 std::int32_t readTextBlock(std::FILE* file, std::int32_t offset, std::int32_t& length, std::string& text) {
     constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
     constexpr std::string_view kReadFailed = "fread failed-----errno:";
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return 38;
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    if (!size) return 38;
+    const std::int64_t fileSize = *size;
     if (offset < 0 || fileSize < std::int64_t{offset} + 4) {
         NOTE_LOG(ERROR) << "keywordContentSite error";
         return 17;
@@ -50,6 +51,12 @@ std::int32_t readTextBlock(std::FILE* file, std::int32_t offset, std::int32_t& l
 }  // namespace
 
 std::int32_t IwFileLoad::fetchLayerFeature(IwLayerFeature& layer, const IwPageFeature& page, std::string layerName) {
+    IwStream note;
+    return closeReaderStream(note, fetchLayerFeature(note, layer, page, layerName));
+}
+
+std::int32_t IwFileLoad::fetchLayerFeature(IwStream& note, IwLayerFeature& layer, const IwPageFeature& page,
+                                           std::string_view layerName) {
     if (!isReady()) {
         NOTE_LOG(ERROR) << "module not init";
         return 30;
@@ -60,18 +67,18 @@ std::int32_t IwFileLoad::fetchLayerFeature(IwLayerFeature& layer, const IwPageFe
         return 17;
     }
     if (*site == 0) return 0;
-    IwStream stream = openForReading(path(), ErrmsgLabel::Comma);
-    if (!stream) return 1;
+    if (!note) note = openForReading(path(), ErrmsgLabel::Comma);
+    if (!note) return 1;
     ItemList items;
-    std::int32_t result = 0;
-    if (!readModuleItemFromFile(stream, items, *site)) {
+    if (!readModuleItemFromFile(note, items, *site)) {
         NOTE_LOG(ERROR) << "readModuleItemFromFile error";
-        result = 17;
-    } else if (layer.setInfoOfLayerFeature(items, path()) != 0) {
-        NOTE_LOG(ERROR) << "setInfoOfLayerFeature error";
-        result = 34;
+        return 17;
     }
-    return closeReaderStream(stream, result);
+    if (layer.setInfoOfLayerFeature(items, note) != 0) {
+        NOTE_LOG(ERROR) << "setInfoOfLayerFeature error";
+        return 34;
+    }
+    return 0;
 }
 
 std::int32_t IwFileLoad::fetchLayersFeature(IwLayerFeature& mainLayer, IwLayerFeature& layer1, IwLayerFeature& layer2,

@@ -19,11 +19,8 @@ namespace {
 
 constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
 
-// The file's size with the stream left at its end; none after a logged seek failure.
-std::optional<std::int64_t> sizeOfOpenFile(std::FILE* file) {
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return std::nullopt;
-    return std::ftell(file);
-}
+// The file's size; none after a logged failure.
+std::optional<std::int64_t> sizeOfOpenFile(std::FILE* file) { return fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain); }
 
 // The last close of a page data reader: result, or 25 after "fp close error".
 std::int32_t lastClose(IwStream& stream, std::int32_t result) {

@@ -2,7 +2,9 @@
 
 #include "IwProcess/IwFileProcess/IwFileOperation/annotation_candidates.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/footer_page_keys.h"
+#include "IwProcess/IwFileProcess/IwFileOperation/footer_through_tail.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
+#include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "log/note_log.h"
 
@@ -12,16 +14,26 @@
 namespace notecore {
 namespace {
 
-// The page's records of one kind, read through one open of the file from the footer in memory.
+// The note the loaders of one page read through: opened by the first kind with records on the
+// page, then read by the later kinds (and their records' data blocks) too.
+struct PageNote {
+    const std::string& path;
+    IwStream stream;
+};
+
+// The page's records of one kind, found in the footer in memory and read through the page's
+// note: 0, 2 when the note does not open, or readCandidateBlocks' codes.
 template <typename Record, typename Parse>
-std::int32_t loadKind(const std::string& path, const IwFileIndexModule& index, std::string_view prefix, int page,
+std::int32_t loadKind(PageNote& note, const IwFileIndexModule& index, std::string_view prefix, int page,
                       KeyedRecords<Record>& out, Parse parse) {
     const ItemList candidates = annotationCandidates(index, pagePrefix(prefix, page));
     if (candidates.empty()) return 0;
-    return readCandidateBlocks(path, candidates, ParseTiming::FileOpen,
-                               [&](const std::string& key, const ItemList& items, IwStream&) {
+    if (!note.stream) note.stream = openForReading(note.path, log::ErrmsgLabel::Comma);
+    if (!note.stream) return 2;
+    return readCandidateBlocks(note.stream, candidates, ParseTiming::FileOpen,
+                               [&](const std::string& key, const ItemList& items, IwStream& stream) {
                                    Record record;
-                                   if (parse(record, items) != 0) return 6;
+                                   if (parse(record, items, stream) != 0) return 6;
                                    out.keys.push_back(key);
                                    out.records.push_back(std::move(record));
                                    return 0;
@@ -79,30 +91,47 @@ std::int32_t appendKind(IwStream& stream, KeyedRecords<Record>& kind, KeyFamily 
 
 std::int32_t loadPageAnnotations(const std::string& path, const IwFileIndexModule& index, int page, bool withIncoming,
                                  const AnnotationLoadCodes& codes, PageAnnotations& annotations) {
-    if (loadKind(path, index, container::kKeywordKeyPrefix, page, annotations.keywords,
-                 [&](IwKeywordFeature& r, const ItemList& items) {
-                     return r.setInfoOfKeywordFeature(items, path, page);
-                 }) != 0) {
-        NOTE_LOG(ERROR) << "loadPageKeywordFeature error";
-        return codes.keyword;
-    }
-    if (loadKind(path, index, container::kTitleKeyPrefix, page, annotations.titles,
-                 [&](IwTitleFeature& r, const ItemList& items) { return r.setInfoOfTitleFeature(items, path, true); }) !=
-        0) {
-        NOTE_LOG(ERROR) << "loadPageTitleFeature error";
-        return codes.title;
-    }
-    const auto loadLinks = [&](std::string_view prefix, KeyedRecords<IwLinkFeature>& out) {
-        return loadKind(path, index, prefix, page, out, [&](IwLinkFeature& r, const ItemList& items) {
-            return setInfoOfLinkFeature(r, items, path, true);
-        });
+    struct Kind {
+        std::string_view failureLine;
+        std::int32_t code;
     };
-    if (loadLinks(container::kLinkOutKeyPrefix, annotations.linksOut) != 0 ||
-        (withIncoming && loadLinks(container::kLinkInKeyPrefix, annotations.linksIn) != 0)) {
-        NOTE_LOG(ERROR) << "loadPageLinkFeature error";
-        return codes.link;
-    }
-    return 0;
+    const Kind keywords{"loadPageKeywordFeature error", codes.keyword};
+    const Kind titles{"loadPageTitleFeature error", codes.title};
+    const Kind links{"loadPageLinkFeature error", codes.link};
+    PageNote note{path, {}};
+    const Kind* readLast = nullptr;  // answers for a failed close, as when each kind closed its own open
+    const auto loaded = [&](const Kind& kind, std::int32_t result, bool readRecords) {
+        if (result == 0) {
+            if (readRecords) readLast = &kind;
+            return true;
+        }
+        closeOrLog(note.stream);
+        NOTE_LOG(ERROR) << kind.failureLine;
+        return false;
+    };
+
+    std::int32_t result = loadKind(note, index, container::kKeywordKeyPrefix, page, annotations.keywords,
+                                   [&](IwKeywordFeature& r, const ItemList& items, IwStream& stream) {
+                                       return r.setInfoOfKeywordFeature(items, stream, page);
+                                   });
+    if (!loaded(keywords, result, !annotations.keywords.records.empty())) return keywords.code;
+    result = loadKind(note, index, container::kTitleKeyPrefix, page, annotations.titles,
+                      [](IwTitleFeature& r, const ItemList& items, IwStream& stream) {
+                          return r.setInfoOfTitleFeature(items, stream, true);
+                      });
+    if (!loaded(titles, result, !annotations.titles.records.empty())) return titles.code;
+    const auto loadLinks = [&](std::string_view prefix, KeyedRecords<IwLinkFeature>& out) {
+        result = loadKind(note, index, prefix, page, out, [](IwLinkFeature& r, const ItemList& items, IwStream& stream) {
+            return setInfoOfLinkFeature(r, items, stream, true);
+        });
+        return loaded(links, result, !out.records.empty());
+    };
+    if (!loadLinks(container::kLinkOutKeyPrefix, annotations.linksOut) ||
+        (withIncoming && !loadLinks(container::kLinkInKeyPrefix, annotations.linksIn)))
+        return links.code;
+    if (closeOrLog(note.stream) || !readLast) return 0;
+    NOTE_LOG(ERROR) << readLast->failureLine;
+    return readLast->code;
 }
 
 std::int32_t appendPageAnnotations(IwStream& stream, PageAnnotations& annotations, int destPage,

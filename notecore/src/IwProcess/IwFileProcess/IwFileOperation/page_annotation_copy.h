@@ -39,8 +39,9 @@ struct AnnotationLoadCodes {
 };
 
 // Loads the page's annotations from the note at path through its footer in memory, titles and
-// links with bitmaps, one open per kind. 0, or the kind's code after "loadPageKeywordFeature
-// error" / "loadPageTitleFeature error" / "loadPageLinkFeature error".
+// links with bitmaps, all through one open (none when the page has no annotation). 0, or the
+// kind's code after "loadPageKeywordFeature error" / "loadPageTitleFeature error" /
+// "loadPageLinkFeature error"; a failed close counts against the kind read last.
 std::int32_t loadPageAnnotations(const std::string& path, const IwFileIndexModule& index, int page, bool withIncoming,
                                  const AnnotationLoadCodes& codes, PageAnnotations& annotations);
 

@@ -116,9 +116,9 @@ std::int32_t loadOldStrokeBlock(const std::string& path, std::int32_t offset, co
         if (reading.namesOpenAndSeek) NOTE_LOG(ERROR) << "file open error";
         return 1;
     }
-    if (!seekOrLog(stream.get(), 0, SEEK_END, "fseek failed-----errno:", ErrmsgLabel::Plain))
-        return closeAfter(stream, 38);
-    const std::int64_t fileSize = std::ftell(stream.get());
+    const std::optional<std::int64_t> size = fileSizeOrLog(stream.get(), "fseek failed-----errno:", ErrmsgLabel::Plain);
+    if (!size) return closeAfter(stream, 38);
+    const std::int64_t fileSize = *size;
     if (offset < 0 || fileSize < std::int64_t{offset} + kWord) {
         NOTE_LOG(ERROR) << "totalpath site error";
         return closeAfter(stream, 17);
