@@ -132,6 +132,13 @@ TEST(FooterIndex, ShiftsTheEntriesOfLaterPages) {
     links.addLinkIndexModule({}, 2, 1);
     links.addTitleIndexModule({}, 1);
     EXPECT_EQ(links.items(), (Items{{"TITLE_0003a", 3}, {"LINKO_0002a", 2}, {"LINKI_0003a", 1}}));
+
+    // Keys around the length kept inside an item: one grows past it, a longer one is renumbered.
+    const std::string digits(20, '7');
+    const std::string tail(30, 'x');
+    IwFileIndexModule longKeys = moduleOf({{"LINKO_9999" + digits, 1}, {"LINKO_0005" + tail, 2}});
+    longKeys.addLinkIndexModule({}, 3, 0);
+    EXPECT_EQ(longKeys.items(), (Items{{"LINKO_0006" + tail, 2}, {"LINKO_10000" + digits, 1}}));
 }
 
 // The copies insert all four families with one sort; that must order as the calls one family

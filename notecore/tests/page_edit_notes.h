@@ -59,7 +59,7 @@ inline IwFileIndexModule readFooter(const std::string& path) {
 inline std::vector<std::string> footerKeys(const std::string& path) {
     std::vector<std::string> keys;
     const IwFileIndexModule index = readFooter(path);
-    for (const IwFileIndexItem& item : index.items()) keys.push_back(item.key);
+    for (const IwFileIndexItem& item : index.items()) keys.push_back(item.key.str());
     std::sort(keys.begin(), keys.end());
     return keys;
 }

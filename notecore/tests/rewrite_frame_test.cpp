@@ -112,8 +112,8 @@ TEST_F(RewriteFrame, RewritesTheNoteWithTheFramesBlocks) {
     std::map<std::string, std::int32_t> footer;
     std::vector<std::string> keys;
     for (const IwFileIndexItem& item : index.items()) {
-        footer[item.key] = item.offset;
-        keys.push_back(item.key);
+        footer[item.key.str()] = item.offset;
+        keys.push_back(item.key.str());
     }
     EXPECT_THAT(keys, ElementsAre("PAGE1", "PAGE2", "TITLE_000100150005", "KEYWORD_00010010", "KEYWORD_00020250",
                                   "COVER_0", "DIRTY", "FILE_FEATURE", "PDFSTYLELIST", "STYLE_style_dots",

@@ -166,7 +166,7 @@ NoteSnapshot readNoteSnapshot(const std::string& path) {
         return snapshot;
     }
     index.sortItems();
-    for (const IwFileIndexItem& item : index.items()) snapshot.footerKeys.push_back(item.key);
+    for (const IwFileIndexItem& item : index.items()) snapshot.footerKeys.push_back(item.key.str());
     readAnnotations(load, path, index, snapshot);
     ItemList styles;
     index.fetchIndexItemsOfKind(styles, "STYLE_");

@@ -30,9 +30,9 @@ constexpr int kLargestFourDigitPage = 9999;
 
 // Overwrites the four characters at at with value (0 to 9999) zero-padded, as
 // intToPaddedString writes it.
-void writeFourDigits(std::string& key, std::size_t at, int value) {
-    for (std::size_t digit = kPageDigits; digit-- > 0; value /= 10)
-        key[at + digit] = static_cast<char>('0' + value % 10);
+void writeFourDigits(FooterKey& key, std::size_t at, int value) {
+    char* digits = key.data() + at;
+    for (std::size_t digit = kPageDigits; digit-- > 0; value /= 10) digits[digit] = static_cast<char>('0' + value % 10);
 }
 
 std::string pageKey(int page) { return std::string(kPageKeyPrefix) + std::to_string(page); }
@@ -86,22 +86,22 @@ void IwFileIndexModule::sortItems() {
         std::stable_sort(order.begin(), order.end(), less);
         return order;
     };
-    // The edits append a few items to an ordered footer: those are put into it one by one,
-    // the greatest first, each after the ordered items not greater than it, which orders
-    // exactly as the stable sort of all items does. Each search stays below the place of the
-    // item put in before, where the items and their ranks have not moved.
+    // The edits append a few items to an ordered footer: each goes after the ordered items not
+    // greater than it, which orders exactly as the stable sort of all items does. The places are
+    // found greatest first, each search below the place found before; then one walk from the
+    // back moves every ordered item once to make room.
     constexpr std::size_t kFewAppended = 64;
     if (items_.size() - sortedEnd <= kFewAppended) {
         struct Appended {
             IwFileIndexItem item;
             FooterRank rank;
+            std::size_t place = 0;
         };
         std::vector<Appended> appended;
         for (const std::size_t at : sortedPositions(sortedEnd)) {
             const FooterRank rank = rankOf(at);  // before the key moves out
             appended.push_back({std::move(items_[at]), rank});
         }
-        items_.resize(sortedEnd);
         std::size_t bound = sortedEnd;
         for (auto next = appended.rbegin(); next != appended.rend(); ++next) {
             std::size_t low = 0;  // the first ordered item greater than next, by halving
@@ -113,7 +113,16 @@ void IwFileIndexModule::sortItems() {
                     low = middle + 1;
                 }
             }
-            items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(bound), std::move(next->item));
+            next->place = bound;
+        }
+        std::size_t orderedEnd = sortedEnd;
+        for (std::size_t index = appended.size(); index-- > 0;) {
+            const std::size_t place = appended[index].place;
+            std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(place),
+                               items_.begin() + static_cast<std::ptrdiff_t>(orderedEnd),
+                               items_.begin() + static_cast<std::ptrdiff_t>(orderedEnd + index + 1));
+            items_[place + index] = std::move(appended[index].item);
+            orderedEnd = place;
         }
         return;
     }
@@ -161,12 +170,13 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
 
     items_.clear();
     orderedCount_ = 0;
-    const std::vector<std::string_view> pieces = splitByStringViews(text, ">");
-    items_.reserve(pieces.size());
-    for (const std::string_view piece : pieces) {
-        const auto [key, value] = keyValueViewsOf(piece, ":");
-        items_.push_back({std::string(key), atoiLike(value)});
-    }
+    const std::string_view footer = text;
+    forEachItemPiece(
+        footer, [footer](std::size_t from) { return footer.find('>', from); },
+        [this](std::string_view piece) {
+            const auto [key, value] = keyValueViewsOf(piece, ":");
+            items_.push_back({FooterKey(key), atoiLike(value)});
+        });
     if (items_.empty()) {
         NOTE_LOG(ERROR) << "readModuleItemFromFile failed.";
         return false;

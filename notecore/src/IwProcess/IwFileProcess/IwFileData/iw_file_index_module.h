@@ -4,6 +4,7 @@
 // finds, orders and renumbers keys, and keeps the dirty-page generation under DIRTY (the one
 // value that is no offset). Lookups take the first item with an equal key.
 
+#include "IwProcess/IwFileProcess/IwFileData/footer_key.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace notecore {
 
 struct IwFileIndexItem {
-    std::string key;
+    FooterKey key;
     std::int32_t offset = 0;
 
     friend bool operator==(const IwFileIndexItem&, const IwFileIndexItem&) = default;
@@ -37,7 +38,7 @@ struct PageFamilyItems {
 class IwFileIndexModule {
 public:
     const std::vector<IwFileIndexItem>& items() const { return items_; }
-    void addItem(std::string key, std::int32_t offset) { items_.push_back({std::move(key), offset}); }
+    void addItem(std::string_view key, std::int32_t offset) { items_.push_back({FooterKey(key), offset}); }
 
     // Orders the items in footer order (the order of sortIndexItems). The items known to be in
     // order are not compared again: a sort after a few items were added only places those.

@@ -40,9 +40,9 @@ std::string pagePrefix(std::string_view prefix, std::int32_t page) {
     return std::string(prefix) + intToPaddedString(page, NegativeNumber::Keep);
 }
 
-std::optional<std::int32_t> pageOfAnnotationKey(const std::string& key, std::string_view kindPrefix) {
+std::optional<std::int32_t> pageOfAnnotationKey(std::string_view key, std::string_view kindPrefix) {
     constexpr std::size_t kPageDigits = 4;
-    const std::string_view digits = std::string_view(key).substr(std::min(key.size(), kindPrefix.size()), kPageDigits);
+    const std::string_view digits = key.substr(std::min(key.size(), kindPrefix.size()), kPageDigits);
     const bool allDigits = std::all_of(digits.begin(), digits.end(),
                                        [](char character) { return std::isdigit(static_cast<unsigned char>(character)); });
     if (digits.size() == kPageDigits && allDigits) return leadingIntOrZero(digits);

@@ -33,7 +33,7 @@ std::string pagePrefix(std::string_view prefix, std::int32_t page);
 
 // The page number in the four characters after kindPrefix; none, logged, when they are not
 // four digits.
-std::optional<std::int32_t> pageOfAnnotationKey(const std::string& key, std::string_view kindPrefix);
+std::optional<std::int32_t> pageOfAnnotationKey(std::string_view key, std::string_view kindPrefix);
 
 // Entry n (from 1) of the candidates as a one-item list; none, after numIncorrectText, when n
 // is outside 1 to the count.
