@@ -1,7 +1,10 @@
 // The footer index: reading a footer block, lookups, page insertion and renumbering, the shifts
 // of keyword, title and link keys, the dirty generation and the split by kind.
 
+#include "IwProcess/IwFileProcess/IwFileData/footer_text_items.h"
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
+#include "IwProcess/iwgenericsfunction/number_text.h"
+#include "IwProcess/iwgenericsfunction/text_split.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 #include "log_capture/log_capture.h"
 #include "note_fixture/note_file_builder.h"
@@ -86,6 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         FooterRow{"NegativeOffset", [](auto&) { return -1; }, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The one-pass reader of footer text gives the items the module-text rules give, also for
+// text no library writes.
+TEST(FooterIndex, FooterTextItemsAreTheModuleTextItems) {
+    const std::string texts[] = {"<PAGE1:100><KEYWORD_000100010002:1751059>",
+                                 "<A:1><B:2",
+                                 "<A:1>>><B:2>",
+                                 ">",
+                                 "<>",
+                                 "<",
+                                 "",
+                                 "<NOVALUE><:7><K:><K::3>",
+                                 "<K:1234567890><K:999999999><K:-5><K: 42><K:12x><K:0012>",
+                                 "x:1>y:2>",
+                                 "<LINKO_00180600003000300040:790645><DIRTY:2147483647><X:99999999999>"};
+    for (const std::string& text : texts) {
+        std::vector<std::pair<std::string, std::int32_t>> expected, read;
+        for (const std::string_view piece : splitByStringViews(text, ">")) {
+            const auto [key, value] = keyValueViewsOf(piece, ":");
+            expected.emplace_back(key, atoiLike(value));
+        }
+        forEachFooterItem(text, [&read](std::string_view key, std::int32_t offset) { read.emplace_back(key, offset); });
+        EXPECT_EQ(read, expected) << text;
+    }
+}
 
 TEST(FooterIndex, LooksKeysUp) {
     LogCapture log;

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 
 namespace notecore {
 namespace {
@@ -118,6 +119,24 @@ TEST(NumberText, LeadingIntegers) {
     EXPECT_EQ(parseLeadingInt("x1"), std::nullopt);
     EXPECT_EQ(parseLeadingInt("99999999999"), std::nullopt);
     EXPECT_EQ(leadingIntOrZero(""), 0);
+}
+
+// The record readers' two integer rules against their references: a stream's formatted input,
+// and strtol's value cut to 32 bits.
+TEST(NumberText, IntegersReadAsTheStreamAndStrtolRead) {
+    const std::string texts[] = {"",           " ",          "0",           "1751059",     "007",
+                                 "+5",         "-5",         " \t\n42x",   "- 5",         "+-5",
+                                 "x1",         "2147483647", "2147483648",  "-2147483648", "-2147483649",
+                                 "999999999",  "1000000000", "99999999999", "4294967296",  "-0",
+                                 "12 34",      "0x10",       "\v\f\r-3",    "99999999999999999999"};
+    for (const std::string& text : texts) {
+        std::istringstream stream(text);
+        std::int32_t streamed = 0;
+        stream >> streamed;
+        EXPECT_EQ(streamInt32(text), stream.fail() ? 0 : streamed) << '"' << text << '"';
+        const auto cut = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtol(text.c_str(), nullptr, 10)));
+        EXPECT_EQ(atoiLike(text), cut) << '"' << text << '"';
+    }
 }
 
 TEST(RectText, WritesAndReadsRectangles) {

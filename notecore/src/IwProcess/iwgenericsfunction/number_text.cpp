@@ -1,11 +1,8 @@
 #include "IwProcess/iwgenericsfunction/number_text.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <utility>
 
 namespace notecore {
@@ -37,11 +34,15 @@ int leadingIntOrZero(std::string_view text) { return parseLeadingInt(text).value
 std::int32_t atoiLike(std::string_view text) {
     // Up to nine plain digits, the common case of offsets in module texts, cannot overflow.
     constexpr std::size_t kSafeDigits = 9;
-    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
-    if (!text.empty() && text.size() <= kSafeDigits && std::all_of(text.begin(), text.end(), isDigit)) {
+    if (!text.empty() && text.size() <= kSafeDigits) {
         std::int32_t value = 0;
-        for (const char digit : text) value = value * 10 + (digit - '0');
-        return value;
+        std::size_t read = 0;
+        for (; read < text.size(); ++read) {
+            const auto digit = static_cast<unsigned char>(text[read] - '0');
+            if (digit > 9) break;
+            value = value * 10 + digit;
+        }
+        if (read == text.size()) return value;
     }
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
@@ -60,11 +61,21 @@ std::int32_t atoiLike(std::string_view text) {
 }
 
 std::int32_t streamInt32(const std::string& text) {
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    std::int32_t number = 0;
-    stream >> number;
-    return stream.fail() ? 0 : number;
+    // What `std::istringstream(text) >> number` reads in the classic locale, without building a
+    // stream (a record block has a dozen numbers).
+    std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) return 0;
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+') ++at;
+    const std::size_t firstDigit = at;
+    constexpr std::int64_t kLargestMagnitude = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > kLargestMagnitude) return 0;
+    }
+    if (at == firstDigit || (!negative && magnitude == kLargestMagnitude)) return 0;
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
 double leadingRealOrZero(std::string_view text) {

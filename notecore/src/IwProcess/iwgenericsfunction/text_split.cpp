@@ -53,7 +53,12 @@ std::vector<std::string_view> splitByStringViews(std::string_view text, std::str
         while (from < text.size() && !isDelimiter.contains(text[from])) ++from;
         return from < text.size() ? from : std::string_view::npos;
     };
-    forEachItemPiece(text, nextDelimiter, [&pieces](std::string_view piece) { pieces.push_back(piece); });
+    std::size_t start = 0;
+    for (std::size_t at = nextDelimiter(0); at != std::string_view::npos; at = nextDelimiter(at + 1)) {
+        if (at != start) pieces.push_back(text.substr(start + 1, at - start - 1));
+        start = at + 1;
+    }
+    if (start < text.size()) pieces.push_back(text.substr(start + 1));
     return pieces;
 }
 

@@ -20,17 +20,6 @@ std::vector<std::string> splitString(std::string_view text, std::string_view del
 std::vector<std::string> splitByString(std::string_view text, std::string_view delimiters);
 // The same pieces as views into text, for readers that copy only part of each piece.
 std::vector<std::string_view> splitByStringViews(std::string_view text, std::string_view delimiters);
-// The same pieces handed to visit one by one, for readers that keep none of them;
-// nextDelimiter(from) gives the position of the first delimiter from there on, or npos.
-template <typename NextDelimiter, typename Visit>
-void forEachItemPiece(std::string_view text, NextDelimiter nextDelimiter, Visit visit) {
-    std::size_t start = 0;
-    for (std::size_t at = nextDelimiter(0); at != std::string_view::npos; at = nextDelimiter(at + 1)) {
-        if (at != start) visit(text.substr(start + 1, at - start - 1));
-        start = at + 1;
-    }
-    if (start < text.size()) visit(text.substr(start + 1));
-}
 
 // The first blank-separated word of the text; empty when it holds none.
 std::string firstWord(const std::string& text);

@@ -6,10 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace notecore {
 
@@ -24,21 +25,29 @@ public:
         if (this != &other) assign(other.view());
         return *this;
     }
-    FooterKey(FooterKey&&) noexcept = default;
-    FooterKey& operator=(FooterKey&&) noexcept = default;
-    ~FooterKey() = default;
+    // A move copies the inline bytes and takes over the heap text: the sorts of a long footer
+    // move every item once.
+    FooterKey(FooterKey&& other) noexcept { take(other); }
+    FooterKey& operator=(FooterKey&& other) noexcept {
+        if (this != &other) {
+            delete[] heap_;
+            take(other);
+        }
+        return *this;
+    }
+    ~FooterKey() { delete[] heap_; }
 
-    std::string_view view() const { return heap_ ? std::string_view(*heap_) : std::string_view(inline_, size_); }
+    std::string_view view() const { return {heap_ ? heap_ : inline_, size_}; }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
 
-    std::size_t size() const { return view().size(); }
-    bool empty() const { return size() == 0; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     char front() const { return view().front(); }
     bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
 
     // Overwrites characters in place; the length stays.
-    char* data() { return heap_ ? heap_->data() : inline_; }
+    char* data() { return heap_ ? heap_ : inline_; }
     // Replaces count characters from at with text, as std::string::replace does.
     void replace(std::size_t at, std::size_t count, std::string_view text) {
         assign(std::string(view()).replace(at, count, text));
@@ -48,21 +57,25 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const FooterKey& key) { return out << key.view(); }
 
 private:
-    static constexpr std::size_t kInlineCapacity = 30;
+    static constexpr std::size_t kInlineCapacity = 28;
 
     void assign(std::string_view text) {
-        if (text.size() > kInlineCapacity) {
-            heap_ = std::make_unique<std::string>(text);
-            return;
-        }
-        text.copy(inline_, text.size());  // before the heap text it may view goes
-        size_ = static_cast<std::uint8_t>(text.size());
-        heap_.reset();
+        char* heap = text.size() > kInlineCapacity ? new char[text.size()] : nullptr;
+        text.copy(heap ? heap : inline_, text.size());  // before the heap text it may view goes
+        delete[] heap_;
+        heap_ = heap;
+        size_ = static_cast<std::uint32_t>(text.size());
+    }
+    void take(FooterKey& other) noexcept {
+        std::memcpy(inline_, other.inline_, kInlineCapacity);
+        size_ = other.size_;
+        heap_ = std::exchange(other.heap_, nullptr);
+        other.size_ = 0;
     }
 
-    std::uint8_t size_ = 0;
+    std::uint32_t size_ = 0;
     char inline_[kInlineCapacity] = {};
-    std::unique_ptr<std::string> heap_;
+    char* heap_ = nullptr;
 };
 
 }  // namespace notecore

@@ -1,13 +1,15 @@
 #include "IwProcess/IwFileProcess/IwFileData/iw_file_index_module.h"
 
+#include "IwProcess/IwFileProcess/IwFileData/footer_text_items.h"
 #include "IwProcess/iwgenericsfunction/number_text.h"
-#include "IwProcess/iwgenericsfunction/text_split.h"
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/footer_order.h"
 #include "log/note_log.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -22,7 +24,8 @@ constexpr std::size_t kPageDigits = 4;
 
 // The page number of a PAGE key, as the footer order reads it; none for other keys.
 std::optional<int> pageNumberOf(std::string_view key) {
-    if (!key.starts_with(kPageKeyPrefix)) return std::nullopt;
+    // The first byte rules most keys out without comparing the rest.
+    if (key.empty() || key.front() != kPageKeyPrefix.front() || !key.starts_with(kPageKeyPrefix)) return std::nullopt;
     return parseLeadingInt(key.substr(kPageKeyPrefix.size()));
 }
 
@@ -35,7 +38,12 @@ void writeFourDigits(FooterKey& key, std::size_t at, int value) {
     for (std::size_t digit = kPageDigits; digit-- > 0; value /= 10) digits[digit] = static_cast<char>('0' + value % 10);
 }
 
-std::string pageKey(int page) { return std::string(kPageKeyPrefix) + std::to_string(page); }
+FooterKey pageKey(int page) {
+    char key[kPageKeyPrefix.size() + std::numeric_limits<int>::digits10 + 2];
+    char* end = std::copy(kPageKeyPrefix.begin(), kPageKeyPrefix.end(), key);
+    end = std::to_chars(end, key + sizeof key, page).ptr;
+    return FooterKey(std::string_view(key, static_cast<std::size_t>(end - key)));
+}
 
 bool keyMissing(std::string_view key, std::string_view message) {
     if (!key.empty()) return false;
@@ -171,12 +179,11 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
     items_.clear();
     orderedCount_ = 0;
     const std::string_view footer = text;
-    forEachItemPiece(
-        footer, [footer](std::size_t from) { return footer.find('>', from); },
-        [this](std::string_view piece) {
-            const auto [key, value] = keyValueViewsOf(piece, ":");
-            items_.push_back({FooterKey(key), atoiLike(value)});
-        });
+    // Room for about as many items as the text holds; the library writes items of 16 to 40
+    // bytes.
+    constexpr std::size_t kTypicalItemSize = 24;
+    items_.reserve(footer.size() / kTypicalItemSize);
+    forEachFooterItem(footer, [this](std::string_view key, std::int32_t offset) { items_.emplace_back(key, offset); });
     if (items_.empty()) {
         NOTE_LOG(ERROR) << "readModuleItemFromFile failed.";
         return false;
@@ -260,59 +267,65 @@ int IwFileIndexModule::addIndexModule(std::string key, std::int32_t offset) {
     if (keyMissing(key, kNullKey)) return 24;
     if (key.starts_with(kPageKeyPrefix)) {
         const int inserted = atoiLike(std::string_view(key).substr(kPageKeyPrefix.size()));
-        const bool pageTaken = std::any_of(items_.begin(), items_.end(), [inserted](const auto& item) {
-            return pageNumberOf(item.key) == inserted;
-        });
-        // Every PAGE item from the inserted number on moves one up, which keeps their order.
-        if (pageTaken) {
-            for (IwFileIndexItem& item : items_) {
-                const std::optional<int> page = pageNumberOf(item.key);
-                if (page && *page >= inserted) item.key = pageKey(*page + 1);
-            }
+        // Every PAGE item from the inserted number on moves one up when that number is taken,
+        // which keeps their order. One walk finds both.
+        struct LaterPage {
+            IwFileIndexItem* item;
+            int page;
+        };
+        std::vector<LaterPage> laterPages;
+        bool pageTaken = false;
+        for (IwFileIndexItem& item : items_) {
+            const std::optional<int> page = pageNumberOf(item.key);
+            if (!page || *page < inserted) continue;
+            pageTaken = pageTaken || *page == inserted;
+            laterPages.push_back({&item, *page});
         }
+        if (pageTaken)
+            for (const LaterPage& later : laterPages) later.item->key = pageKey(later.page + 1);
     }
     addItem(std::move(key), offset);
     sortItems();
     return 0;
 }
 
-void IwFileIndexModule::shiftPageDigits(std::string_view prefix, int page) {
-    // Keys whose page digits are four digits before and after keep their order among each
-    // other and with all other keys, so the footer order stays; any other key of the family
-    // may change its place.
-    bool orderKept = true;
-    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
-    for (IwFileIndexItem& item : items_) {
-        // The first byte rules most keys out without comparing the rest.
-        if (!prefix.empty() && (item.key.empty() || item.key.front() != prefix.front())) continue;
-        if (!item.key.starts_with(prefix)) continue;
-        // A key too short to hold its page digits is left as it is.
-        if (item.key.size() < prefix.size() + kPageDigits) {
-            orderKept = false;
-            continue;
-        }
-        const std::string_view digits = std::string_view(item.key).substr(prefix.size(), kPageDigits);
-        if (!std::all_of(digits.begin(), digits.end(), isDigit)) orderKept = false;
-        const int itemPage = atoiLike(digits);
-        if (itemPage < page) continue;
-        const int shifted = itemPage + 1;
-        if (shifted >= 0 && shifted <= kLargestFourDigitPage) {
-            writeFourDigits(item.key, prefix.size(), shifted);
-        } else {
-            orderKept = false;
-            item.key.replace(prefix.size(), kPageDigits, intToPaddedString(shifted, NegativeNumber::Keep));
-        }
+bool IwFileIndexModule::shiftPageDigitsOf(IwFileIndexItem& item, std::string_view prefix, int page) {
+    // A key too short to hold its page digits is left as it is.
+    if (item.key.size() < prefix.size() + kPageDigits) return false;
+    const std::string_view digits = item.key.view().substr(prefix.size(), kPageDigits);
+    const bool fourDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int itemPage = atoiLike(digits);
+    if (itemPage < page) return fourDigits;
+    const int shifted = itemPage + 1;
+    if (shifted >= 0 && shifted <= kLargestFourDigitPage) {
+        writeFourDigits(item.key, prefix.size(), shifted);
+        return fourDigits;
     }
-    if (!orderKept) orderedCount_ = 0;
+    item.key.replace(prefix.size(), kPageDigits, intToPaddedString(shifted, NegativeNumber::Keep));
+    return false;
 }
 
 void IwFileIndexModule::addPageFamilyIndexModules(std::span<const PageFamilyItems> families, int page) {
+    // Each family's keys of pages from page on move one page up, in one walk for all families.
+    // Keys whose page digits are four digits before and after keep their order among each other
+    // and with all other keys, so the footer order stays; any other key of a family may change
+    // its place.
+    bool orderKept = true;
+    for (IwFileIndexItem& item : items_) {
+        if (item.key.empty()) continue;
+        for (const PageFamilyItems& family : families) {
+            // The first byte rules most keys out without comparing the rest.
+            if (family.prefix.empty() || item.key.front() != family.prefix.front() ||
+                !item.key.starts_with(family.prefix))
+                continue;
+            orderKept = shiftPageDigitsOf(item, family.prefix, page) && orderKept;
+        }
+    }
+    if (!orderKept) orderedCount_ = 0;
     // Sorting between the families would change nothing: the sort is stable, each family's
     // shift touches its own keys only, and the final sort orders all of them.
-    for (const PageFamilyItems& family : families) {
-        shiftPageDigits(family.prefix, page);
+    for (const PageFamilyItems& family : families)
         for (const auto& [key, value] : family.items) addItem(key, atoiLike(value));
-    }
     sortItems();
 }
 
