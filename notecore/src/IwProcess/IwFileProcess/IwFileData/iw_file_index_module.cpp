@@ -58,6 +58,24 @@ auto findItem(Items& items, std::string_view key) -> decltype(items.data()) {
     return found == items.end() ? nullptr : &*found;
 }
 
+// Moves the key of a family with prefix one page up when its page is page or later; false when
+// the key's place in footer order may have changed.
+bool shiftPageDigitsOf(IwFileIndexItem& item, std::string_view prefix, int page) {
+    // A key too short to hold its page digits is left as it is.
+    if (item.key.size() < prefix.size() + kPageDigits) return false;
+    const std::string_view digits = item.key.view().substr(prefix.size(), kPageDigits);
+    const bool fourDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int itemPage = atoiLike(digits);
+    if (itemPage < page) return fourDigits;
+    const int shifted = itemPage + 1;
+    if (shifted >= 0 && shifted <= kLargestFourDigitPage) {
+        writeFourDigits(item.key, prefix.size(), shifted);
+        return fourDigits;
+    }
+    item.key.replace(prefix.size(), kPageDigits, intToPaddedString(shifted, NegativeNumber::Keep));
+    return false;
+}
+
 constexpr std::string_view kNullKey = "ERROR para key is null";
 constexpr std::string_view kNullIndexKey = "ERROR para iIndexKey is null";
 
@@ -287,22 +305,6 @@ int IwFileIndexModule::addIndexModule(std::string key, std::int32_t offset) {
     addItem(std::move(key), offset);
     sortItems();
     return 0;
-}
-
-bool IwFileIndexModule::shiftPageDigitsOf(IwFileIndexItem& item, std::string_view prefix, int page) {
-    // A key too short to hold its page digits is left as it is.
-    if (item.key.size() < prefix.size() + kPageDigits) return false;
-    const std::string_view digits = item.key.view().substr(prefix.size(), kPageDigits);
-    const bool fourDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int itemPage = atoiLike(digits);
-    if (itemPage < page) return fourDigits;
-    const int shifted = itemPage + 1;
-    if (shifted >= 0 && shifted <= kLargestFourDigitPage) {
-        writeFourDigits(item.key, prefix.size(), shifted);
-        return fourDigits;
-    }
-    item.key.replace(prefix.size(), kPageDigits, intToPaddedString(shifted, NegativeNumber::Keep));
-    return false;
 }
 
 void IwFileIndexModule::addPageFamilyIndexModules(std::span<const PageFamilyItems> families, int page) {

@@ -92,10 +92,6 @@ public:
     int changeModuleSiteForIndexDirtyPages(std::uint8_t dirtyFlag, std::int32_t& dirtyPages);
 
 private:
-    // Moves the key of a family with prefix one page up when its page is page or later; false
-    // when the key's place in footer order may have changed.
-    static bool shiftPageDigitsOf(IwFileIndexItem& item, std::string_view prefix, int page);
-
     std::vector<IwFileIndexItem> items_;
     // How many leading items are known to be in footer order: set by a sort, kept when items
     // are added at the end or keys renamed in an order-keeping way, cleared when the items are
