@@ -168,8 +168,9 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
         return false;
     }
     constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
-    if (!seekOrLog(file, 0, SEEK_END, kSeekFailed, ErrmsgLabel::Plain)) return false;
-    const std::int64_t fileSize = std::ftell(file);
+    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    if (!size) return false;
+    const std::int64_t fileSize = *size;
     if (std::int64_t{site} + 4 > fileSize) {
         NOTE_LOG(ERROR) << "nSite is error";
         return false;
