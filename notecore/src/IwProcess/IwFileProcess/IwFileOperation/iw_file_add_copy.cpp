@@ -16,8 +16,6 @@
 namespace notecore {
 namespace {
 
-using log::ErrmsgLabel;
-
 struct PageLayers {
     IwLayerFeature main, layer1, layer2, layer3;
 };
@@ -42,8 +40,9 @@ std::int32_t readLayers(IwFileLoad& load, const IwPageFeature& page, PageLayers&
     return closeOrLog(note) ? 0 : 27;
 }
 
-// Everything from the first appended byte on, through the append's stream: layers, page data
-// blocks, the page block, the annotations, the footer and the tail.
+// Everything from the first appended byte on, through the append's stream, which stands at the
+// file's end from its open on: layers, page data blocks, the page block, the annotations, the
+// footer and the tail.
 std::int32_t appendCopy(AppendTransaction& append, IwDataFile& dataFile, IwFileIndexModule& index,
                         IwPageFeature& page, PageLayers& layers, PageAnnotations& annotations, int destPage) {
     IwStream& stream = append.stream();
@@ -51,7 +50,6 @@ std::int32_t appendCopy(AppendTransaction& append, IwDataFile& dataFile, IwFileI
     if (dataFile.fileLoad().copyNoteLayer(stream, page, layers.main, layers.layer1, layers.layer2, layers.layer3,
                                           offsets[0], offsets[1], offsets[2], offsets[3]) != 0)
         return 5;
-    if (!seekOrLog(stream.get(), 0, SEEK_END, " fseek failed-----errno:", ErrmsgLabel::Plain)) return 38;
     if (writeRecogn(dataFile, stream, page) != 0) {
         NOTE_LOG(ERROR) << "writeRecogn error";
         return 18;
