@@ -14,8 +14,12 @@
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -44,6 +48,10 @@ struct BenchNote {
     BenchNote(int pages, int copiedPage) : page(copiedPage) {
         iw::test::buildPagedNote(notePlan(pages)).file.writeFile(path);
         size = std::filesystem::file_size(path);
+        // Written out before the clock starts, so its writeback does not run under the copies.
+        const int file = ::open(path.c_str(), O_RDONLY);
+        if (file < 0 || ::fsync(file) != 0) throw std::runtime_error("cannot sync " + path);
+        ::close(file);
     }
 };
 

@@ -176,11 +176,13 @@ TEST(FooterIndex, AllFamiliesAtOnceOrderAsOneFamilyAtATime) {
     const Items footer = {{"PAGE1", 1},          {"PAGE2", 2},           {"PAGE3", 3},
                           {"TITLE_00020001", 4}, {"TITLE_00a20001", 5},  {"KEYWORD_00010001", 6},
                           {"KEYWORD_0002", 7},   {"KEYWORD_9999", 8},    {"KEYWORD_12", 9},
+                          {"KEYWORD_+999", 13},
                           {"LINKO_00030001", 10}, {"LINKI_00020001", 11}, {"DIRTY", 12}};
     const ItemList keywords = {{"KEYWORD_00020007", "20"}, {"KEYWORD_00020003", "21"}};
     const ItemList titles = {{"TITLE_00020005", "22"}};
     const ItemList linksOut;
     const ItemList linksIn = {{"LINKI_00020002", "23"}};
+    std::optional<Items> unsortedResult;
     for (const bool sortedFirst : {false, true}) {
         IwFileIndexModule oneAtATime = moduleOf(footer);
         IwFileIndexModule atOnce = moduleOf(footer);
@@ -202,6 +204,40 @@ TEST(FooterIndex, AllFamiliesAtOnceOrderAsOneFamilyAtATime) {
         for (const IwFileIndexItem& item : atOnce.items()) resorted.addItem(item.key, item.offset);
         resorted.sortItems();
         EXPECT_EQ(resorted.items(), atOnce.items()) << "sorted first: " << sortedFirst;
+        // A sorted index walks only each family's keys; the result is that of the walk over all.
+        if (unsortedResult) {
+            EXPECT_EQ(atOnce.items(), *unsortedResult);
+        }
+        unsortedResult = atOnce.items();
+    }
+}
+
+// A sorted index finds keys and prefixes by halving; it must find what a walk over all its items
+// finds, first of equal keys included, for keys of every group and keys of no page number.
+TEST(FooterIndex, ASortedIndexFindsWhatAWalkOverItsItemsFinds) {
+    IwFileIndexModule index = moduleOf({{"PAGE2", 1},           {"PAGE02", 2},          {"PAGE1", 3},
+                                        {"PAGE2", 4},           {"PAGEx", 5},           {"TITLE_00010001", 6},
+                                        {"KEYWORD_00020001", 7}, {"KEYWORD_0002", 8},    {"KEYWORD_00021", 9},
+                                        {"KEYWORD_0003", 10},   {"KEYWORD_+999", 11},   {"LINKO_00020001", 12},
+                                        {"LINKI_0002", 13},     {"DIRTY", 14},          {"KEYWORD_00020001", 15}});
+    index.sortItems();
+    const auto walkedOffset = [&index](std::string_view key) {
+        for (const IwFileIndexItem& item : index.items())
+            if (item.key == key) return item.offset;
+        return -1;
+    };
+    for (const char* key : {"PAGE2", "PAGE02", "PAGE1", "PAGE3", "PAGEx", "KEYWORD_00020001", "KEYWORD_0002",
+                            "KEYWORD_+999", "KEYWORD_0004", "TITLE_00010001", "LINKI_0002", "DIRTY", "COVER_0"})
+        EXPECT_EQ(index.fetchIndexSite(key), walkedOffset(key)) << key;
+    for (const char* prefix : {"PAGE", "KEYWORD_", "KEYWORD_0002", "KEYWORD_00020001", "KEYWORD_0001", "KEYWORD_+",
+                               "TITLE_", "LINKO_0002", "LINKI_", "LINK", "D", "K"}) {
+        ItemList walked;
+        for (const IwFileIndexItem& item : index.items())
+            if (item.key.starts_with(prefix)) walked.emplace_back(item.key, std::to_string(item.offset));
+        ItemList found;
+        index.fetchIndexItemsOfKind(found, prefix);
+        EXPECT_EQ(found, walked) << prefix;
+        EXPECT_EQ(index.countIndexItemsByPrefix(prefix), static_cast<int>(walked.size())) << prefix;
     }
 }
 

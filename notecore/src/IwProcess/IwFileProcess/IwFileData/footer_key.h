@@ -44,7 +44,10 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     char front() const { return view().front(); }
-    bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+    // The first byte rules most prefixes out without comparing the rest.
+    bool starts_with(std::string_view prefix) const {
+        return prefix.empty() || (size_ != 0 && front() == prefix.front() && view().starts_with(prefix));
+    }
 
     // Overwrites characters in place; the length stays.
     char* data() { return heap_ ? heap_ : inline_; }

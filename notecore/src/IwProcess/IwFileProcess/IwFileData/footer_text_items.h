@@ -6,48 +6,56 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace notecore {
+
+// The value of one to nine plain digits, which is what atoiLike gives for them; none for any
+// other text.
+inline std::optional<std::int32_t> plainOffset(std::string_view value) {
+    constexpr std::size_t kPlainDigits = 9;
+    if (value.empty() || value.size() > kPlainDigits) return std::nullopt;
+    std::int32_t offset = 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        offset = offset * 10 + (digit - '0');
+    }
+    return offset;
+}
 
 // Calls add(key, offset) for each item, giving what the module-text rules give: the text cut at
 // every '>' (two in a row make no item) with the byte before each piece dropped, each piece split
 // at its first ':' (without one it is both key and value), the value read by atoiLike.
 template <typename Add>
 void forEachFooterItem(std::string_view text, Add add) {
-    constexpr std::ptrdiff_t kPlainDigits = 9;  // what atoiLike reads without its checks
     const char* const end = text.data() + text.size();
+    // Each piece's close and separator are found by memchr, which passes over a key's bytes
+    // many at a time.
+    const auto find = [](const char* from, const char* to, char wanted) {
+        const void* found = std::memchr(from, wanted, static_cast<std::size_t>(to - from));
+        return found ? static_cast<const char*>(found) : to;
+    };
     const char* at = text.data();
-    const auto afterClose = [end](const char* close) { return close == end ? end : close + 1; };
     while (at < end) {
         if (*at == '>') {
             ++at;
             continue;
         }
         const char* const pieceStart = at + 1;
-        const char* separator = pieceStart;
-        while (separator < end && *separator != ':' && *separator != '>') ++separator;
-        if (separator == end || *separator == '>') {
-            const std::string_view piece(pieceStart, static_cast<std::size_t>(separator - pieceStart));
+        const char* const close = find(pieceStart, end, '>');
+        at = close == end ? end : close + 1;
+        const char* const separator = find(pieceStart, close, ':');
+        if (separator == close) {
+            const std::string_view piece(pieceStart, static_cast<std::size_t>(close - pieceStart));
             add(piece, atoiLike(piece));
-            at = afterClose(separator);
             continue;
         }
         const std::string_view key(pieceStart, static_cast<std::size_t>(separator - pieceStart));
-        // An offset's plain digits are read on the way to the item's end.
-        const char* const valueStart = separator + 1;
-        const char* digit = valueStart;
-        std::int32_t offset = 0;
-        for (; digit < end && digit - valueStart < kPlainDigits && *digit >= '0' && *digit <= '9'; ++digit)
-            offset = offset * 10 + (*digit - '0');
-        if (digit != valueStart && digit < end && *digit == '>') {
-            add(key, offset);
-            at = digit + 1;
-            continue;
-        }
-        const char* const close = std::find(digit, end, '>');
-        add(key, atoiLike(std::string_view(valueStart, static_cast<std::size_t>(close - valueStart))));
-        at = afterClose(close);
+        const std::string_view value(separator + 1, static_cast<std::size_t>(close - separator - 1));
+        const std::optional<std::int32_t> plain = plainOffset(value);
+        add(key, plain ? *plain : atoiLike(value));
     }
 }
 

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace notecore {
@@ -22,11 +24,8 @@ using log::ErrmsgLabel;
 
 constexpr std::size_t kPageDigits = 4;
 
-// The page number of a PAGE key, as the footer order reads it; none for other keys.
-std::optional<int> pageNumberOf(std::string_view key) {
-    // The first byte rules most keys out without comparing the rest.
-    if (key.empty() || key.front() != kPageKeyPrefix.front() || !key.starts_with(kPageKeyPrefix)) return std::nullopt;
-    return parseLeadingInt(key.substr(kPageKeyPrefix.size()));
+bool itemBefore(const IwFileIndexItem& first, const IwFileIndexItem& second) {
+    return footerRankedLess(first.rank, first.key, second.rank, second.key);
 }
 
 constexpr int kLargestFourDigitPage = 9999;
@@ -51,26 +50,27 @@ bool keyMissing(std::string_view key, std::string_view message) {
     return true;
 }
 
-// The first item with the key, or null; const or not as the items are.
-template <typename Items>
-auto findItem(Items& items, std::string_view key) -> decltype(items.data()) {
-    const auto found = std::find_if(items.begin(), items.end(), [key](const auto& item) { return item.key == key; });
-    return found == items.end() ? nullptr : &*found;
-}
-
 // Moves the key of a family with prefix one page up when its page is page or later; false when
 // the key's place in footer order may have changed.
 bool shiftPageDigitsOf(IwFileIndexItem& item, std::string_view prefix, int page) {
     // A key too short to hold its page digits is left as it is.
     if (item.key.size() < prefix.size() + kPageDigits) return false;
-    const std::string_view digits = item.key.view().substr(prefix.size(), kPageDigits);
-    const bool fourDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int itemPage = atoiLike(digits);
-    if (itemPage < page) return fourDigits;
+    char* const digits = item.key.data() + prefix.size();
+    const std::string_view digitText(digits, kPageDigits);
+    const std::optional<std::int32_t> fourDigits = plainOffset(digitText);
+    const int itemPage = fourDigits ? *fourDigits : atoiLike(digitText);
+    if (itemPage < page) return fourDigits.has_value();
+    if (fourDigits && itemPage < kLargestFourDigitPage) {
+        // One up in place, carrying from the last digit: the usual case, a page below 9999.
+        char* digit = digits + kPageDigits - 1;
+        for (; *digit == '9'; --digit) *digit = '0';
+        ++*digit;
+        return true;
+    }
     const int shifted = itemPage + 1;
     if (shifted >= 0 && shifted <= kLargestFourDigitPage) {
         writeFourDigits(item.key, prefix.size(), shifted);
-        return fourDigits;
+        return false;
     }
     item.key.replace(prefix.size(), kPageDigits, intToPaddedString(shifted, NegativeNumber::Keep));
     return false;
@@ -81,81 +81,65 @@ constexpr std::string_view kNullIndexKey = "ERROR para iIndexKey is null";
 
 }  // namespace
 
+std::size_t IwFileIndexModule::orderedEndFrom(std::size_t from) const {
+    std::size_t end = std::max<std::size_t>(from, 1);
+    while (end < items_.size() && !itemBefore(items_[end], items_[end - 1])) ++end;
+    return std::min(end, items_.size());
+}
+
 void IwFileIndexModule::sortItems() {
-    if (orderedCount_ >= items_.size()) return;
-    // Where the order breaks, from the items known to be in order on; each key's rank once.
-    std::size_t sortedEnd = std::max<std::size_t>(orderedCount_, 1);
-    FooterRank previous = footerRankOf(items_[sortedEnd - 1].key);
-    for (; sortedEnd < items_.size(); ++sortedEnd) {
-        const FooterRank rank = footerRankOf(items_[sortedEnd].key);
-        if (footerRankedLess(rank, items_[sortedEnd].key, previous, items_[sortedEnd - 1].key)) break;
-        previous = rank;
+    if (isOrdered()) return;
+    // The items after the ordered run are sorted, then each goes after the ordered items not
+    // greater than it, which orders exactly as a stable sort of all items does. An edit adds a
+    // few items to a long footer: their places are found by halving, greatest first, each below
+    // the one before, and one walk from the back moves every ordered item at most once.
+    const auto ordered = items_.begin() + static_cast<std::ptrdiff_t>(orderedEndFrom(orderedCount_));
+    std::vector<IwFileIndexItem> added(std::make_move_iterator(ordered), std::make_move_iterator(items_.end()));
+    std::stable_sort(added.begin(), added.end(), itemBefore);
+    auto orderedEnd = ordered;
+    for (std::size_t index = added.size(); index-- > 0;) {
+        const auto shift = static_cast<std::ptrdiff_t>(index);
+        const auto place = std::upper_bound(items_.begin(), orderedEnd, added[index], itemBefore);
+        std::move_backward(place, orderedEnd, orderedEnd + shift + 1);
+        place[shift] = std::move(added[index]);
+        orderedEnd = place;
     }
     orderedCount_ = items_.size();
-    if (sortedEnd >= items_.size()) return;
+}
 
-    // From here each key's rank is read at most once, when a comparison first needs it: a few
-    // items put into a long ordered footer compare with a few of its items only.
-    std::vector<std::optional<FooterRank>> ranks(items_.size());
-    const auto rankOf = [&](std::size_t at) -> const FooterRank& {
-        if (!ranks[at]) ranks[at] = footerRankOf(items_[at].key);
-        return *ranks[at];
-    };
-    const auto less = [&](std::size_t first, std::size_t second) {
-        return footerRankedLess(rankOf(first), items_[first].key, rankOf(second), items_[second].key);
-    };
+std::optional<std::span<const IwFileIndexItem>> IwFileIndexModule::orderedItemsWithPrefix(
+    std::string_view prefix) const {
+    const std::optional<FooterGroup> group = byteOrderedGroupOfPrefix(prefix);
+    if (!group || !isOrdered()) return std::nullopt;
+    // The keys of the prefix are the first of their group not less than the prefix itself.
+    const FooterRank rank{*group};
+    const auto first = std::partition_point(items_.begin(), items_.end(), [&](const IwFileIndexItem& item) {
+        return footerRankedLess(item.rank, item.key, rank, prefix);
+    });
+    const auto last = std::partition_point(first, items_.end(), [&](const IwFileIndexItem& item) {
+        return item.rank.group == *group && item.key.starts_with(prefix);
+    });
+    return std::span<const IwFileIndexItem>(first, last);
+}
 
-    // The positions from first on, in the order of their items.
-    const auto sortedPositions = [&](std::size_t first) {
-        std::vector<std::size_t> order(items_.size() - first);
-        for (std::size_t at = 0; at < order.size(); ++at) order[at] = first + at;
-        std::stable_sort(order.begin(), order.end(), less);
-        return order;
-    };
-    // The edits append a few items to an ordered footer: each goes after the ordered items not
-    // greater than it, which orders exactly as the stable sort of all items does. The places are
-    // found greatest first, each search below the place found before; then one walk from the
-    // back moves every ordered item once to make room.
-    constexpr std::size_t kFewAppended = 64;
-    if (items_.size() - sortedEnd <= kFewAppended) {
-        struct Appended {
-            IwFileIndexItem item;
-            FooterRank rank;
-            std::size_t place = 0;
-        };
-        std::vector<Appended> appended;
-        for (const std::size_t at : sortedPositions(sortedEnd)) {
-            const FooterRank rank = rankOf(at);  // before the key moves out
-            appended.push_back({std::move(items_[at]), rank});
-        }
-        std::size_t bound = sortedEnd;
-        for (auto next = appended.rbegin(); next != appended.rend(); ++next) {
-            std::size_t low = 0;  // the first ordered item greater than next, by halving
-            while (low < bound) {
-                const std::size_t middle = low + (bound - low) / 2;
-                if (footerRankedLess(next->rank, next->item.key, rankOf(middle), items_[middle].key)) {
-                    bound = middle;
-                } else {
-                    low = middle + 1;
-                }
-            }
-            next->place = bound;
-        }
-        std::size_t orderedEnd = sortedEnd;
-        for (std::size_t index = appended.size(); index-- > 0;) {
-            const std::size_t place = appended[index].place;
-            std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(place),
-                               items_.begin() + static_cast<std::ptrdiff_t>(orderedEnd),
-                               items_.begin() + static_cast<std::ptrdiff_t>(orderedEnd + index + 1));
-            items_[place + index] = std::move(appended[index].item);
-            orderedEnd = place;
-        }
-        return;
+const IwFileIndexItem* IwFileIndexModule::findItem(std::string_view key) const {
+    if (!isOrdered()) {
+        const auto found = std::find_if(items_.begin(), items_.end(), [key](const auto& item) { return item.key == key; });
+        return found == items_.end() ? nullptr : &*found;
     }
-    std::vector<IwFileIndexItem> sorted;
-    sorted.reserve(items_.size());
-    for (const std::size_t at : sortedPositions(0)) sorted.push_back(std::move(items_[at]));
-    items_ = std::move(sorted);
+    // Items of equal rank stand together in the order they came; a byte-ordered key's rank is
+    // the key itself.
+    const FooterRank rank = footerRankOf(key);
+    auto at = std::partition_point(items_.begin(), items_.end(), [&](const IwFileIndexItem& item) {
+        return footerRankedLess(item.rank, item.key, rank, key);
+    });
+    for (; at != items_.end() && !footerRankedLess(rank, key, at->rank, at->key); ++at)
+        if (at->key == key) return &*at;
+    return nullptr;
+}
+
+IwFileIndexItem* IwFileIndexModule::findItem(std::string_view key) {
+    return const_cast<IwFileIndexItem*>(std::as_const(*this).findItem(key));
 }
 
 bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32_t site) {
@@ -193,16 +177,16 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
     }
     if (!readOrLog(file, text.data(), text.size(), "content read file failed-----errno:", ErrmsgLabel::Comma))
         return false;
-    text.resize(textUpToZero(text.data(), text.size()).size());
 
     items_.clear();
     orderedCount_ = 0;
-    const std::string_view footer = text;
+    const std::string_view footer(text.data(), ::strnlen(text.data(), text.size()));
     // Room for about as many items as the text holds; the library writes items of 16 to 40
     // bytes.
     constexpr std::size_t kTypicalItemSize = 24;
     items_.reserve(footer.size() / kTypicalItemSize);
-    forEachFooterItem(footer, [this](std::string_view key, std::int32_t offset) { items_.emplace_back(key, offset); });
+    forEachFooterItem(footer, [this](std::string_view key, std::int32_t offset) { addItem(key, offset); });
+    orderedCount_ = orderedEndFrom(0);
     if (items_.empty()) {
         NOTE_LOG(ERROR) << "readModuleItemFromFile failed.";
         return false;
@@ -212,7 +196,7 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
 
 std::int32_t IwFileIndexModule::fetchIndexSite(std::string key) const {
     if (keyMissing(key, kNullKey)) return -1;
-    const IwFileIndexItem* item = findItem(items_, key);
+    const IwFileIndexItem* item = findItem(key);
     return item ? item->offset : -1;
 }
 
@@ -223,25 +207,26 @@ std::int32_t IwFileIndexModule::fetchIndexSiteWithNumber(std::string prefix, int
 
 std::int32_t IwFileIndexModule::valueOfJoinedKey(std::string prefix, std::string suffix) const {
     if (keyMissing(prefix, kNullKey)) return 0;
-    const IwFileIndexItem* item = findItem(items_, prefix + suffix);
+    const IwFileIndexItem* item = findItem(prefix + suffix);
     return item ? item->offset : 0;
 }
 
 bool IwFileIndexModule::hasStyle(std::string name) const {
-    if (findItem(items_, std::string(container::kStyleKeyPrefix) + name)) return true;
+    if (findItem(std::string(container::kStyleKeyPrefix) + name)) return true;
     NOTE_LOG(INFO) << "style data not exist:" << name;
     return false;
 }
 
 std::int32_t IwFileIndexModule::hasPdfStyleList() const {
-    const IwFileIndexItem* item = findItem(items_, container::kPdfStyleListKey);
+    const IwFileIndexItem* item = findItem(container::kPdfStyleListKey);
     return item ? item->offset : 0;
 }
 
 int IwFileIndexModule::countIndexItemsByPrefix(std::string prefix) const {
     if (keyMissing(prefix, kNullKey)) return 0;
-    return static_cast<int>(
-        std::count_if(items_.begin(), items_.end(), [&prefix](const auto& item) { return item.key.starts_with(prefix); }));
+    int count = 0;
+    forEachItemWithPrefix(prefix, [&count](const IwFileIndexItem&) { ++count; });
+    return count;
 }
 
 int IwFileIndexModule::countPages() const { return countIndexItemsByPrefix(std::string(kPageKeyPrefix)); }
@@ -249,15 +234,16 @@ int IwFileIndexModule::countPages() const { return countIndexItemsByPrefix(std::
 void IwFileIndexModule::pagesWithItems(std::vector<int>& pages) const {
     pages.clear();
     for (const IwFileIndexItem& item : items_)
-        if (const std::optional<int> page = pageNumberOf(item.key)) pages.push_back(*page);
+        if (item.rank.group == FooterGroup::Page) pages.push_back(item.rank.page);
     std::sort(pages.begin(), pages.end());
 }
 
 void IwFileIndexModule::fetchIndexItemsOfKind(ItemList& items, std::string prefix) {
     sortItems();
     items.clear();
-    for (const IwFileIndexItem& item : items_)
-        if (item.key.starts_with(prefix)) items.emplace_back(item.key, std::to_string(item.offset));
+    forEachItemWithPrefix(prefix, [&items](const IwFileIndexItem& item) {
+        items.emplace_back(item.key, std::to_string(item.offset));
+    });
 }
 
 void IwFileIndexModule::sortedKeys(ItemList& items) { fetchIndexItemsOfKind(items, ""); }
@@ -295,34 +281,56 @@ int IwFileIndexModule::addIndexModule(std::string key, std::int32_t offset) {
         std::vector<LaterPage> laterPages;
         bool pageTaken = false;
         for (IwFileIndexItem& item : items_) {
-            const std::optional<int> page = pageNumberOf(item.key);
-            if (!page || *page < inserted) continue;
-            pageTaken = pageTaken || *page == inserted;
-            laterPages.push_back({&item, *page});
+            if (item.rank.group != FooterGroup::Page || item.rank.page < inserted) continue;
+            pageTaken = pageTaken || item.rank.page == inserted;
+            laterPages.push_back({&item, item.rank.page});
         }
-        if (pageTaken)
-            for (const LaterPage& later : laterPages) later.item->key = pageKey(later.page + 1);
+        if (pageTaken) {
+            for (const LaterPage& later : laterPages) {
+                later.item->key = pageKey(later.page + 1);
+                later.item->rank = footerRankOf(later.item->key);
+            }
+        }
     }
     addItem(std::move(key), offset);
     sortItems();
     return 0;
 }
 
-void IwFileIndexModule::addPageFamilyIndexModules(std::span<const PageFamilyItems> families, int page) {
-    // Each family's keys of pages from page on move one page up, in one walk for all families.
-    // Keys whose page digits are four digits before and after keep their order among each other
-    // and with all other keys, so the footer order stays; any other key of a family may change
-    // its place.
-    bool orderKept = true;
-    for (IwFileIndexItem& item : items_) {
-        if (item.key.empty()) continue;
-        for (const PageFamilyItems& family : families) {
-            // The first byte rules most keys out without comparing the rest.
-            if (family.prefix.empty() || item.key.front() != family.prefix.front() ||
-                !item.key.starts_with(family.prefix))
-                continue;
-            orderKept = shiftPageDigitsOf(item, family.prefix, page) && orderKept;
+std::optional<std::vector<std::span<IwFileIndexItem>>> IwFileIndexModule::familyItems(
+    std::span<const PageFamilyItems> families) {
+    std::vector<std::span<IwFileIndexItem>> found;
+    std::vector<FooterGroup> groups;
+    for (const PageFamilyItems& family : families) {
+        if (family.prefix.empty()) {
+            found.emplace_back();
+            continue;
         }
+        const std::optional<FooterGroup> group = byteOrderedGroupOfPrefix(family.prefix);
+        if (!group || std::find(groups.begin(), groups.end(), *group) != groups.end()) return std::nullopt;
+        groups.push_back(*group);
+        const std::optional<std::span<const IwFileIndexItem>> together = orderedItemsWithPrefix(family.prefix);
+        if (!together) return std::nullopt;
+        found.emplace_back(items_.data() + (together->data() - items_.data()), together->size());
+    }
+    return found;
+}
+
+void IwFileIndexModule::addPageFamilyIndexModules(std::span<const PageFamilyItems> families, int page) {
+    // Each family's keys of pages from page on move one page up. Keys whose page digits are four
+    // digits before and after keep their order among each other and with all other keys, so the
+    // footer order stays; any other key of a family may change its place.
+    bool orderKept = true;
+    const auto shift = [&](IwFileIndexItem& item, std::string_view prefix) {
+        orderKept = shiftPageDigitsOf(item, prefix, page) && orderKept;
+    };
+    if (const auto together = familyItems(families)) {
+        for (std::size_t family = 0; family < families.size(); ++family)
+            for (IwFileIndexItem& item : (*together)[family]) shift(item, families[family].prefix);
+    } else {
+        for (IwFileIndexItem& item : items_)
+            for (const PageFamilyItems& family : families)
+                if (!family.prefix.empty() && item.key.starts_with(family.prefix)) shift(item, family.prefix);
     }
     if (!orderKept) orderedCount_ = 0;
     // Sorting between the families would change nothing: the sort is stable, each family's
@@ -353,7 +361,7 @@ int IwFileIndexModule::addLinkIndexModule(const ItemList& items, int page, int d
 
 int IwFileIndexModule::changeModuleSiteForIndexItem(std::string key, std::int32_t offset) {
     if (keyMissing(key, kNullIndexKey)) return 24;
-    auto* item = findItem(items_, key);
+    auto* item = findItem(key);
     if (!item) return 5;
     item->offset = offset;
     return 0;
@@ -361,7 +369,7 @@ int IwFileIndexModule::changeModuleSiteForIndexItem(std::string key, std::int32_
 
 int IwFileIndexModule::changeModuleSiteForPage(std::string prefix, int number, std::int32_t offset) {
     if (keyMissing(prefix, kNullIndexKey)) return 24;
-    auto* item = findItem(items_, prefix + std::to_string(number));
+    auto* item = findItem(prefix + std::to_string(number));
     if (!item || item->offset == 0) {
         NOTE_LOG(ERROR) << "page module not exist:" << number;
         return 4;
@@ -378,7 +386,7 @@ int IwFileIndexModule::changeModuleSiteForIndexDirtyPages(std::uint8_t dirtyFlag
     // The generation counter wraps as a 32-bit word.
     dirtyPages = static_cast<std::int32_t>(static_cast<std::uint32_t>(dirtyPages) + 1);
     NOTE_LOG(INFO) << "dirtydata on, generate dirty pages:" << dirtyPages;
-    if (auto* item = findItem(items_, container::kDirtyKey)) {
+    if (auto* item = findItem(container::kDirtyKey)) {
         item->offset = dirtyPages;
         return 0;
     }

@@ -5,10 +5,12 @@
 // value that is no offset). Lookups take the first item with an equal key.
 
 #include "IwProcess/IwFileProcess/IwFileData/footer_key.h"
+#include "IwProcess/iwprocessglobal/footer_order.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,10 +19,19 @@
 namespace notecore {
 
 struct IwFileIndexItem {
+    IwFileIndexItem() = default;
+    IwFileIndexItem(std::string_view itemKey, std::int32_t itemOffset)
+        : key(itemKey), offset(itemOffset), rank(footerRankOf(itemKey)) {}
+
     FooterKey key;
     std::int32_t offset = 0;
+    // Where the key falls in footer order; whoever changes the key works it out again. It
+    // follows from the key, so comparisons leave it out.
+    FooterRank rank;
 
-    friend bool operator==(const IwFileIndexItem&, const IwFileIndexItem&) = default;
+    friend bool operator==(const IwFileIndexItem& first, const IwFileIndexItem& second) {
+        return first.key == second.key && first.offset == second.offset;
+    }
 };
 
 // The index split by kind, each list in footer order as (key, offset in decimal).
@@ -38,7 +49,13 @@ struct PageFamilyItems {
 class IwFileIndexModule {
 public:
     const std::vector<IwFileIndexItem>& items() const { return items_; }
-    void addItem(std::string_view key, std::int32_t offset) { items_.push_back({FooterKey(key), offset}); }
+    void addItem(std::string_view key, std::int32_t offset) { items_.emplace_back(key, offset); }
+
+    // Calls visit(item) for each item whose key begins with prefix, in the module's order. In a
+    // module in footer order the keys of a TITLE_, KEYWORD_, LINKO_ or LINKI_ prefix stand
+    // together and are found by halving; otherwise every key is compared.
+    template <typename Visit>
+    void forEachItemWithPrefix(std::string_view prefix, Visit visit) const;
 
     // Orders the items in footer order (the order of sortIndexItems). The items known to be in
     // order are not compared again: a sort after a few items were added only places those.
@@ -92,11 +109,35 @@ public:
     int changeModuleSiteForIndexDirtyPages(std::uint8_t dirtyFlag, std::int32_t& dirtyPages);
 
 private:
+    bool isOrdered() const { return orderedCount_ >= items_.size(); }
+    // The end of the run of items in footer order that starts at the first item and holds the
+    // first from items.
+    std::size_t orderedEndFrom(std::size_t from) const;
+    // The items of the prefix when the module is in footer order and they stand together.
+    std::optional<std::span<const IwFileIndexItem>> orderedItemsWithPrefix(std::string_view prefix) const;
+    // Each family's items, found by halving, when the module is in footer order and the
+    // families' keys fall in groups of their own; the walk over all items would shift these
+    // and no other.
+    std::optional<std::vector<std::span<IwFileIndexItem>>> familyItems(std::span<const PageFamilyItems> families);
+    // The first item with the key, or null.
+    const IwFileIndexItem* findItem(std::string_view key) const;
+    IwFileIndexItem* findItem(std::string_view key);
+
     std::vector<IwFileIndexItem> items_;
     // How many leading items are known to be in footer order: set by a sort, kept when items
     // are added at the end or keys renamed in an order-keeping way, cleared when the items are
     // replaced or a change of keys may reorder them.
     std::size_t orderedCount_ = 0;
 };
+
+template <typename Visit>
+void IwFileIndexModule::forEachItemWithPrefix(std::string_view prefix, Visit visit) const {
+    if (const std::optional<std::span<const IwFileIndexItem>> together = orderedItemsWithPrefix(prefix)) {
+        for (const IwFileIndexItem& item : *together) visit(item);
+        return;
+    }
+    for (const IwFileIndexItem& item : items_)
+        if (item.key.starts_with(prefix)) visit(item);
+}
 
 }  // namespace notecore

@@ -15,11 +15,9 @@ namespace notecore {
 
 ItemList annotationCandidates(const IwFileIndexModule& index, std::string_view prefix) {
     ItemList candidates;
-    // The first byte rules most keys out without comparing the rest.
-    for (const IwFileIndexItem& item : index.items())
-        if ((prefix.empty() || (!item.key.empty() && item.key.front() == prefix.front())) &&
-            item.key.starts_with(prefix))
-            candidates.emplace_back(item.key, std::to_string(item.offset));
+    index.forEachItemWithPrefix(prefix, [&candidates](const IwFileIndexItem& item) {
+        candidates.emplace_back(item.key, std::to_string(item.offset));
+    });
     sortIndexItems(candidates);
     return candidates;
 }
