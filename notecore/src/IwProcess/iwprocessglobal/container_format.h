@@ -41,6 +41,13 @@ inline constexpr char kItemOpen = '<';
 inline constexpr char kItemClose = '>';
 inline constexpr char kKeyValueSeparator = ':';
 
+// Whether the key can be written as it stands. One pass over it for both characters.
+inline bool isWritableKey(std::string_view key) {
+    for (const char character : key)
+        if (character == kKeyValueSeparator || character == kItemClose) return false;
+    return true;
+}
+
 // Footer keys. Values are decimal int32 offsets of blocks (0 names none), except DIRTY.
 inline constexpr std::string_view kFileFeatureKey = "FILE_FEATURE";
 inline constexpr std::string_view kPageKeyPrefix = "PAGE";        // + page number, from 1

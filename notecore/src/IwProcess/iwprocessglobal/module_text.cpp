@@ -10,19 +10,13 @@
 namespace notecore {
 namespace {
 
+using container::isWritableKey;
 using container::kItemClose;
 using container::kItemOpen;
 using container::kKeyValueSeparator;
 
 constexpr std::size_t kItemFrameSize = 3;  // '<', ':' and '>'
 constexpr std::size_t kLongestInt32 = 11;  // "-2147483648"
-
-bool isWritableKey(std::string_view key) {
-    // One pass over the key for both characters: find_first_of would search the pair at every
-    // byte.
-    return std::none_of(key.begin(), key.end(),
-                        [](char character) { return character == kKeyValueSeparator || character == kItemClose; });
-}
 
 std::optional<std::string> refuseUnwritable(std::string_view key) {
     NOTE_LOG(ERROR) << "module item format error:" << key;
@@ -58,13 +52,15 @@ std::optional<std::string> buildModuleText(const ItemList& items) {
 
 std::optional<std::string> buildModuleText(const IwFileIndexModule& index) {
     // Sized once for the longest offsets (a footer has a thousand items and more), then cut to
-    // what was written. An offset's digits never hold '>', so only keys are checked.
+    // what was written. An offset's digits never hold '>', so only keys are checked, and only
+    // when one may have come from elsewhere than the footer text.
     std::size_t bound = 0;
     for (const IwFileIndexItem& item : index.items()) bound += item.key.size() + kLongestInt32 + kItemFrameSize;
     std::string text(bound, '\0');
     char* out = text.data();
+    const bool checkKeys = !index.keysWritable();
     for (const IwFileIndexItem& item : index.items()) {
-        if (!isWritableKey(item.key)) return refuseUnwritable(item.key);
+        if (checkKeys && !isWritableKey(item.key)) return refuseUnwritable(item.key);
         writeItemStart(out, item.key);
         out = std::to_chars(out, out + kLongestInt32, item.offset).ptr;
         *out++ = kItemClose;

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -168,24 +169,26 @@ bool IwFileIndexModule::setInfoOfModuleIndexFromFile(std::FILE* file, std::int32
         NOTE_LOG(ERROR) << "nRead is error cause it's negative. " << length;
         return false;
     }
-    std::string text;
+    // Not filled before the read fills it: a footer block runs to tens of kilobytes.
+    std::unique_ptr<char[]> text;
     try {
-        text.resize(static_cast<std::size_t>(length));
+        text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
         NOTE_LOG(ERROR) << "malloc error";
         return false;
     }
-    if (!readOrLog(file, text.data(), text.size(), "content read file failed-----errno:", ErrmsgLabel::Comma))
-        return false;
+    const auto textSize = static_cast<std::size_t>(length);
+    if (!readOrLog(file, text.get(), textSize, "content read file failed-----errno:", ErrmsgLabel::Comma)) return false;
 
     items_.clear();
     orderedCount_ = 0;
-    const std::string_view footer(text.data(), ::strnlen(text.data(), text.size()));
+    keysWritable_ = true;
+    const std::string_view footer(text.get(), ::strnlen(text.get(), textSize));
     // Room for about as many items as the text holds; the library writes items of 16 to 40
     // bytes.
     constexpr std::size_t kTypicalItemSize = 24;
     items_.reserve(footer.size() / kTypicalItemSize);
-    forEachFooterItem(footer, [this](std::string_view key, std::int32_t offset) { addItem(key, offset); });
+    forEachFooterItem(footer, [this](std::string_view key, std::int32_t offset) { items_.emplace_back(key, offset); });
     orderedCount_ = orderedEndFrom(0);
     if (items_.empty()) {
         NOTE_LOG(ERROR) << "readModuleItemFromFile failed.";

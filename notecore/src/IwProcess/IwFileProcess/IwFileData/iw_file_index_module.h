@@ -5,6 +5,7 @@
 // value that is no offset). Lookups take the first item with an equal key.
 
 #include "IwProcess/IwFileProcess/IwFileData/footer_key.h"
+#include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/footer_order.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
 
@@ -49,7 +50,12 @@ struct PageFamilyItems {
 class IwFileIndexModule {
 public:
     const std::vector<IwFileIndexItem>& items() const { return items_; }
-    void addItem(std::string_view key, std::int32_t offset) { items_.emplace_back(key, offset); }
+    void addItem(std::string_view key, std::int32_t offset) {
+        if (!container::isWritableKey(key)) keysWritable_ = false;
+        items_.emplace_back(key, offset);
+    }
+    // Whether every key can be written as it stands: false once a key with ':' or '>' was added.
+    bool keysWritable() const { return keysWritable_; }
 
     // Calls visit(item) for each item whose key begins with prefix, in the module's order. In a
     // module in footer order the keys of a TITLE_, KEYWORD_, LINKO_ or LINKI_ prefix stand
@@ -128,6 +134,8 @@ private:
     // are added at the end or keys renamed in an order-keeping way, cleared when the items are
     // replaced or a change of keys may reorder them.
     std::size_t orderedCount_ = 0;
+    // Keys read from a footer text hold neither character, and renumbering writes only digits.
+    bool keysWritable_ = true;
 };
 
 template <typename Visit>
