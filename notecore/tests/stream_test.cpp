@@ -105,6 +105,26 @@ TEST(StreamFileSize, CountsBufferedOutputAndKeepsAReadersPosition) {
     EXPECT_EQ(std::fgetc(stream.get()), 'c');
 }
 
+// A reading stream asks the file system once; a stream that can write asks every time, so it
+// sees what it and others wrote.
+TEST(StreamFileSize, OnlyAReadingStreamKeepsTheSizeItWasGiven) {
+    TempFolder folder;
+    const std::string path = folder.file("f");
+    IwStream writer = iwfopen(path.c_str(), "wb+");
+    ASSERT_EQ(std::fwrite("abc", 1, 3, writer.get()), 3u);
+    ASSERT_TRUE(iwfclose(writer, kFlushSyncClose));
+    IwStream reader = iwfopen(path.c_str(), "rb");
+    IwStream updater = iwfopen(path.c_str(), "rb+");
+    EXPECT_EQ(streamFileSize(reader), 3);
+    EXPECT_EQ(streamFileSize(updater), 3);
+    ASSERT_EQ(std::fseek(updater.get(), 0, SEEK_END), 0);
+    ASSERT_EQ(std::fwrite("de", 1, 2, updater.get()), 2u);
+    EXPECT_EQ(streamFileSize(updater), 5);
+    EXPECT_EQ(streamFileSize(reader), 3);
+    IwStream moved = std::move(reader);
+    EXPECT_EQ(streamFileSize(moved), 3);
+}
+
 TEST(Iwfclose, ClosesOnceAndClearsTheHandle) {
     IwStream none;
     EXPECT_TRUE(iwfclose(none, kFlushSyncClose));

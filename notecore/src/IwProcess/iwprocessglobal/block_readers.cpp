@@ -29,12 +29,13 @@ bool readExactly(std::FILE* file, void* buffer, std::size_t size, std::string_vi
 
 // Checks the offset against the file, reads the length word there and checks the length
 // against the file. Leaves the stream at the payload.
-std::optional<std::int32_t> readBlockLength(std::FILE* file, std::int64_t offset) {
+std::optional<std::int32_t> readBlockLength(IwStream& stream, std::int64_t offset) {
     if (offset < 0) {
         NOTE_LOG(ERROR) << "nSite is error cause it's negative";
         return std::nullopt;
     }
-    const std::optional<std::int64_t> fileSize = fileSizeOrLog(file, "fseek failed-----errno:", ErrmsgLabel::Plain);
+    std::FILE* const file = stream.get();
+    const std::optional<std::int64_t> fileSize = fileSizeOrLog(stream, "fseek failed-----errno:", ErrmsgLabel::Plain);
     if (!fileSize) return std::nullopt;
     const auto lengthWordEnd = offset + static_cast<std::int64_t>(container::kLengthWordSize);
     if (lengthWordEnd > *fileSize) {
@@ -70,7 +71,7 @@ IwStream openForReading(const char* path, std::string_view failureText) {
 bool readLenFromFile(const char* path, std::int64_t offset, std::uint64_t& length) {
     IwStream stream = openForReading(path, "file unuseful");
     if (!stream) return false;
-    const std::optional<std::int32_t> stored = readBlockLength(stream.get(), offset);
+    const std::optional<std::int32_t> stored = readBlockLength(stream, offset);
     const bool closed = closeOwnStream(stream);
     if (!stored || !closed) return false;
     length = static_cast<std::uint32_t>(*stored);
@@ -84,7 +85,7 @@ bool readDataFromFile(const char* path, std::int64_t offset, void* buffer, std::
     }
     IwStream stream = openForReading(path, "file unuseful");
     if (!stream) return false;
-    const std::optional<std::int32_t> stored = readBlockLength(stream.get(), offset);
+    const std::optional<std::int32_t> stored = readBlockLength(stream, offset);
     bool succeeded = stored.has_value();
     if (succeeded && static_cast<std::size_t>(*stored) > capacity) {
         NOTE_LOG(ERROR) << "dataContent capacity is less than nRead:" << *stored;
@@ -104,7 +105,7 @@ bool readModuleItemFromFile(IwStream& stream, ItemList& items, std::int64_t offs
         iwfclose(stream, kCloseOnly);
         return false;
     };
-    const std::optional<std::int32_t> length = readBlockLength(stream.get(), offset);
+    const std::optional<std::int32_t> length = readBlockLength(stream, offset);
     if (!length) return fail();
     std::string payload;
     try {

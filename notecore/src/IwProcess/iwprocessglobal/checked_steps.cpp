@@ -14,11 +14,22 @@ bool seekOrLog(std::FILE* file, long offset, int origin, std::string_view failur
     return false;
 }
 
-std::optional<std::int64_t> fileSizeOrLog(std::FILE* file, std::string_view failureText, log::ErrmsgLabel label) {
-    const std::int64_t size = streamFileSize(file);
+namespace {
+
+std::optional<std::int64_t> sizeOrLog(std::int64_t size, std::string_view failureText, log::ErrmsgLabel label) {
     if (size >= 0) return size;
     NOTE_LOG_SYSTEM_ERROR(failureText, label);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> fileSizeOrLog(std::FILE* file, std::string_view failureText, log::ErrmsgLabel label) {
+    return sizeOrLog(streamFileSize(file), failureText, label);
+}
+
+std::optional<std::int64_t> fileSizeOrLog(IwStream& stream, std::string_view failureText, log::ErrmsgLabel label) {
+    return sizeOrLog(streamFileSize(stream), failureText, label);
 }
 
 bool readOrLog(std::FILE* file, void* buffer, std::size_t size, std::string_view failureText, log::ErrmsgLabel label) {

@@ -17,6 +17,7 @@ namespace notecore {
 bool seekOrLog(std::FILE* file, long offset, int origin, std::string_view failureText, log::ErrmsgLabel label);
 // streamFileSize, or none after logging failureText (the readers' seek failure text).
 std::optional<std::int64_t> fileSizeOrLog(std::FILE* file, std::string_view failureText, log::ErrmsgLabel label);
+std::optional<std::int64_t> fileSizeOrLog(IwStream& stream, std::string_view failureText, log::ErrmsgLabel label);
 // Reads exactly size bytes; a short read counts as a failure.
 bool readOrLog(std::FILE* file, void* buffer, std::size_t size, std::string_view failureText, log::ErrmsgLabel label);
 

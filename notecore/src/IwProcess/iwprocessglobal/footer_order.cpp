@@ -4,6 +4,7 @@
 #include "IwProcess/iwprocessglobal/container_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace notecore {
@@ -11,15 +12,23 @@ namespace {
 
 constexpr FooterRank rankIn(FooterGroup group, int page = 0) { return {group, page}; }
 
-// The group whose prefix the key starts with, of those ordered by bytes. Each prefix is compared
-// on its own, which lets the compiler compare its few bytes in place: every footer item read is
-// ranked here.
+// The group whose prefix the key starts with, of those ordered by bytes: every footer item read
+// is ranked here, so the first byte picks the one prefix to compare.
 std::optional<FooterGroup> prefixGroupOf(std::string_view key) {
-    if (key.starts_with(container::kTitleKeyPrefix)) return FooterGroup::Title;
-    if (key.starts_with(container::kKeywordKeyPrefix)) return FooterGroup::Keyword;
-    if (key.starts_with(container::kLinkOutKeyPrefix)) return FooterGroup::LinkOut;
-    if (key.starts_with(container::kLinkInKeyPrefix)) return FooterGroup::LinkIn;
-    return std::nullopt;
+    using namespace container;
+    const auto startsWith = [key](std::string_view prefix) {
+        return key.size() >= prefix.size() && std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
+    };
+    static_assert(kLinkOutKeyPrefix.front() == kLinkInKeyPrefix.front());
+    switch (key.empty() ? '\0' : key.front()) {
+    case kTitleKeyPrefix.front(): return startsWith(kTitleKeyPrefix) ? std::optional(FooterGroup::Title) : std::nullopt;
+    case kKeywordKeyPrefix.front():
+        return startsWith(kKeywordKeyPrefix) ? std::optional(FooterGroup::Keyword) : std::nullopt;
+    case kLinkOutKeyPrefix.front():
+        if (startsWith(kLinkOutKeyPrefix)) return FooterGroup::LinkOut;
+        return startsWith(kLinkInKeyPrefix) ? std::optional(FooterGroup::LinkIn) : std::nullopt;
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <limits>
+#include <string_view>
 
 namespace notecore {
 namespace {
@@ -47,6 +48,8 @@ IwStream& IwStream::operator=(IwStream&& other) noexcept {
     if (this != &other) {
         if (file_) systemCalls().fclose(file_);
         file_ = std::exchange(other.file_, nullptr);
+        readOnly_ = other.readOnly_;
+        knownSize_ = other.knownSize_;
     }
     return *this;
 }
@@ -65,7 +68,16 @@ std::int64_t streamFileSize(std::FILE* file) {
     return std::ftell(file);
 }
 
-IwStream iwfopen(const char* path, const char* mode) { return IwStream(wfileOpen(path, mode)); }
+std::int64_t streamFileSize(IwStream& stream) {
+    if (stream.readOnly_ && stream.knownSize_ >= 0) return stream.knownSize_;
+    const std::int64_t size = streamFileSize(stream.get());
+    if (stream.readOnly_) stream.knownSize_ = size;
+    return size;
+}
+
+IwStream iwfopen(const char* path, const char* mode) {
+    return IwStream(wfileOpen(path, mode), std::string_view(mode) == "rb");
+}
 
 bool iwfwrite(const void* data, std::size_t size, std::size_t count, IwStream& stream, WritePosition position) {
     if (!stream) {

@@ -14,8 +14,11 @@ namespace notecore {
 class IwStream {
 public:
     IwStream() = default;
-    explicit IwStream(std::FILE* file) : file_(file) {}
-    IwStream(IwStream&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+    // A stream opened for reading only keeps the file's size once asked (streamFileSize): the
+    // library changes no file it reads through, and its readers check each block against it.
+    explicit IwStream(std::FILE* file, bool readOnly = false) : file_(file), readOnly_(readOnly) {}
+    IwStream(IwStream&& other) noexcept
+        : file_(std::exchange(other.file_, nullptr)), readOnly_(other.readOnly_), knownSize_(other.knownSize_) {}
     IwStream& operator=(IwStream&& other) noexcept;
     IwStream(const IwStream&) = delete;
     IwStream& operator=(const IwStream&) = delete;
@@ -27,7 +30,11 @@ public:
     std::FILE* release() { return std::exchange(file_, nullptr); }
 
 private:
+    friend std::int64_t streamFileSize(IwStream& stream);
+
     std::FILE* file_ = nullptr;
+    bool readOnly_ = false;
+    std::int64_t knownSize_ = -1;  // -1 until asked
 };
 
 // Opens by UTF-8 path with a standard mode ("rb", "rb+", "wb+"). Logs nothing.
@@ -38,6 +45,8 @@ IwStream iwfopen(const char* path, const char* mode);
 // writes that output first and leaves the stream there. A seek to the end costs glibc an fstat,
 // an lseek and a read of the file's last partial block, so block readers take the size here.
 std::int64_t streamFileSize(std::FILE* file);
+// The same through the stream: asked once of a stream opened for reading only.
+std::int64_t streamFileSize(IwStream& stream);
 
 // Where a write may start.
 enum class WritePosition {

@@ -18,9 +18,10 @@ struct BlockRead {
     bool bufferStage = false;  // the failure came at the allocation or the data read
 };
 
-BlockRead readBlock(std::FILE* file, std::int64_t site, const DataBlockTexts& texts, std::vector<unsigned char>& bytes,
+BlockRead readBlock(IwStream& stream, std::int64_t site, const DataBlockTexts& texts, std::vector<unsigned char>& bytes,
                     std::uint64_t& length) {
-    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    std::FILE* const file = stream.get();
+    const std::optional<std::int64_t> size = fileSizeOrLog(stream, kSeekFailed, ErrmsgLabel::Plain);
     if (!size) return {38, false};
     const std::int64_t fileSize = *size;
     if (site < 0 || site + 4 > fileSize) {
@@ -54,7 +55,7 @@ std::int32_t readAnnotationDataBlock(const BlockSource& source, std::int64_t sit
                                      CloseFailure closeRule, std::vector<unsigned char>& bytes,
                                      std::uint64_t& length) {
     if (IwStream* open = source.stream()) {
-        if (*open) return readBlock(open->get(), site, texts, bytes, length).code;
+        if (*open) return readBlock(*open, site, texts, bytes, length).code;
         NOTE_LOG(ERROR) << "ERROR para fp is null";
         return 1;
     }
@@ -63,7 +64,7 @@ std::int32_t readAnnotationDataBlock(const BlockSource& source, std::int64_t sit
         NOTE_LOG_SYSTEM_ERROR(" open file failed-----errno:", ErrmsgLabel::Comma);
         return 1;
     }
-    const BlockRead read = readBlock(stream.get(), site, texts, bytes, length);
+    const BlockRead read = readBlock(stream, site, texts, bytes, length);
     if (iwfclose(stream, kCloseOnly)) return read.code;
     NOTE_LOG(ERROR) << texts.closeFailed;
     const bool keeps = closeRule == CloseFailure::KeepsBufferFailures && read.bufferStage;

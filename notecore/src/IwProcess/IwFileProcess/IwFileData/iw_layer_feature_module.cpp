@@ -19,7 +19,7 @@ using log::ErrmsgLabel;
 std::int32_t readBitmapBlock(IwLayerFeature& layer, IwStream& stream) {
     std::FILE* file = stream.get();
     constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
-    const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
+    const std::optional<std::int64_t> size = fileSizeOrLog(stream, kSeekFailed, ErrmsgLabel::Plain);
     if (!size) return 38;
     const std::int64_t fileSize = *size;
     const std::int64_t site = layer.m_siteCompressData;
