@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,9 +93,16 @@ void BM_MemcpyOfAppendedBytes(benchmark::State& state) {
     state.counters["bytes"] = double(appended);
 }
 
-BENCHMARK(BM_MemcpyOfAppendedBytes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyPageOfLargeNote)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyPageOfSmallNote)->Unit(benchmark::kMicrosecond);
+constexpr int kRepetitions = 8;
+
+// The name a benchmark registered below reports under.
+std::string registered(const char* name) {
+    return std::string(name) + "/repeats:" + std::to_string(kRepetitions) + "/real_time";
+}
+
+BENCHMARK(BM_MemcpyOfAppendedBytes)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_CopyPageOfLargeNote)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_CopyPageOfSmallNote)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(kRepetitions);
 
 }  // namespace
 
@@ -105,10 +113,20 @@ int main(int argc, char** argv) {
         ++fsyncCount();
         return 0;
     };
+    // The repetitions of the three run interleaved at random, so a spell of other work on the
+    // machine does not fall on one benchmark's whole run; the ratios take each one's fastest
+    // repetition. Flags on the command line come after this one and win.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     const int result = iw::bench::runWithRatios(
-        argc, argv,
-        {{"BM_MemcpyOfAppendedBytes", "BM_CopyPageOfLargeNote", "copyNotePage / memcpy of the appended bytes", 100.0},
-         {"BM_CopyPageOfSmallNote", "BM_CopyPageOfLargeNote", "copyNotePage of a 200-page / a 20-page note", 1.5}});
+        count, arguments.data(),
+        {{registered("BM_MemcpyOfAppendedBytes"), registered("BM_CopyPageOfLargeNote"),
+          "copyNotePage / memcpy of the appended bytes", 100.0},
+         {registered("BM_CopyPageOfSmallNote"), registered("BM_CopyPageOfLargeNote"),
+          "copyNotePage of a 200-page / a 20-page note", 1.5}});
     std::printf("fsync calls (counted, not made): %d\n", fsyncCount());
     return result;
 }

@@ -190,7 +190,7 @@ std::vector<unsigned char> decodePagePixels(const std::vector<unsigned char>& bi
     IwLayerFeature layer;
     layer.LAYERNAME = "bitmap";
     layer.LAYERBITMAP = layer.m_siteCompressData = 1;  // any site: the bytes are held
-    layer.m_p_comopressData = bitmap;
+    layer.m_p_comopressData.assign(bitmap.begin(), bitmap.end());
     layer.m_p_comopressData.push_back(0);  // the reader's buffers hold one byte beyond the stream
     layer.m_lenCompressData = bitmap.size();
     return decodedPixels(layer, version);

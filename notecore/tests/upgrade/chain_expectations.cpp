@@ -140,7 +140,7 @@ void drawTitles(LayerSnapshot& layer, const std::vector<IwTitleFeature>& titles)
     IwLayerFeature main;
     main.LAYERNAME = layer.key;
     main.LAYERBITMAP = main.m_siteCompressData = 1;
-    main.m_p_comopressData = layer.bitmap;
+    main.m_p_comopressData.assign(layer.bitmap.begin(), layer.bitmap.end());
     main.m_p_comopressData.push_back(0);
     main.m_lenCompressData = layer.bitmap.size();
     EXPECT_EQ(redrawTitlesIntoLayer(main, titles), TitleRedraw::Done);

@@ -71,9 +71,14 @@ std::optional<std::string> buildModuleText(const IwFileIndexModule& index) {
 
 std::optional<ItemList> parseModuleText(std::string_view payload) {
     if (payload.empty() || payload.front() != kItemOpen || payload.back() != kItemClose) return std::nullopt;
+    // Views into the payload, so each key and value is copied once, into its item.
+    const std::vector<std::string_view> pieces = splitByStringViews(payload, std::string_view(&kItemClose, 1));
     ItemList items;
-    for (const std::string& piece : splitByString(payload, std::string_view(&kItemClose, 1)))
-        items.push_back(keyValueOf(piece, std::string_view(&kKeyValueSeparator, 1)));
+    items.reserve(pieces.size());
+    for (const std::string_view piece : pieces) {
+        const auto [key, value] = keyValueViewsOf(piece, std::string_view(&kKeyValueSeparator, 1));
+        items.emplace_back(key, value);
+    }
     return items;
 }
 

@@ -39,15 +39,19 @@ std::int32_t readBitmapBlock(IwLayerFeature& layer, IwStream& stream) {
                         << " m_lenCompressData:" << length << " m_siteCompressData:" << site;
         return 17;
     }
+    const auto bytes = static_cast<std::size_t>(length);
     try {
-        layer.m_p_comopressData.assign(static_cast<std::size_t>(length) + 1, 0);
+        layer.m_p_comopressData.resize(bytes + 1);
     } catch (const std::bad_alloc&) {
         NOTE_LOG(ERROR) << "malloc failed";
         return 11;
     }
-    if (!readOrLog(file, layer.m_p_comopressData.data(), static_cast<std::size_t>(length),
-                   "compress data read file failed-----errno:", ErrmsgLabel::Comma))
+    layer.m_p_comopressData[bytes] = 0;
+    if (!readOrLog(file, layer.m_p_comopressData.data(), bytes, "compress data read file failed-----errno:",
+                   ErrmsgLabel::Comma)) {
+        layer.m_p_comopressData.clear();  // holds no bytes the read did not give
         return 17;
+    }
     return 0;
 }
 

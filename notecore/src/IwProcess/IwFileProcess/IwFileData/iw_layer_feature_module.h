@@ -4,6 +4,7 @@
 
 #include "IwProcess/iwprocessglobal/block_source.h"
 #include "IwProcess/iwprocessglobal/item_list.h"
+#include "IwProcess/iwprocessglobal/read_buffer.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ struct IwLayerFeature {
     std::int32_t m_siteCompressData = 0;  // LAYERBITMAP when the bitmap bytes were read
     std::uint64_t m_lenCompressData = 0;  // bytes of the bitmap block held
     // The bitmap block's bytes and a zero byte; empty when none are held.
-    std::vector<unsigned char> m_p_comopressData;
+    ReadBuffer m_p_comopressData;
 
     // Stores each offset that is above 0; the others keep their values.
     void setSites(std::int32_t bitmap, std::int32_t path, std::int32_t vectorGraph, std::int32_t recognition);

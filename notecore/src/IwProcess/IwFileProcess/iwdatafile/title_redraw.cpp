@@ -8,6 +8,7 @@
 #include "IwProcess/iwgenericsfunction/trail_upgrades.h"
 #include "IwProcess/iwprocessglobal/rle_codec.h"
 
+#include <span>
 #include <string>
 
 namespace notecore {
@@ -18,7 +19,7 @@ constexpr unsigned char kBlank = 255;
 
 enum TitleField : std::size_t { kTypeField = 2, kRectField = 4, kOriginalRectField = 5, kFirstAddedField = 10 };
 
-bool decodeOntoPage(const std::vector<unsigned char>& stream, std::uint64_t length, HeapPixels& pixels) {
+bool decodeOntoPage(std::span<const unsigned char> stream, std::uint64_t length, HeapPixels& pixels) {
     return uncompresseDataByRLE(pixels.slot(), kPagePixels, stream.data(), length);
 }
 
