@@ -32,18 +32,8 @@ std::optional<int> parseLeadingInt(std::string_view text) {
 int leadingIntOrZero(std::string_view text) { return parseLeadingInt(text).value_or(0); }
 
 std::int32_t atoiLike(std::string_view text) {
-    // Up to nine plain digits, the common case of offsets in module texts, cannot overflow.
-    constexpr std::size_t kSafeDigits = 9;
-    if (!text.empty() && text.size() <= kSafeDigits) {
-        std::int32_t value = 0;
-        std::size_t read = 0;
-        for (; read < text.size(); ++read) {
-            const auto digit = static_cast<unsigned char>(text[read] - '0');
-            if (digit > 9) break;
-            value = value * 10 + digit;
-        }
-        if (read == text.size()) return value;
-    }
+    // Plain digits are the common case: offsets in module texts.
+    if (const std::optional<std::int32_t> plain = plainDigitsValue(text)) return *plain;
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     const bool negative = at < text.size() && text[at] == '-';

@@ -18,6 +18,19 @@ int leadingIntOrZero(std::string_view text);
 // optional sign, digits up to the first non-digit, 0 without digits; a number outside the
 // 64-bit range becomes its nearest bound (as strtol gives it), and then keeps its low 32 bits.
 std::int32_t atoiLike(std::string_view text);
+// The value of one to nine plain digits, which is what atoiLike gives for them (no overflow is
+// possible); none for any other text. Inline, as the footer readers ask it of every item.
+inline std::optional<std::int32_t> plainDigitsValue(std::string_view text) {
+    constexpr std::size_t kSafeDigits = 9;
+    if (text.empty() || text.size() > kSafeDigits) return std::nullopt;
+    std::int32_t value = 0;
+    for (const char character : text) {
+        const unsigned digit = static_cast<unsigned char>(character) - unsigned{'0'};
+        if (digit > 9) return std::nullopt;
+        value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    return value;
+}
 
 // The number as a formatted stream input of an int32 reads it: leading blanks, an optional sign,
 // digits up to the first non-digit; 0 when there are no digits or the number is out of range.

@@ -12,9 +12,10 @@ namespace {
 
 constexpr FooterRank rankIn(FooterGroup group, int page = 0) { return {group, page}; }
 
-// The group whose prefix the key starts with, of those ordered by bytes: every footer item read
-// is ranked here, so the first byte picks the one prefix to compare.
-std::optional<FooterGroup> prefixGroupOf(std::string_view key) {
+}  // namespace
+
+// Every footer item read is ranked here, so the first byte picks the one prefix to compare.
+std::optional<FooterGroup> byteOrderedGroupOfPrefix(std::string_view key) {
     using namespace container;
     const auto startsWith = [key](std::string_view prefix) {
         return key.size() >= prefix.size() && std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
@@ -31,18 +32,14 @@ std::optional<FooterGroup> prefixGroupOf(std::string_view key) {
     }
 }
 
-}  // namespace
-
 FooterRank footerRankOf(std::string_view key) {
     if (key.starts_with(container::kPageKeyPrefix)) {
         if (const std::optional<int> page = parseLeadingInt(key.substr(container::kPageKeyPrefix.size())))
             return rankIn(FooterGroup::Page, *page);
         return rankIn(FooterGroup::Other);
     }
-    return rankIn(prefixGroupOf(key).value_or(FooterGroup::Other));
+    return rankIn(byteOrderedGroupOfPrefix(key).value_or(FooterGroup::Other));
 }
-
-std::optional<FooterGroup> byteOrderedGroupOfPrefix(std::string_view prefix) { return prefixGroupOf(prefix); }
 
 bool footerKeyLess(std::string_view first, std::string_view second) {
     return footerRankedLess(footerRankOf(first), first, footerRankOf(second), second);

@@ -12,19 +12,6 @@
 
 namespace notecore {
 
-// The value of one to nine plain digits, which is what atoiLike gives for them; none for any
-// other text.
-inline std::optional<std::int32_t> plainOffset(std::string_view value) {
-    constexpr std::size_t kPlainDigits = 9;
-    if (value.empty() || value.size() > kPlainDigits) return std::nullopt;
-    std::int32_t offset = 0;
-    for (const char digit : value) {
-        if (digit < '0' || digit > '9') return std::nullopt;
-        offset = offset * 10 + (digit - '0');
-    }
-    return offset;
-}
-
 // Calls add(key, offset) for each item, giving what the module-text rules give: the text cut at
 // every '>' (two in a row make no item) with the byte before each piece dropped, each piece split
 // at its first ':' (without one it is both key and value), the value read by atoiLike.
@@ -54,7 +41,7 @@ void forEachFooterItem(std::string_view text, Add add) {
         }
         const std::string_view key(pieceStart, static_cast<std::size_t>(separator - pieceStart));
         const std::string_view value(separator + 1, static_cast<std::size_t>(close - separator - 1));
-        const std::optional<std::int32_t> plain = plainOffset(value);
+        const std::optional<std::int32_t> plain = plainDigitsValue(value);
         add(key, plain ? *plain : atoiLike(value));
     }
 }

@@ -51,27 +51,15 @@ bool keyMissing(std::string_view key, std::string_view message) {
     return true;
 }
 
-// The number the four characters at digits write when all are digits; none otherwise. A count
-// known here lets the compiler check the four in a row: every family key of an edited footer
-// comes here.
-std::optional<int> fourDigitValue(const char* digits) {
-    int value = 0;
-    for (std::size_t at = 0; at < kPageDigits; ++at) {
-        const unsigned digit = static_cast<unsigned char>(digits[at]) - unsigned{'0'};
-        if (digit > 9) return std::nullopt;
-        value = value * 10 + static_cast<int>(digit);
-    }
-    return value;
-}
-
 // Moves the key of a family with prefix one page up when its page is page or later; false when
 // the key's place in footer order may have changed.
 bool shiftPageDigitsOf(IwFileIndexItem& item, std::string_view prefix, int page) {
     // A key too short to hold its page digits is left as it is.
     if (item.key.size() < prefix.size() + kPageDigits) return false;
     char* const digits = item.key.data() + prefix.size();
-    const std::optional<int> fourDigits = fourDigitValue(digits);
-    const int itemPage = fourDigits ? *fourDigits : atoiLike(std::string_view(digits, kPageDigits));
+    const std::string_view digitText(digits, kPageDigits);
+    const std::optional<std::int32_t> fourDigits = plainDigitsValue(digitText);
+    const int itemPage = fourDigits ? *fourDigits : atoiLike(digitText);
     if (itemPage < page) return fourDigits.has_value();
     if (fourDigits && itemPage < kLargestFourDigitPage) {
         // One up in place, carrying from the last digit: the usual case, a page below 9999.
