@@ -24,3 +24,6 @@ foreach(module IN ITEMS imgproc core)
   find_library(OpenCV_${module}_LIBRARY opencv_${module} REQUIRED)
   target_link_libraries(iw_opencv INTERFACE ${OpenCV_${module}_LIBRARY})
 endforeach()
+# Text codec: ICU's converters, detector and collation; uchardet's charset detector.
+pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(uchardet REQUIRED IMPORTED_TARGET uchardet)

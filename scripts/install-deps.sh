@@ -22,7 +22,7 @@ packages=(
   # PDF and EPUB engines
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev libharfbuzz-dev libfreetype-dev
   # Text codec
-  libicu-dev libuchardet-dev
+  libicu-dev libuchardet-dev icu-devtools libjs-text-encoding
   # Phone numbers
   libphonenumber-dev
   # Zip archives
