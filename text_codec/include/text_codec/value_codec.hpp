@@ -19,6 +19,12 @@ namespace text_codec::wire {
 using Bytes = std::vector<std::uint8_t>;
 using TextList = std::vector<std::string>;
 
+// Bytes the caller holds, written as a byte list without being copied first.
+struct ByteView {
+    const void* data;
+    std::size_t size;
+};
+
 // The payload of an operation that answers nothing.
 struct Nothing {
     friend bool operator==(Nothing, Nothing) = default;
@@ -69,6 +75,8 @@ public:
         } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Bytes>) {
             putCount(value.size());
             append(value.data(), value.size());
+        } else if constexpr (std::is_same_v<T, ByteView>) {
+            putBytes(value.data, value.size);
         } else if constexpr (std::is_same_v<T, TextList>) {
             putCount(value.size());
             for (const std::string& text : value) put(text);
@@ -84,6 +92,12 @@ public:
     void putText(std::string_view text) {
         putCount(text.size());
         append(text.data(), text.size());
+    }
+
+    // A byte list from memory the caller holds, without a copy of its own first.
+    void putBytes(const void* bytes, std::size_t count) {
+        putCount(count);
+        append(bytes, count);
     }
 
 private:
