@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using text_codec::test::callSync;
@@ -25,10 +27,22 @@ std::string readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The test process's own folder for uconv's input and output.
+const std::filesystem::path& peerFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::current_path() / ("text_codec_peer_" + std::to_string(getpid()));
+    return folder;
+}
+
+class TextCodecAgainstIcu : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(peerFolder()); }
+    void TearDown() override { std::filesystem::remove_all(peerFolder()); }
+};
+
 // uconv from one charset to another over the bytes; what it printed.
 std::string uconv(const std::string& from, const std::string& to, const std::string& bytes) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "text_codec_peer";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = peerFolder();
     const std::filesystem::path input = folder / "in", output = folder / "out";
     std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes;
     const std::string command = "uconv --callback substitute -f '" + from + "' -t '" + to + "' '" + input.string() +
@@ -47,7 +61,7 @@ struct PeerCase {
     std::string text;
 };
 
-TEST(TextCodecAgainstIcu, EachScriptRoundTripsThroughItsLabel) {
+TEST_F(TextCodecAgainstIcu, EachScriptRoundTripsThroughItsLabel) {
     const std::string chinese = u8(u8"我们今天去公园散步，天气很好。"), traditional = u8(u8"我們今天去公園散步，天氣很好。");
     const std::string japanese = u8(u8"今日は良い天気です。カタカナも。"), korean = u8(u8"오늘은 날씨가 좋습니다.");
     const std::string russian = u8(u8"Сегодня хорошая погода."), latin = u8(u8"Grüße, café, naïve, Straße.");
@@ -58,6 +72,9 @@ TEST(TextCodecAgainstIcu, EachScriptRoundTripsThroughItsLabel) {
         {"EUC-JP", "EUC-JP", japanese},           {"ISO-2022-JP", "ISO-2022-JP", u8(u8"今日は良い天気です。")},
         {"Windows-31J", "windows-31j", japanese}, {"Windows-949", "windows-949", korean},
         {"ISO-8859-1", "ISO-8859-1", latin},      {"ISO-8859-2", "ISO-8859-2", u8(u8"Zażółć gęślą jaźń.")},
+        {"ISO-8859-3", "ISO-8859-3", u8(u8"Ħajja ġdida, ċar.")}, {"ISO-8859-4", "ISO-8859-4", u8(u8"Āboliņš ģimenē.")},
+        {"ISO-8859-10", "ISO-8859-10", u8(u8"Þórður og ŋ.")},     {"ISO-8859-13", "ISO-8859-13", u8(u8"Ąžuolas ir ėglė.")},
+        {"ISO-8859-14", "ISO-8859-14", u8(u8"Ŵyn a ŷd.")},
         {"ISO-8859-5", "ISO-8859-5", russian},    {"ISO-8859-6", "ISO-8859-6", u8(u8"مرحبا بالعالم")},
         {"ISO-8859-7", "ISO-8859-7", u8(u8"Καλημέρα κόσμε.")}, {"ISO-8859-8", "ISO-8859-8", u8(u8"שלום עולם.")},
         {"ISO-8859-15", "ISO-8859-15", u8(u8"Prix: 5 €, café.")}, {"IBM866", "IBM866", russian},
@@ -78,7 +95,7 @@ TEST(TextCodecAgainstIcu, EachScriptRoundTripsThroughItsLabel) {
     }
 }
 
-TEST(TextCodecAgainstIcu, WhereIcuDiffersTheIndexHolds) {
+TEST_F(TextCodecAgainstIcu, WhereIcuDiffersTheIndexHolds) {
     struct Difference {
         const char* label;
         const char* icuName;

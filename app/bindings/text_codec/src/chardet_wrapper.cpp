@@ -5,12 +5,15 @@
 
 namespace text_codec {
 
-QCoro::Task<QVariantMap> ChardetWrapper::detectEncoding(QByteArray bytes) {
-    const EncodingDetectionInfo info = simple::detectEncodingOnly(bytes);
+QVariantMap ChardetWrapper::chosenEncoding(const EncodingDetectionInfo& info) {
     QString encoding = info.confidence > 0.8 ? info.encoding : QStringLiteral("utf-8");
     if (info.language.toLower() == QLatin1String("chinese") && info.encoding.toUpper() == QLatin1String("GB2312"))
         encoding = QStringLiteral("GB18030");
-    co_return QVariantMap{{QStringLiteral("encoding"), encoding}, {QStringLiteral("confidence"), info.confidence}};
+    return {{QStringLiteral("encoding"), encoding}, {QStringLiteral("confidence"), info.confidence}};
+}
+
+QCoro::Task<QVariantMap> ChardetWrapper::detectEncoding(QByteArray bytes) {
+    co_return chosenEncoding(simple::detectEncodingOnly(bytes));
 }
 
 QCoro::Task<QString> ChardetWrapper::decodeWithSpecificEncoding(QByteArray bytes, QString encoding) {

@@ -7,10 +7,12 @@
 #include "text_codec_binding/text_codec_errors.h"
 #include "text_codec_binding/text_codec_lib.h"
 
+#include "decode_vectors.h"
 #include "native_library/native_library.h"
 #include "native_library/thread_library.h"
 #include "test_support/run_task.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,6 +104,43 @@ TEST_F(TextCodecBinding, CarriesTheLibrarysAnswersAndErrors) {
     EXPECT_THROW(isLetter(0xD800), text_codec::TextCodecLibraryError);
 }
 
+TEST_F(TextCodecBinding, EveryDecodingVectorPassesThroughSimple) {
+    initialise();
+    for (const auto& c : text_codec::test::decodeCases()) {
+        SCOPED_TRACE(c.label);
+        const QByteArray data(reinterpret_cast<const char*>(c.data.data()), qsizetype(c.data.size()));
+        try {
+            EXPECT_EQ(text_codec::simple::decodeWithEncoding(data, QString::fromStdString(c.label)),
+                      QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(c.text));
+            EXPECT_FALSE(c.failed);
+        } catch (const text_codec::TextCodecLibraryError& error) {
+            EXPECT_TRUE(c.failed);
+            EXPECT_EQ(error.what(), c.text);
+        }
+    }
+}
+
+TEST(ChardetWrapperRule, ChoosesTheEncodingFromTheDetection) {
+    struct Case {
+        text_codec::EncodingDetectionInfo info;
+        QString encoding;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("windows-1252"), 0.5, {}}, QStringLiteral("utf-8")},
+        {{QStringLiteral("GB2312"), 0.3, QStringLiteral("Chinese")}, QStringLiteral("GB18030")},
+        {{QStringLiteral("Big5"), 0.9, QStringLiteral("Chinese")}, QStringLiteral("Big5")},
+        {{QStringLiteral("SHIFT_JIS"), double(0.8f), QStringLiteral("Japanese")}, QStringLiteral("SHIFT_JIS")},
+        {{QStringLiteral("SHIFT_JIS"), 0.8, QStringLiteral("Japanese")}, QStringLiteral("utf-8")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info.encoding.toStdString());
+        const QVariantMap chosen = text_codec::ChardetWrapper::chosenEncoding(c.info);
+        EXPECT_EQ(chosen.value(QStringLiteral("encoding")).toString(), c.encoding);
+        EXPECT_EQ(chosen.value(QStringLiteral("confidence")).toDouble(), c.info.confidence);
+        EXPECT_EQ(chosen.size(), 2);
+    }
+}
+
 TEST_F(TextCodecBinding, CollatorSortsNamesAndIsDisposedOnce) {
     initialise();
     text_codec::Collator collator = text_codec::Collator::forLocale(QStringLiteral("en"));
@@ -124,6 +163,8 @@ TEST_F(TextCodecBinding, CollatorSortsNamesAndIsDisposedOnce) {
 
 TEST_F(TextCodecBinding, ChardetWrapperFallsBackAndWrapsDecodingErrors) {
     initialise();
+    EXPECT_THROW(iw::test::runTask(text_codec::ChardetWrapper::detectEncoding({})), text_codec::TextCodecLibraryError)
+        << "the library's error passes unchanged";
     const QByteArray utf16 = bytes({0xFF, 0xFE, 0x61, 0x00, 0x62, 0x00});
     const QVariantMap detected = iw::test::runTask(text_codec::ChardetWrapper::detectEncoding(utf16));
     EXPECT_EQ(detected.value(QStringLiteral("encoding")).toString(), QStringLiteral("UTF-16LE"));
