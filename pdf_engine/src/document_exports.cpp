@@ -93,7 +93,8 @@ fz_page* getPage(MuPdfInst* inst, int pageNumber) {
 void releasePage(MuPdfInst*, fz_page* page) { releaseHandedOut("releasePage", page, fz_drop_page); }
 
 pdf_page* fromFZPage(MuPdfInst* inst, fz_page* page) {
-    return shielded("fromFZPage", static_cast<pdf_page*>(nullptr), [&] {
+    return shielded("fromFZPage", static_cast<pdf_page*>(nullptr), [&]() -> pdf_page* {
+        if (!present("fromFZPage", page, "page")) return nullptr;
         return onDocument("fromFZPage", inst, static_cast<pdf_page*>(nullptr), kPlainError,
                           [&](fz_context* ctx, fz_document*) { return pdf_page_from_fz_page(ctx, page); });
     });

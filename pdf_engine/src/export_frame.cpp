@@ -24,6 +24,12 @@ void tearDown(MuPdfInst* inst) {
 
 void reportNoDocument(const char* name) { errorLine("%s: no open document\n", name); }
 
+bool present(const char* name, const void* argument, const char* what) {
+    if (argument) return true;
+    errorLine("%s: no %s\n", name, what);
+    return false;
+}
+
 std::optional<DocumentCall> openDocument(const char* name, MuPdfInst* inst) {
     if (!isOpen(inst)) {
         reportNoDocument(name);

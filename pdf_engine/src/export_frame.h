@@ -77,6 +77,8 @@ bool isOpen(const MuPdfInst* inst);
 void tearDown(MuPdfInst* inst);
 // "<export>: no open document".
 void reportNoDocument(const char* name);
+// False after "<export>: no <what>" for a null argument the engine would dereference.
+bool present(const char* name, const void* argument, const char* what);
 
 // An export's engine work on an Open instance.
 class DocumentCall {

@@ -20,6 +20,7 @@ extern "C" {
 
 fz_link* getLinks(MuPdfInst* inst, fz_page* page) {
     return shielded("getLinks", static_cast<fz_link*>(nullptr), [&]() -> fz_link* {
+        if (!present("getLinks", page, "page")) return nullptr;
         fz_link* links = onDocument("getLinks", inst, static_cast<fz_link*>(nullptr), kPlainError,
                                     [&](fz_context* ctx, fz_document*) { return fz_load_links(ctx, page); });
         return links ? handOut(inst->context, links, fz_drop_link) : nullptr;
@@ -31,6 +32,7 @@ void releaseLinks(MuPdfInst*, fz_link* links) { releaseHandedOut("releaseLinks",
 fz_link_dest getLinkDest(MuPdfInst* inst, const char* uri) {
     const fz_link_dest none = fz_make_link_dest_none();
     return shielded("getLinkDest", none, [&] {
+        if (!present("getLinkDest", uri, "uri")) return none;
         return onDocument("getLinkDest", inst, none, kPlainError,
                           [&](fz_context* ctx, fz_document* doc) { return fz_resolve_link_dest(ctx, doc, uri); });
     });
@@ -91,6 +93,7 @@ int createLink(MuPdfInst* inst, int pageNumber, fz_rect rect, const char* uri) {
 void deleteLink(MuPdfInst* inst, fz_page* page, fz_link* link) {
     shielded("deleteLink", [&] {
         debugLine("deleteLink");
+        if (!present("deleteLink", page, "page") || !present("deleteLink", link, "link")) return;
         onDocument("deleteLink", inst, {"error: %s\n", Teardown::No},
                    [&](fz_context* ctx, fz_document*) { fz_delete_link(ctx, page, link); });
     });

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 using namespace pdf_engine;
@@ -26,14 +25,12 @@ void checkRenderSize(fz_context* ctx, fz_irect box, float zoom) {
         fz_throw(ctx, FZ_ERROR_GENERIC, "page too large");
 }
 
-// Copies the samples row by row into a malloc'd block without gaps between rows.
-unsigned char* copySamples(fz_context* ctx, fz_pixmap* pixmap, std::size_t rowBytes, int height) {
-    const std::size_t size = rowBytes * static_cast<std::size_t>(height);
+// A malloc'd block for the page's RGB rows; raises when there is no memory.
+unsigned char* pixelBlock(fz_context* ctx, fz_irect box) {
+    const std::size_t size = static_cast<std::size_t>(box.x1 - box.x0) * static_cast<std::size_t>(box.y1 - box.y0) *
+                             kComponents;
     auto* pixels = static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size));
     if (!pixels) fz_throw(ctx, FZ_ERROR_MEMORY, "Memory allocation failed");
-    const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-    const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
-    for (int row = 0; row < height; ++row) std::memcpy(pixels + row * rowBytes, samples + row * stride, rowBytes);
     return pixels;
 }
 
@@ -50,23 +47,32 @@ int getPagePixmap(MuPdfInst* inst, int pageNumber, unsigned char** pixels, int* 
         if (!call) return 1;
         fz_page* page = nullptr;
         fz_pixmap* pixmap = nullptr;
+        fz_device* device = nullptr;
+        unsigned char* block = nullptr;  // the caller's once rendered
         const bool ok = call->attempt([&](fz_context* ctx, fz_document* doc) {
+            // As fz_new_pixmap_from_page_number renders, but straight into the caller's block:
+            // a white page, the draw device, the page run, no copy afterwards.
             const fz_matrix transform = fz_scale(zoom, zoom);
             page = fz_load_page(ctx, doc, pageNumber);
-            checkRenderSize(ctx, fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), transform)), zoom);
-            pixmap = fz_new_pixmap_from_page(ctx, page, transform, fz_device_rgb(ctx), 0);
-            const int w = fz_pixmap_width(ctx, pixmap);
-            const int h = fz_pixmap_height(ctx, pixmap);
-            const int n = fz_pixmap_components(ctx, pixmap);
-            *width = w;
-            *height = h;
-            *components = n;
-            const std::size_t rowBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(n);
-            debugLine("getPagePixmap dataSize  %d", static_cast<int>(rowBytes * static_cast<std::size_t>(h)));
-            *pixels = copySamples(ctx, pixmap, rowBytes, h);
+            const fz_irect box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), transform));
+            checkRenderSize(ctx, box, zoom);
+            block = pixelBlock(ctx, box);
+            pixmap = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 0, block);
+            fz_clear_pixmap_with_value(ctx, pixmap, 0xFF);
+            device = fz_new_draw_device(ctx, transform, pixmap);
+            fz_run_page(ctx, page, device, fz_identity, nullptr);
+            fz_close_device(ctx, device);
+            *width = fz_pixmap_width(ctx, pixmap);
+            *height = fz_pixmap_height(ctx, pixmap);
+            *components = fz_pixmap_components(ctx, pixmap);
+            debugLine("getPagePixmap dataSize  %d", *width * *height * *components);
+            *pixels = block;
+            block = nullptr;
         });
-        dropWith(call->ctx(), pixmap, fz_drop_pixmap);
+        dropWith(call->ctx(), device, fz_drop_device);
+        dropWith(call->ctx(), pixmap, fz_drop_pixmap);  // leaves the block it did not allocate
         dropWith(call->ctx(), page, fz_drop_page);
+        std::free(block);
         if (!ok) {
             errorLine("cannot render page %d. err: %s\n", pageNumber, call->message());
             tearDown(inst);

@@ -22,6 +22,7 @@ extern "C" {
 fz_stext_page* getStextPage(MuPdfInst* inst, fz_page* page) {
     return shielded("getStextPage", static_cast<fz_stext_page*>(nullptr), [&]() -> fz_stext_page* {
         debugLine("getStextPage \n");
+        if (!present("getStextPage", page, "page")) return nullptr;
         fz_stext_page* text = onDocument("getStextPage", inst, static_cast<fz_stext_page*>(nullptr), kPlainError,
                                          [&](fz_context* ctx, fz_document*) {
                                              fz_stext_options options{};
@@ -37,8 +38,9 @@ void releaseStextPage(MuPdfInst*, fz_stext_page* stextPage) {
 }
 
 char* getStringByStextPageRect(MuPdfInst* inst, fz_stext_page* stextPage, fz_rect area) {
-    return shielded("getStringByStextPageRect", static_cast<char*>(nullptr), [&] {
+    return shielded("getStringByStextPageRect", static_cast<char*>(nullptr), [&]() -> char* {
         debugLine("getStringByStextPageRect \n");
+        if (!present("getStringByStextPageRect", stextPage, "structured text")) return nullptr;
         return onDocument("getStringByStextPageRect", inst, static_cast<char*>(nullptr), kPlainError,
                           [&](fz_context* ctx, fz_document*) {
                               return heapCopyOfEngineText(ctx, fz_copy_rectangle(ctx, stextPage, area, 0));
@@ -82,6 +84,10 @@ int findClosestInPage(fz_stext_page* stextPage, float x, float y) {
 void highlightInPage(MuPdfInst* inst, fz_stext_page* stextPage, float ax, float ay, float bx, float by, fz_quad* quads,
                      int maxQuads, int* count) {
     shielded("highlightInPage", [&] {
+        if (!present("highlightInPage", stextPage, "structured text")) {
+            if (count) *count = 0;
+            return;
+        }
         const int found = onDocument("highlightInPage", inst, 0, {"highlightInPage, error: %s\n", Teardown::No},
                                      [&](fz_context* ctx, fz_document*) {
                                          return fz_highlight_selection(ctx, stextPage, fz_point{ax, ay},

@@ -217,5 +217,34 @@ TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
     releasePage(open.get(), page);
 }
 
+// Null pages, structured text, links and uris the engine would follow are refused before it
+// runs, and the instance stays open.
+TEST_F(ThreePageTest, NullArgumentsAreRefusedAndTheInstanceStaysOpen) {
+    Instance inst = openInstance(path_);
+    fz_quad quad;
+    int count = -1;
+    const struct {
+        const char* line;
+        std::function<bool()> refused;
+    } cases[] = {
+        {"getStextPage: no page\n", [&] { return getStextPage(inst.get(), nullptr) == nullptr; }},
+        {"fromFZPage: no page\n", [&] { return fromFZPage(inst.get(), nullptr) == nullptr; }},
+        {"getLinks: no page\n", [&] { return getLinks(inst.get(), nullptr) == nullptr; }},
+        {"deleteLink: no page\n", [&] { return deleteLink(inst.get(), nullptr, nullptr), true; }},
+        {"getStringByStextPageRect: no structured text\n",
+         [&] { return getStringByStextPageRect(inst.get(), nullptr, fz_rect{0, 0, 1, 1}) == nullptr; }},
+        {"highlightInPage: no structured text\n",
+         [&] { return highlightInPage(inst.get(), nullptr, 0, 0, 1, 1, &quad, 1, &count), count == 0; }},
+        {"getLinkDest: no uri\n", [&] { return getLinkDest(inst.get(), nullptr).loc.page == -1; }},
+    };
+    for (const auto& c : cases) {
+        bool refused = false;
+        EXPECT_THAT(stderrOf([&] { refused = c.refused(); }), HasSubstr(c.line));
+        EXPECT_TRUE(refused) << c.line;
+        EXPECT_EQ(getPageCount(inst.get()), 3) << c.line;
+    }
+    EXPECT_EQ(resolveLink(inst.get(), nullptr).page, -1);
+}
+
 }  // namespace
 }  // namespace pdf_engine::test
