@@ -6,7 +6,7 @@
 // reports as a failure where the caller would otherwise read a wrong answer throws
 // PdfEngineError. Instances and all objects from them belong to the thread that made them.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "pdf_engine_binding/pdf_views.h"
 
 #include <QImage>
