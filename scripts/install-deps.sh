@@ -35,6 +35,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # Programs the tests call
   openssl sqlcipher sqlite3 unzip tzdata xvfb
+  # MuPDF's own renderer, the reference of the PDF engine's rendering tests
+  mupdf-tools
 )
 
 missing=()
