@@ -104,8 +104,10 @@ void drawOverStamp(fz_context* ctx, StampWork& work, pdf_annot* stamp, fz_image*
     work.canvas = pdf_new_pixmap_from_annot(ctx, stamp, fz_scale(W / (r.x1 - r.x0), H / (r.y1 - r.y0)),
                                             fz_device_rgb(ctx), nullptr, 1);
     work.device = fz_new_draw_device(ctx, fz_identity, work.canvas);
-    // The canvas lies where the scaled rectangle does, which need not start at the origin.
-    const fz_matrix onCanvas{W, 0, 0, H, static_cast<float>(work.canvas->x), static_cast<float>(work.canvas->y)};
+    // The picture covers the whole canvas, which lies where the scaled rectangle does (not
+    // always at the origin) and may be a pixel larger than the picture after rounding.
+    const fz_matrix onCanvas{static_cast<float>(work.canvas->w), 0, 0, static_cast<float>(work.canvas->h),
+                             static_cast<float>(work.canvas->x), static_cast<float>(work.canvas->y)};
     fz_fill_image(ctx, work.device, picture, onCanvas, 1.0f, fz_default_color_params);
     fz_close_device(ctx, work.device);
     work.canvasImage = fz_new_image_from_pixmap(ctx, work.canvas, nullptr);

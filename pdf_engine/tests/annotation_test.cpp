@@ -198,7 +198,7 @@ TEST_F(AnnotationTest, WalksThePageAndAnswersForAStamp) {
     releasePage(inst.get(), page);
 }
 
-TEST_F(AnnotationTest, AnEpubOrEmptyInstanceGetsFailureValues) {
+TEST_F(AnnotationTest, AnEmptyInstanceGetsFailureValues) {
     Instance inst(newMuPdfInst());
     fz_rect rect{0, 0, 10, 10};
     EXPECT_THAT(stderrOf([&] { EXPECT_EQ(setAnnotationContents(inst.get(), 0, &rect, 1, "x", 8), 0); }),
