@@ -7,9 +7,12 @@
 #include "pdf_page_access.h"
 #include "sibling_write.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -19,9 +22,11 @@ namespace {
 
 // The list "3,1" as the engine's page range "3,1": 1-based numbers read the C way (atoi),
 // empty pieces skipped; none for a null or empty list, a number below 1 or no number at all.
-std::optional<std::string> normalisedPageList(const char* pages, int& count) {
+// The positions of the list that repeat an earlier page are noted in repeats.
+std::optional<std::string> normalisedPageList(const char* pages, int& count, std::vector<int>& repeats) {
     if (!pages || !*pages) return std::nullopt;
     std::string list;
+    std::vector<int> listed;
     count = 0;
     const std::string text(pages);
     size_t start = 0;
@@ -32,6 +37,8 @@ std::optional<std::string> normalisedPageList(const char* pages, int& count) {
         if (piece.empty()) continue;
         const int number = std::atoi(piece.c_str());
         if (number < 1) return std::nullopt;
+        if (std::find(listed.begin(), listed.end(), number) != listed.end()) repeats.push_back(count);
+        listed.push_back(number);
         if (!list.empty()) list += ',';
         list += std::to_string(number);
         ++count;
@@ -60,7 +67,42 @@ struct CloneJob {
     const char* srcPath;
     const char* password;
     const char* pageList;
+    const std::vector<int>* repeats;
 };
+
+// The clean lists a page that is asked for twice as one page object twice, which a page tree
+// must not hold: each repeat becomes a page object of its own (sharing contents and resources).
+// The clean writes one flat page list, so a position of the list is an index of its kids. Runs
+// in an engine try of the caller; holds nothing with a destructor.
+void separateRepeats(fz_context* ctx, const char* path, const std::vector<int>& repeats) {
+    char separated[4096];
+    if (std::snprintf(separated, sizeof separated, "%s.repeats", path) >= static_cast<int>(sizeof separated))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "path too long");
+    pdf_document* doc = pdf_open_document(ctx, path);
+    pdf_obj* copy = nullptr;
+    fz_try(ctx) {
+        pdf_obj* kids = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages/Kids");
+        for (const int position : repeats) {
+            copy = pdf_add_object_drop(ctx, doc, pdf_copy_dict(ctx, pdf_array_get(ctx, kids, position)));
+            pdf_array_put(ctx, kids, position, copy);
+            pdf_drop_obj(ctx, copy);
+            copy = nullptr;
+        }
+        pdf_write_options options = pdf_default_write_options;
+        options.do_compress = 1;
+        options.do_garbage = 1;
+        pdf_save_document(ctx, doc, separated, &options);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, copy);
+        pdf_drop_document(ctx, doc);
+    }
+    fz_catch(ctx) {
+        std::remove(separated);
+        fz_rethrow(ctx);
+    }
+    if (std::rename(separated, path) != 0) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot separate repeated pages");
+}
 
 void writeClone(fz_context* ctx, const char* siblingPath, void* data) {
     auto* job = static_cast<CloneJob*>(data);
@@ -73,10 +115,11 @@ void writeClone(fz_context* ctx, const char* siblingPath, void* data) {
     pdf_clean_file(ctx, const_cast<char*>(job->srcPath), const_cast<char*>(siblingPath),
                    const_cast<char*>(job->password && *job->password ? job->password : nullptr), &options, 1, retain);
     if (!fz_file_exists(ctx, siblingPath)) fz_throw(ctx, FZ_ERROR_GENERIC, "pdf clone output missing");
+    if (!job->repeats->empty()) separateRepeats(ctx, siblingPath, *job->repeats);
 }
 
 int cloneWithContext(fz_context* ctx, const char* dstPath, const char* srcPath, const std::string& pageList, int pages,
-                     const char* password) {
+                     const std::vector<int>& repeats, const char* password) {
     EngineCall call(ctx);
     fz_document* source = nullptr;
     const bool checked = call.attempt([&] { checkSource(ctx, srcPath, password, source); });
@@ -85,7 +128,7 @@ int cloneWithContext(fz_context* ctx, const char* dstPath, const char* srcPath, 
         errorLine("pdfCloneWithPages failed: %s\n", call.message());
         return 1;
     }
-    CloneJob job{srcPath, password, pageList.c_str()};
+    CloneJob job{srcPath, password, pageList.c_str(), &repeats};
     std::string reason;
     switch (writeThroughSibling(ctx, dstPath, pages, writeClone, &job, reason)) {
     case WriteOutcome::Written:
@@ -109,7 +152,8 @@ int pdfCloneWithPages(const char* dstPath, const char* srcPath, const char* page
         debugLine("pdfCloneWithPages dstPath:%s,srcPath:%s,pages:%s", dstPath ? dstPath : "(null)",
                   srcPath ? srcPath : "(null)", pages ? pages : "(null)");
         int count = 0;
-        const std::optional<std::string> pageList = normalisedPageList(pages, count);
+        std::vector<int> repeats;
+        const std::optional<std::string> pageList = normalisedPageList(pages, count, repeats);
         if (!pageList) return 1;
         if (!present("pdfCloneWithPages", dstPath, "destination") || !present("pdfCloneWithPages", srcPath, "source"))
             return 1;
@@ -124,7 +168,7 @@ int pdfCloneWithPages(const char* dstPath, const char* srcPath, const char* page
             return 1;
         }
         adoptContext(ctx);
-        const int result = cloneWithContext(ctx, dstPath, srcPath, *pageList, count, password);
+        const int result = cloneWithContext(ctx, dstPath, srcPath, *pageList, count, repeats, password);
         retireContext(ctx);
         return result;
     });

@@ -214,6 +214,7 @@ TEST_F(EditingTest, ClonesTheListedPagesInOrderAndNeverTouchesTheSource) {
         {source.c_str(), "3,1", "", {"page 3", "page 1"}, nullptr},
         {source.c_str(), "1,,2", "", {"page 1", "page 2"}, nullptr},
         {source.c_str(), "2a", "", {"page 2"}, nullptr},
+        {source.c_str(), "1,1", "", {"page 1", "page 1"}, nullptr},
         {source.c_str(), "1,x,2", "", {}, nullptr},
         {source.c_str(), "0,1", "", {}, nullptr},
         {source.c_str(), "", "", {}, nullptr},
