@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -206,6 +208,46 @@ TEST_F(AnnotationTest, AnEmptyInstanceGetsFailureValues) {
     CHighlightInfos none = testAnnot(inst.get());
     EXPECT_EQ(none.length, 0);
     freeHighlightInfos(none);
+}
+
+}  // namespace
+}  // namespace pdf_engine::test
+
+namespace pdf_engine::test {
+namespace {
+
+// A page that cannot be read is left out of the list; the other pages' highlights remain.
+TEST_F(AnnotationTest, AnUnreadablePageIsSkippedByTheList) {
+    {
+        Instance inst = openInstance(path_);
+        for (int page : {0, 1}) {
+            fz_quad quad = fz_make_quad(72, 80, 170, 80, 72, 95, 170, 95);
+            setHighlightOrUnderline(inst.get(), page, "", &quad, 1, 0, 1);
+        }
+        ASSERT_EQ(save(inst.get(), saved_.c_str()), 0);
+    }
+    std::string bytes;
+    {
+        std::ifstream in(saved_, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto kids = bytes.find("/Kids[");
+    ASSERT_NE(kids, std::string::npos);
+    const auto firstKid = kids + 6;
+    bytes.replace(firstKid, bytes.find(' ', firstKid) - firstKid, "99999");
+    const std::string damaged = folder_.file("damaged.pdf");
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    Instance inst = openInstance(damaged);
+    CHighlightInfos infos{};
+    const std::string errors = stderrOf([&] { infos = testAnnot(inst.get()); });
+    EXPECT_THAT(errors, HasSubstr("error: "));
+    EXPECT_EQ(infos.length, 1);
+    if (infos.length == 1) {
+        EXPECT_EQ(infos.items[0].page, 1);
+    }
+    freeHighlightInfos(infos);
+    EXPECT_NE(inst->context, nullptr) << "the document stays open";
 }
 
 }  // namespace
