@@ -1,8 +1,8 @@
 // Whole-document edits: a new empty PDF, pages appended from other PDFs, pages deleted, and the
 // document saved through a sibling file.
 
-#include "context_ledger.h"
 #include "export_frame.h"
+#include "instance_context.h"
 #include "pdf_page_access.h"
 #include "sibling_write.h"
 
@@ -73,19 +73,9 @@ int newDocument(MuPdfInst* inst) {
     return shielded("newDocument", 1, [&] {
         debugLine("newDocument");
         if (!present("newDocument", inst, "instance")) return 1;
-        fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
-        if (!ctx) return 1;
-        adoptContext(ctx);
-        inst->context = ctx;
-        inst->document = nullptr;
-        inst->textBuffer = nullptr;
-        inst->outline = nullptr;
+        if (!startInstanceContext(inst)) return 1;
+        fz_context* ctx = inst->context;
         EngineCall call(ctx);
-        if (!call.attempt([&] { fz_register_document_handlers(ctx); })) {
-            errorLine("cannot register document handlers: %s\n", call.message());
-            tearDown(inst);
-            return 1;
-        }
         pdf_document* created = nullptr;
         if (!call.attempt([&] { created = pdf_create_document(ctx); })) {
             errorLine("cannot create document: %s\n", call.message());
