@@ -2,7 +2,7 @@
 // Errors of the note-library binding besides the loader's own (NativeLibraryError: a library
 // or an export that cannot be had, naming the path or the symbol).
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

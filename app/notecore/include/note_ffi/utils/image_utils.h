@@ -3,7 +3,7 @@
 // 4 bytes, R, G, B, A in memory, rows top to bottom without gaps; loadImage copies them once
 // into an image that owns them, so the record may be released right after.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <notecore/notecore.h>
 

@@ -3,7 +3,7 @@
 // words, each word with its box in the recogniser's units (y grows downwards). Words made from
 // a page's text box carry a copy of that box's values.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "note_ffi/bean/page_records.h"
 
 #include <nlohmann/json_fwd.hpp>
