@@ -24,6 +24,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace iw {
 namespace {
@@ -187,6 +189,24 @@ TEST_F(RealLibrary, TheFileIdArrivesThroughAPortClosedAfterIt) {
         EXPECT_FALSE(ReceivePort::post(portBefore + 1, QVariant(true))) << "the reply port is closed";
         EXPECT_EQ(note_ffi::fetchFileRecognType(qs(nav)), 1);
     });
+}
+
+// As the note viewer's worker threads do: each opens the library for itself, at the same time.
+TEST_F(RealLibrary, ThreadsAskAtTheSameTime) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 3; ++round) {
+                EXPECT_EQ(note_ffi::fetchTotalPageNumOfNote(pics), 4);
+                EXPECT_EQ(note_ffi::updageCheck(pics), 0);
+                EXPECT_TRUE(note_ffi::verifyFileUseful(pics));
+                EXPECT_EQ(note_ffi::fetchPagesOrientation(pics, {2}), (QList<PageOrienInfo>{{2, 1090}}));
+                const auto layers = note_ffi::getLayerImageList(pics, 1);
+                EXPECT_TRUE(layers && layers->size() == 3);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
 }
 
 // The host table is handed over once per process, so a process that never did runs the check.

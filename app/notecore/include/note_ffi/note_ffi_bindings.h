@@ -31,6 +31,8 @@ public:
     bool hasContext() const noexcept { return context_.has_value(); }
     // The context; NoteContextUnsetError when this thread has created none.
     std::int64_t context() const;
+    // For wrappers that check the context before they ask the library anything.
+    void requireContext() const { context(); }
     void setContext(std::int64_t context) noexcept { context_ = context; }
 
     std::int32_t InitHostApiDL(void* data) { return call(InitHostApiDL_, data); }

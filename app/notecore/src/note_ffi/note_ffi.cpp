@@ -28,7 +28,7 @@ NoteLibImage toNoteLibImage(const CNoteImage& record) {
 
 std::optional<NoteLibImage> styleImage(const QString& path, int page, float scale) {
     NoteFFIBindings& library = bindings();
-    library.context();
+    library.requireContext();
     const auto release = library.freeCNoteImage();
     const CNoteImage record = library.getStyle(utf8(path).constData(), page, scale);
     const auto releaseRecord = qScopeGuard([&] { release(record); });  // on a failed conversion too
@@ -113,7 +113,7 @@ std::optional<QList<NoteLibImage>> getLayerImageList(const QString& path, int pa
 
 QString fetchPageLayerinfo(const QString& path, int page) {
     NoteFFIBindings& library = bindings();
-    library.context();
+    library.requireContext();
     char* answer = library.fetchPageLayerinfo(utf8(path).constData(), page);
     if (!answer) throw NoteNullResultError("fetchPageLayerinfo");
     const QString text = takeText(answer);

@@ -1,0 +1,41 @@
+# cmake "-DSCAN_DIRS=<dir>|<dir>" -DLIBRARY=<name> [-DDIRECT=ON] -P CheckNoLinkedLibrary.cmake
+# Fails when any ELF file of the folders links the library: among everything ldd resolves, or,
+# with DIRECT, among the NEEDED entries readelf shows.
+#   libsqlite3: the process would hold two SQLite libraries, the plain one and SQLCipher's.
+#   libnotecore.so (DIRECT): the application reaches it only through dlopen by absolute path.
+string(REPLACE "|" ";" SCAN_DIRS "${SCAN_DIRS}")
+string(REPLACE "." "\\." library_pattern "${LIBRARY}")
+set(scanned 0)
+set(offenders "")
+foreach(dir IN LISTS SCAN_DIRS)
+  file(GLOB candidates LIST_DIRECTORIES false "${dir}/*")
+  foreach(file IN LISTS candidates)
+    if(IS_DIRECTORY "${file}" OR file MATCHES "\\.(sh|py|cmake|json|txt|log)$")
+      continue()
+    endif()
+    if(DIRECT)
+      execute_process(COMMAND readelf -d "${file}" OUTPUT_VARIABLE linked ERROR_QUIET RESULT_VARIABLE status)
+      if(NOT status EQUAL 0 OR NOT linked MATCHES "NEEDED")
+        continue()  # not a dynamically linked ELF file
+      endif()
+      set(found_pattern "NEEDED\\)[^\n]*\\[${library_pattern}")
+    else()
+      execute_process(COMMAND ldd "${file}" OUTPUT_VARIABLE linked ERROR_QUIET RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        continue()  # not a dynamic ELF file
+      endif()
+      set(found_pattern "${library_pattern}")
+    endif()
+    math(EXPR scanned "${scanned} + 1")
+    if(linked MATCHES "${found_pattern}")
+      list(APPEND offenders "${file}")
+    endif()
+  endforeach()
+endforeach()
+if(scanned EQUAL 0)
+  message(FATAL_ERROR "no program found to check in ${SCAN_DIRS}")
+endif()
+if(offenders)
+  message(FATAL_ERROR "${LIBRARY} is linked into: ${offenders}")
+endif()
+message(STATUS "checked ${scanned} programs: none links ${LIBRARY}")
