@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -120,6 +121,25 @@ TEST(RecognitionLayout, Refusals) {
             }
         }
     }
+}
+
+TEST(RecognitionLayout, AHyphenatedWordSplitsIntoItsUpperAndLowerHalves) {
+    Element element{QStringLiteral("Text"), QStringLiteral("abc defgh"),
+                    {Word{QStringLiteral("abc"), BoundingBox{0, 0, 30, 10}, std::nullopt},
+                     Word{QStringLiteral("def") + kSoftHyphen + QStringLiteral("gh"), BoundingBox{40, 0, 50, 20}, std::nullopt}},
+                    std::nullopt};
+    const QList<Element> runs = RegcognizeUtils::repairElement(element);
+    ASSERT_EQ(runs.size(), 2);
+    ASSERT_EQ(runs[0].words.size(), 2);
+    EXPECT_EQ(runs[0].label, QStringLiteral("abcdef") + kSoftHyphen);
+    const BoundingBox upper = *runs[0].words[1].boundingBox;
+    const BoundingBox lower = *runs[1].words[0].boundingBox;
+    // From the end of the word before to the word's own end, in the upper and the lower half.
+    EXPECT_EQ((std::array{upper.x, upper.y, upper.width, upper.height}), (std::array{30.0, 0.0, 60.0, 10.0}));
+    EXPECT_EQ(runs[1].label, QStringLiteral("gh"));
+    EXPECT_EQ((std::array{lower.x, lower.y, lower.width, lower.height}), (std::array{40.0, 10.0, 60.0, 10.0}));
+    const BoundingBox firstRun = *runs[0].boundingBox;
+    EXPECT_EQ((std::array{firstRun.x, firstRun.y, firstRun.width, firstRun.height}), (std::array{0.0, 0.0, 90.0, 10.0}));
 }
 
 TEST(RecognitionLayout, LinesGatherCentresWithinHalfTheSmallerHeight) {
