@@ -72,9 +72,9 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant argum
     // Looked up at the call's turn: the handler may have changed while it waited.
     const MethodCallHandler handler = channels().value(channel).handler;
     if (!handler) throw MissingPluginError(method, channel);
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
-    MethodCall call{method, std::move(arguments)};
-    co_return co_await handler(std::move(call));
+    // Made first: GCC 12 destroys temporaries of a co_await expression twice.
+    QCoro::Task<QVariant> answer = handler(MethodCall{method, std::move(arguments)});
+    co_return co_await std::move(answer);
 }
 
 }  // namespace iw::channels
