@@ -10,6 +10,7 @@
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
+#include "stand_ins/home_stand_ins.h"
 #include "stand_ins/stand_ins.h"
 
 namespace iw::shell {
@@ -43,7 +44,7 @@ StartupServices StartupServices::standard() {
     services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
     services.routeTables = make<IRouteTables, RouteTables>();
     services.windowChannel = make<IInstaller, NothingToInstallStandIn>();
-    services.application = make<IApplicationUi, MyApp>();
+    services.application = [] { return std::make_unique<MyApp>(&standardHomeNeighbours); };
     services.fileDropHandler = make<IInstaller, NothingToInstallStandIn>();
     services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
     services.shellRegistrations = make<IInstaller, NothingToInstallStandIn>();

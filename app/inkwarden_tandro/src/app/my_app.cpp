@@ -3,6 +3,7 @@
 #include "app/app_locale.h"
 #include "app/initial_route.h"
 #include "app/light_theme.h"
+#include "lib_base/dependency_registry.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/easy_toast_overlay.h"
 #include "lib_base/ui/loading_overlay.h"
@@ -10,6 +11,8 @@
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
 #include "routes/application_route_config.h"
+#include "ui/home/home_logic.h"
+#include "ui/home/home_page.h"
 #include "window_manager/window_manager.h"
 
 #include <QApplication>
@@ -27,7 +30,7 @@ std::function<void()>& closeHandler() {
 
 }  // namespace
 
-MyApp::MyApp() = default;
+MyApp::MyApp(std::function<HomeNeighbours()> homeNeighbours) : homeNeighbours_(std::move(homeNeighbours)) {}
 
 MyApp::~MyApp() { delete window_; }
 
@@ -45,6 +48,11 @@ void MyApp::runSecondary(int windowId, const QString& argumentJson) {
 }
 
 void MyApp::startWindow() {
+    if (homeNeighbours_) {
+        HomePage::setControllerRegistration([neighbours = homeNeighbours_] {
+            DependencyRegistry::instance().put(std::make_shared<HomeLogic>(neighbours()));
+        });
+    }
     _initLocale();
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) applyLightTheme(*application);
 

@@ -8,6 +8,7 @@
 
 #include "inkwarden_tandro/startup_services.h"
 #include "navigation/navigator.h"
+#include "ui/home/home_neighbours.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,7 +22,9 @@ namespace iw::shell {
 class MyApp final : public QObject, public IApplicationUi {
     Q_OBJECT
 public:
-    MyApp();
+    // With neighbours, the home page registers the home controller over them; without, the
+    // home page registers nothing.
+    explicit MyApp(std::function<HomeNeighbours()> homeNeighbours = {});
     ~MyApp() override;
 
     void runMain(const QStringList& arguments) override;
@@ -44,6 +47,7 @@ protected:
 private:
     void startWindow();
 
+    std::function<HomeNeighbours()> homeNeighbours_;
     QString initialRoute_;
     std::optional<int> windowId_;
     QPointer<QWidget> window_;  // QWidget: it is compared while being destroyed

@@ -58,7 +58,9 @@ Navigator::Route Navigator::open(const QString& name, QVariant arguments) {
             break;
         }
     }
-    Route route{QStringLiteral("%1#%2").arg(settings.path).arg(nextRouteNumber_++), settings, entry, nullptr,
+    // Scope names are unique in the process: nested navigators open scopes of the same routes.
+    static quint64 nextRouteNumber = 0;
+    Route route{QStringLiteral("%1#%2").arg(settings.path).arg(nextRouteNumber++), settings, entry, nullptr,
                 std::make_shared<RouteResult>()};
     DependencyRegistry::instance().openScope(route.scope);
     if (entry.binding) entry.binding();

@@ -109,7 +109,6 @@ private:
     std::optional<int> id_;
     std::vector<Route> routes_;
     std::vector<QPointer<QDialog>> dialogs_;
-    quint64 nextRouteNumber_ = 0;
 };
 
 }  // namespace iw::shell
