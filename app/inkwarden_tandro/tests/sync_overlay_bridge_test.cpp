@@ -218,6 +218,18 @@ TEST_F(SyncOverlayBridgeTest, ARepeatedStatusSendsNothingButIsAnnounced) {
     EXPECT_EQ(paths, (QStringList{path(QStringLiteral("Note/a.note")), path(QStringLiteral("Note")), root_}));
 }
 
+TEST_F(SyncOverlayBridgeTest, AFolderBackToItsShownStatusWithinOneTurnSendsNothingStale) {
+    auto bridge = startedBridge();
+    bridge->onSynced(QStringLiteral("Note/a.note"));
+    settle();
+    plugin_.calls.clear();
+    bridge->onOperation(op(OperationType::upload, QStringLiteral("Note/c.note")));
+    bridge->onOperationComplete(op(OperationType::upload, QStringLiteral("Note/c.note")));
+    settle();
+    EXPECT_EQ(plugin_.calls, QStringList{QStringLiteral("updateBatch ") + path(QStringLiteral("Note/c.note")) + QStringLiteral("=synced")})
+        << "the folders were syncing for a moment only; the plugin still shows them synced";
+}
+
 TEST_F(SyncOverlayBridgeTest, WritesTheStatusFileAfterQuietAndAtTheEndOfARun) {
     auto bridge = startedBridge();
     bridge->onSynced(QStringLiteral("Note/a.note"));

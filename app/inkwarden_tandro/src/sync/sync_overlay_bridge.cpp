@@ -88,7 +88,11 @@ void SyncOverlayBridge::setLeafStatus(const QString& relative, SyncFileStatus st
 
 void SyncOverlayBridge::queueWrite(const QString& absolute, SyncFileStatus status) {
     const auto published = publishedStatuses_.constFind(absolute);
-    if (published != publishedStatuses_.constEnd() && *published == status) return;
+    if (published != publishedStatuses_.constEnd() && *published == status) {
+        // Back to what the plugin shows: a write still pending for the path is out of date.
+        pendingWrites_.remove(absolute);
+        return;
+    }
     ALog(QStringLiteral("updateFileStatus: ") + absolute + QStringLiteral(" -> ") + overlay::syncFileStatusName(status),
          ALogMode::debug);
     pendingWrites_.insert(absolute, status);
@@ -360,13 +364,19 @@ void SyncOverlayBridge::persistNow() {
     try {
         const QString path = statusFilePath();
         if (path.isEmpty()) return;
-        nlohmann::ordered_json statuses = nlohmann::ordered_json::object();
+        // Written member by member: the leaves are unique already, and an ordered JSON object
+        // would search its members on every insertion.
+        auto text = [](const QString& value) { return nlohmann::json(value.toStdString()).dump(); };
+        std::string file = "{\"root\":" + text(syncRoot_) + ",\"statuses\":{";
+        bool first = true;
         for (const auto& [relative, status] : leaves_.leaves()) {
-            if (status == SyncFileStatus::synced || status == SyncFileStatus::failed)
-                statuses[relative.toStdString()] = overlay::syncFileStatusName(status).toStdString();
+            if (status != SyncFileStatus::synced && status != SyncFileStatus::failed) continue;
+            if (!first) file += ',';
+            first = false;
+            file += text(relative) + ':' + text(overlay::syncFileStatusName(status));
         }
-        const nlohmann::ordered_json file{{"root", syncRoot_.toStdString()}, {"statuses", statuses}};
-        const QString failure = replaceFileDurably(path, QByteArray::fromStdString(file.dump()));
+        file += "}}";
+        const QString failure = replaceFileDurably(path, QByteArray::fromStdString(file));
         if (!failure.isEmpty()) throw IwError(failure);
     } catch (...) {
         logCaught(QStringLiteral("SyncOverlayBridge persist failed: "));
