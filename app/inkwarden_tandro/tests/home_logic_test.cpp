@@ -3,7 +3,7 @@
 #include "ui/home/home_logic.h"
 
 #include "app/my_app.h"
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/file_open_service_factory.h"

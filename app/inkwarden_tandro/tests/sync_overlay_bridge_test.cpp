@@ -2,7 +2,7 @@
 
 #include "sync/sync_overlay_bridge.h"
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include "test_support/fake_clock.h"
 #include "test_support/qt_printers.h"

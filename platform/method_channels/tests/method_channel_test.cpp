@@ -1,7 +1,6 @@
 #include "method_channels/method_channel.h"
 
-#include "lib_base/clock.h"
-#include "lib_base/guarded_context.h"
+#include "core/clock.h"
 #include "test_support/fake_clock.h"
 #include "test_support/run_task.h"
 
@@ -43,8 +42,9 @@ TEST_F(MethodChannelTest, AnswersCallsInCallOrderWhenTheHandlerSuspends) {
         co_return call.method;
     });
     QStringList answers;
-    iw::startDetached(record(channel_, QStringLiteral("slow"), &answers));
-    iw::startDetached(record(channel_, QStringLiteral("fast"), &answers));
+    std::vector<QCoro::Task<>> running;
+    running.push_back(record(channel_, QStringLiteral("slow"), &answers));
+    running.push_back(record(channel_, QStringLiteral("fast"), &answers));
     for (int i = 0; i < 40 && answers.size() < 2; ++i) {
         QCoreApplication::processEvents();
         clock_.advance(10ms);

@@ -7,7 +7,7 @@
 //   "noteRootPath", "myscriptPath"); any other "business" gives "/". A text that is not a JSON
 //   object throws RouteArgumentError.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 #include <QStringList>

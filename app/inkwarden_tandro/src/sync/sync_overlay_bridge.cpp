@@ -1,9 +1,9 @@
 #include "sync/sync_overlay_bridge.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/durable_file.h"
+#include "core/durable_file.h"
 #include "lib_base/guarded_context.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/sync_directory/path_rules.h"
 

@@ -14,7 +14,7 @@
 // UI thread only.
 
 #include "file_explorer/file_sync_overlay_status.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "sync/file_operation.h"
 #include "sync/leaf_statuses.h"
 #include "sync_overlay/sync_overlay.h"

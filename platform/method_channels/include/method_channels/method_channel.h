@@ -10,7 +10,7 @@
 // - MethodNotImplementedError: the handler does not know the method.
 // UI thread only.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 #include <QVariant>

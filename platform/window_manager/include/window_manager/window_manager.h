@@ -3,7 +3,7 @@
 // the main window once start-up has made it and answers for it. A minimum size set before the
 // window exists is kept and applied when the window is attached. UI thread only.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QObject>
 #include <QPointF>

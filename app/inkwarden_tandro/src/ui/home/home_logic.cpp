@@ -5,7 +5,7 @@
 #include "lib_base/alog.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/bind_status.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"

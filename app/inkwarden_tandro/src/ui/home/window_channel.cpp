@@ -2,11 +2,11 @@
 
 #include "lib_base/alog.h"
 #include "lib_base/auth_service.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/log_writer.h"
 #include "lib_base/settings_service.h"
 #include "shared_prefs/shared_preferences.h"
