@@ -12,6 +12,7 @@
 #include "navigation/navigator.h"
 #include "plugin_note/note_controller.h"
 #include "routes/route_tables.h"
+#include "shell_stores.h"
 #include "shared_prefs/shared_preferences.h"
 #include "sync/sync_overlay_bridge.h"
 #include "test_support/fake_clock.h"
@@ -163,14 +164,9 @@ protected:
         RouteTables().appendFeedbackRoute();
         prefs::useSharedPreferencesFile(temp_.path() + QStringLiteral("/prefs.json"));
         auto& registry = DependencyRegistry::instance();
-        auth_ = std::make_shared<AuthService>(applicationSupportDir());
-        test::runTask(auth_->init());
-        auth_->userBox().erase();
-        registry.put(auth_);
-        settings_ = std::make_shared<SettingsService>(applicationSupportDir());
-        test::runTask(settings_->init());
-        settings_->settingsBox().erase();
-        registry.put(settings_);
+        stores_ = std::make_unique<test::ShellStores>();
+        auth_ = stores_->auth;
+        settings_ = stores_->settings;
         registry.put(std::make_shared<db::AppDatabase>(QStringLiteral("default"), shellDatabaseSettings()),
                      {{}, Permanence::permanent});
         FileOpenServiceFactory::instance().registerCallback(QStringLiteral("backToHome"),
@@ -191,8 +187,9 @@ protected:
         }
         if (app_.navigator()) app_.navigator()->closeDialogs();
         settle();
-        registry.remove<AuthService>();
-        registry.remove<SettingsService>();
+        auth_.reset();
+        settings_.reset();
+        stores_.reset();
         prefs::useSharedPreferencesFile({});
         overlay::SyncOverlayPlatform::setInstance(nullptr);
         setClock(nullptr);
@@ -255,6 +252,7 @@ protected:
     std::shared_ptr<FakeTabletLink> tablets_ = std::make_shared<FakeTabletLink>(journal_);
     std::shared_ptr<FakeBindQuery> bindQuery_ = std::make_shared<FakeBindQuery>();
     std::unique_ptr<SyncOverlayBridge> bridge_;
+    std::unique_ptr<test::ShellStores> stores_;
     std::shared_ptr<AuthService> auth_;
     std::shared_ptr<SettingsService> settings_;
     QList<int> exitCodes_;

@@ -14,10 +14,10 @@ enum class KnowledgeSyncStatus { idle, syncing, error };
 
 struct KnowledgeSyncMessage {
     KnowledgeSyncStatus status = KnowledgeSyncStatus::idle;
-    std::optional<int> progress;
+    std::optional<int> progress{};
     // The code of the knowledge sync's own error ("UNKNOWN", "UPDATE_SYSTEM", ...); none for any
     // other error and when there is none.
-    std::optional<QString> errorCode;
+    std::optional<QString> errorCode{};
 };
 
 class KnowledgeSyncManager : public QObject {
