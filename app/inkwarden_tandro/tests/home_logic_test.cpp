@@ -16,6 +16,7 @@
 #include "shared_prefs/shared_preferences.h"
 #include "sync/sync_overlay_bridge.h"
 #include "test_support/fake_clock.h"
+#include "test_support/log_tail.h"
 #include "test_support/qt_printers.h"
 #include "test_support/run_task.h"
 #include "tray/tray.h"
@@ -489,6 +490,32 @@ TEST_F(HomeLogicTest, OpenNoteGoesHomeFirstWhileANoteIsOpen) {
     const routing::RouteSettings note = routing::parseRoute(history.last());
     EXPECT_EQ(note.path, QStringLiteral("/noteMainView"));
     EXPECT_EQ(note.parameter(QStringLiteral("notePath")), QStringLiteral("/n/a b&c.note"));
+}
+
+TEST_F(HomeLogicTest, SigningInAndOutThroughTheStoreSwapsTheDatabaseAndLogsNoToken) {
+    auto home = startHome();
+    test::LogTail log;
+    signIn(42);
+    settleUntil([&] { return databaseUser() == QStringLiteral("42") && journal_->contains(QStringLiteral("knowledge.refreshHome")); });
+    EXPECT_EQ(databaseUser(), QStringLiteral("42"));
+    test::runTask(DependencyRegistry::instance().find<db::AppDatabase>()->ready());
+    EXPECT_TRUE(QFile::exists(applicationSupportDir() + QStringLiteral("/42/en_inkwarden.db")));
+    const qsizetype refreshes = journal_->count(QStringLiteral("knowledge.refreshHome"));
+    auth_->logout();
+    settleUntil([&] { return databaseUser() == QStringLiteral("default") &&
+                             journal_->count(QStringLiteral("knowledge.refreshHome")) > refreshes; });
+    EXPECT_EQ(databaseUser(), QStringLiteral("default"));
+    QStringList wanted;
+    for (const QString& line : log.lines()) {
+        for (const QString& entry : {QStringLiteral("user listen"), QStringLiteral("isLogin listen login"),
+                                     QStringLiteral("isLogin listen logout")}) {
+            if (line.endsWith(QStringLiteral(" - ") + entry)) wanted << entry;
+        }
+        EXPECT_FALSE(line.contains(QStringLiteral("token-42"))) << line.toStdString();
+    }
+    wanted.removeDuplicates();
+    EXPECT_EQ(wanted, (QStringList{QStringLiteral("user listen"), QStringLiteral("isLogin listen login"),
+                                   QStringLiteral("isLogin listen logout")}));
 }
 
 }  // namespace
