@@ -95,6 +95,16 @@ void HomeLogic::onInit() {
 QCoro::Task<> HomeLogic::listenUserChange() {
     QPointer<HomeLogic> self(this);
     removeUserListener_ = auth()->listenKey(auth_keys::user, [this](const StoreJson&) { onUserKeyChanged(); });
+    QCoro::Task<> started = startFileSyncServices();
+    co_await std::move(started);
+    if (!self) co_return;
+    neighbours_.knowledgeSync->init();
+    neighbours_.documentWatcher->startListen();
+}
+
+// The push socket stays stopped while the merge offer runs, so file activity does not wake it.
+QCoro::Task<> HomeLogic::startFileSyncServices() {
+    QPointer<HomeLogic> self(this);
     socket_->stop();
     QCoro::Task<> offered = neighbours_.todoMerge->runMergeOffer();
     co_await std::move(offered);
@@ -104,9 +114,6 @@ QCoro::Task<> HomeLogic::listenUserChange() {
     neighbours_.syncManager->init();
     QCoro::Task<> overlay = initSyncOverlay();
     co_await std::move(overlay);
-    if (!self) co_return;
-    neighbours_.knowledgeSync->init();
-    neighbours_.documentWatcher->startListen();
 }
 
 QCoro::Task<> HomeLogic::initSyncOverlay() {
@@ -243,15 +250,8 @@ QCoro::Task<> HomeLogic::swapDatabase(QString userId) {
 QCoro::Task<> HomeLogic::signInBranch() {
     QPointer<HomeLogic> self(this);
     ALog(QStringLiteral("isLogin listen login"));
-    socket_->stop();
-    QCoro::Task<> offered = neighbours_.todoMerge->runMergeOffer();
-    co_await std::move(offered);
-    if (!self) co_return;
-    socket_->start();
-    socket_->switchAutoSync();
-    neighbours_.syncManager->init();
-    QCoro::Task<> overlay = initSyncOverlay();
-    co_await std::move(overlay);
+    QCoro::Task<> started = startFileSyncServices();
+    co_await std::move(started);
     if (!self) co_return;
     startDetached(neighbours_.knowledgeSync->reinitialize());
 }

@@ -62,6 +62,7 @@ private:
     QCoro::Task<> swapDatabase(QString userId);
     QCoro::Task<> signInBranch();
     QCoro::Task<> signOutBranch();
+    QCoro::Task<> startFileSyncServices();
     QCoro::Task<> initSyncOverlay();
     void onBindValueChanged();
     QCoro::Task<> checkBindStatus();

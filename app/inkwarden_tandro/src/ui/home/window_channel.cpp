@@ -45,20 +45,16 @@ void logCaught(const QString& what) {
 // The saves still running in the stores that are open.
 QCoro::Task<> waitForStoreSaves() {
     auto& registry = DependencyRegistry::instance();
-    if (registry.isRegistered<AuthService>()) {
+    std::vector<std::shared_ptr<KeyValueStore>> stores;
+    if (registry.isRegistered<AuthService>()) stores.push_back(registry.find<AuthService>()->userBox().shared_from_this());
+    if (registry.isRegistered<SettingsService>())
+        stores.push_back(registry.find<SettingsService>()->settingsBox().shared_from_this());
+    for (const std::shared_ptr<KeyValueStore>& store : stores) {
         try {
-            QCoro::Task<> saved = registry.find<AuthService>()->userBox().lastSave().wait();
+            QCoro::Task<> saved = store->lastSave().wait();
             co_await std::move(saved);
         } catch (...) {
-            logCaught(QStringLiteral("WindowChannel quitApplication() users save: "));
-        }
-    }
-    if (registry.isRegistered<SettingsService>()) {
-        try {
-            QCoro::Task<> saved = registry.find<SettingsService>()->settingsBox().lastSave().wait();
-            co_await std::move(saved);
-        } catch (...) {
-            logCaught(QStringLiteral("WindowChannel quitApplication() settings save: "));
+            logCaught(QStringLiteral("WindowChannel quitApplication() save of ") + store->name() + QStringLiteral(": "));
         }
     }
 }
