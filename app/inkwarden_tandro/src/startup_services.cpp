@@ -10,6 +10,7 @@
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
+#include "services/text_codec_bridge.h"
 #include "stand_ins/home_stand_ins.h"
 #include "stand_ins/stand_ins.h"
 
@@ -25,7 +26,7 @@ Factory<Interface> make() {
 
 StartupServices StartupServices::standard() {
     StartupServices services;
-    services.textCodec = make<ITextCodecBridge, TextCodecBridgeStandIn>();
+    services.textCodec = make<ITextCodecBridge, TextCodecBridge>();
     services.windowManager = make<IWindowManager, ShellWindowManager>();
     services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLog>();
     services.authStore = make<IStartupService, AuthStoreService>();

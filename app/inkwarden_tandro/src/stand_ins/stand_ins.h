@@ -6,11 +6,6 @@
 
 namespace iw::shell {
 
-class TextCodecBridgeStandIn final : public ITextCodecBridge {
-public:
-    QCoro::Task<> init() override { co_return; }
-};
-
 // A service with nothing to open yet.
 class NothingToStartStandIn final : public IStartupService {
 public:
