@@ -107,7 +107,10 @@ struct FakeTabletLink final : TabletLink {
     std::vector<PairedTablet> devices;
     bool reachable = true;
     explicit FakeTabletLink(Journal j) : journal(std::move(j)) {}
-    QCoro::Task<std::vector<PairedTablet>> getDevices() override { co_return devices; }
+    QCoro::Task<std::vector<PairedTablet>> getDevices() override {
+        std::vector<PairedTablet> listed = devices;  // GCC 12 would move the member out
+        co_return listed;
+    }
     void setTargetAddress(const QString& address) override { *journal << QStringLiteral("link.target ") + address; }
     QCoro::Task<bool> checkPort(QString address) override {
         *journal << QStringLiteral("link.check ") + address;
@@ -118,7 +121,10 @@ struct FakeTabletLink final : TabletLink {
 
 struct FakeBindQuery final : BindStatusQuery {
     std::optional<QString> answer;
-    QCoro::Task<std::optional<QString>> bindValue() override { co_return answer; }
+    QCoro::Task<std::optional<QString>> bindValue() override {
+        std::optional<QString> value = answer;
+        co_return value;
+    }
 };
 
 struct RecordingNoteLibrary final : NoteLibrary {
@@ -409,6 +415,14 @@ TEST_F(HomeLogicTest, TheTrayMenuAndItsItems) {
     EXPECT_TRUE(app_.navigator()->isDialogOpen());
     app_.navigator()->closeDialogs();
     settle();
+    // Not reachable: the long toast instead of the dialog, the window restored all the same.
+    tablets_->reachable = false;
+    window->showMinimized();
+    start = journal_->size();
+    click(QStringLiteral("keyboard_link"));
+    EXPECT_EQ(journalFrom(start), (QStringList{QStringLiteral("link.target 10.0.0.2"), QStringLiteral("link.check 10.0.0.2")}));
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(app_.navigator()->isDialogOpen());
 
     // With a dialog of another window in front, "open" still restores the main window.
     QDialog other;

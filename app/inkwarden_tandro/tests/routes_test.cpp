@@ -7,6 +7,7 @@
 #include "routes/application_route_config.h"
 #include "routes/route_tables.h"
 #include "test_support/qt_printers.h"
+#include "test_support/run_task.h"
 #include "ui/unknown/unknown_page.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,8 @@ TEST(NavigatorTest, StackOperationsKeepHistoryAndHandResultsBack) {
     navigator.back(QStringLiteral("done"));
     EXPECT_TRUE(bound->isDone());
     EXPECT_EQ(bound->value().toString(), QStringLiteral("done"));
+    EXPECT_EQ(test::runTask(bound->wait()).toString(), QStringLiteral("done"));
+    EXPECT_EQ(test::runTask(bound->wait()).toString(), QStringLiteral("done")) << "a second wait gets the result too";
     EXPECT_FALSE(DependencyRegistry::instance().isRegistered<BoundService>()) << "the binding went with its route";
 
     navigator.push(QStringLiteral("/a"));

@@ -19,7 +19,9 @@ QHash<int, QPointer<Navigator>>& navigatorsById() {
 
 QCoro::Task<QVariant> RouteResult::wait() {
     if (!done_) co_await qCoro(this, &RouteResult::completed);
-    co_return value_;
+    // A copy: GCC 12 moves a member named in co_return, which would empty it for later waits.
+    QVariant value = value_;
+    co_return value;
 }
 
 void RouteResult::complete(QVariant value) {
