@@ -2,6 +2,7 @@
 
 #include "ui/home/home_logic.h"
 
+#include "app/initial_route.h"
 #include "app/my_app.h"
 #include "core/app_paths.h"
 #include "lib_base/auth_service.h"
@@ -361,6 +362,12 @@ TEST_F(HomeLogicTest, NoBoundTabletSignsOutAndGoesHome) {
     clock_.advance(2s);
     settle();
     EXPECT_FALSE(journal_->join(QLatin1Char(' ')).contains(QStringLiteral("todo.mergeToDefault")));
+}
+
+TEST_F(HomeLogicTest, TheFileOfTheCommandLineIsOpenedOnceHomeIsUp) {
+    app_.navigator()->replace(_getFileOpenRoute(QStringList{QStringLiteral("/tmp/a b&c.note")}));
+    auto home = startHome();
+    EXPECT_EQ(journal_->count(QStringLiteral("openFile /tmp/a b&c.note")), 1);
 }
 
 TEST_F(HomeLogicTest, TheFirstStartSignedOutShowsTheWelcomeOnce) {
