@@ -5,7 +5,7 @@
 #include "navigation/navigator_ids.h"
 #include "sync/sync_overlay_bridge.h"
 
-#include <cstdlib>
+#include <QCoreApplication>
 
 namespace iw::shell {
 namespace {
@@ -107,7 +107,8 @@ HomeNeighbours standardHomeNeighbours() {
         .noteLibrary = std::make_shared<NoteLibraryStandIn>(),
         .fileOpener = std::make_shared<FileOpenerStandIn>(),
         .overlayBridge = &SyncOverlayBridge::instance(),
-        .exitProcess = [](int code) { std::exit(code); },
+        // The event loop ends with the code; the program returns it from main.
+        .exitProcess = [](int code) { QCoreApplication::exit(code); },
     };
 }
 

@@ -114,7 +114,7 @@ struct HomeNeighbours {
     std::shared_ptr<NoteLibrary> noteLibrary;
     std::shared_ptr<FileOpener> fileOpener;
     SyncOverlayBridge* overlayBridge = nullptr;
-    // Ends the process with the code (std::exit in the program).
+    // Ends the process with the code (the program ends its event loop with it).
     std::function<void(int code)> exitProcess;
 };
 
