@@ -58,7 +58,8 @@ QCoro::Task<SyncRecord> updateOrInsertOn(FileSyncInfoDao dao, QString path, db::
 QCoro::Task<std::optional<SyncRecord>> updateOrInsertEntityOn(FileSyncInfoDao dao, SyncCompanion companion) {
     ALog(QStringLiteral("updateOrInsertEntity:") + companion.toString());
     const std::optional<QString> path = companion.path.present() ? companion.path.value() : std::nullopt;
-    const std::optional<SyncRecord> existing = path ? co_await dao.loadByPath(*path) : std::nullopt;
+    std::optional<SyncRecord> existing;
+    if (path) existing = co_await dao.loadByPath(*path);
     ALog(QStringLiteral("existing: ") + (existing ? existing->toString() : QStringLiteral("null")));
     if (!existing) {
         const SyncRecord stored = co_await dao.insertOrUpdate(companion);

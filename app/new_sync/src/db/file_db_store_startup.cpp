@@ -170,7 +170,8 @@ QCoro::Task<bool> initDataOn(FileDBStore store, std::vector<LocalEntity> entitie
 
 QCoro::Task<std::int64_t> purgeFilteredRecordsOn(FileDBStore store) {
     std::int64_t deleted = 0;
-    for (const SyncRecord& record : co_await store.getAll()) {
+    const SyncRecords records = co_await store.getAll();
+    for (const SyncRecord& record : records) {
         if (!isFilteredSyncRecord(record.path, record.deletePath)) continue;
         co_await store.deleteById(record.id);
         ++deleted;

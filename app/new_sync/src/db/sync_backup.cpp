@@ -87,9 +87,10 @@ QString SyncBackup::folder() { return applicationSupportDir() + u'/' + util::get
 QCoro::Task<> SyncBackup::load() {
     loaded_ = true;
     const QString backups = folder();
-    const QFileInfoList files = co_await QtConcurrent::run([backups] {
-        return QFileInfo(backups).isDir() ? newestFirst(backups) : QFileInfoList{};
-    });
+    // Futures are made outside co_await expressions: GCC 12 mishandles the temporaries there.
+    QFuture<QFileInfoList> listing =
+        QtConcurrent::run([backups] { return QFileInfo(backups).isDir() ? newestFirst(backups) : QFileInfoList{}; });
+    const QFileInfoList files = co_await listing;
     if (!QFileInfo(backups).isDir()) {
         ALog(QStringLiteral("initFileData Backup dir not exists: ") + backups + QStringLiteral(" json不存在，使用默认初始化"));
         co_return;
@@ -101,7 +102,8 @@ QCoro::Task<> SyncBackup::load() {
         // An empty session id names no backup.
         if (!session.isEmpty() && path.contains(session)) continue;
         if (!path.endsWith(QLatin1String(".json")) || !path.contains(QLatin1String("file_sync_info"))) continue;
-        const Decoded decoded = co_await QtConcurrent::run(decode, path, rootName_);
+        QFuture<Decoded> decoding = QtConcurrent::run(decode, path, rootName_);
+        const Decoded decoded = co_await decoding;
         if (!decoded.error.isEmpty()) throw BackupReadError(decoded.error);
         index_ = decoded.index;
         co_return;

@@ -52,7 +52,8 @@ std::int64_t lengthSync(const LocalEntity& entity) { return isExistingFile(entit
 QString relativePath(const LocalEntity& entity) { return relativePath(entity.path); }
 
 QCoro::Task<QString> getMD5ByStream(LocalEntity entity) {
-    const std::optional<QString> digest = co_await QtConcurrent::run(digestOf, entity.path);
+    QFuture<std::optional<QString>> hashing = QtConcurrent::run(digestOf, entity.path);
+    const std::optional<QString> digest = co_await hashing;
     if (!digest) throw SyncException(ErrorCode::FILE_NOT_EXIST, entity.path, QStringLiteral("cannot read the file"));
     co_return *digest;
 }
