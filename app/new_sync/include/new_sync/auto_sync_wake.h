@@ -3,7 +3,7 @@
 // 2 s (iw::clock()) it calls the handler the shell installs, which reconnects the push socket.
 // Process-wide; UI thread only.
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <chrono>
 #include <functional>

@@ -3,9 +3,9 @@
 #include "new_sync/db/sync_session.h"
 #include "new_sync/utils/sync_paths.h"
 
+#include "core/app_paths.h"
+#include "core/iw_error.h"
 #include "lib_base/alog.h"
-#include "lib_base/app_paths.h"
-#include "lib_base/iw_error.h"
 #include "lib_base/local_paths.h"
 
 #include <QDir>

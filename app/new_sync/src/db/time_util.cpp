@@ -1,6 +1,6 @@
 #include "new_sync/db/time_util.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 namespace iw::file_sync::time_util {
 

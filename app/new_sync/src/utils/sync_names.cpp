@@ -4,8 +4,8 @@
 #include "new_sync/utils/sync_errors.h"
 #include "new_sync/utils/sync_paths.h"
 
+#include "core/clock.h"
 #include "lib_base/alog.h"
-#include "lib_base/clock.h"
 #include "lib_base/translation.h"
 
 #include <QDateTime>

@@ -5,13 +5,13 @@
 // Registrations are counted; an entry expires 60 s after its latest registration (iw::clock()),
 // and expired entries go at the next add or consume. One process-wide object. UI thread only.
 
+#include "core/clock.h"
+
 #include <QString>
 
 #include <chrono>
 #include <utility>
 #include <vector>
-
-#include "lib_base/clock.h"
 
 namespace iw::file_sync {
 

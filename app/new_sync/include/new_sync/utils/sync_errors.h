@@ -4,7 +4,7 @@
 // engine of the knowledge base has namesakes of its own in app/sync_base; the two never mix.
 // UI thread only (the user text reads the sync root and the translation tables).
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

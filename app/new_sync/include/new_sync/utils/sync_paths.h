@@ -4,7 +4,7 @@
 // and "/" swap; a disk name that holds "\" has no record form, so the sync treats its entry as
 // not its own. UI thread only: the root is read from the registered SettingsService at every use.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 #include <QStringList>
