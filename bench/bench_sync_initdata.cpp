@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", qPrintable(data.path()), 1);
     setenv("XDG_CONFIG_HOME", qPrintable(data.path() + QStringLiteral("/config")), 1);
     QCoreApplication application(argc, argv);
+    const std::string suffix = "/iterations:1/real_time";
     return iw::bench::runWithRatio(argc, argv,
-                                   {"BM_InitDataNotFreshBaseline", "BM_InitDataFreshWithBackup",
+                                   {"BM_InitDataNotFreshBaseline" + suffix, "BM_InitDataFreshWithBackup" + suffix,
                                     "initData fresh with backup / not fresh", kTargetRatio});
 }
