@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="${IW_JOBS:-$(nproc)}"
+# Compiler cache entries hold paths relative to the checkout, so any clone reuses them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 for preset in dev release; do
   echo "== ${preset}"
   cmake --preset "${preset}"
