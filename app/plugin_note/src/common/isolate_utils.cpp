@@ -6,7 +6,6 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include <thread>
 #include <utility>
 
 namespace iw::note {
@@ -19,15 +18,25 @@ std::unique_ptr<IsolateInstance>& instanceSlot() {
 
 }  // namespace
 
-IsolateSingle::IsolateSingle() : queue_(std::make_shared<detail::RequestQueue>()) {
-    std::thread([queue = queue_] { detail::serve(queue); }).detach();
+IsolateSingle::IsolateSingle() : context_(new QObject) {
+    thread_.setObjectName(QStringLiteral("note library"));
+    context_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
+    thread_.start();
 }
 
-IsolateSingle::~IsolateSingle() { queue_->cut(); }
+IsolateSingle::~IsolateSingle() {
+    thread_.quit();
+    thread_.wait();
+}
 
 QCoro::Task<QVariant> IsolateSingle::invokeMethod(NoteOperation operation, QVariantList args) {
     auto port = std::make_shared<detail::ReplyPort>();
-    queue_->push(detail::Request{std::move(operation), std::move(args), port});
+    QMetaObject::invokeMethod(
+        context_, [port, operation = std::move(operation), args = std::move(args)] {
+            port->send(detail::replyTo(operation, args));
+        },
+        Qt::QueuedConnection);
     const std::optional<QVariantList> reply = co_await port->future();
     if (!reply) throw RemoteError(QStringLiteral("Isolate did not respond"), QStringLiteral("library thread ended"));
     co_return detail::valueOfReply(*reply);

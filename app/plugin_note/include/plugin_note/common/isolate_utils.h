@@ -1,11 +1,13 @@
 #pragma once
-// The library thread of a note window: one thread on which the note-library context is made
-// and every call that needs it runs, one at a time in arrival order, results handed back as
-// copies. IsolateInstance is the window's one runner (created on first use); IsolateSingle
+// The library thread of a note window: one QThread, with its own event loop, on which the
+// note-library context is made and every call that needs it runs, one at a time in arrival
+// order, results handed back as copies. IsolateInstance is the window's one runner (created on first use); IsolateSingle
 // owns the thread. UI thread only.
 
 #include <plugin_note/common/note_operation.h>
 
+#include <QObject>
+#include <QThread>
 #include <QVariantList>
 #include <qcoro/qcorotask.h>
 
@@ -13,14 +15,10 @@
 
 namespace iw::note {
 
-namespace detail {
-class RequestQueue;
-}
-
 class IsolateSingle {
 public:
     IsolateSingle();
-    ~IsolateSingle();  // the thread ends after its current call
+    ~IsolateSingle();  // waits for the current call to end
     IsolateSingle(const IsolateSingle&) = delete;
     IsolateSingle& operator=(const IsolateSingle&) = delete;
 
@@ -28,7 +26,8 @@ public:
     QCoro::Task<QVariant> invokeMethod(NoteOperation operation, QVariantList args);
 
 private:
-    std::shared_ptr<detail::RequestQueue> queue_;
+    QThread thread_;
+    QObject* context_;  // lives on thread_, deleted there when it ends
 };
 
 class IsolateInstance {

@@ -54,17 +54,18 @@ void RequestQueue::cut() {
     for (Request& request : abandoned) request.reply->close();
 }
 
-void serve(const std::shared_ptr<RequestQueue>& queue) {
-    while (std::optional<Request> request = queue->take()) {
-        QVariantList reply;
-        try {
-            reply = {handleSubMethod(request->operation, request->args)};
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            reply = {errorText(error), errorTrace(error).join('\n')};
-        }
-        request->reply->send(std::move(reply));
+QVariantList replyTo(const NoteOperation& operation, const QVariantList& args) {
+    try {
+        return {handleSubMethod(operation, args)};
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        return {errorText(error), errorTrace(error).join('\n')};
     }
+}
+
+void serve(const std::shared_ptr<RequestQueue>& queue) {
+    while (std::optional<Request> request = queue->take())
+        request->reply->send(replyTo(request->operation, request->args));
 }
 
 QVariant valueOfReply(const QVariantList& reply) {

@@ -20,6 +20,7 @@ namespace iw::note::detail {
 class ReplyPort {
 public:
     ReplyPort();
+    ~ReplyPort() { close(); }  // a port dropped unanswered settles as closed
     QFuture<std::optional<QVariantList>> future() { return future_; }
     // False when the port was closed or answered already; the reply is then dropped.
     bool send(QVariantList reply);
@@ -56,8 +57,10 @@ private:
     bool cut_ = false;
 };
 
-// The worker's loop: runs each request in arrival order and replies [value] or
-// [error text, stack text], until the queue is cut.
+// Runs one operation: the reply [value], or [error text, stack text] when it throws.
+QVariantList replyTo(const NoteOperation& operation, const QVariantList& args);
+
+// The worker's loop: answers each request in arrival order until the queue is cut.
 void serve(const std::shared_ptr<RequestQueue>& queue);
 
 // Turns a reply into the result, or throws the remote error it carries.
