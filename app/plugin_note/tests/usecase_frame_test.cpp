@@ -1,3 +1,4 @@
+#include <plugin_note/data/note_repository_impl.h>
 #include <plugin_note/domain/failure.h>
 #include <plugin_note/domain/repositories.h>
 #include <plugin_note/domain/usecases/upgrade_note_usecases.h>
@@ -42,17 +43,21 @@ TEST(UseCaseFrameTest, FailuresWithEqualMessagesAreEqual) {
     EXPECT_NE(Result<int>::failure(CommonFailure("a")), Result<int>::value(1));
 }
 
-class CountingRepository : public NoteRepository {
+class CancelCountingSource : public NoteDataSource {
 public:
+    QCoro::Task<bool> verifyFileUseful(QString) override { co_return true; }
+    QCoro::Task<int> updateCheckNote(QString) override { co_return 0; }
+    QCoro::Task<QList<PageOrienEntity>> getPagesOrienInfo(QString, QList<int>) override { co_return {}; }
+    QCoro::Task<bool> generateThumbnails(QString, int, QString, int, int) override { co_return false; }
     void cancelUpdateFile() override { ++cancels; }
     int cancels = 0;
 };
 
-TEST(UseCaseFrameTest, CancellingAVerifyUpgradeReachesTheRepositoryOnce) {
-    auto repository = std::make_shared<CountingRepository>();
-    VerifyUpgradeNoteUseCase useCase(repository);
+TEST(UseCaseFrameTest, CancellingAVerifyUpgradeReachesTheDataSourceOnce) {
+    auto source = std::make_shared<CancelCountingSource>();
+    VerifyUpgradeNoteUseCase useCase(std::make_shared<NoteRepositoryImpl>(source));
     useCase.cancel();  // nothing running: returns at once
-    EXPECT_EQ(repository->cancels, 1);
+    EXPECT_EQ(source->cancels, 1);
 }
 
 }  // namespace

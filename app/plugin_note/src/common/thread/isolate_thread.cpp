@@ -34,7 +34,10 @@ void createThread(const std::shared_ptr<ReplyPort>& startPort, const std::shared
 
 IsolateThread::IsolateThread(Seams seams) : seams_(std::move(seams)) {}
 
-IsolateThread::~IsolateThread() { stop(); }
+IsolateThread::~IsolateThread() {
+    pause();
+    stop();
+}
 
 QCoro::Task<> IsolateThread::init() {
     auto port = std::make_shared<ReplyPort>();
@@ -45,7 +48,9 @@ QCoro::Task<> IsolateThread::init() {
     const std::uint64_t generation = ++generation_;
     std::thread(createThread, port, queue, seams_).detach();
 
+    const std::weak_ptr<int> alive = lifetime_;
     const std::optional<QVariantList> reply = co_await port->future();
+    if (alive.expired()) co_return;  // this thread object has gone meanwhile
     if (replyPort_ == port) replyPort_.reset();
     if (generation != generation_) co_return;  // a later start took over
     if (!reply) throw RemoteError(QStringLiteral("Isolate did not send SendPort"), QStringLiteral("port closed"));
@@ -64,9 +69,10 @@ QCoro::Task<QVariant> IsolateThread::run(NoteOperation operation, QVariantList a
     const std::uint64_t generation = generation_;
     bool timedOut = false;
     const std::unique_ptr<Timer> timer = clock().createTimer();
-    QObject::connect(timer.get(), &Timer::timeout, timer.get(), [this, port, generation, &timedOut] {
+    const std::weak_ptr<int> alive = lifetime_;
+    QObject::connect(timer.get(), &Timer::timeout, timer.get(), [this, alive, port, generation, &timedOut] {
         timedOut = true;
-        if (generation == generation_) stop();
+        if (!alive.expired() && generation == generation_) stop();
         port->close();
     });
     timer->start(replyTimeout);
@@ -74,7 +80,7 @@ QCoro::Task<QVariant> IsolateThread::run(NoteOperation operation, QVariantList a
 
     const std::optional<QVariantList> reply = co_await port->future();
     timer->stop();
-    if (replyPort_ == port) replyPort_.reset();
+    if (!alive.expired() && replyPort_ == port) replyPort_.reset();
     if (timedOut) throw AssertionError(QStringLiteral("timeout"));
     if (!reply) throw RemoteError(QStringLiteral("Isolate did not respond"), QStringLiteral("reply port closed"));
     co_return detail::valueOfReply(*reply);

@@ -9,7 +9,7 @@
 // reply in 300 s on iw::clock() stops the worker it was sent to, if that is still the current
 // one, and fails "timeout". pause abandons the latest call in flight; stop retires the worker:
 // it ends after its current call, since a thread inside a C call cannot be ended.
-// UI thread only; the object must outlive its calls.
+// UI thread only. Calls in flight when the object goes fail "Isolate did not respond".
 
 #include <plugin_note/common/note_operation.h>
 
@@ -55,6 +55,7 @@ private:
     std::shared_ptr<detail::RequestQueue> subSendPort_;  // its request queue, known after the handshake
     std::shared_ptr<detail::ReplyPort> replyPort_;       // of the latest start or run
     std::uint64_t generation_ = 0;                       // of the current worker
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // calls in flight outlive this object
 };
 
 }  // namespace iw::note
