@@ -9,6 +9,8 @@
 #include <plugin_note/common/queue/task_queue.h>
 #include <plugin_note/domain/entities/layer_data.h>
 
+#include <lib_base/dependency_registry.h>
+
 #include <QList>
 #include <QString>
 
@@ -29,7 +31,7 @@ struct NotePage {
     void dispose();
 };
 
-class NotePageCache {
+class NotePageCache : public Lifecycle {
 public:
     std::optional<NotePage> getNotePage(int pageNum) const;
     // Caches the page (an older entry of the same page is disposed); once 4 or more pages are
