@@ -5,6 +5,8 @@
 #include <plugin_note/domain/caches/note_page_cache.h>
 #include <plugin_note/injection.h>
 
+#include "fake_note_data_source.h"
+
 #include <core/app_paths.h>
 #include <core/iw_error.h>
 #include <lib_base/translation.h>
@@ -19,15 +21,6 @@
 namespace iw::note {
 namespace {
 
-class CountedSource : public NoteDataSource {
-public:
-    QCoro::Task<bool> verifyFileUseful(QString) override { co_return true; }
-    QCoro::Task<int> updateCheckNote(QString) override { co_return 0; }
-    QCoro::Task<QList<PageOrienEntity>> getPagesOrienInfo(QString, QList<int>) override { co_return {}; }
-    QCoro::Task<bool> generateThumbnails(QString, int, QString, int, int) override { co_return false; }
-    void cancelUpdateFile() override {}
-};
-
 class InjectionTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -41,7 +34,7 @@ protected:
         return {.noteDataSource =
                     [this] {
                         ++sourcesMade;
-                        return std::make_shared<CountedSource>();
+                        return std::make_shared<fakes::FakeNoteDataSource>();
                     },
                 .pdfEngine = [] { return static_cast<MuPdfInst*>(nullptr); },
                 .beforePageCache = {}};

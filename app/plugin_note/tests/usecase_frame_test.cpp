@@ -3,6 +3,8 @@
 #include <plugin_note/domain/repositories.h>
 #include <plugin_note/domain/usecases/upgrade_note_usecases.h>
 
+#include "fake_note_data_source.h"
+
 #include <core/iw_error.h>
 #include <test_support/run_task.h>
 
@@ -43,18 +45,8 @@ TEST(UseCaseFrameTest, FailuresWithEqualMessagesAreEqual) {
     EXPECT_NE(Result<int>::failure(CommonFailure("a")), Result<int>::value(1));
 }
 
-class CancelCountingSource : public NoteDataSource {
-public:
-    QCoro::Task<bool> verifyFileUseful(QString) override { co_return true; }
-    QCoro::Task<int> updateCheckNote(QString) override { co_return 0; }
-    QCoro::Task<QList<PageOrienEntity>> getPagesOrienInfo(QString, QList<int>) override { co_return {}; }
-    QCoro::Task<bool> generateThumbnails(QString, int, QString, int, int) override { co_return false; }
-    void cancelUpdateFile() override { ++cancels; }
-    int cancels = 0;
-};
-
 TEST(UseCaseFrameTest, CancellingAVerifyUpgradeReachesTheDataSourceOnce) {
-    auto source = std::make_shared<CancelCountingSource>();
+    auto source = std::make_shared<fakes::FakeNoteDataSource>();
     VerifyUpgradeNoteUseCase useCase(std::make_shared<NoteRepositoryImpl>(source));
     useCase.cancel();  // nothing running: returns at once
     EXPECT_EQ(source->cancels, 1);
