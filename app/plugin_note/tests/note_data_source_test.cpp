@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <future>
 #include <memory>
 
@@ -58,6 +60,9 @@ TEST_F(NoteDataSourceTest, HeldWorkerStartsFallBackToTheLibraryThread) {
                                                        },
                                                        .endsBeforeHandshake = {}});
     test::runTask(source->started());
+    // The three first starts are held before any restart is asked for, so no restart is.
+    for (int i = 0; i < 10000 && *starts < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(*starts, 3);
     EXPECT_TRUE(test::runTask(source->verifyFileUseful(pics)));
     EXPECT_EQ(test::runTask(source->updateCheckNote(pics)), 0);
     EXPECT_EQ(test::runTask(source->getPagesOrienInfo(pics, {1, 2})), (QList<PageOrienEntity>{{1, 1000}, {2, 1090}}));
