@@ -110,30 +110,26 @@ void BM_RenderHandwrittenPage(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderHandwrittenPage)->Arg(1)->Arg(iw::bench::allCores())->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
-std::string run(const char* benchmark, int cores) {
-    return std::string(benchmark) + "/" + std::to_string(cores) + "/repeats:5/real_time";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    using iw::bench::coresRun;
     // The renders log every step; the measurement is of the work, not of the log.
     FLAGS_minloglevel = google::GLOG_FATAL;
     const int all = iw::bench::allCores();
-    const std::string cores = " (" + std::to_string(all) + " cores)";
+    const std::string cores = "all cores (" + std::to_string(all) + "): ";
     return iw::bench::runWithRatios(
         argc, argv,
-        {{run("BM_Memcpy", 1), run("BM_Composite", 1), "one core: composite of three pictures / memcpy of one",
+        {{coresRun("BM_Memcpy", 1), coresRun("BM_Composite", 1), "one core: composite of three pictures / memcpy of one",
           kCompositeTarget},
-         {run("BM_Memcpy", 1), run("BM_RenderPage", 1), "one core: render of the main-road page / memcpy of one picture",
-          kRenderTarget},
-         {run("BM_Memcpy", 1), run("BM_RenderHandwrittenPage", 1),
+         {coresRun("BM_Memcpy", 1), coresRun("BM_RenderPage", 1),
+          "one core: render of the main-road page / memcpy of one picture", kRenderTarget},
+         {coresRun("BM_Memcpy", 1), coresRun("BM_RenderHandwrittenPage", 1),
           "one core: render of a handwritten three-layer page / memcpy of one picture", kHandwrittenTarget},
-         {run("BM_Memcpy", all), run("BM_Composite", all), "all cores" + cores + ": composite / split memcpy", 0.0},
-         {run("BM_Memcpy", all), run("BM_RenderPage", all), "all cores" + cores + ": main-road render / split memcpy",
-          0.0},
-         {run("BM_Memcpy", all), run("BM_RenderHandwrittenPage", all),
-          "all cores" + cores + ": handwritten render / split memcpy", 0.0}},
-        {{run("BM_RenderHandwrittenPage", 1), "kernel_share", "one core: system time / CPU time of the handwritten render",
-          kKernelShareLimit}});
+         {coresRun("BM_Memcpy", all), coresRun("BM_Composite", all), cores + "composite / split memcpy", 0.0},
+         {coresRun("BM_Memcpy", all), coresRun("BM_RenderPage", all), cores + "main-road render / split memcpy", 0.0},
+         {coresRun("BM_Memcpy", all), coresRun("BM_RenderHandwrittenPage", all),
+          cores + "handwritten render / split memcpy", 0.0}},
+        {{coresRun("BM_RenderHandwrittenPage", 1), "kernel_share",
+          "one core: system time / CPU time of the handwritten render", kKernelShareLimit}});
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace iw::bench {
@@ -26,6 +27,11 @@ inline int allCores() {
 inline void useCores(benchmark::State& state) {
     allCores();
     cv::setNumThreads(static_cast<int>(state.range(0)));
+}
+
+// The name a benchmark registered with ->Arg(cores)->UseRealTime()->Repetitions(5) reports.
+inline std::string coresRun(const char* benchmark, int cores) {
+    return std::string(benchmark) + "/" + std::to_string(cores) + "/repeats:5/real_time";
 }
 
 // memcpy of bytes per iteration, split into one stripe per core.

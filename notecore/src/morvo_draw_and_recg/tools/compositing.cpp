@@ -39,22 +39,24 @@ bool sameSizeOperands(const cv::Mat& source, const cv::Mat& destination) {
 template <int count>
 bool allTransparent(const unsigned char* fg) {
     constexpr std::uint64_t kTwoAlphas = 0xFF000000FF000000ULL;
-    std::uint64_t words[count / 2];
-    std::memcpy(words, fg, sizeof words);
     std::uint64_t alphas = 0;
-    for (const std::uint64_t word : words) alphas |= word;
+    for (int pair = 0; pair < count / 2; ++pair) {
+        std::uint64_t two;
+        std::memcpy(&two, fg + 8 * pair, sizeof two);
+        alphas |= two;
+    }
     return (alphas & kTwoAlphas) == 0;
 }
 
 // One row of the composite. Into the background, transparent foreground pixels change
-// nothing, so runs of them (most of a page's layer) are passed over eight, then two pixels at
-// a time.
+// nothing, so runs of them (most of a page's layer) are passed over sixteen pixels (a cache
+// line), then two at a time.
 void blendRow(const unsigned char* fg, const unsigned char* bg, unsigned char* out, int columns) {
     int column = 0;
     while (column < columns) {
         if (out == bg) {
-            if (column + 8 <= columns && allTransparent<8>(fg + 4 * column)) {
-                column += 8;
+            if (column + 16 <= columns && allTransparent<16>(fg + 4 * column)) {
+                column += 16;
                 continue;
             }
             if (column + 2 <= columns && allTransparent<2>(fg + 4 * column)) {
