@@ -1,8 +1,8 @@
-// Eight threads, as the note viewer's workers and page preloading call libnotecore.so, each with
-// a context of its own, render, thumbnail and query the pages of one handwritten note for a
-// fixed number of rounds. Every thread's outputs must be byte-identical to those of one thread
-// alone. The tsan preset runs the same test with more rounds under ThreadSanitizer, which fails
-// the run on any report.
+// Eight threads, as the note viewer's workers and page preloading call the library's C
+// exports, each with a context of its own, render, thumbnail and query the pages of one
+// handwritten note for a fixed number of rounds. Every thread's outputs must be byte-identical
+// to those of one thread alone. The tsan preset runs the same test with more rounds under
+// ThreadSanitizer, which fails the run on any report.
 
 #include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
