@@ -1,22 +1,34 @@
-// A page turn of the note viewer: compositing three 1404 x 1872 BGRA pictures (MAINLAYER's over
-// LAYER1's with copyMat, the stack over the background with overlayImage_back; target <= 6x)
-// and the whole render of the main-road page with fetchNotePageCimage (file reads, three RLE
-// decodes, palettes, composite; target <= 20x), each against memcpy of one picture's bytes.
+// A page turn of the note viewer, each against memcpy of one 1404 x 1872 BGRA picture's bytes:
+// - compositing three pictures (MAINLAYER's over LAYER1's with copyMat, the stack over the
+//   background with overlayImage_back; target <= 6x);
+// - the whole fetchNotePageCimage of the main-road page (file reads, three RLE decodes,
+//   palettes, composite; target <= 20x);
+// - a handwritten page (three handwritten layers over a lined background) through
+//   loadNotePageBitmapForPC, as the viewer asks for it (target <= 12x), with the process's user
+//   and system time beside it: system time must stay below 15 % of the render's CPU time.
+// Each is measured on one core (OpenCV set to one thread, against memcpy on one core) and on
+// all cores (against memcpy split over as many threads); the targets are of the one-core
+// figures.
 
 #include "IwProcess/IwDataProcess/iw_data_load.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_load.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 #include "note_fixture/handwritten_layer.h"
 #include "note_fixture/main_road_note.h"
+#include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
+#include "notecore/notecore.h"
 
-#include "support/memcpy_baseline.h"
+#include "support/cpu_times.h"
+#include "support/opencv_cores.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +37,8 @@ constexpr int kHeight = iw::test::kMainRoadHeight;
 constexpr std::size_t kPictureBytes = std::size_t(kWidth) * kHeight * 4;
 constexpr double kCompositeTarget = 6.0;
 constexpr double kRenderTarget = 20.0;
+constexpr double kHandwrittenTarget = 12.0;
+constexpr double kKernelShareLimit = 0.15;
 
 // A handwritten layer as the layer palette colours it.
 cv::Mat layerPicture(std::uint32_t seed) {
@@ -32,10 +46,11 @@ cv::Mat layerPicture(std::uint32_t seed) {
     return notecore::convertTo32BitMatForLayer(cv::Mat(kHeight, kWidth, CV_8UC1, pixels.data()));
 }
 
-void BM_MemcpyBaseline(benchmark::State& state) { iw::bench::copyBytesEachIteration(state, kPictureBytes); }
-BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+void BM_Memcpy(benchmark::State& state) { iw::bench::copyBytesOnCores(state, kPictureBytes); }
+BENCHMARK(BM_Memcpy)->Arg(1)->Arg(iw::bench::allCores())->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
 void BM_Composite(benchmark::State& state) {
+    iw::bench::useCores(state);
     const cv::Mat main = layerPicture(7);
     const cv::Mat layer1 = layerPicture(8);
     const cv::Mat background(kHeight, kWidth, CV_8UC4, cv::Scalar(201, 201, 201, 255));
@@ -50,9 +65,10 @@ void BM_Composite(benchmark::State& state) {
         benchmark::DoNotOptimize(page.data);
     }
 }
-BENCHMARK(BM_Composite)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_Composite)->Arg(1)->Arg(iw::bench::allCores())->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
 void BM_RenderPage(benchmark::State& state) {
+    iw::bench::useCores(state);
     const iw::test::TempFolder folder;
     const std::string path = folder.file("page.note");
     iw::test::writeMainRoadNote(path);
@@ -72,15 +88,48 @@ void BM_RenderPage(benchmark::State& state) {
         benchmark::DoNotOptimize(picture.data);
     }
 }
-BENCHMARK(BM_RenderPage)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_RenderPage)->Arg(1)->Arg(iw::bench::allCores())->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+
+void BM_RenderHandwrittenPage(benchmark::State& state) {
+    iw::bench::useCores(state);
+    const iw::test::TempFolder folder;
+    const std::string path = folder.file("handwritten.note");
+    iw::test::PagedNotePlan plan;
+    plan.pages.resize(1);
+    plan.pages[0].extraLayers = 2;
+    plan.pages[0].strokes = 200;
+    iw::test::buildPagedNote(plan).file.writeFile(path);
+    const iw::bench::CpuTimes start = iw::bench::cpuTimesNow();
+    for (auto _ : state) {
+        const CNoteImage image = loadNotePageBitmapForPC(path.c_str(), 1, 1.0f);
+        if (!image.pixel) std::abort();
+        benchmark::DoNotOptimize(image.pixel);
+        freeCNoteImage(image);
+    }
+    iw::bench::reportCpuTimes(state, start);
+}
+BENCHMARK(BM_RenderHandwrittenPage)->Arg(1)->Arg(iw::bench::allCores())->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    using iw::bench::coresRun;
     // The renders log every step; the measurement is of the work, not of the log.
     FLAGS_minloglevel = google::GLOG_FATAL;
+    const int all = iw::bench::allCores();
+    const std::string cores = "all cores (" + std::to_string(all) + "): ";
     return iw::bench::runWithRatios(
         argc, argv,
-        {{"BM_MemcpyBaseline/repeats:5/real_time", "BM_Composite/repeats:5/real_time", "composite of three pictures / memcpy of one", kCompositeTarget},
-         {"BM_MemcpyBaseline/repeats:5/real_time", "BM_RenderPage/repeats:5/real_time", "render of the main-road page / memcpy of one picture", kRenderTarget}});
+        {{coresRun("BM_Memcpy", 1), coresRun("BM_Composite", 1), "one core: composite of three pictures / memcpy of one",
+          kCompositeTarget},
+         {coresRun("BM_Memcpy", 1), coresRun("BM_RenderPage", 1),
+          "one core: render of the main-road page / memcpy of one picture", kRenderTarget},
+         {coresRun("BM_Memcpy", 1), coresRun("BM_RenderHandwrittenPage", 1),
+          "one core: render of a handwritten three-layer page / memcpy of one picture", kHandwrittenTarget},
+         {coresRun("BM_Memcpy", all), coresRun("BM_Composite", all), cores + "composite / split memcpy", 0.0},
+         {coresRun("BM_Memcpy", all), coresRun("BM_RenderPage", all), cores + "main-road render / split memcpy", 0.0},
+         {coresRun("BM_Memcpy", all), coresRun("BM_RenderHandwrittenPage", all),
+          cores + "handwritten render / split memcpy", 0.0}},
+        {{coresRun("BM_RenderHandwrittenPage", 1), "kernel_share",
+          "one core: system time / CPU time of the handwritten render", kKernelShareLimit}});
 }

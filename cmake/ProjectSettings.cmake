@@ -27,5 +27,10 @@ if(IW_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+if(IW_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Backtraces of the project's error type name the functions of the program too.
 add_link_options(-rdynamic)

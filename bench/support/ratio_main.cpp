@@ -2,39 +2,60 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace iw::bench {
 namespace {
 
-// Console output plus the real time per iteration of each benchmark; of a benchmark run with
-// repetitions, the fastest (the one least disturbed by other work on the machine).
+// Console output plus the real time per iteration and the counters of each benchmark; of a
+// benchmark run with repetitions, those of the fastest (the one least disturbed by other work on
+// the machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto [slot, added] = realTime_.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-                if (!added) slot->second = std::min(slot->second, run.GetAdjustedRealTime());
+                const auto [slot, added] = fastest_.emplace(run.benchmark_name(), Fastest{run.GetAdjustedRealTime(), run.counters});
+                if (!added && run.GetAdjustedRealTime() < slot->second.realTime)
+                    slot->second = {run.GetAdjustedRealTime(), run.counters};
             }
         ConsoleReporter::ReportRuns(runs);
     }
     double realTime(const std::string& name) const {
-        const auto found = realTime_.find(name);
-        return found == realTime_.end() ? 0.0 : found->second;
+        const auto found = fastest_.find(name);
+        return found == fastest_.end() ? 0.0 : found->second.realTime;
+    }
+    const benchmark::UserCounters* counters(const std::string& name) const {
+        const auto found = fastest_.find(name);
+        return found == fastest_.end() ? nullptr : &found->second.counters;
     }
 
 private:
-    std::map<std::string, double> realTime_;
+    struct Fastest {
+        double realTime;
+        benchmark::UserCounters counters;
+    };
+    std::map<std::string, Fastest> fastest_;
 };
+
+std::string countersText(const benchmark::UserCounters* counters) {
+    std::string text;
+    if (!counters) return text;
+    for (const auto& [name, counter] : *counters) {
+        char value[64];
+        std::snprintf(value, sizeof value, "%s%s %.3g", text.empty() ? " [" : ", ", name.c_str(), counter.value);
+        text += value;
+    }
+    return text.empty() ? text : text + "]";
+}
 
 }  // namespace
 
 int runWithRatio(int argc, char** argv, const RatioTarget& ratio) { return runWithRatios(argc, argv, {ratio}); }
 
-int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios) {
+int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios, const std::vector<CounterLimit>& limits) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
@@ -47,8 +68,21 @@ int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios)
         const double measured = reporter.realTime(ratio.measured);
         if (baseline <= 0.0 || measured <= 0.0) continue;
         const double value = measured / baseline;
-        std::printf("%s: %.2fx (target <= %gx)\n", ratio.label.c_str(), value, ratio.target);
-        met = met && value <= ratio.target;
+        const std::string counters = countersText(reporter.counters(ratio.measured));
+        if (ratio.target <= 0.0) {
+            std::printf("%s: %.2fx (reported)%s\n", ratio.label.c_str(), value, counters.c_str());
+            continue;
+        }
+        std::printf("%s: %.2fx (target %s %gx)%s\n", ratio.label.c_str(), value, ratio.atLeast ? ">=" : "<=",
+                    ratio.target, counters.c_str());
+        met = met && (ratio.atLeast ? value >= ratio.target : value <= ratio.target);
+    }
+    for (const CounterLimit& limit : limits) {
+        const benchmark::UserCounters* counters = reporter.counters(limit.benchmark);
+        if (!counters || counters->count(limit.counter) == 0) continue;
+        const double value = counters->at(limit.counter).value;
+        std::printf("%s: %.3g (limit <= %g)\n", limit.label.c_str(), value, limit.limit);
+        met = met && value <= limit.limit;
     }
     return met ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // The common main of a benchmark that is judged against a baseline measured in the same run:
 // runs the registered benchmarks, prints "<label>: <ratio>x (target <= <target>x)" and exits 1
 // when the ratio misses the target. A filtered run that lacks either benchmark prints no ratio.
+// The measured benchmark's counters (cpu_times.h) are printed beside its ratio.
 
 #include <string>
 #include <vector>
@@ -12,11 +13,23 @@ struct RatioTarget {
     std::string baseline;  // benchmark names as registered
     std::string measured;
     std::string label;     // "obfuscateSignature / address-match baseline"
-    double target = 1.0;
+    double target = 1.0;   // 0: the ratio is reported only
+    // The ratio must reach the target rather than stay below it (a speed-up).
+    bool atLeast = false;
+};
+
+// A counter of one benchmark that must stay at or below a limit ("kernel_share" <= 0.15).
+struct CounterLimit {
+    std::string benchmark;
+    std::string counter;
+    std::string label;
+    double limit = 1.0;
 };
 
 int runWithRatio(int argc, char** argv, const RatioTarget& ratio);
-// The same for several ratios of one run: one line each, exit 1 when any misses its target.
-int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios);
+// The same for several ratios of one run: one line each, exit 1 when any misses its target or
+// a counter passes its limit.
+int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios,
+                  const std::vector<CounterLimit>& limits = {});
 
 }  // namespace iw::bench

@@ -13,9 +13,16 @@
  *   have a free... export are released through it, the others with free(): first every string
  *   of every item, then the item array. A record that reports a failure has a zero count and
  *   null pointers and may be handed to its free export all the same.
- * - Threads: a context is used by one thread at a time, except stopFileUpdate, which may be
- *   called from any thread while an upgrade runs. Creating and freeing contexts is
- *   thread-safe.
+ * - Threads: different contexts may be used on different threads at the same time, and the
+ *   exports that take no context may be called from any thread, also at the same time as each
+ *   other and as calls with contexts. One context is used by one thread at a time, except
+ *   stopFileUpdate, which may be called from any thread while an upgrade runs. Creating and
+ *   freeing contexts is thread-safe. The page geometry set by initNoteProcess and
+ *   markInitProcess is the whole library's (the last call wins). Calls are not serialised per
+ *   file: an export that changes a file must not run while another call reads or changes that
+ *   file. Two set-up exports change the process itself: logInitNative (glog's flags) belongs to
+ *   start-up, before other threads call in; initLocale sets the locale on its first call only,
+ *   which should come before other threads call in, and later calls change nothing.
  * - Errors: nothing is thrown across this interface; a failure is logged through the library
  *   log and reported in the result.
  *
@@ -442,10 +449,11 @@ NOTECORE_API bool screenRotation(int64_t context, int32_t rotationType, int32_t 
 /* Asks the context's running upgrade to stop at its next check; callable from any thread. */
 NOTECORE_API void stopFileUpdate(int64_t context);
 NOTECORE_API void setLayersSaveFlagFalse(int64_t context);
-/* Sets the C runtime's locale to UTF-8 for all categories; its name, or null. */
+/* Sets the C runtime's locale to UTF-8 for all categories on the first call of the process;
+ * its name, or null. Later calls only give the name again. */
 NOTECORE_API const char* initLocale(void);
 /* Writes the library's log files ("Note.….log") into the folder, also copying lines to
- * standard error. */
+ * standard error. A start-up call: before other threads call into the library. */
 NOTECORE_API void logInitNative(const char* logDirectory);
 /* data: a NotecoreHostApi of major version 2. 0 when its post entry was taken, else -1. */
 NOTECORE_API int32_t InitHostApiDL(void* data);

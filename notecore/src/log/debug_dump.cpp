@@ -9,7 +9,9 @@ namespace notecore {
 namespace {
 
 std::atomic<bool> dumpEnabled{true};
-std::string pendingText;
+// One text per thread: the lines of one call are collected on the thread that makes it, so
+// calls on other threads neither tear it nor mix their lines into it.
+thread_local std::string pendingText;
 
 std::string_view fileNameOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');

@@ -9,6 +9,8 @@ namespace notecore::log {
 namespace {
 
 std::once_flag initialiseOnce;
+// glog's flags are plain variables: two set-ups at once would tear FLAGS_log_dir.
+std::mutex setUpMutex;
 
 std::string errorNumberText(int errorNumber) {
     char buffer[256];
@@ -30,6 +32,7 @@ void ensureInitialised() {
 
 void logToFilesIn(const std::string& directory) {
     ensureInitialised();
+    std::lock_guard lock(setUpMutex);
     FLAGS_log_dir = directory;
     FLAGS_logtostderr = false;
     FLAGS_alsologtostderr = true;

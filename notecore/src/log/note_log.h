@@ -20,7 +20,9 @@ namespace notecore::log {
 void ensureInitialised();
 
 // From now on lines also go to log files in directory (named "Note.….log", at most 1024 MB
-// each), still copied to standard error, and a fatal signal writes a stack trace.
+// each), still copied to standard error, and a fatal signal writes a stack trace. It sets
+// glog's process-wide flags, which glog reads without our lock: call it at start-up, before
+// other threads log (two calls at once are serialised).
 void logToFilesIn(const std::string& directory);
 
 // The label between the error number and the system's text of a system error line.

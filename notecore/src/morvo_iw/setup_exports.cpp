@@ -10,6 +10,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdint>
+#include <string>
 
 using notecore::ExportLines;
 using notecore::runExport;
@@ -25,14 +26,23 @@ std::int64_t wrappingSum(std::int64_t a, std::int64_t b) {
 
 void hostCallback() { NOTE_LOG(INFO) << "callHost callback called"; }
 
+// setlocale must not run while other threads format or convert text, and the host calls
+// initLocale on the first use of the library by each of its threads. The locale is therefore
+// set on the first call only; later calls give the name it was set to (null if it failed).
+const char* utf8LocaleName() {
+    // glibc has no locale named ".UTF-8"; "C.UTF-8" is the UTF-8 locale every system has.
+    static const std::string name = [] {
+        const char* set = std::setlocale(LC_ALL, "C.UTF-8");
+        return std::string(set ? set : "");
+    }();
+    return name.empty() ? nullptr : name.c_str();
+}
+
 }  // namespace
 
 extern "C" {
 
-NOTECORE_API const char* initLocale(void) {
-    // glibc has no locale named ".UTF-8"; "C.UTF-8" is the UTF-8 locale every system has.
-    return std::setlocale(LC_ALL, "C.UTF-8");
-}
+NOTECORE_API const char* initLocale(void) { return utf8LocaleName(); }
 
 NOTECORE_API void logInitNative(const char* logDirectory) {
     runExport({"logInitNative", ExportLines::None}, [&](notecore::ExportCall& call) {

@@ -3,6 +3,7 @@
 #include "IwProcess/iwgenericsfunction/text_split.h"
 #include "log/note_log.h"
 #include "morvo_draw_and_recg/include/draw_line/cimage.h"
+#include "morvo_draw_and_recg/include/tools/page_mat.h"
 
 #include <algorithm>
 
@@ -65,6 +66,10 @@ WorkImage transparentWorkImage(const PageSize& size) {
     return image;
 }
 
-cv::Mat opaqueWhite(const PageSize& size) { return cv::Mat(size.height, size.width, CV_8UC4, cv::Scalar::all(255)); }
+cv::Mat opaqueWhite(const PageSize& size) {
+    cv::Mat white = newPageMat(size.height, size.width, CV_8UC4);
+    white.setTo(cv::Scalar::all(255));
+    return white;
+}
 
 }  // namespace notecore

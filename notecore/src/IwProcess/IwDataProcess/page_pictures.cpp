@@ -2,13 +2,12 @@
 
 #include "IwProcess/IwDataProcess/page_renderer_table.h"
 #include "IwProcess/IwFileProcess/iw_data_file.h"
+#include "IwProcess/iwgenericsfunction/heap_pixels.h"
 #include "adapter/wfile.h"
 #include "log/note_log.h"
 #include "morvo_draw_and_recg/include/tools/area_resize.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 
 namespace notecore {
@@ -154,18 +153,17 @@ std::int32_t generateMarkThumbnailsImpl(std::string path, int pageNumber, Reques
     // Decoded into exactly the page's pixels: a short stream leaves the rest white, a long one
     // fails instead of running past the buffer.
     const std::uint64_t pixels = std::uint64_t(pageSize.width) * std::uint64_t(pageSize.height);
-    unsigned char* decoded = nullptr;
-    if (layer.fetchCompressedData(&decoded, pixels, 0) != 0) {
-        std::free(decoded);
+    HeapPixels decoded;
+    if (layer.fetchCompressedData(decoded.slot(), pixels, 0) != 0) {
         NOTE_LOG(ERROR) << "uncompresseDataByRLE error";
         return 5;
     }
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owner(decoded, &std::free);
-    if (!decoded || !holdsInk(cv::Mat(pageSize.height, pageSize.width, CV_8UC1, decoded))) {
+    if (!decoded.data() || !holdsInk(cv::Mat(pageSize.height, pageSize.width, CV_8UC1, decoded.data()))) {
         NOTE_LOG(ERROR) << "current page color is empty";
         return 5;
     }
-    const cv::Mat ink = convertTo32BitMatForMark(cv::Mat(pageSize.height, pageSize.width, CV_8UC1, decoded), -1);
+    const cv::Mat ink =
+        convertTo32BitMatForMark(cv::Mat(pageSize.height, pageSize.width, CV_8UC1, decoded.data()), -1);
     return writeScaledPicture(ink, size, pngPath);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A pixel buffer from the C heap, as the layer decoders hand them out and take them back: the
-// decoders free the buffer in the slot and put a new one there, so the slot is the only owner.
+// decoders release the buffer in the slot and put a new one there, so the slot is the only
+// owner. Buffers are the thread's page buffers (page_buffers.h), reused by the next render.
+
+#include "IwProcess/iwgenericsfunction/page_buffers.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -19,12 +21,12 @@ public:
         std::swap(data_, other.data_);
         return *this;
     }
-    ~HeapPixels() { std::free(data_); }
+    ~HeapPixels() { releasePageBuffer(data_); }
 
     // A buffer of size bytes, each set to fill; false (holding nothing) when it cannot be had.
     bool allocate(std::uint64_t size, unsigned char fill) {
-        std::free(data_);
-        data_ = static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size));
+        releasePageBuffer(data_);
+        data_ = static_cast<unsigned char*>(takePageBuffer(size));
         if (data_) std::memset(data_, fill, size);
         return data_ != nullptr;
     }

@@ -30,7 +30,9 @@ bool getUncompresseDataLen(std::uint64_t& pixelCount, const unsigned char* strea
 // The core of the three: decodes with the version's table into output, which the caller owns.
 bool rleDecodeInto(RLE_VERSION version, unsigned char* output, std::uint64_t outputSize, const unsigned char* stream,
                    std::uint64_t streamLength);
-// RLE_0 into a new buffer in *pixels (a buffer it already holds is released first).
+// RLE_0 into a new buffer in *pixels (a buffer it already holds is released first). The buffers
+// are the thread's page buffers (page_buffers.h): malloc'd, best released with
+// releasePageBuffer.
 bool uncompresseDataByRLE(unsigned char** pixels, std::uint64_t outputSize, const unsigned char* stream,
                           std::uint64_t streamLength);
 // RLE_1 into a new buffer in *pixels (a buffer it already holds is released first).

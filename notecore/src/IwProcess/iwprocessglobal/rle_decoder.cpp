@@ -1,6 +1,8 @@
 // The run-length decoders of layer bitmaps, over one decoding core.
 
 #include "IwProcess/iwprocessglobal/rle_codec.h"
+
+#include "IwProcess/iwgenericsfunction/page_buffers.h"
 #include "log/note_log.h"
 
 #include <algorithm>
@@ -62,8 +64,8 @@ bool decodeAllocating(unsigned char** pixels, std::uint64_t outputSize, const un
         NOTE_LOG(ERROR) << "src_data_value nullptr";
         return false;
     }
-    std::free(*pixels);
-    *pixels = static_cast<unsigned char*>(std::malloc(std::max<std::uint64_t>(1, outputSize)));
+    releasePageBuffer(*pixels);
+    *pixels = static_cast<unsigned char*>(takePageBuffer(outputSize));
     if (!*pixels) {
         NOTE_LOG(ERROR) << "dst_data_value malloc fail";
         return false;

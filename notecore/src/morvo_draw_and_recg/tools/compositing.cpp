@@ -35,16 +35,31 @@ bool sameSizeOperands(const cv::Mat& source, const cv::Mat& destination) {
     return true;
 }
 
-// One row of the composite. Into the background, transparent foreground pixels change
-// nothing, so runs of them (most of a page's layer) are passed over two pixels at a time.
-void blendRow(const unsigned char* fg, const unsigned char* bg, unsigned char* out, int columns) {
+// Whether the count pixels from fg (an even count) are all transparent (alpha 0).
+template <int count>
+bool allTransparent(const unsigned char* fg) {
     constexpr std::uint64_t kTwoAlphas = 0xFF000000FF000000ULL;
+    std::uint64_t alphas = 0;
+    for (int pair = 0; pair < count / 2; ++pair) {
+        std::uint64_t two;
+        std::memcpy(&two, fg + 8 * pair, sizeof two);
+        alphas |= two;
+    }
+    return (alphas & kTwoAlphas) == 0;
+}
+
+// One row of the composite. Into the background, transparent foreground pixels change
+// nothing, so runs of them (most of a page's layer) are passed over sixteen pixels (a cache
+// line), then two at a time.
+void blendRow(const unsigned char* fg, const unsigned char* bg, unsigned char* out, int columns) {
     int column = 0;
     while (column < columns) {
-        if (out == bg && column + 1 < columns) {
-            std::uint64_t two;
-            std::memcpy(&two, fg + 4 * column, sizeof two);
-            if ((two & kTwoAlphas) == 0) {
+        if (out == bg) {
+            if (column + 16 <= columns && allTransparent<16>(fg + 4 * column)) {
+                column += 16;
+                continue;
+            }
+            if (column + 2 <= columns && allTransparent<2>(fg + 4 * column)) {
                 column += 2;
                 continue;
             }

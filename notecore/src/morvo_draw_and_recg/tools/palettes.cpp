@@ -3,6 +3,7 @@
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/page_mat.h"
 #include "morvo_draw_and_recg/include/tools/pixel_blend.h"
 
 #include <opencv2/core/utility.hpp>
@@ -79,7 +80,7 @@ cv::Mat convertRows(const cv::Mat& grey, ConvertRow convertRow) {
         return {};
     }
     try {
-        cv::Mat colour(grey.rows, grey.cols, CV_8UC4);
+        cv::Mat colour = newPageMat(grey.rows, grey.cols, CV_8UC4);
         cv::parallel_for_(cv::Range(0, grey.rows), [&](const cv::Range& rows) {
             for (int row = rows.start; row < rows.end; ++row)
                 convertRow(grey.ptr<unsigned char>(row), colour.ptr<std::uint32_t>(row), grey.cols);
@@ -195,7 +196,7 @@ cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& pale
         return {};
     }
     const Palette& colours = paletteOf(palette);
-    cv::Mat stack(layers.front().size(), CV_8UC4);
+    cv::Mat stack = newPageMat(layers.front().size(), CV_8UC4);
     const bool stacked = forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
         unsigned char* out = stack.ptr<unsigned char>(row);
         visitRow(

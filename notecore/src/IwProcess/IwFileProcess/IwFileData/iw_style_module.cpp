@@ -10,6 +10,7 @@
 #include "IwProcess/iwprocessglobal/rle_format.h"
 #include "adapter/wfile.h"
 #include "log/note_log.h"
+#include "morvo_draw_and_recg/include/tools/page_mat.h"
 #include "morvo_draw_and_recg/include/tools/png_as_stored.h"
 #include "morvo_draw_and_recg/include/tools/pointer2mat.h"
 
@@ -172,8 +173,12 @@ std::int32_t getStyle(std::string path, int pageNumber, cv::Mat& image, std::int
     setPageSizeByOrientation(target, targetOrientation, targetModel);
     const cv::Size targetSize(target.width, target.height);
     // At its own size the style is handed over as it is (a resize would only copy it).
-    if (style.size() == targetSize) image = style;
-    else cv::resize(style, image, targetSize, 0, 0, cv::INTER_AREA);
+    if (style.size() == targetSize) {
+        image = style;
+    } else {
+        image.allocator = pageMatAllocator();
+        cv::resize(style, image, targetSize, 0, 0, cv::INTER_AREA);
+    }
     return 0;
 }
 

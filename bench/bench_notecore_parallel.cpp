@@ -1,0 +1,86 @@
+// The note viewer's page preloading: the pages of a 200-page handwritten note (three
+// handwritten layers over a lined background a page) rendered with loadNotePageBitmapForPC by
+// eight threads, each its own share of the pages, against one thread rendering the same pages,
+// in the same run. Target: eight threads at least 5x as fast (on a machine with 8 cores or more).
+// OpenCV is set to one thread, so each caller uses one core and the figure is the library's
+// own scaling; both sides start fresh threads for every iteration.
+
+#include "note_fixture/paged_note.h"
+#include "note_fixture/temp_folder.h"
+#include "notecore/notecore.h"
+
+#include "support/cpu_times.h"
+#include "support/ratio_main.h"
+
+#include <benchmark/benchmark.h>
+#include <glog/logging.h>
+#include <opencv2/core/utility.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kPages = 200;
+constexpr double kSpeedUpTarget = 5.0;
+
+struct BenchNote {
+    iw::test::TempFolder folder;
+    std::string path = folder.file("preload.note");
+
+    BenchNote() {
+        iw::test::PagedNotePlan plan;
+        plan.pages.resize(kPages);
+        for (iw::test::PagedNotePage& page : plan.pages) {
+            page.extraLayers = 2;
+            page.strokes = 200;
+        }
+        iw::test::buildPagedNote(plan).file.writeFile(path);
+    }
+};
+
+const BenchNote& note() {
+    static const BenchNote made;
+    return made;
+}
+
+// Every page once, page p by thread p mod threads; false when any page did not render.
+bool renderAllPages(int threads) {
+    std::atomic<bool> rendered{true};
+    std::vector<std::thread> workers;
+    for (int index = 0; index < threads; ++index)
+        workers.emplace_back([&, index] {
+            for (int page = index + 1; page <= kPages; page += threads) {
+                const CNoteImage image = loadNotePageBitmapForPC(note().path.c_str(), page, 1.0f);
+                if (!image.pixel) rendered = false;
+                freeCNoteImage(image);
+            }
+        });
+    for (std::thread& worker : workers) worker.join();
+    return rendered;
+}
+
+void BM_RenderPages(benchmark::State& state) {
+    cv::setNumThreads(1);
+    note();
+    const iw::bench::CpuTimes start = iw::bench::cpuTimesNow();
+    for (auto _ : state)
+        if (!renderAllPages(static_cast<int>(state.range(0)))) state.SkipWithError("a page did not render");
+    iw::bench::reportCpuTimes(state, start);
+}
+BENCHMARK(BM_RenderPages)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every step of the render logs; the measurement is of the work, not of the log.
+    FLAGS_minloglevel = google::GLOG_FATAL;
+    std::printf("hardware threads: %u\n", std::thread::hardware_concurrency());
+    return iw::bench::runWithRatio(argc, argv,
+                                   {"BM_RenderPages/8/iterations:2/repeats:3/real_time",
+                                    "BM_RenderPages/1/iterations:2/repeats:3/real_time",
+                                    "200 pages: one thread / eight threads (speed-up)", kSpeedUpTarget, true});
+}
