@@ -92,12 +92,9 @@ TEST(PageEditWritePoints, AFailureAtAnyWritePointLeavesTheNoteAsItWas) {
             if (existed) {
                 EXPECT_EQ(readFileBytes(path), before) << edit.name << ", call " << failAt;
             }
-            // A note made before the failure stays as it was made: empty.
-            if (std::filesystem::exists(path)) {
-                EXPECT_TRUE(verifyNoteFileUseful(path.c_str())) << edit.name << ", call " << failAt;
-                if (!existed) {
-                    EXPECT_EQ(test::readFooter(path).countPages(), 0) << edit.name << ", call " << failAt;
-                }
+            // A note made for the edit is there only when the edit succeeded.
+            if (!existed) {
+                EXPECT_FALSE(std::filesystem::exists(path)) << edit.name << ", call " << failAt;
             }
         }
     }

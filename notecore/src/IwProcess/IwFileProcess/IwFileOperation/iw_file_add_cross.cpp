@@ -277,6 +277,8 @@ std::int32_t IwFileAdd::operateNotePagesCrossFileImpl(std::string srcPath, std::
     if (exists) return code;
     if (code == 0 && !rename_sync_file(target.c_str(), dstPath.c_str())) {
         NOTE_LOG_SYSTEM_ERROR("new note rename error.errno:", ErrmsgLabel::Comma);
+        // Renamed but not synced: a failed call leaves no note behind.
+        wfileRemove(dstPath.c_str());
         code = 37;
     }
     if (code != 0) wfileRemove(target.c_str());
