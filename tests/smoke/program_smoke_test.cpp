@@ -22,6 +22,7 @@ namespace {
 
 QStringList expectedInOrder(bool signedIn) {
     return {QStringLiteral("main phase: begin"),
+            QStringLiteral("main phase: textCodec ready"),
             QStringLiteral("main phase: initServices done"),
             QStringLiteral("app version: "),
             QStringLiteral("----------start main----------"),
@@ -40,8 +41,6 @@ qsizetype matchedSoFar(const QStringList& lines, const QStringList& wanted) {
 
 QString appSupport(const QTemporaryDir& data) { return data.path() + QStringLiteral("/inkwarden/inkwarden_tandro"); }
 
-// Runs the program on the data folder until the log holds every wanted text (or a minute
-// passed), ends it and returns the day's log lines.
 void startProgram(QProcess& program, const QTemporaryDir& data, const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -58,21 +57,27 @@ QString logFileOf(const QTemporaryDir& data) {
            QStringLiteral(".log");
 }
 
+// Runs the program on the data folder until the log holds every wanted text (or a minute
+// passed), ends it and returns the day's log lines.
 QStringList runUntilLogged(const QTemporaryDir& data, const QStringList& wanted) {
     QProcess program;
     startProgram(program, data, {});
     if (!program.waitForStarted()) return {};
     const QString logFile = logFileOf(data);
     QStringList lines;
-    QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+    const auto readLines = [&] {
         QFile file(logFile);
         if (file.open(QIODevice::ReadOnly)) lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    };
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        readLines();
         if (matchedSoFar(lines, wanted) == wanted.size()) break;
         program.waitForFinished(100);  // waits on the program, returns early only if it exits
     }
     program.kill();
     program.waitForFinished();
+    readLines();  // a program that ended by itself wrote its last lines before it ended
     return lines;
 }
 
@@ -163,6 +168,26 @@ TEST(ProgramSmoke, AFailedStartUpExitsWithAFailureStatus) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(file.readAll().contains("main init FAILED before/during startup: ")) << name;
     }
+}
+
+TEST(ProgramSmoke, WithoutItsTextCodecLibraryStartUpStopsBeforeAnyWindow) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString emptyFolder = data.path() + QStringLiteral("/libraries");
+    QDir().mkpath(emptyFolder);
+    QDir().mkpath(data.path() + QStringLiteral("/config/inkwarden"));
+    QFile config(data.path() + QStringLiteral("/config/inkwarden/inkwarden_tandro.json"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("{\"nativeLibraries.folder\": \"%1\"}").arg(emptyFolder).toUtf8());
+    config.close();
+
+    const QStringList lines = runUntilLogged(data, {QStringLiteral("main init FAILED")});
+    const auto failed = std::find_if(lines.begin(), lines.end(),
+                                     [](const QString& line) { return line.contains(QStringLiteral("main init FAILED")); });
+    ASSERT_NE(failed, lines.end()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failed->contains(QStringLiteral("ERROR")));
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(emptyFolder + QStringLiteral("/libtext_codec.so")));
+    for (const QString& line : lines) EXPECT_FALSE(line.contains(QStringLiteral("main first frame"))) << line.toStdString();
 }
 
 }  // namespace

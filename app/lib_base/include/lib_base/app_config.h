@@ -5,7 +5,7 @@
 // $XDG_CONFIG_HOME/inkwarden/inkwarden_tandro.json when it exists. No value is ever logged.
 // Safe to read from any thread.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 
@@ -19,6 +19,7 @@ public:
 
 namespace config_keys {
 inline constexpr const char* storePassword = "store.password";
+inline constexpr const char* nativeLibraryFolder = "nativeLibraries.folder";
 }  // namespace config_keys
 
 class AppConfig {
