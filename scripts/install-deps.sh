@@ -37,6 +37,8 @@ packages=(
   openssl sqlcipher sqlite3 unzip tzdata xvfb
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests
   mupdf-tools
+  # The independent check of every PDF the engine writes
+  qpdf
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "export_frame.h"
 #include "handed_out.h"
+#include "pdf_page_access.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,18 +14,6 @@ namespace {
 constexpr OnEngineError kCountFailed{"cannot count number of pages: %s\n", Teardown::Yes};
 constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
 constexpr OnEngineError kPlainErrorKept{"error: %s\n", Teardown::No};
-
-// A /Rotate read from the page's own dictionary: integers only, negatives into 0..359.
-int ownRotation(fz_context* ctx, fz_page* page) {
-    pdf_page* pdfPage = pdf_page_from_fz_page(ctx, page);
-    if (!pdfPage) return 0;
-    pdf_obj* rotate = pdf_dict_get(ctx, pdfPage->obj, PDF_NAME(Rotate));
-    if (!pdf_is_int(ctx, rotate)) return 0;
-    const long long degrees = pdf_to_int64(ctx, rotate);
-    if (degrees >= 0) return static_cast<int>(degrees > INT32_MAX ? INT32_MAX : degrees);
-    const long long turned = degrees % 360;
-    return static_cast<int>(turned == 0 ? 0 : turned + 360);
-}
 
 }  // namespace
 

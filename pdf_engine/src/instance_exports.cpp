@@ -2,6 +2,7 @@
 
 #include "context_ledger.h"
 #include "export_frame.h"
+#include "instance_context.h"
 #include "reported_version.h"
 
 #include <cstdlib>
@@ -17,6 +18,31 @@ constexpr float kLayoutEm = 13;
 constexpr size_t kTextBufferCapacity = 512;
 
 }  // namespace
+
+namespace pdf_engine {
+
+bool startInstanceContext(MuPdfInst* inst) {
+    // MuPDF refuses a context asked for with any version but that of its own headers.
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
+    if (!ctx) {
+        errorLine("cannot create mupdf context\n");
+        return false;
+    }
+    adoptContext(ctx);
+    inst->context = ctx;
+    inst->document = nullptr;
+    inst->textBuffer = nullptr;
+    inst->outline = nullptr;
+    EngineCall call(ctx);
+    if (!call.attempt([&] { fz_register_document_handlers(ctx); })) {
+        errorLine("cannot register document handlers: %s\n", call.message());
+        tearDown(inst);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pdf_engine
 
 extern "C" {
 
@@ -39,23 +65,9 @@ int loadDocument(MuPdfInst* inst, const char* path) {
             errorLine("loadDocument: no instance\n");
             return 1;
         }
-        // MuPDF refuses a context asked for with any version but that of its own headers.
-        fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
-        if (!ctx) {
-            errorLine("cannot create mupdf context\n");
-            return 1;
-        }
-        adoptContext(ctx);
-        inst->context = ctx;
-        inst->document = nullptr;
-        inst->textBuffer = nullptr;
-        inst->outline = nullptr;
+        if (!startInstanceContext(inst)) return 1;
+        fz_context* ctx = inst->context;
         EngineCall call(ctx);
-        if (!call.attempt([&] { fz_register_document_handlers(ctx); })) {
-            errorLine("cannot register document handlers: %s\n", call.message());
-            tearDown(inst);
-            return 1;
-        }
         fz_document* document = nullptr;
         fz_buffer* textBuffer = nullptr;
         const bool opened = call.attempt([&] {

@@ -1,5 +1,6 @@
 // Damaged files: the fixture mutated 2,000 times by a seeded generator (a fixed seed, printed;
-// PDF_ENGINE_MUTATION_SEED chooses another), each copy driven through the exports a reader uses.
+// PDF_ENGINE_MUTATION_SEED chooses another), each copy driven through the exports a reader and
+// an editor use.
 // Every result must be a documented value with its error line; nothing may crash or leak.
 
 #include "engine_fixtures.h"
@@ -123,6 +124,27 @@ std::string readerRound(const std::string& path) {
     return faults;
 }
 
+// The editor's round over a file that opens: the highlight list, a highlight on page 0 and a
+// save to another path. Returns what went wrong, empty when every result was a documented one.
+std::string editorRound(const std::string& path, const std::string& savePath) {
+    std::string faults;
+    MuPdfInst* inst = newMuPdfInst();
+    testing::internal::CaptureStderr();
+    if (loadDocument(inst, path.c_str()) == 0) {
+        const CHighlightInfos infos = testAnnot(inst);
+        if (infos.length < 0 || infos.length > infos.capacity || (!infos.items && infos.capacity != 0))
+            faults += "testAnnot record " + std::to_string(infos.length) + "/" + std::to_string(infos.capacity) + "; ";
+        freeHighlightInfos(infos);
+        fz_quad quad = fz_make_quad(72, 80, 170, 80, 72, 95, 170, 95);
+        if (inst->context) setHighlightOrUnderline(inst, 0, "note", &quad, 1, 0, 1);
+        const int saved = save(inst, savePath.c_str());
+        if (saved != 0 && saved != 1) faults += "save " + std::to_string(saved) + "; ";
+    }
+    testing::internal::GetCapturedStderr();
+    freeMuPdfInst(inst);
+    return faults;
+}
+
 TEST_F(ThreePageTest, DamagedFilesGiveDocumentedResults) {
     const std::uint32_t seed = mutationSeed();
     std::printf("mutation seed %u (PDF_ENGINE_MUTATION_SEED=%u replays it)\n", seed, seed);
@@ -137,6 +159,7 @@ TEST_F(ThreePageTest, DamagedFilesGiveDocumentedResults) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
         const std::string faults = readerRound(path);
         ASSERT_EQ(faults, "") << "round " << round << " of seed " << seed;
+        ASSERT_EQ(editorRound(path, folder_.file("edited.pdf")), "") << "round " << round << " of seed " << seed;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "services/app_database_service.h"
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
+#include "services/note_viewer_registry.h"
 #include "services/object_storage_log.h"
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
@@ -41,7 +42,7 @@ StartupServices StartupServices::standard() {
     services.httpClient = make<IHttpClientSetup, CloudClientsSetup>();
     services.linkDeviceStore = make<IStartupService, LinkDeviceStoreService>();
     services.upgradeService = make<IStartupService, NothingToStartStandIn>();
-    services.noteViewerRegistry = make<IStartupService, NothingToStartStandIn>();
+    services.noteViewerRegistry = make<IStartupService, NoteViewerRegistry>();
     services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
     services.routeTables = make<IRouteTables, RouteTables>();
     services.windowChannel = make<IInstaller, NothingToInstallStandIn>();

@@ -1,7 +1,8 @@
 /*
  * pdf_engine: the PDF engine library of Inkwarden Tandro, a flat C interface over MuPDF
  * (PDF and MuPDF's other document formats): documents, pages, rendering, structured text,
- * links and the outline.
+ * links and the outline; highlight and underline annotations; picture stamps, new documents,
+ * merged pages, page deletion, saving and copies with chosen pages.
  *
  * Conventions of every export of this header:
  * - Instances: newMuPdfInst hands out a MuPdfInst record; the caller keeps it and releases it
@@ -18,9 +19,14 @@
  *   releaseStextPage, releaseLinks and releaseOutline; they stay valid across a teardown or
  *   clearMuPDF, which only retires the engine context until the last of them is released.
  *   Texts (getMetaData, getStringByStextPageRect, formatLinkURI) are malloc'd: release them with
- *   free(). Page pixels are released with freePagePixmap. Releasing null does nothing.
+ *   free(). Page pixels are released with freePagePixmap; highlight lists with
+ *   freeHighlightInfos. Releasing null does nothing.
  * - Output: engine errors are printed to standard error with each export's error line, debug
- *   lines with the prefix "libmupdf debug: ". No file is written; passwords are never printed.
+ *   lines with the prefix "libmupdf debug: "; passwords are never printed.
+ * - Files: save and pdfCloneWithPages write "<path>.update", fsync it, read it back and rename
+ *   it over the path, so the path holds either its old bytes or the complete new file.
+ * - Editing exports work on PDF documents: on another format they print "error: document is
+ *   not pdf" and return their failure value.
  * - Threads: the library takes no locks. An instance and everything obtained from it is used
  *   by one thread at a time; different instances may be used on different threads at once.
  *   The releases may run on any thread that holds the object.
@@ -215,6 +221,60 @@ PDF_ENGINE_API fz_outline* getOutLine2(MuPdfInst* inst);
 PDF_ENGINE_API void releaseOutline(MuPdfInst* inst, fz_outline* outline);
 /* A malloc'd block of the size of fz_outline that nothing in the library reads; free() it. */
 PDF_ENGINE_API fz_outline* newMuPdfOutLine(void);
+
+/* ---- Annotations ---------------------------------------------------------------------- */
+
+/* Adds a highlight (type 0: colorType 1 green, 3 blue, else the engine's default colour) or an
+ * underline (type 1, red) over the quads with the text as contents and fixed creation and
+ * modification dates; other types add nothing. "error: %s\n" on an engine error (no teardown). */
+PDF_ENGINE_API void setHighlightOrUnderline(MuPdfInst* inst, int pageNumber, const char* text, fz_quad* quads,
+                                            int count, int type, int colorType);
+/* Every highlight and underline of the document with the text under its first quad. A page
+ * that cannot be read is left out ("error: %s\n"). {0, 10, items} when there are none,
+ * {0, 0, null} without memory; released with freeHighlightInfos. */
+PDF_ENGINE_API CHighlightInfos testAnnot(MuPdfInst* inst);
+PDF_ENGINE_API void freeHighlightInfos(CHighlightInfos infos);
+/* Deletes the annotations of the type with count quads of which one lies inside its rectangle
+ * (no teardown on an engine error). */
+PDF_ENGINE_API void deleteAnnotationByType(MuPdfInst* inst, int pageNumber, fz_rect* rects, int count, int type);
+/* Sets the contents of the first annotation of the type one of whose quads holds one of the
+ * rectangles: 1 set, 0 none matched or an engine error (no teardown). */
+PDF_ENGINE_API int setAnnotationContents(MuPdfInst* inst, int pageNumber, fz_rect* rects, int count, const char* text,
+                                         int type);
+/* The low-level walk of a page's annotations; teardown on an engine error. */
+PDF_ENGINE_API pdf_annot* pdfFirstAnnot(MuPdfInst* inst, pdf_page* page);
+PDF_ENGINE_API pdf_annot* pdfNextAnnot(MuPdfInst* inst, pdf_annot* annot);
+/* 1 when the annotation's rectangle is its own shape (no quad points, ink list, vertices or
+ * line), else 0; -1 on an engine error. */
+PDF_ENGINE_API int pdfAnnotHasRect(MuPdfInst* inst, pdf_annot* annot);
+/* The quad count of a highlight or underline; -1 for other annotations and on an engine error. */
+PDF_ENGINE_API int pdfQuadPointCount(MuPdfInst* inst, pdf_annot* annot);
+/* The bounds of quad index; the engine's empty rectangle on an engine error. */
+PDF_ENGINE_API fz_rect getRectFromPdfAnnotQuadPoint(MuPdfInst* inst, pdf_annot* annot, int index);
+
+/* ---- Page editing, merging and saving --------------------------------------------------- */
+
+/* Widens the page's own boxes by the repair sizes and lays the picture over the page as its one
+ * stamp "Inkwarden" (drawn over an existing one), turned against the page's /Rotate: 1, or 0
+ * with the page unchanged when the picture cannot be loaded or the page read (no teardown). */
+PDF_ENGINE_API int addBitmap(MuPdfInst* inst, const char* imagePath, int pageNumber, int repairWidth,
+                             int repairHeight);
+/* Makes a context and an empty PDF in the instance (fields overwritten, as loadDocument): 0 / 1. */
+PDF_ENGINE_API int newDocument(MuPdfInst* inst);
+/* Appends all pages of the PDF at path (mergPdf2: from the 0-based firstPage on): 0, or 1 when
+ * the source cannot be used or any page could not be appended (those that could stay). */
+PDF_ENGINE_API int mergPdf(MuPdfInst* inst, const char* path);
+PDF_ENGINE_API int mergPdf2(MuPdfInst* inst, const char* path, int firstPage);
+/* Deletes pages start to end - 1 (clamped; a negative end is the page count). */
+PDF_ENGINE_API void deletePage(MuPdfInst* inst, int start, int end);
+/* Saves the document (compressed) to path, which may be the open document's own file: 0, or 1
+ * without an error line. */
+PDF_ENGINE_API int save(MuPdfInst* inst, const char* path);
+/* Writes to dstPath a copy of the PDF at srcPath with the 1-based pages of the comma list in
+ * its order: 0, or 1 (an unusable list, a destination that is the source, a wrong password,
+ * an engine error). An empty password tries none. Touches no instance. */
+PDF_ENGINE_API int pdfCloneWithPages(const char* dstPath, const char* srcPath, const char* pages,
+                                     const char* password);
 
 #ifdef __cplusplus
 }

@@ -18,10 +18,15 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Links and outline.
     "getLinks", "getLinkDest", "resolveLink", "formatLinkURI", "createLink", "deleteLink", "getOutLine", "getOutLine2",
     "newMuPdfOutLine",
+    // Annotations.
+    "setHighlightOrUnderline", "testAnnot", "deleteAnnotationByType", "setAnnotationContents", "pdfFirstAnnot",
+    "pdfNextAnnot", "pdfAnnotHasRect", "pdfQuadPointCount", "getRectFromPdfAnnotQuadPoint",
+    // Page editing, merging and saving.
+    "addBitmap", "newDocument", "mergPdf", "mergPdf2", "deletePage", "save", "pdfCloneWithPages",
 });
 
 // The releases of what the exports above hand out.
 inline constexpr std::array kReleaseNames =
-    std::to_array<const char*>({"releaseStextPage", "releaseLinks", "releaseOutline", "freeMuPdfInst"});
+    std::to_array<const char*>({"releaseStextPage", "releaseLinks", "releaseOutline", "freeMuPdfInst", "freeHighlightInfos"});
 
 }  // namespace pdf_engine::test

@@ -186,18 +186,51 @@ TEST_F(RealLibraryTest, AWalkOfAHundredPagesReleasesEverything) {
     });
 }
 
-// The library without the editing exports: those fail naming themselves, every time, while the
-// rest of the library works.
-TEST_F(RealLibraryTest, AMissingExportFailsAloneEveryTime) {
+// The editing wrappers end to end on a worker thread: a highlight listed and given a note, a
+// stamp, saves, a merge into a new document and a copy with chosen pages; a failed save raises.
+TEST_F(RealLibraryTest, EditsMergesClonesAndSavesOnAWorkerThread) {
+    const QString picture = QString::fromStdString(folder_.file("marker.png"));
+    const QString saved = QString::fromStdString(folder_.file("saved.pdf"));
+    const QString merged = QString::fromStdString(folder_.file("merged.pdf"));
+    const QString clone = QString::fromStdString(folder_.file("clone.pdf"));
+    QImage marker(20, 20, QImage::Format_RGB888);
+    marker.fill(Qt::red);
+    ASSERT_TRUE(marker.save(picture));
     onFreshThread([&] {
         MuPdfInst* ctx = pdf_engine::newPdfInst();
         ASSERT_EQ(pdf_engine::loadDocument(ctx, qpath_), 0);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const std::string error = errorOf<iw::NativeLibraryError>([&] { pdf_engine::mergPdf(ctx, qpath_); });
-            EXPECT_THAT(error, testing::HasSubstr("mergPdf"));
-            EXPECT_EQ(iw::test::runTask(pdf_engine::getPagePixmap(ctx, 2, 1.0)).size(), QSize(300, 400));
-        }
+        fz_quad quad = fz_make_quad(72, 80, 170, 80, 72, 95, 170, 95);
+        pdf_engine::setHighlightOrUnderline(ctx, 0, QStringLiteral("note"), &quad, 1, 0, 1);
+        CHighlightInfos infos = pdf_engine::testAnnot(ctx);
+        EXPECT_EQ(infos.length, 1);
+        pdf_engine::freeHighlightInfos(infos);
+        fz_rect inside{80, 84, 120, 90};
+        EXPECT_TRUE(pdf_engine::setAnnotationContents(ctx, 0, &inside, 1, QStringLiteral("changed"), 8));
+        EXPECT_EQ(pdf_engine::addBitmap(ctx, picture, 1, 0, 0), 1);
+        pdf_engine::save(ctx, saved);
+        fz_rect around{60, 70, 180, 100};
+        pdf_engine::deleteAnnotationByType(ctx, 0, &around, 1, 8);
+        infos = pdf_engine::testAnnot(ctx);
+        EXPECT_EQ(infos.length, 0);
+        pdf_engine::freeHighlightInfos(infos);
+        EXPECT_THROW(pdf_engine::save(ctx, QString::fromStdString(folder_.file("absent/x.pdf"))), PdfEngineError);
         pdf_engine::freePdfInst(ctx);
+
+        MuPdfInst* fresh = pdf_engine::newPdfInst();
+        ASSERT_EQ(pdf_engine::newDocument(fresh), 0);
+        EXPECT_EQ(pdf_engine::mergPdf(fresh, saved), 0);
+        EXPECT_EQ(pdf_engine::getPageCount(fresh), 3);
+        pdf_engine::save(fresh, merged);
+        pdf_engine::freePdfInst(fresh);
+
+        EXPECT_TRUE(pdf_engine::pdfCloneWithPages(clone, saved, QStringLiteral("3,1"), QString()));
+        MuPdfInst* copy = pdf_engine::newPdfInst();
+        ASSERT_EQ(pdf_engine::loadDocument(copy, clone), 0);
+        EXPECT_EQ(pdf_engine::getPageCount(copy), 2);
+        infos = pdf_engine::testAnnot(copy);
+        EXPECT_EQ(infos.length, 1) << "the highlight of page 1 came along";
+        pdf_engine::freeHighlightInfos(infos);
+        pdf_engine::freePdfInst(copy);
     });
 }
 

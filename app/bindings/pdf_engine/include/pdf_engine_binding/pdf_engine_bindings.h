@@ -7,7 +7,6 @@
 
 #include "native_library/thread_library.h"
 #include "pdf_engine/pdf_engine.h"
-#include "pdf_engine_binding/editing_exports.h"
 
 namespace iw {
 

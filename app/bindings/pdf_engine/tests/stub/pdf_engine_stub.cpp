@@ -3,7 +3,7 @@
 // highlight exports kept. It has no mergPdf, like the library of this build.
 
 #include "../stub/pdf_engine_stub.h"
-#include "pdf_engine_binding/editing_exports.h"
+#include "pdf_engine/pdf_engine.h"
 
 #include <cstdio>
 #include <cstdlib>

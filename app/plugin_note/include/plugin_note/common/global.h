@@ -1,0 +1,37 @@
+#pragma once
+// The shared values of a note window (one set per process, since each window is one): the
+// page size of the open note, layer names, the window id and the folders of the data layer.
+// Folder values are computed on first use, created there, and then kept. UI thread only.
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace iw::note::Global {
+
+// The page size of the note last opened in this window; 1404 x 1872 until one is.
+QSize pageSize();
+void setPageSize(QSize size);
+
+int windowsId();
+void setWindowsId(int id);
+
+// The display names of the layers -1 to 3, indexed by layer id + 1.
+const QStringList& layerList();
+
+// The note root folder: the one a note window preset, else the sync folder's local root.
+QString noteRootDir();
+void setNoteRootDir(const QString& path);
+
+// The application cache folder; determining it creates the two folders below.
+QString appCacheDir();
+// <cache>/.noteCache and <cache>/.data/Note (the per-note data folders).
+QString noteCacheFilePath();
+QString noteDataPath();
+// The log folder of the note library, created on first use.
+QString ffiLogDir();
+
+// Forgets every value; for tests that start two windows in one process.
+void reset();
+
+}  // namespace iw::note::Global

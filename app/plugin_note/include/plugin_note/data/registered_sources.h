@@ -1,0 +1,74 @@
+#pragma once
+// The repositories and data sources of the note data layer besides the note ones. Each holds
+// what it is made with; their operations come with the features that use them.
+
+#include <pdf_engine_binding/pdf_engine.h>
+
+#include <memory>
+
+namespace iw::note {
+
+class WindowsDataSource {};
+class MyScriptDataSource {};
+
+// Keeps the window's PDF engine instance for the window's life.
+class PdfDataSource {
+public:
+    explicit PdfDataSource(MuPdfInst* engine) : engine_(engine) {}
+    ~PdfDataSource();
+    PdfDataSource(const PdfDataSource&) = delete;
+    PdfDataSource& operator=(const PdfDataSource&) = delete;
+
+    MuPdfInst* engine() const { return engine_; }
+
+private:
+    MuPdfInst* engine_;
+};
+
+// The note package's network source over the shared HTTP client.
+class NetDataSource {};
+// The note package's database source.
+class DBDatasource {};
+
+class WindowsRepository {};
+class PdfRepository {};
+class MyScriptRepository {};
+class NetRepository {};
+class DBRepository {};
+
+class WindowsRepositoryImpl : public WindowsRepository {
+public:
+    explicit WindowsRepositoryImpl(std::shared_ptr<WindowsDataSource> source) : source_(std::move(source)) {}
+
+private:
+    std::shared_ptr<WindowsDataSource> source_;
+};
+
+class PdfRepositoryImp : public PdfRepository {
+public:
+    explicit PdfRepositoryImp(std::shared_ptr<PdfDataSource> source) : source_(std::move(source)) {}
+
+private:
+    std::shared_ptr<PdfDataSource> source_;
+};
+
+class MyScriptRepositoryImpl : public MyScriptRepository {
+public:
+    explicit MyScriptRepositoryImpl(std::shared_ptr<MyScriptDataSource> source) : source_(std::move(source)) {}
+
+private:
+    std::shared_ptr<MyScriptDataSource> source_;
+};
+
+// Keeps nothing: it only makes sure the network source exists.
+class NetRepositoryImpl : public NetRepository {};
+
+class DBRepositoryImpl : public DBRepository {
+public:
+    explicit DBRepositoryImpl(std::shared_ptr<DBDatasource> source) : source_(std::move(source)) {}
+
+private:
+    std::shared_ptr<DBDatasource> source_;
+};
+
+}  // namespace iw::note

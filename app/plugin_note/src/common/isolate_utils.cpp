@@ -1,0 +1,53 @@
+#include <plugin_note/common/isolate_utils.h>
+
+#include "common/thread/worker_ports.h"
+
+#include <plugin_note/common/thread/thread_errors.h>
+
+#include <qcoro/qcorofuture.h>
+
+#include <utility>
+
+namespace iw::note {
+namespace {
+
+std::unique_ptr<IsolateInstance>& instanceSlot() {
+    static std::unique_ptr<IsolateInstance> slot;
+    return slot;
+}
+
+}  // namespace
+
+IsolateSingle::IsolateSingle() : context_(new QObject) {
+    thread_.setObjectName(QStringLiteral("note library"));
+    context_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
+    thread_.start();
+}
+
+IsolateSingle::~IsolateSingle() {
+    thread_.quit();
+    thread_.wait();
+}
+
+QCoro::Task<QVariant> IsolateSingle::invokeMethod(NoteOperation operation, QVariantList args) {
+    auto port = std::make_shared<detail::ReplyPort>();
+    QMetaObject::invokeMethod(
+        context_, [port, operation = std::move(operation), args = std::move(args)] {
+            port->send(detail::replyTo(operation, args));
+        },
+        Qt::QueuedConnection);
+    const std::optional<QVariantList> reply = co_await port->future();
+    if (!reply) throw RemoteError(QStringLiteral("Isolate did not respond"), QStringLiteral("library thread ended"));
+    co_return detail::valueOfReply(*reply);
+}
+
+IsolateInstance& IsolateInstance::instance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new IsolateInstance());
+    return *slot;
+}
+
+void IsolateInstance::reset() { instanceSlot().reset(); }
+
+}  // namespace iw::note

@@ -1,0 +1,127 @@
+// Whole-document edits: a new empty PDF, pages appended from other PDFs, pages deleted, and the
+// document saved through a sibling file.
+
+#include "export_frame.h"
+#include "instance_context.h"
+#include "pdf_page_access.h"
+#include "sibling_write.h"
+
+#include <string>
+
+using namespace pdf_engine;
+
+namespace {
+
+constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
+
+// Appends the source's pages from firstPage on: 0, or 1 when the source is unusable or any
+// page could not be appended (the pages that could stay appended).
+int appendPages(MuPdfInst* inst, const char* path, int firstPage) {
+    auto call = openDocument("mergPdf", inst);
+    if (!call) return 1;
+    fz_context* ctx = call->ctx();
+    pdf_document* target = nullptr;
+    if (!call->attempt([&](fz_context* c, fz_document* doc) { target = requirePdfDocument(c, doc); })) {
+        call->fail(kKeepOpen);
+        return 1;
+    }
+    fz_document* source = nullptr;
+    EngineCall engine(ctx);
+    if (!engine.attempt([&] { source = fz_open_document(ctx, path ? path : ""); })) {
+        errorLine("mergPdf cannot register document handlers: %s\n", engine.message());
+        return 1;
+    }
+    int count = 0;
+    pdf_document* sourcePdf = nullptr;
+    if (!engine.attempt([&] {
+            sourcePdf = requirePdfDocument(ctx, source);
+            count = pdf_count_pages(ctx, sourcePdf);
+        })) {
+        errorLine("mergPdf cannot pdf_count_pages: %s\n", engine.message());
+        fz_drop_document(ctx, source);
+        return 1;
+    }
+    if (count == 0) {
+        fz_drop_document(ctx, source);
+        return 1;
+    }
+    int result = 0;
+    for (int i = firstPage < 0 ? 0 : firstPage; i < count; ++i) {
+        if (engine.attempt([&] { pdf_graft_page(ctx, target, -1, sourcePdf, i); })) continue;
+        errorLine("mergPdf cannot pdf_graft_page pages:%d, error: %s\n", i, engine.message());
+        result = 1;
+    }
+    fz_drop_document(ctx, source);
+    return result;
+}
+
+struct SaveJob {
+    pdf_document* document;
+};
+
+void writeDocument(fz_context* ctx, const char* siblingPath, void* data) {
+    pdf_write_options options;
+    pdf_parse_write_options(ctx, &options, "compress");
+    pdf_save_document(ctx, static_cast<SaveJob*>(data)->document, siblingPath, &options);
+}
+
+}  // namespace
+
+extern "C" {
+
+int newDocument(MuPdfInst* inst) {
+    return shielded("newDocument", 1, [&] {
+        debugLine("newDocument");
+        if (!present("newDocument", inst, "instance")) return 1;
+        if (!startInstanceContext(inst)) return 1;
+        fz_context* ctx = inst->context;
+        EngineCall call(ctx);
+        pdf_document* created = nullptr;
+        if (!call.attempt([&] { created = pdf_create_document(ctx); })) {
+            errorLine("cannot create document: %s\n", call.message());
+            tearDown(inst);
+            return 1;
+        }
+        inst->document = &created->super;
+        return 0;
+    });
+}
+
+int mergPdf(MuPdfInst* inst, const char* path) {
+    return shielded("mergPdf", 1, [&] { return appendPages(inst, path, 0); });
+}
+
+int mergPdf2(MuPdfInst* inst, const char* path, int firstPage) {
+    return shielded("mergPdf2", 1, [&] { return appendPages(inst, path, firstPage); });
+}
+
+void deletePage(MuPdfInst* inst, int start, int end) {
+    shielded("deletePage", [&] {
+        onDocument("deletePage", inst, kKeepOpen, [&](fz_context* ctx, fz_document* doc) {
+            pdf_delete_page_range(ctx, requirePdfDocument(ctx, doc), start, end);
+        });
+    });
+}
+
+int save(MuPdfInst* inst, const char* path) {
+    return shielded("save", 1, [&] {
+        debugLine("save:path %s", path ? path : "(null)");
+        if (!present("save", path, "path")) return 1;
+        auto call = openDocument("save", inst);
+        if (!call) return 1;
+        SaveJob job{nullptr};
+        int pages = 0;
+        if (!call->attempt([&](fz_context* ctx, fz_document* doc) {
+                job.document = requirePdfDocument(ctx, doc);
+                pages = pdf_count_pages(ctx, job.document);
+            })) {
+            call->fail(kKeepOpen);
+            return 1;
+        }
+        // A failed write reads only as its status: the caller reports it.
+        std::string reason;
+        return writeThroughSibling(call->ctx(), path, pages, writeDocument, &job, reason) == WriteOutcome::Written ? 0 : 1;
+    });
+}
+
+}  // extern "C"
