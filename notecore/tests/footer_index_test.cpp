@@ -108,7 +108,7 @@ TEST(FooterIndex, FooterTextItemsAreTheModuleTextItems) {
         std::vector<std::pair<std::string, std::int32_t>> expected, read;
         for (const std::string_view piece : splitByStringViews(text, ">")) {
             const auto [key, value] = keyValueViewsOf(piece, ":");
-            expected.emplace_back(key, atoiLike(value));
+            expected.emplace_back(key, footerItemValue(value));
         }
         forEachFooterItem(text, [&read](std::string_view key, std::int32_t offset) { read.emplace_back(key, offset); });
         EXPECT_EQ(read, expected) << text;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace notecore {
 namespace {
@@ -47,24 +48,32 @@ TEST_F(InPlaceUpgrade, NewHeaderAndATailCopyAfterTheOldOne) {
 }
 
 TEST_F(InPlaceUpgrade, KindChoosesTheTypeWord) {
+    const std::string before = readFileBytes(note);
     for (const auto& [kind, typeWord] : {std::pair{0, "note"}, std::pair{1, "mark"}, std::pair{2, "note"}}) {
+        iw::test::writeFileBytes(note, before);
         ASSERT_EQ(updateNoteAndMark9(unused, note, kind), 0);
         EXPECT_EQ(readFileBytes(note).substr(0, 4), typeWord) << "kind " << kind;
     }
 }
 
-TEST_F(InPlaceUpgrade, RunTwiceTheFooterIsStillFound) {
-    const std::size_t n = readFileBytes(note).size();
-    ASSERT_EQ(updateNoteAndMark9(unused, note, 0), 0);
-    ASSERT_EQ(updateNoteAndMark9(unused, note, 0), 0);
-    EXPECT_EQ(readFileBytes(note).size(), n + 16);
-    EXPECT_TRUE(verifyFileUsefulWithVersion(note.c_str(), "IW_FILE_VER_20220013"));
+TEST_F(InPlaceUpgrade, AFileNotSoundAtTheSourceVersionIsLeftByteForByte) {
+    std::string damaged = readFileBytes(note);
+    damaged.replace(damaged.size() - 4, 4, iw::test::int32Bytes(3));  // a tail that names no footer
+    const std::string upgraded = (updateNoteAndMark9(unused, note, 0), readFileBytes(note));
+    for (const auto& [name, bytes] : {std::pair{"damaged", damaged}, std::pair{"already upgraded", upgraded}}) {
+        iw::test::writeFileBytes(note, bytes);
+        LogCapture log;
+        EXPECT_EQ(updateNoteAndMark9(unused, note, 1), 35) << name;
+        EXPECT_EQ(readFileBytes(note), bytes) << name;
+        EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("verifyFileUsefulWithVersion file error")) << name;
+    }
 }
 
 TEST_F(InPlaceUpgrade, OpenFailureLeavesTheFileUnchanged) {
     const std::string before = readFileBytes(note);
     test::SystemCallSeam seam;
-    seam.calls().fopen = [](const char*, const char*) -> std::FILE* {
+    seam.calls().fopen = [](const char* path, const char* mode) -> std::FILE* {
+        if (std::string_view(mode) != "rb+") return std::fopen(path, mode);
         errno = EACCES;
         return nullptr;
     };
@@ -77,11 +86,12 @@ TEST_F(InPlaceUpgrade, OpenFailureLeavesTheFileUnchanged) {
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("file open failed-----errno:13errmsg:Permission denied"));
 }
 
-TEST_F(InPlaceUpgrade, ATailCopyWrittenInPartIsCutOff) {
+TEST_F(InPlaceUpgrade, ATailCopyWrittenInPartIsUndoneWithTheHeader) {
     const std::string before = readFileBytes(note);
     test::SystemCallSeam seam;
-    seam.calls().fwrite = [](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
-        if (size * count != 8) return std::fwrite(data, size, count, stream);
+    seam.calls().fwrite = [this](const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+        if (size * count != 8 || test::pathOfDescriptor(fileno(stream)) != note)
+            return std::fwrite(data, size, count, stream);
         std::fwrite(data, 1, 4, stream);  // "tail" reaches the file, the offset does not
         errno = ENOSPC;
         return std::size_t{0};
@@ -90,15 +100,17 @@ TEST_F(InPlaceUpgrade, ATailCopyWrittenInPartIsCutOff) {
     EXPECT_EQ(updateNoteAndMark9(unused, note, 0), 18);
 
     seam.calls() = realSystemCalls();
-    const std::string after = readFileBytes(note);
-    EXPECT_EQ(after.substr(0, 24), "noteIW_FILE_VER_20220013");
-    EXPECT_EQ(after.substr(24), before.substr(24));
-    EXPECT_TRUE(verifyFileUsefulWithVersion(note.c_str(), "IW_FILE_VER_20220013"));
+    EXPECT_EQ(readFileBytes(note), before);
+    EXPECT_FALSE(std::filesystem::exists(note + ".rollback"));
 }
 
-TEST_F(InPlaceUpgrade, FailedFinalSyncKeepsTheNewHeader) {
+TEST_F(InPlaceUpgrade, FailedFinalSyncLeavesTheFileAsItWas) {
+    const std::string before = readFileBytes(note);
     test::SystemCallSeam seam;
-    seam.calls().fsync = [](int) {
+    bool failed = false;
+    seam.calls().fsync = [&](int descriptor) {
+        if (failed || test::pathOfDescriptor(descriptor) != note) return ::fsync(descriptor);
+        failed = true;
         errno = EIO;
         return -1;
     };
@@ -107,24 +119,18 @@ TEST_F(InPlaceUpgrade, FailedFinalSyncKeepsTheNewHeader) {
     EXPECT_EQ(updateNoteAndMark9(unused, note, 0), 33);
 
     seam.calls() = realSystemCalls();
-    EXPECT_EQ(readFileBytes(note).substr(0, 24), "noteIW_FILE_VER_20220013");
+    EXPECT_EQ(readFileBytes(note), before);
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("flushfsyncfclose error"));
 }
 
 TEST_F(InPlaceUpgrade, HeaderOnlyStepVerifiesTheResult) {
     const InPlaceHeaderStep step{.typeWord = "note", .targetVersion = "IW_FILE_VER_20220013",
+                                 .sourceVersion = "IW_FILE_VER_20220012",
                                  .openFailureText = "open file failed.errno:", .verify = true};
     const std::string before = readFileBytes(note);
     EXPECT_EQ(runInPlaceHeaderStep(step, note), 0);
     EXPECT_EQ(readFileBytes(note).substr(24), before.substr(24));
-
-    // A tail that names no footer: the header is written, the check then fails.
-    std::string damaged = readFileBytes(note);
-    damaged.replace(damaged.size() - 4, 4, iw::test::int32Bytes(3));
-    iw::test::writeFileBytes(note, damaged);
-    LogCapture log;
-    EXPECT_EQ(runInPlaceHeaderStep(step, note), 35);
-    EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("verifyFileUsefulWithVersion bak file error"));
+    EXPECT_TRUE(verifyFileUsefulWithVersion(note.c_str(), "IW_FILE_VER_20220013"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "IwProcess/iwprocessglobal/trail_record_legacy.h"
 #include "log_capture/log_capture.h"
 #include "note_fixture/file_bytes.h"
+#include "adapter/wfile_lock.h"
 #include "note_fixture/legacy_note.h"
 #include "note_fixture/note_file_builder.h"
 #include "note_fixture/temp_folder.h"
@@ -203,13 +204,20 @@ TEST_F(LegacyConversionTest, RefusalsLeaveTheFileAsItWas) {
     }
 }
 
-TEST_F(LegacyConversionTest, AnExistingSiblingIsRefusedAndLeftAlone) {
+TEST_F(LegacyConversionTest, ASiblingOfALiveConversionIsLeftAloneAndAStaleOneReplaced) {
     const std::string path = write("legacy.note", {.pages = {{}}});
     const std::string before = iw::test::readFileBytes(path);
-    iw::test::writeFileBytes(path + ".update", "someone else's file");
-    EXPECT_EQ(nonLumenFormatUpgrade(common, path), 55);
-    EXPECT_EQ(iw::test::readFileBytes(path), before);
-    EXPECT_EQ(iw::test::readFileBytes(path + ".update"), "someone else's file");
+    iw::test::writeFileBytes(path + ".update", "another conversion's file");
+    {
+        const auto held = ExclusiveFileLock::tryLock(path.c_str());  // that conversion is alive
+        ASSERT_TRUE(held);
+        EXPECT_EQ(nonLumenFormatUpgrade(common, path), 55);
+        EXPECT_EQ(iw::test::readFileBytes(path), before);
+        EXPECT_EQ(iw::test::readFileBytes(path + ".update"), "another conversion's file");
+    }
+    EXPECT_EQ(nonLumenFormatUpgrade(common, path), 0);
+    EXPECT_EQ(iw::test::readFileBytes(path).substr(0, 4), "note");
+    EXPECT_FALSE(std::filesystem::exists(path + ".update"));
 }
 
 TEST_F(LegacyConversionTest, LayerLengthBeyondTheFileIsARead) {

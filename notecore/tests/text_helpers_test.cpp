@@ -136,6 +136,10 @@ TEST(NumberText, IntegersReadAsTheStreamAndStrtolRead) {
         EXPECT_EQ(streamInt32(text), stream.fail() ? 0 : streamed) << '"' << text << '"';
         const auto cut = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtol(text.c_str(), nullptr, 10)));
         EXPECT_EQ(atoiLike(text), cut) << '"' << text << '"';
+        // A footer value outside the int32 range names no block instead of wrapping to one.
+        const long wide = std::strtol(text.c_str(), nullptr, 10);
+        const bool fits = wide >= INT32_MIN && wide <= INT32_MAX;
+        EXPECT_EQ(footerItemValue(text), fits ? cut : kOutOfRangeFooterValue) << '"' << text << '"';
     }
 }
 

@@ -8,12 +8,15 @@
 #include <QDate>
 #include <QDir>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <utime.h>
+
+#include <optional>
 
 namespace {
 
@@ -38,10 +41,7 @@ qsizetype matchedSoFar(const QStringList& lines, const QStringList& wanted) {
 
 QString appSupport(const QTemporaryDir& data) { return data.path() + QStringLiteral("/inkwarden/inkwarden_tandro"); }
 
-// Runs the program on the data folder until the log holds every wanted text (or a minute
-// passed), ends it and returns the day's log lines.
-QStringList runUntilLogged(const QTemporaryDir& data, const QStringList& wanted) {
-    QProcess program;
+void startProgram(QProcess& program, const QTemporaryDir& data, const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
@@ -49,21 +49,35 @@ QStringList runUntilLogged(const QTemporaryDir& data, const QStringList& wanted)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), data.path() + QStringLiteral("/cache"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(IW_PROGRAM_PATH), {});
+    program.start(QStringLiteral(IW_PROGRAM_PATH), arguments);
+}
 
+QString logFileOf(const QTemporaryDir& data) {
+    return appSupport(data) + QStringLiteral("/log/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".log");
+}
+
+// Runs the program on the data folder until the log holds every wanted text (or a minute
+// passed), ends it and returns the day's log lines.
+QStringList runUntilLogged(const QTemporaryDir& data, const QStringList& wanted) {
+    QProcess program;
+    startProgram(program, data, {});
     if (!program.waitForStarted()) return {};
-    const QString logFile = appSupport(data) + QStringLiteral("/log/") +
-                            QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    const QString logFile = logFileOf(data);
     QStringList lines;
-    QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+    const auto readLines = [&] {
         QFile file(logFile);
         if (file.open(QIODevice::ReadOnly)) lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    };
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        readLines();
         if (matchedSoFar(lines, wanted) == wanted.size()) break;
         program.waitForFinished(100);  // waits on the program, returns early only if it exits
     }
     program.kill();
     program.waitForFinished();
+    readLines();  // a program that ended by itself wrote its last lines before it ended
     return lines;
 }
 
@@ -113,6 +127,47 @@ TEST(ProgramSmoke, ASignedInStartPacksYesterdaysLogAndLogsNoSecret) {
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_FALSE(all.contains(token));
     EXPECT_FALSE(all.contains(iw::AppConfig::text(iw::config_keys::storePassword)));
+}
+
+// A secondary window that cannot start ends with a failure status soon after logging why.
+TEST(ProgramSmoke, AFailedStartUpExitsWithAFailureStatus) {
+    const QStringList windowArguments[] = {
+        {QStringLiteral("multi_window")},
+        {QStringLiteral("multi_window"), QStringLiteral("3")},
+        {QStringLiteral("multi_window"), QStringLiteral("x"), QStringLiteral("{}")},
+        {QStringLiteral("multi_window"), QStringLiteral("99999999999"), QStringLiteral("{}")},
+    };
+    for (const QStringList& arguments : windowArguments) {
+        const std::string name = arguments.join(QLatin1Char(' ')).toStdString();
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        QProcess program;
+        startProgram(program, data, arguments);
+        ASSERT_TRUE(program.waitForStarted()) << name;
+        QDeadlineTimer deadline(60000);
+        std::optional<QElapsedTimer> sinceFailedLine;
+        while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+            QFile file(logFileOf(data));
+            if (!sinceFailedLine && file.open(QIODevice::ReadOnly) &&
+                file.readAll().contains("main init FAILED before/during startup: ")) {
+                sinceFailedLine.emplace();
+                sinceFailedLine->start();
+            }
+            program.waitForFinished(20);
+        }
+        const bool ended = program.state() == QProcess::NotRunning;
+        if (!ended) program.kill();
+        program.waitForFinished();
+        ASSERT_TRUE(ended) << name << ": still running after a minute";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_NE(program.exitCode(), 0) << name;
+        if (sinceFailedLine) {
+            EXPECT_LT(sinceFailedLine->elapsed(), 1000) << name;
+        }
+        QFile file(logFileOf(data));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(file.readAll().contains("main init FAILED before/during startup: ")) << name;
+    }
 }
 
 TEST(ProgramSmoke, WithoutItsTextCodecLibraryStartUpStopsBeforeAnyWindow) {

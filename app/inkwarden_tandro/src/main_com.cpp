@@ -3,12 +3,35 @@
 #include "lib_base/alog.h"
 #include "lib_base/flavor.h"
 #include "lib_base/guarded_context.h"
+#include "lib_base/log_writer.h"
 #include "startup_sequence.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 namespace iw::shell {
 namespace {
 
 constexpr int kReportedTraceLines = 8;
+constexpr int kStartupFailureStatus = 1;
+
+// The exit is queued, so the guarded context reports the error first and the flush takes that
+// line too; a queued call also waits for the event loop when the failure comes before it runs.
+QCoro::Task<> runSequence(StartupSequence& sequence, QStringList arguments, StartupFailure onFailure) {
+    try {
+        co_await sequence.run(std::move(arguments));
+    } catch (...) {
+        if (onFailure == StartupFailure::ExitProcess)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    LogWriter::instance().flush();
+                    QCoreApplication::exit(kStartupFailureStatus);
+                },
+                Qt::QueuedConnection);
+        throw;
+    }
+}
 
 }  // namespace
 
@@ -22,16 +45,16 @@ void _mainPhase(const QString& phase) { ALog(QStringLiteral("main phase: ") + ph
 
 void main_com(const QStringList& arguments) {
     setFlavor(Flavor::com);
-    main(arguments);
+    main(arguments, StartupServices::standard(), StartupFailure::ExitProcess);
 }
 
-void main(const QStringList& arguments, StartupServices services) {
+void main(const QStringList& arguments, StartupServices services, StartupFailure onFailure) {
     setGuardedErrorReporter(&_reportError);
     // One sequence per process; it keeps the UI and its timers for the life of the program.
     static StartupSequence* sequence = nullptr;
     delete sequence;
     sequence = new StartupSequence(std::move(services));
-    startDetached(sequence->run(arguments));
+    startDetached(runSequence(*sequence, arguments, onFailure));
 }
 
 }  // namespace iw::shell

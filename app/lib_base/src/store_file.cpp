@@ -97,6 +97,25 @@ QString replaceFile(const QString& path, const QByteArray& data) {
     return replaceFileDurably(path, data, [&path] { return probe(SaveStage::beforeRename, path); });
 }
 
+// A save killed between its two renames leaves the backup missing, older than the store, or a
+// sibling beside it; an unchanged store is never saved again, so the open mends it: the backup is
+// rewritten from the store when it does not hold the same map, and a stale sibling is removed.
+void repairBackup(const Location& location, const Json& map, const StoreKey& key) {
+    const ReadResult backup = readFile(location.backupPath(), key);
+    const QString sibling = location.backupPath() + QStringLiteral(".update");
+    if (backup.state == ReadState::read && backup.map == map) {
+        if (QFile::exists(sibling)) QFile::remove(sibling);
+        return;
+    }
+    const QByteArray text = QByteArray::fromStdString(map.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (const QString failure = replaceFile(location.backupPath(), encode(text, key)); !failure.isEmpty())
+        ALog(QStringLiteral("KeyValueStore: ") + location.name + QStringLiteral(".bak not repaired: ") + failure,
+             ALogMode::error);
+    else
+        ALog(QStringLiteral("KeyValueStore: ") + location.name + QStringLiteral(".bak repaired from the store"),
+             ALogMode::info);
+}
+
 void moveAside(const QString& path, const QString& stamp) {
     const QString target = path + QStringLiteral(".unreadable-") + stamp;
     if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0)
@@ -152,6 +171,7 @@ LoadResult load(const Location& location, const StoreKey& key) {
     if (store.state == ReadState::read || store.state == ReadState::plain) {
         result.map = std::move(store.map);
         result.saveAtOnce = store.state == ReadState::plain;
+        if (!result.saveAtOnce) repairBackup(location, result.map, key);
         return result;
     }
     ReadResult backup = readFile(location.backupPath(), key);

@@ -121,6 +121,36 @@ TEST_P(StoreDamage, Open) {
 INSTANTIATE_TEST_SUITE_P(Rows, StoreDamage, ::testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A save killed between its two renames: the next open mends the backup from a sound store.
+TEST_F(StoreTest, AMissingStaleOrUnreadableBackupIsRewrittenAtTheNextOpen) {
+    const store_file::Location at = location(name);
+    const std::pair<const char*, std::function<void()>> killedSaves[] = {
+        {"backup missing", [&] { QFile::remove(at.backupPath()); }},
+        {"backup older than the store", [] {}},
+        {"backup unreadable", [&] { writeBytes(at.backupPath(), "{\"nonce\": \"00"); }},
+        {"empty sibling beside a current backup",
+         [&] {
+             saveStore(at, current, keyFor(password));
+             writeBytes(at.backupPath() + QStringLiteral(".update"), "");
+         }},
+    };
+    for (const auto& [killedSave, arrange] : killedSaves) {
+        KeyValueStore::forgetOpenStoresForTests();
+        saveBoth(at);
+        arrange();
+        const QByteArray storeBefore = readBytes(at.storePath());
+
+        auto store = openStore(name, dir.path(), password);
+
+        EXPECT_EQ(store->snapshot(), current) << killedSave;
+        EXPECT_EQ(readBytes(at.storePath()), storeBefore) << killedSave;
+        const store_file::ReadResult backupNow = store_file::readFile(at.backupPath(), keyFor(password));
+        EXPECT_EQ(backupNow.state, store_file::ReadState::read) << killedSave;
+        EXPECT_EQ(backupNow.map, current) << killedSave;
+        EXPECT_FALSE(QFile::exists(at.backupPath() + QStringLiteral(".update"))) << killedSave;
+    }
+}
+
 TEST_F(StoreTest, ASaveFailingAfterItsSiblingLeavesTheStoreFileByteIdentical) {
     const store_file::Location at = location(name);
     auto store = openStore(name, dir.path(), password);

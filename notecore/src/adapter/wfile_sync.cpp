@@ -69,6 +69,8 @@ void wfsyncFile(const char* path) {
 
 bool syncFileByPath(const char* path) { return syncOpened(path, O_RDWR); }
 
+bool syncFolderOf(const char* path) { return syncOpened(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY); }
+
 bool rename_sync_file(const char* oldPath, const char* newPath) {
     if (wfileRename(oldPath, newPath) != 0) {
         NOTE_LOG(ERROR) << "Failed to rename file";
@@ -78,7 +80,7 @@ bool rename_sync_file(const char* oldPath, const char* newPath) {
         NOTE_LOG(WARNING) << "rename_sync_file __new_path failed";
         return false;
     }
-    if (!syncOpened(folderOf(newPath).c_str(), O_RDONLY | O_DIRECTORY)) {
+    if (!syncFolderOf(newPath)) {
         NOTE_LOG(WARNING) << "rename_sync_file __new_path folder failed";
         return false;
     }

@@ -13,6 +13,9 @@ void wfsyncFile(const char* path);
 // Opens the file read-write, iwsyncs and closes it.
 bool syncFileByPath(const char* path);
 
+// fsyncs the folder that holds path, so a name created or removed there survives a power cut.
+bool syncFolderOf(const char* path);
+
 // Renames (replacing an existing destination file), then fsyncs the renamed file and the
 // folder holding it, so both the data and the new name are on the device.
 bool rename_sync_file(const char* oldPath, const char* newPath);

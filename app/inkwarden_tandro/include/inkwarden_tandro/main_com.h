@@ -8,12 +8,21 @@
 
 namespace iw::shell {
 
-// The entry of the com build: fixes the build flavour, then runs main.
+// The entry of the com build: fixes the build flavour, then runs main, ending the process
+// when the start-up fails.
 void main_com(const QStringList& arguments);
+
+// What a process does when its start-up sequence fails ("main init FAILED ...").
+enum class StartupFailure {
+    KeepRunning,  // the failure is only reported (tests that run the sequence in-process)
+    ExitProcess,  // the log is flushed and the event loop ends with status 1: a process without
+                  // a window has nothing to do, and a secondary window must never linger
+};
 
 // Starts the start-up sequence inside the guarded context and returns at once. The sequence
 // lives for the rest of the process.
-void main(const QStringList& arguments, StartupServices services = StartupServices::standard());
+void main(const QStringList& arguments, StartupServices services = StartupServices::standard(),
+          StartupFailure onFailure = StartupFailure::KeepRunning);
 
 // The guarded context's handler: one error line with the first 8 lines of the trace.
 void _reportError(const QString& error, const QStringList& trace);

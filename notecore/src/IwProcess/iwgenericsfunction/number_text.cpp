@@ -31,9 +31,11 @@ std::optional<int> parseLeadingInt(std::string_view text) {
 
 int leadingIntOrZero(std::string_view text) { return parseLeadingInt(text).value_or(0); }
 
-std::int32_t atoiLike(std::string_view text) {
-    // Plain digits are the common case: offsets in module texts.
-    if (const std::optional<std::int32_t> plain = plainDigitsValue(text)) return *plain;
+namespace {
+
+// Leading blanks, an optional sign, digits up to the first non-digit, 0 without digits; a number
+// outside the 64-bit range becomes its nearest bound, as strtol gives it.
+std::int64_t leadingInt64(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     const bool negative = at < text.size() && text[at] == '-';
@@ -44,10 +46,24 @@ std::int32_t atoiLike(std::string_view text) {
         const auto digit = static_cast<std::uint64_t>(text[at] - '0');
         magnitude = magnitude > (kLimit + 1 - digit) / 10 ? kLimit + 1 : magnitude * 10 + digit;
     }
-    // Bounds of the 64-bit range, as strtol clamps: 2^63 - 1 and -2^63.
     if (!negative && magnitude > kLimit) magnitude = kLimit;
-    const std::uint64_t bits = negative ? ~magnitude + 1 : magnitude;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    return static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
+}
+
+}  // namespace
+
+std::int32_t atoiLike(std::string_view text) {
+    // Plain digits are the common case: offsets in module texts.
+    if (const std::optional<std::int32_t> plain = plainDigitsValue(text)) return *plain;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(leadingInt64(text))));
+}
+
+std::int32_t footerItemValue(std::string_view text) {
+    if (const std::optional<std::int32_t> plain = plainDigitsValue(text)) return *plain;
+    const std::int64_t value = leadingInt64(text);
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()
+               ? static_cast<std::int32_t>(value)
+               : kOutOfRangeFooterValue;
 }
 
 std::int32_t streamInt32(const std::string& text) {

@@ -18,6 +18,12 @@ int leadingIntOrZero(std::string_view text);
 // optional sign, digits up to the first non-digit, 0 without digits; a number outside the
 // 64-bit range becomes its nearest bound (as strtol gives it), and then keeps its low 32 bits.
 std::int32_t atoiLike(std::string_view text);
+// The value of a footer item (an offset, a length or a counter) as every footer reader and the
+// verifier take it: atoiLike's reading, but a number outside the int32 range, which no file can
+// hold, gives kOutOfRangeFooterValue (a negative value, which names no block) instead of its low
+// 32 bits.
+inline constexpr std::int32_t kOutOfRangeFooterValue = -1;
+std::int32_t footerItemValue(std::string_view text);
 // The value of one to nine plain digits, which is what atoiLike gives for them (no overflow is
 // possible); none for any other text. Inline, as the footer readers ask it of every item.
 inline std::optional<std::int32_t> plainDigitsValue(std::string_view text) {

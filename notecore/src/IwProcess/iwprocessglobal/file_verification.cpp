@@ -132,7 +132,7 @@ bool footerBlocksFit(std::FILE* file, const ItemList& footer, std::int64_t foote
     for (const auto& [key, value] : footer) {
         DEBUGLOG(__FILE__, __LINE__, true, "strKey", key);
         if (key == container::kDirtyKey) continue;
-        const std::int64_t offset = leadingIntOrZero(value);
+        const std::int64_t offset = footerItemValue(value);
         if (offset == 0) continue;
         if (offset > footerAt) {
             NOTE_LOG(ERROR) << "data offset error";
@@ -195,6 +195,12 @@ bool verifyFileUseful(const char* path) {
         return false;
     }
     return true;
+}
+
+bool isSoundCurrentFile(const char* path) {
+    if (readFileTypeAndVersion(path) == kCurrentFileVersion && verifyFileUseful(path)) return true;
+    NOTE_LOG(ERROR) << "file is not a sound current file";
+    return false;
 }
 
 }  // namespace notecore

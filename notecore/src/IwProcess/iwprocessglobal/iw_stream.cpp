@@ -1,6 +1,7 @@
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 
 #include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/edit_rollback.h"
 #include "adapter/system_calls.h"
 #include "adapter/wfile.h"
 #include "adapter/wfile_sync.h"
@@ -76,6 +77,7 @@ std::int64_t streamFileSize(IwStream& stream) {
 }
 
 IwStream iwfopen(const char* path, const char* mode) {
+    recoverInterruptedEdit(path);
     return IwStream(wfileOpen(path, mode), std::string_view(mode) == "rb");
 }
 

@@ -37,7 +37,8 @@ private:
     std::int64_t knownSize_ = -1;  // -1 until asked
 };
 
-// Opens by UTF-8 path with a standard mode ("rb", "rb+", "wb+"). Logs nothing.
+// Opens by UTF-8 path with a standard mode ("rb", "rb+", "wb+"). A file left by a killed edit
+// is put back first (`recoverInterruptedEdit`). Logs nothing else.
 IwStream iwfopen(const char* path, const char* mode);
 
 // The size of the open file, or -1 with errno set. Without buffered output the file system is

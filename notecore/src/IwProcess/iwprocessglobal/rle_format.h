@@ -67,6 +67,21 @@ inline constexpr ByteTable kOldCodeTable = [] {
 // The first version whose streams decode with kCodeTable.
 inline constexpr std::string_view kFirstCodeTableVersion = "IW_FILE_VER_20230015";
 
+// For each code of an old stream, the code under kCodeTable of the pixel it decodes to: a stream
+// mapped pair by pair through it decodes under kCodeTable to the pixels it gave under
+// kOldCodeTable, with the same pairs and lengths.
+inline constexpr ByteTable kOldToCurrentCode = [] {
+    ByteTable table{};
+    for (std::size_t code = 0; code < table.size(); ++code) table[code] = kCodeTable[kOldCodeTable[code]];
+    return table;
+}();
+
+// Maps an old stream in place (every pair's code byte) so that it decodes to the same pixels
+// under kCodeTable.
+inline void recodeOldStream(unsigned char* stream, std::size_t size) {
+    for (std::size_t at = 0; at + 1 < size; at += kPairSize) stream[at] = kOldToCurrentCode[stream[at]];
+}
+
 }  // namespace notecore::rle
 
 namespace notecore {

@@ -14,7 +14,7 @@ namespace notecore {
 
 // Calls add(key, offset) for each item, giving what the module-text rules give: the text cut at
 // every '>' (two in a row make no item) with the byte before each piece dropped, each piece split
-// at its first ':' (without one it is both key and value), the value read by atoiLike.
+// at its first ':' (without one it is both key and value), the value read by footerItemValue.
 template <typename Add>
 void forEachFooterItem(std::string_view text, Add add) {
     const char* const end = text.data() + text.size();
@@ -36,13 +36,13 @@ void forEachFooterItem(std::string_view text, Add add) {
         const char* const separator = find(pieceStart, close, ':');
         if (separator == close) {
             const std::string_view piece(pieceStart, static_cast<std::size_t>(close - pieceStart));
-            add(piece, atoiLike(piece));
+            add(piece, footerItemValue(piece));
             continue;
         }
         const std::string_view key(pieceStart, static_cast<std::size_t>(separator - pieceStart));
         const std::string_view value(separator + 1, static_cast<std::size_t>(close - separator - 1));
         const std::optional<std::int32_t> plain = plainDigitsValue(value);
-        add(key, plain ? *plain : atoiLike(value));
+        add(key, plain ? *plain : footerItemValue(value));
     }
 }
 

@@ -234,6 +234,11 @@ int IwFileIndexModule::countIndexItemsByPrefix(std::string prefix) const {
 
 int IwFileIndexModule::countPages() const { return countIndexItemsByPrefix(std::string(kPageKeyPrefix)); }
 
+bool IwFileIndexModule::hasPage(int page) const {
+    const IwFileIndexItem* item = findItem(std::string(kPageKeyPrefix) + std::to_string(page));
+    return item && item->offset > 0;
+}
+
 void IwFileIndexModule::pagesWithItems(std::vector<int>& pages) const {
     pages.clear();
     for (const IwFileIndexItem& item : items_)

@@ -85,6 +85,8 @@ public:
     // Items whose key begins with the prefix; 0 for an empty prefix (logged).
     int countIndexItemsByPrefix(std::string prefix) const;
     int countPages() const;
+    // Whether the footer names a block for the page (a PAGE key with an offset above 0).
+    bool hasPage(int page) const;
     // The page numbers of the PAGE items, ascending (keys without a page number left out).
     void pagesWithItems(std::vector<int>& pages) const;
 

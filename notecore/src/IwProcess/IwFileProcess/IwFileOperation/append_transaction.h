@@ -1,8 +1,11 @@
 #pragma once
 // An append to the end of a note or mark file that either completes or leaves the file as it
 // was. The edit writes its blocks, a new footer and a new tail after the old end; if anything
-// fails before the new tail is on the device, the file is cut back to the old end and synced,
-// so the old footer and tail are the file's last bytes again and the file reads as before.
+// fails before the new tail is on the device, or the result does not verify, the file is cut
+// back to the old end and synced, so the old footer and tail are the file's last bytes again and
+// the file reads as before. The transaction holds the file's lock from open to its end and keeps
+// a rollback record beside the file meanwhile (`edit_rollback.h`), so a process killed mid-edit
+// leaves a file that the next open puts back as it was.
 //
 //     AppendTransaction append(path);
 //     if (const auto opened = append.open(); opened != AppendOpen::Opened) return ...;
@@ -13,17 +16,22 @@
 // Leaving the scope without a successful commit rolls back, by path, whether or not a writer
 // has already closed the stream.
 
+#include "IwProcess/iwprocessglobal/edit_rollback.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
+#include "adapter/wfile_lock.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace notecore {
 
 enum class AppendOpen {
     Opened,
-    OpenFailed,  // the file cannot be opened "rb+" (logged with errno)
-    TailFailed,  // the tail check or the move to the end failed (logged)
+    OpenFailed,  // the file cannot be opened "rb+", is locked by another edit, or the rollback
+                 // record cannot be written (logged)
+    TailFailed,  // the file is not a sound file of the current version, or the move to its end
+                 // failed (logged); nothing was written
 };
 
 class AppendTransaction {
@@ -33,25 +41,26 @@ public:
     AppendTransaction& operator=(const AppendTransaction&) = delete;
     ~AppendTransaction();
 
-    // Opens the file, checks its tail and records the end, where the stream then stands.
+    // Takes the lock, puts back an interrupted earlier edit, checks the file, records the end
+    // (where the stream then stands) and writes the rollback record.
     AppendOpen open();
     IwStream& stream() { return stream_; }
     // The end of the file before the first appended byte: the offset of the first new block.
     std::int64_t startOffset() const { return start_; }
-    // Flushes, syncs and closes the stream. False after a failure, which rolls back; also
-    // false when the stream was closed by a failing writer.
+    // Flushes, syncs and closes the stream, then verifies the file. False after a failure or a
+    // result that does not verify, which roll back; also false when the stream was closed by a
+    // failing writer.
     bool commit();
 
 private:
     void rollBack();
+    void end();
 
     std::string path_;
     IwStream stream_;
     std::int64_t start_ = 0;
-    bool pending_ = false;  // opened, neither committed nor rolled back
+    std::optional<ExclusiveFileLock> lock_;
+    std::optional<RollbackRecord> record_;  // written: opened, neither committed nor rolled back
 };
-
-// Cuts the file at path back to length and syncs it; logs and gives false on failure.
-bool truncateFileTo(const std::string& path, std::int64_t length);
 
 }  // namespace notecore

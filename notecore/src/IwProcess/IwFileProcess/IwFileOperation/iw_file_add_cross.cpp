@@ -15,6 +15,7 @@
 #include "IwProcess/iwprocessglobal/file_versions.h"
 #include "adapter/wfile.h"
 #include "adapter/wfile_dirs.h"
+#include "adapter/wfile_sync.h"
 #include "log/note_log.h"
 
 #include <algorithm>
@@ -248,22 +249,40 @@ std::int32_t IwFileAdd::operateNotePagesCrossFileImpl(std::string srcPath, std::
         NOTE_LOG(ERROR) << "destPage:" << destPage << " outside 1 to " << count + 1;
         return 24;
     }
+    // A new destination is made and filled as a sibling and moved into place complete, so a
+    // killed copy leaves either no note or the whole one.
+    const std::string target = exists ? dstPath : dstPath + ".update";
     if (!exists) {
-        if (const std::int32_t code = createNote(dstPath, sourceFeature)) {
-            wfileRemove(dstPath.c_str());
+        if (const std::int32_t code = createNote(target, sourceFeature)) {
+            wfileRemove(target.c_str());
             return code;
         }
-        if (!destination.init_datafile(dstPath) ||
+        if (!destination.init_datafile(target) ||
             destination.fileLoad().fetchIndexFilefea(destinationIndex, destinationFeature) != 0) {
             NOTE_LOG(ERROR) << "dstFilePath fetchIndexFilefea error";
+            wfileRemove(target.c_str());
             return 17;
         }
     }
-    AppendTransaction append(dstPath);
-    if (const std::int32_t code = openAppend(append, "fetchModuleIndexSite error")) return code;
-    CrossCopy copy{std::move(source), std::move(sourceIndex), srcPath, std::move(destinationIndex), dstPath,
-                   append, destPage, renewIds};
-    return copyPages(copy, std::move(pages));
+    std::int32_t code = 0;
+    {
+        AppendTransaction append(target);
+        code = openAppend(append, "fetchModuleIndexSite error");
+        if (code == 0) {
+            CrossCopy copy{std::move(source), std::move(sourceIndex), srcPath, std::move(destinationIndex), target,
+                           append, destPage, renewIds};
+            code = copyPages(copy, std::move(pages));
+        }
+    }
+    if (exists) return code;
+    if (code == 0 && !rename_sync_file(target.c_str(), dstPath.c_str())) {
+        NOTE_LOG_SYSTEM_ERROR("new note rename error.errno:", ErrmsgLabel::Comma);
+        // Renamed but not synced: a failed call leaves no note behind.
+        wfileRemove(dstPath.c_str());
+        code = 37;
+    }
+    if (code != 0) wfileRemove(target.c_str());
+    return code;
 }
 
 }  // namespace notecore

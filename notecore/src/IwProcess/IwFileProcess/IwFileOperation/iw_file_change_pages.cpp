@@ -162,7 +162,7 @@ std::int32_t IwFileChange::deletePage(DirtyPair dirty, int page) {
     IwFileFeature feature;
     if (const std::int32_t code = readForDeletion(*this, dataFile, index, feature)) return code;
     const int count = index.countPages();
-    if (page > count) {
+    if (page > count || !index.hasPage(page)) {
         NOTE_LOG(ERROR) << "iPage:" << page << " > " << "pageNum:" << count;
         return 3;
     }
@@ -185,6 +185,12 @@ std::int32_t IwFileChange::deletePages(DirtyPair dirty, std::vector<int> pages) 
     IwFileIndexModule index;
     IwFileFeature feature;
     if (const std::int32_t code = readForDeletion(*this, dataFile, index, feature)) return code;
+    for (const int page : pages) {
+        if (page <= index.countPages() && !index.hasPage(page)) {
+            NOTE_LOG(ERROR) << "page not in the footer:" << page;
+            return 3;
+        }
+    }
     InPlaceEdit edit(path());
     if (const std::int32_t code = edit.begin(index, "fetchModuleIndexSite error")) return code;
     dirty.pages += static_cast<std::int32_t>(pages.size()) - 1;
@@ -232,13 +238,13 @@ std::int32_t IwFileChange::movePage(int src, int dest) {
         NOTE_LOG(ERROR) << "fetchIndexPagefea error";
         return 14;
     }
-    InPlaceEdit edit(path());
-    if (const std::int32_t code = edit.begin(index, "move2FileTail error")) return code;
     const int count = index.countPages();
-    if (src > count || dest > count || src == dest) {
+    if (src > count || dest > count || src == dest || !index.hasPage(src) || !index.hasPage(dest)) {
         NOTE_LOG(ERROR) << "para error";
         return 3;
     }
+    InPlaceEdit edit(path());
+    if (const std::int32_t code = edit.begin(index, "move2FileTail error")) return code;
     const WallTime start = noteClock().now();
     IwFileIndexModule footer = footerWithPageMoved(index, src, dest);
     if (src < dest) NOTE_LOG(INFO) << log::costTime("后移 End.//////////", start);

@@ -1,13 +1,14 @@
 #include "IwProcess/IwFileProcess/iwdatafile/in_place_header_step.h"
 
-#include "IwProcess/IwFileProcess/IwFileOperation/append_transaction.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/edit_rollback.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
+#include "adapter/wfile_lock.h"
 
-#include <filesystem>
+#include <optional>
 
 namespace notecore {
 namespace {
@@ -66,21 +67,26 @@ int writeHeaderAndTail(const InPlaceHeaderStep& step, const std::string& path) {
 }  // namespace
 
 int runInPlaceHeaderStep(const InPlaceHeaderStep& step, const std::string& path) {
-    std::error_code sizeError;
-    const auto oldLength = std::filesystem::file_size(path, sizeError);
-    if (const int code = writeHeaderAndTail(step, path); code != 0) {
-        // A tail copy written in part would end the file with bytes that name no footer: cut
-        // back to the old length, so the old tail ends the file again under the new header.
-        std::error_code grownError;
-        if (step.appendTail && !sizeError && std::filesystem::file_size(path, grownError) != oldLength && !grownError)
-            truncateFileTo(path, static_cast<std::int64_t>(oldLength));
-        return code;
+    std::optional<ExclusiveFileLock> lock;
+    if (!step.callerHoldsLock && !(lock = ExclusiveFileLock::tryLock(path.c_str()))) {
+        NOTE_LOG_SYSTEM_ERROR("file lock failed-----errno:", ErrmsgLabel::Plain);
+        return 1;
     }
-    if (step.verify && !verifyFileUsefulWithVersion(path.c_str(), step.targetVersion)) {
-        NOTE_LOG(ERROR) << "verifyFileUsefulWithVersion bak file error";
+    if (!recoverInterruptedEditLocked(path)) return 1;
+    if (!verifyFileUsefulWithVersion(path.c_str(), step.sourceVersion)) {
+        NOTE_LOG(ERROR) << "verifyFileUsefulWithVersion file error";
         return 35;
     }
-    return 0;
+    const auto record = RollbackRecord::write(path);
+    if (!record) return 1;
+    int code = writeHeaderAndTail(step, path);
+    if (code == 0 && step.verify && !verifyFileUsefulWithVersion(path.c_str(), step.targetVersion)) {
+        NOTE_LOG(ERROR) << "verifyFileUsefulWithVersion bak file error";
+        code = 35;
+    }
+    if (code == 0 && !record->remove()) code = 1;
+    if (code != 0) record->restore();
+    return code;
 }
 
 }  // namespace notecore

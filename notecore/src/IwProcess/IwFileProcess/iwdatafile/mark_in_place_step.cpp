@@ -16,6 +16,7 @@ int runMarkInPlaceStep(const MarkInPlaceStep& step, const std::string& path, con
     const InPlaceHeaderStep header{
         .typeWord = container::kMarkTypeWord,
         .targetVersion = step.targetVersion,
+        .sourceVersion = step.sourceVersion,
         .openFailureText = "open file failed.errno:",
         .verify = true,
         .closeFailureGives25 = step.closeFailureGives25,

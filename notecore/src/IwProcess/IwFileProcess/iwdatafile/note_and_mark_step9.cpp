@@ -9,6 +9,7 @@ int updateNoteAndMark9(IwDataFile& /*dataFile*/, std::string path, int kind) {
     const InPlaceHeaderStep step{
         .typeWord = kind == 1 ? container::kMarkTypeWord : container::kNoteTypeWord,
         .targetVersion = "IW_FILE_VER_20220013",
+        .sourceVersion = "IW_FILE_VER_20220012",
         .openFailureText = "file open failed-----errno:",
         .openFailureLabel = log::ErrmsgLabel::Plain,
         .appendTail = true,

@@ -11,6 +11,8 @@
 #include "IwProcess/iwgenericsfunction/number_text.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
+#include "IwProcess/iwprocessglobal/file_versions.h"
+#include "IwProcess/iwprocessglobal/rle_format.h"
 #include "IwProcess/iwprocessglobal/total_path.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
 #include "log/note_log.h"
@@ -39,6 +41,11 @@ std::int32_t writeLayer(RewriteRun& run, IwLayerFeature& layer, std::string_view
     if (writeModuleItemToFile(run.target, items, ItemOrder::AsGiven)) return 0;
     NOTE_LOG(ERROR) << logName << " writeModuleItemToFile error";
     return 18;
+}
+
+bool crossesToCurrentCodeTable(const RewriteRun& run) {
+    return compareFileVersions(run.sourceVersion, rle::kFirstCodeTableVersion) < 0 &&
+           compareFileVersions(run.step.targetVersion, rle::kFirstCodeTableVersion) >= 0;
 }
 
 // Reads the layer of that key into a fresh record: 0, or 27 with the sibling closed. A page
@@ -114,6 +121,10 @@ std::int32_t copyBitmapLayers(RewriteRun& run, PageRewrite& page) {
         if (const std::int32_t result = readLayer(run, page, name.key, name.logName, layer, found); result != 0)
             return result;
         if (!found) continue;
+        // Bitmaps of a file before the current code table are stored in the old codes: the
+        // step that crosses to the current table recodes them, so they show the same pixels.
+        if (crossesToCurrentCodeTable(run) && layer.hasBitmapData())
+            rle::recodeOldStream(layer.m_p_comopressData.data(), layer.m_lenCompressData);
         if (run.step.adjustLayer) {
             if (const std::int32_t result = run.step.adjustLayer(run, page, name.key, layer); result != 0) return result;
         }

@@ -243,7 +243,8 @@ std::int32_t upgradeHeaderInPlace(RewriteRun& run) {
     if (const std::int32_t result = removeStaleSibling(run); result != 0) return result;
     const std::int32_t result = runInPlaceHeaderStep(
         {.typeWord = container::kNoteTypeWord, .targetVersion = run.step.targetVersion,
-         .openFailureText = "open file failed.errno:", .verify = true},
+         .sourceVersion = run.sourceVersion, .openFailureText = "open file failed.errno:", .verify = true,
+         .callerHoldsLock = run.lock.has_value()},
         run.path);
     if (result != 0) return result;
     NOTE_LOG(INFO) << stepLine(run, " success");

@@ -26,6 +26,7 @@
 #include "IwProcess/iwprocessglobal/trail_record_legacy.h"
 #include "adapter/system_calls.h"
 #include "adapter/wfile.h"
+#include "adapter/wfile_lock.h"
 #include "adapter/wfile_sync.h"
 #include "log/note_clock.h"
 #include "log/note_log.h"
@@ -68,6 +69,7 @@ public:
 private:
     std::int32_t prepare();
     std::int32_t readSource();
+    // Takes the file's lock, removes a stale sibling and creates the sibling exclusively.
     std::int32_t createTarget();
     std::int32_t writeFileHead();
     std::int32_t convertPage(int position, std::int64_t pageOffset);
@@ -86,6 +88,7 @@ private:
     std::string pageStyle_;
     IwStream source_;
     IwStream target_;
+    std::optional<ExclusiveFileLock> lock_;  // on the legacy file, from the sibling's creation on
     bool createdTarget_ = false;
     std::int64_t sourceSize_ = 0;
     std::vector<std::int64_t> pageOffsets_;
@@ -109,10 +112,6 @@ bool LegacyConversion::readSourceBytes(void* into, std::size_t size, const char*
 std::int32_t LegacyConversion::prepare() {
     if (wfileAccess(path_.c_str(), 0) != 0) {
         NOTE_LOG(ERROR) << "oriFilePath not exists";
-        return 55;
-    }
-    if (wfileAccess(targetPath_.c_str(), 0) == 0) {
-        NOTE_LOG(ERROR) << "upgradeFilePath already exists";
         return 55;
     }
     if (endsWith(path_, ".note")) {
@@ -170,6 +169,14 @@ std::int32_t LegacyConversion::readSource() {
 // The sibling is created exclusively and without following links, so a file already there is
 // never written over and never taken for one of ours.
 std::int32_t LegacyConversion::createTarget() {
+    // Under the file's lock a sibling is one a killed conversion left: it goes. A live
+    // conversion holds the lock, and its sibling is left alone.
+    lock_ = ExclusiveFileLock::tryLock(path_.c_str());
+    if (!lock_) {
+        NOTE_LOG(ERROR) << "upgradeFilePath already exists";
+        return 55;
+    }
+    if (wfileRemove(targetPath_.c_str()) == 0) NOTE_LOG(WARNING) << "stale upgradeFilePath removed";
     const int descriptor = wfileOpenFd(targetPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0 && errno == EEXIST) {
         NOTE_LOG(ERROR) << "upgradeFilePath already exists";
