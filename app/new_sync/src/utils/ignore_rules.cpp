@@ -30,7 +30,8 @@ bool isEditorLockOrTempFile(const QString& name) {
     if (name.startsWith(QLatin1String("~WRL")) && name.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive)) return true;
     if (name.startsWith(QLatin1String(".~lock.")) || name == QLatin1String("update.zip")) return true;
     if (endsWithAny(name, {".vsk-wal", ".vsk-shm", ".vsk-journal", ".vsk.prev.jpg", ".docxxx", ".docxxxx"})) return true;
-    if (endsWithAny(name, {".update", ".defrag", ".note.repair", ".defrag.repair", ".update.repair"})) return true;
+    if (endsWithAny(name, {".update", ".defrag", ".note.repair", ".defrag.repair", ".update.repair", ".rollback"}))
+        return true;  // the note library's siblings: rewrites in progress, repairs, rollback records
     if (endsWithAny(name, {".swp", ".swo", ".swn"})) return true;
     if (name.size() > 2 && name.startsWith(u'#') && name.endsWith(u'#')) return true;
     if (name.endsWith(u'~') && name != QLatin1String("~")) return true;
