@@ -7,7 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -88,7 +88,10 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
 
     std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(wire, request.method.toUtf8(), upload));
     ReplyWatch watch(reply.get(), request, upload != nullptr);
-    co_await reply.get();
+    // Resumed on the next loop turn, not inside the finished signal: a limit or a cancel raises
+    // that signal from within QNetworkReply::abort(), which goes on using the reply after it,
+    // and this frame deletes the reply and the watch whose timer may be firing.
+    if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
 
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
