@@ -1,6 +1,8 @@
 #include "inkwarden_tandro/startup_services.h"
 
 #include "app/my_app.h"
+#include "channel/file_open_handler.h"
+#include "channel/window_channel_handler.h"
 #include "package_info.h"
 #include "routes/route_tables.h"
 #include "services/app_database_service.h"
@@ -45,9 +47,9 @@ StartupServices StartupServices::standard() {
     services.noteViewerRegistry = make<IStartupService, NoteViewerRegistry>();
     services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
     services.routeTables = make<IRouteTables, RouteTables>();
-    services.windowChannel = make<IInstaller, NothingToInstallStandIn>();
+    services.windowChannel = [] { return std::make_unique<WindowChannelHandler>(standardFileOpener()); };
     services.application = [] { return std::make_unique<MyApp>(&standardHomeNeighbours); };
-    services.fileDropHandler = make<IInstaller, NothingToInstallStandIn>();
+    services.fileDropHandler = make<IInstaller, FileDropHandler>();
     services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
     services.shellRegistrations = make<IInstaller, NothingToInstallStandIn>();
     services.signInState = make<ISignInState, AuthSignInState>();

@@ -92,6 +92,8 @@ QCoro::Task<> KnowledgeSyncManagerStandIn::reinitialize() {
     co_return;
 }
 
+std::shared_ptr<FileOpener> standardFileOpener() { return std::make_shared<FileOpenerStandIn>(); }
+
 HomeNeighbours standardHomeNeighbours() {
     return HomeNeighbours{
         .syncStatusService = [] { return std::make_shared<SyncStatusServiceStandIn>(); },
@@ -105,7 +107,7 @@ HomeNeighbours standardHomeNeighbours() {
         .tabletLink = std::make_shared<TabletLinkStandIn>(),
         .bindStatusQuery = std::make_shared<BindStatusQueryStandIn>(),
         .noteLibrary = std::make_shared<NoteLibraryStandIn>(),
-        .fileOpener = std::make_shared<FileOpenerStandIn>(),
+        .fileOpener = standardFileOpener(),
         .overlayBridge = &SyncOverlayBridge::instance(),
         // The event loop ends with the code; the program returns it from main.
         .exitProcess = [](int code) { QCoreApplication::exit(code); },

@@ -8,6 +8,8 @@
 namespace iw::shell {
 
 HomeNeighbours standardHomeNeighbours();
+// The file browser's open as the window channel and the home controller use it.
+std::shared_ptr<FileOpener> standardFileOpener();
 
 class SyncStatusServiceStandIn final : public SyncStatusService {
 public:

@@ -1,0 +1,38 @@
+#include "channel/window_channel_handler.h"
+
+#include "core/clock.h"
+#include "lib_base/alog.h"
+#include "lib_base/file_open_service_factory.h"
+#include "method_channels/method_channel.h"
+
+using namespace std::chrono_literals;
+
+namespace iw::shell {
+
+std::optional<QString> firstQuotedPath(const QString& commandLine) {
+    const qsizetype open = commandLine.indexOf(QLatin1Char('"'));
+    if (open < 0) return std::nullopt;
+    const qsizetype close = commandLine.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0) return std::nullopt;
+    return commandLine.mid(open + 1, close - open - 1);
+}
+
+WindowChannelHandler::WindowChannelHandler(std::shared_ptr<FileOpener> opener) : opener_(std::move(opener)) {}
+
+void WindowChannelHandler::install() {
+    channels::MethodChannel(QStringLiteral("com.inkwarden/window"))
+        .setMethodCallHandler([opener = opener_](channels::MethodCall call) -> QCoro::Task<QVariant> {
+            if (call.method != QStringLiteral("receiveFilePath")) co_return QVariant();
+            ALog(QStringLiteral("Received file path: ") + logText(call.arguments));
+            if (call.arguments.typeId() != QMetaType::QString) co_return QVariant();
+            ALog(QStringLiteral(" main() map String"), ALogMode::warning);
+            const std::optional<QString> path = firstQuotedPath(call.arguments.toString());
+            if (!path) co_return QVariant();
+            FileOpenServiceFactory::instance().callFunc(QStringLiteral("backToHome"));
+            co_await clock().sleep(500ms);
+            co_await opener->openFile(*path, std::nullopt);
+            co_return QVariant();
+        });
+}
+
+}  // namespace iw::shell
