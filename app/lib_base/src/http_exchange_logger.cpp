@@ -1,5 +1,6 @@
 #include "lib_base/http_exchange_logger.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <source_location>
@@ -61,6 +62,8 @@ private:
             return QString::fromStdString(json->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         if (const auto* bytes = std::get_if<QByteArray>(&body)) return QStringLiteral("<%1 bytes>").arg(bytes->size());
         if (const auto* stream = std::get_if<StreamBody>(&body)) return QStringLiteral("<%1 bytes>").arg(stream->length);
+        if (const auto* form = std::get_if<MultipartFileBody>(&body))
+            return QStringLiteral("<form data: %1 of %2 bytes>").arg(form->partName).arg(QFileInfo(form->filePath).size());
         return QStringLiteral("null");
     }
 
