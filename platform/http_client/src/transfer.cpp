@@ -107,6 +107,9 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
         buffer->open(QIODevice::ReadOnly);
         upload = buffer.get();
         wire.setHeader(QNetworkRequest::ContentLengthHeader, buffer->size());
+    } else if (request.method == QLatin1String("POST") || request.method == QLatin1String("PUT") || request.method == QLatin1String("PATCH")) {
+        // A method that may carry a body says that it carries none; servers may refuse it otherwise.
+        wire.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     }
 
     std::unique_ptr<QNetworkReply> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
@@ -117,6 +120,10 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw HttpError(kindOf(reply->error()), request, reply->errorString());
+    // A connection lost after the status line (a body cut short) fails the call: a partial
+    // body is never handed on as the answer. Errors from 100 up only echo the HTTP status.
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+        throw HttpError(kindOf(reply->error()), request, reply->errorString());
 
     HttpResponse response;
     response.request = request;

@@ -29,6 +29,9 @@ LoopbackHttpServer::LoopbackHttpServer() : server_(std::make_unique<httplib::Ser
         server_->Patch(pattern, dispatch);
         server_->Options(pattern, dispatch);
     }
+    // One request per connection: a client that keeps its connections (the application's one
+    // shared client outlives each test's server) would otherwise hold the stop for seconds.
+    server_->set_keep_alive_max_count(1);
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
