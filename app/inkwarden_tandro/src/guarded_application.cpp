@@ -2,7 +2,7 @@
 
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 namespace iw::shell {
 

@@ -1,10 +1,10 @@
 #include "startup_sequence.h"
 
 #include "inkwarden_tandro/main_com.h"
-#include "lib_base/app_paths.h"
-#include "lib_base/clock.h"
+#include "core/app_paths.h"
+#include "core/clock.h"
 #include "lib_base/guarded_context.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 using namespace std::chrono_literals;
 
@@ -45,6 +45,7 @@ QCoro::Task<> StartupSequence::run(QStringList arguments) {
 
 QCoro::Task<> StartupSequence::body(QStringList arguments) {
     step(1);  // the UI bindings are the QApplication the host made
+    installALogAsLogSink();
     step(2);
     for (int i = 0; i < arguments.size(); ++i)
         ALog(QStringLiteral(" main()%1 %2").arg(i).arg(arguments[i]), ALogMode::error);

@@ -2,7 +2,7 @@
 // Recording fakes of the start-up services: each writes what it was asked into one journal.
 
 #include "inkwarden_tandro/startup_services.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "lib_base/alog.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/log_extension.h"
 #include "lib_base/log_writer.h"
 
@@ -80,6 +80,10 @@ QString ALog(const LogMessage& message, ALogMode mode, const QString& module, st
 
 LogLineSink aLogSink(ALogMode mode) {
     return [mode](const QString& line, std::source_location where) { ALog(line, mode, {}, where); };
+}
+
+void installALogAsLogSink() {
+    setLogSinkWriter([](const QString& text, ALogMode mode, std::source_location where) { ALog(text, mode, {}, where); });
 }
 
 }  // namespace iw

@@ -1,7 +1,7 @@
 #include "lib_base/base_http_manager.h"
 
 #include "lib_base/console.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/system_proxy_source.h"
 
 #include <QProcessEnvironment>

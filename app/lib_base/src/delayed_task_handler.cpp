@@ -1,6 +1,6 @@
 #include "lib_base/delayed_task_handler.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 namespace iw {
 

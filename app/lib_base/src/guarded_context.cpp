@@ -1,6 +1,6 @@
 #include "lib_base/guarded_context.h"
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "lib_base/log_folder_upkeep.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/clock.h"
-#include "lib_base/iw_error.h"
+#include "core/clock.h"
+#include "core/iw_error.h"
 
 #include <QDateTime>
 #include <QDir>

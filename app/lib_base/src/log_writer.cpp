@@ -1,7 +1,7 @@
 #include "lib_base/log_writer.h"
 
-#include "lib_base/app_paths.h"
-#include "lib_base/clock.h"
+#include "core/app_paths.h"
+#include "core/clock.h"
 
 #include <condition_variable>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "lib_base/push_service.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <QMessageAuthenticationCode>
 

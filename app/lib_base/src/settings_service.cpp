@@ -2,7 +2,7 @@
 
 #include "lib_base/alog.h"
 #include "lib_base/app_config.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/store_values.h"
 

@@ -1,6 +1,6 @@
 #include "lib_base/store_cipher.h"
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

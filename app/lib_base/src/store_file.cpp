@@ -1,9 +1,9 @@
 #include "lib_base/store_file.h"
 
-#include "lib_base/durable_file.h"
+#include "core/durable_file.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/store_cipher.h"
 
 #include <QDateTime>

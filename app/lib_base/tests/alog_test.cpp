@@ -79,6 +79,23 @@ TEST_F(ALogTest, MessagesOfAnyKindKeepTheirTextFormAndLineBreaks) {
     EXPECT_EQ(lines[3], QStringLiteral("second"));
 }
 
+TEST_F(ALogTest, TheLibrariesLogSinkWritesToStderrUntilALogIsInstalled) {
+    clock.setNow(localMorning(0));
+    test::LogTail log;
+    testing::internal::CaptureStderr();
+    logToSink(QStringLiteral("before start-up"), ALogMode::warning);
+    const std::string early = testing::internal::GetCapturedStderr();
+    EXPECT_NE(early.find("WARNING"), std::string::npos) << early;
+    EXPECT_NE(early.find("before start-up"), std::string::npos) << early;
+
+    installALogAsLogSink();
+    const int line = __LINE__ + 1;
+    logToSink(QStringLiteral("after start-up"), ALogMode::info);
+    setLogSinkWriter({});
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("2024-03-05 09:07:01.000 💙 INFO alog_test(%1) - after start-up")
+                                           .arg(line)});
+}
+
 TEST_F(ALogTest, ModulesAlternateBetweenTheirFilesInCallOrder) {
     clock.setNow(localMorning(0));
     test::LogTail main;

@@ -1,4 +1,4 @@
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/guarded_context.h"
 #include "test_support/fake_clock.h"
 

@@ -3,7 +3,7 @@
 
 #include "store_fixture.h"
 
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 #include "lib_base/local_paths.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/log_folder_upkeep.h"
 #include "test_support/fake_clock.h"
 

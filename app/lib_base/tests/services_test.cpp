@@ -3,8 +3,8 @@
 #include "store_fixture.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/app_paths.h"
-#include "lib_base/clock.h"
+#include "core/app_paths.h"
+#include "core/clock.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/log_writer.h"
 

@@ -3,7 +3,7 @@
 
 #include "sync_directory_fixture.h"
 
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 #include "lib_base/sync_directory/sync_directory_globals.h"
 #include "lib_base/sync_directory/sync_directory_migrator.h"
 #include "lib_base/sync_directory/sync_directory_service.h"

@@ -1,6 +1,6 @@
 #include "oss_client/date_util.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "oss_digest.h"
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QIODevice>
 

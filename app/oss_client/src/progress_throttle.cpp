@@ -1,6 +1,6 @@
 #include "progress_throttle.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 namespace iw::oss {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "http_client/http_error.h"
 #include "http_client/http_request.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <QNetworkReply>
 #include <QObject>

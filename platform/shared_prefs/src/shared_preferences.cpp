@@ -1,8 +1,8 @@
 #include "shared_prefs/shared_preferences.h"
 
-#include "lib_base/alog.h"
-#include "lib_base/app_paths.h"
-#include "lib_base/durable_file.h"
+#include "core/app_paths.h"
+#include "core/durable_file.h"
+#include "core/log_sink.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +31,8 @@ Json readValues(const QString& path) {
     QFile::remove(aside);
     if (!QFile::rename(path, aside))
         throw SharedPreferencesError(QStringLiteral("%1 is damaged and cannot be moved aside").arg(path));
-    ALog(QStringLiteral("shared preferences: %1 was damaged; kept as %2, starting empty").arg(path, aside),
-         ALogMode::warning);
+    logToSink(QStringLiteral("shared preferences: %1 was damaged; kept as %2, starting empty").arg(path, aside),
+              ALogMode::warning);
     return Json::object();
 }
 

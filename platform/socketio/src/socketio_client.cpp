@@ -1,6 +1,6 @@
 #include "socketio/socketio_client.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "socketio/packet.h"
 
 #include <QRandomGenerator>

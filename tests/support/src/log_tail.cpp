@@ -1,6 +1,6 @@
 #include "test_support/log_tail.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/log_writer.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "services/store_services.h"
 
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/link_device_storage.h"

@@ -1,7 +1,7 @@
 #include "ui/page_builder.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QLabel>
 #include <QUuid>

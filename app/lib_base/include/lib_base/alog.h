@@ -5,6 +5,8 @@
 // The line is composed and masked on the caller's thread; the file is written by LogWriter's
 // thread, in call order.
 
+#include "core/log_sink.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,8 +17,6 @@
 #include <string>
 
 namespace iw {
-
-enum class ALogMode { debug, info, warning, error };
 
 // Any value a caller logs, turned into its text form.
 class LogMessage {
@@ -45,6 +45,9 @@ QString ALog(const LogMessage& message, ALogMode mode = ALogMode::debug, const Q
 // The sink's caller passes its own location, or the sink's creation site stands in.
 using LogLineSink = std::function<void(const QString& line, std::source_location where)>;
 LogLineSink aLogSink(ALogMode mode = ALogMode::debug);
+
+// Makes ALog the writer of the libraries' log sink (core/log_sink.h); start-up calls it first.
+void installALogAsLogSink();
 
 // The label of a level as it stands in the line ("💙 INFO").
 QString levelLabel(ALogMode mode);

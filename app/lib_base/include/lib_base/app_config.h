@@ -5,7 +5,7 @@
 // $XDG_CONFIG_HOME/inkwarden/inkwarden_tandro.json when it exists. No value is ever logged.
 // Safe to read from any thread.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // records it. The library is not delivered with the program; without it a call throws and
 // the application goes on. UI thread only.
 
-#include "lib_base/native_library.h"
+#include "native_library/native_library.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 // - Entries made while a route scope is open go when that scope closes, unless permanent.
 // UI thread only.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

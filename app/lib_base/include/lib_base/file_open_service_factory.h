@@ -5,7 +5,7 @@
 // One instance per process (each window is a process of its own). UI thread only.
 
 #include "lib_base/file_open_services.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 #include <QVariant>

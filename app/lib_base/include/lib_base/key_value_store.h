@@ -10,7 +10,7 @@
 // - erase removes every key and tells no listener.
 // UI thread only (the thread that opened the store).
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/store_file.h"
 
 #include <QObject>

@@ -9,7 +9,7 @@
 #include "http_client/cancel_token.h"
 #include "http_client/http_request.h"
 #include "http_client/http_response.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "oss_client/oss_config.h"
 #include "oss_client/oss_result.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The push socket's host for the current API address.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/push_socket_sources.h"
 
 #include <QString>

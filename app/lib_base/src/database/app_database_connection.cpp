@@ -1,7 +1,7 @@
 #include "lib_base/database/app_database_connection.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 #include "lib_base/database/encrypted_sqlite.h"
 #include "lib_base/database/sql_error.h"
 

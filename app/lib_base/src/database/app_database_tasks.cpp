@@ -2,7 +2,7 @@
 
 #include "lib_base/database/app_database.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/database/table_writes.h"
 #include "lib_base/database/tables/milliseconds_time.h"
 

@@ -2,9 +2,9 @@
 
 #include "database/durable_file.h"
 #include "lib_base/alog.h"
-#include "lib_base/app_paths.h"
-#include "lib_base/clock.h"
-#include "lib_base/iw_error.h"
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/iw_error.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "database/durable_file.h"
 
 #include "lib_base/database/sql_error.h"
-#include "lib_base/durable_file.h"
+#include "core/durable_file.h"
 
 #include <QDir>
 #include <QFile>

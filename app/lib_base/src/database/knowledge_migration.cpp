@@ -1,7 +1,7 @@
 #include "database/knowledge_migration.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/database/knowledge_pages.h"
 #include "lib_base/database/tables/knowledge.h"
 #include "lib_base/database/tables/knowledge_base.h"

@@ -1,7 +1,7 @@
 #include "migration_marker.h"
 
 #include "folder_work.h"
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/sync_directory/path_rules.h"
 

@@ -4,7 +4,7 @@
 // entry moves and removed once the target is stored (or the move was rolled back), so a crash
 // in between is rolled back at the next start. Blocking calls for the disk worker.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 #include "lib_base/sync_directory/file_system_ops.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "lib_base/sync_directory/sync_directory_migrator.h"
 
 #include "disk_worker.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/sync_directory/path_rules.h"
 #include "migration_work.h"
 

@@ -1,6 +1,6 @@
 #include "lib_base/sync_directory/sync_directory_path_views.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <QLabel>
 #include <QPainter>

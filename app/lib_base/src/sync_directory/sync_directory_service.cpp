@@ -3,7 +3,7 @@
 #include "disk_worker.h"
 #include "folder_work.h"
 #include "lib_base/alog.h"
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"

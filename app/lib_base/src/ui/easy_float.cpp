@@ -1,6 +1,6 @@
 #include "lib_base/ui/easy_float.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/ui/easy_toast_overlay.h"
 
 #include <QDebug>

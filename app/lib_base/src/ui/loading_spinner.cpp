@@ -1,6 +1,6 @@
 #include "loading_spinner.h"
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/ui/ui_theme.h"
 
 #include <QPainter>

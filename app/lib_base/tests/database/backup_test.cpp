@@ -3,7 +3,7 @@
 #include "database_fixture.h"
 
 #include "database/durable_file.h"
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 #include "test_support/fake_clock.h"
 #include "test_support/log_tail.h"
 

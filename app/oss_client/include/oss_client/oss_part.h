@@ -6,7 +6,7 @@
 //    "progress":…,"total":…,"parts":["{\"partNumber\":1,…}",…],"fileNameSuffix":null}
 // The record holds no credentials.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 
 #include "http_client/http_request.h"
 #include "http_client/http_response.h"
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // is synced and renamed over it, so a process killed at any moment leaves the last value that
 // was set. Values are read once, when the object is made. UI thread only.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // A clock that moves only on advance(). Due timers fire in time order (ties in start order),
 // and posted events run between them, so a coroutine resumed by one timer runs before the next.
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <atomic>
 #include <cstdint>

@@ -10,7 +10,7 @@
 // values included) and the path as it came over the wire. It runs on the test's event loop:
 // tests spin the loop (runTask, waitUntil) while a call is under way.
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Errors of the database layer.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // Failures throw FileSystemError with the operation, the path and the errno value. Links are
 // never followed except where a call says so.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,7 +10,7 @@
 // clashing copies are kept, and the emptied folders below the target's standard subfolders are
 // removed. When a file cannot go back, SyncDirectoryMigrationIncomplete replaces the error.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 #include <QStringList>

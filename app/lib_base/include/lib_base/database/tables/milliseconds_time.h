@@ -1,7 +1,7 @@
 #pragma once
 // Date-times stored as milliseconds since the Unix epoch (the knowledge tables).
 
-#include "lib_base/clock.h"
+#include "core/clock.h"
 #include "lib_base/database/sql_value.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // Shared libraries of our own that the application loads at run time, always by absolute
 // path: no library search, so no library of the same name elsewhere is ever picked up.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 

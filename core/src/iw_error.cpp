@@ -1,4 +1,4 @@
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>

@@ -1,4 +1,4 @@
-#include "lib_base/native_library.h"
+#include "native_library/native_library.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "lib_base/clock.h"
+#include "core/clock.h"
 
 #include <QTimer>
 #include <qcoro/qcorosignal.h>

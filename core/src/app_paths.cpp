@@ -1,4 +1,4 @@
-#include "lib_base/app_paths.h"
+#include "core/app_paths.h"
 
 #include <QStandardPaths>
 

@@ -1,4 +1,4 @@
-#include "lib_base/durable_file.h"
+#include "core/durable_file.h"
 
 #include <QFile>
 #include <QFileInfo>
