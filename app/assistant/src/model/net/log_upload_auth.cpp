@@ -1,7 +1,7 @@
 #include "assistant/model/net/log_upload_auth.h"
 
+#include "core/clock.h"
 #include "lib_base/app_config.h"
-#include "lib_base/clock.h"
 
 #include <QMessageAuthenticationCode>
 

@@ -18,8 +18,8 @@
 // thread at a time; the console printer is the only thing that may be replaced).
 
 #include "assistant/generated/json/json_type_name.h"
+#include "core/iw_error.h"
 #include "lib_base/console.h"
-#include "lib_base/iw_error.h"
 
 #include <QHash>
 

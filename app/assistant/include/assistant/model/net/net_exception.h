@@ -3,7 +3,7 @@
 // success false (server code and message), and UploadFileException, a direct file transfer to
 // a tablet that answered with an error status. Texts come from the translation tables.
 
-#include "lib_base/iw_error.h"
+#include "core/iw_error.h"
 
 #include <QString>
 
