@@ -3,10 +3,7 @@
 #include "test_support/wait_until.h"
 #include "wire.h"
 
-#include <openssl/hmac.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <regex>
 
 namespace iw::test::fake_cloud {
@@ -18,20 +15,6 @@ bool hasDeviceHeaders(const RecordedRequest& request) {
     static const std::regex equipment("WINDOWS_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
     return !request.header("version").empty() && std::regex_match(request.header("equipmentNo"), equipment) &&
            request.header("platform") == "WINDOWS";
-}
-
-std::string hmacSha256Hex(const std::string& key, const std::string& message) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-         message.size(), digest, &length);
-    std::string hex;
-    char pair[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
 }
 
 }  // namespace

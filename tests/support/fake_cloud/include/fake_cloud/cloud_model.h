@@ -92,7 +92,8 @@ struct CloudModel {
     std::int64_t usedCapacity() const;
 };
 
-// The MD5 of the bytes in lower-case hex.
+// Digests as the cloud computes them (OpenSSL), in lower-case hex.
 std::string md5Hex(const std::string& bytes);
+std::string hmacSha256Hex(const std::string& key, const std::string& message);
 
 }  // namespace iw::test::fake_cloud
