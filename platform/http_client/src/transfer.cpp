@@ -69,6 +69,10 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
+struct LaterDeleter {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
 // The form of one file part; the file is opened here and read while the body goes out.
 std::unique_ptr<QHttpMultiPart> multipartBody(const MultipartFileBody& body, const HttpRequest& request) {
     auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
@@ -112,9 +116,15 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
         wire.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     }
 
-    std::unique_ptr<QNetworkReply> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
-                                              : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
-    ReplyWatch watch(reply.get(), request, upload != nullptr || form != nullptr);
+    // The reply may finish inside its own abort() (a time limit or a cancel), and this coroutine
+    // resumes right there: deleting it now would pull it from under abort(), so it goes on the
+    // next loop turn, with the body it reads from.
+    const bool hasBody = upload != nullptr || form != nullptr;
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
+                                                            : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
+    if (form) form.release()->setParent(reply.get());
+    if (buffer) buffer.release()->setParent(reply.get());
+    ReplyWatch watch(reply.get(), request, hasBody);
     co_await reply.get();
 
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
