@@ -22,7 +22,7 @@ packages=(
   # PDF and EPUB engines
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev libharfbuzz-dev libfreetype-dev
   # Text codec
-  libicu-dev libuchardet-dev
+  libicu-dev libuchardet-dev icu-devtools libjs-text-encoding
   # Phone numbers
   libphonenumber-dev
   # Zip archives
@@ -35,6 +35,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # Programs the tests call
   openssl sqlcipher sqlite3 unzip tzdata xvfb
+  # MuPDF's own renderer, the reference of the PDF engine's rendering tests
+  mupdf-tools
 )
 
 missing=()

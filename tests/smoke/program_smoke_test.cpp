@@ -19,6 +19,7 @@ namespace {
 
 QStringList expectedInOrder(bool signedIn) {
     return {QStringLiteral("main phase: begin"),
+            QStringLiteral("main phase: textCodec ready"),
             QStringLiteral("main phase: initServices done"),
             QStringLiteral("app version: "),
             QStringLiteral("----------start main----------"),
@@ -112,6 +113,26 @@ TEST(ProgramSmoke, ASignedInStartPacksYesterdaysLogAndLogsNoSecret) {
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_FALSE(all.contains(token));
     EXPECT_FALSE(all.contains(iw::AppConfig::text(iw::config_keys::storePassword)));
+}
+
+TEST(ProgramSmoke, WithoutItsTextCodecLibraryStartUpStopsBeforeAnyWindow) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString emptyFolder = data.path() + QStringLiteral("/libraries");
+    QDir().mkpath(emptyFolder);
+    QDir().mkpath(data.path() + QStringLiteral("/config/inkwarden"));
+    QFile config(data.path() + QStringLiteral("/config/inkwarden/inkwarden_tandro.json"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("{\"nativeLibraries.folder\": \"%1\"}").arg(emptyFolder).toUtf8());
+    config.close();
+
+    const QStringList lines = runUntilLogged(data, {QStringLiteral("main init FAILED")});
+    const auto failed = std::find_if(lines.begin(), lines.end(),
+                                     [](const QString& line) { return line.contains(QStringLiteral("main init FAILED")); });
+    ASSERT_NE(failed, lines.end()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failed->contains(QStringLiteral("ERROR")));
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(emptyFolder + QStringLiteral("/libtext_codec.so")));
+    for (const QString& line : lines) EXPECT_FALSE(line.contains(QStringLiteral("main first frame"))) << line.toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "lib_base/guarded_context.h"
+#include "lib_base/native_library_folder.h"
 #include "core/iw_error.h"
 
 using namespace std::chrono_literals;
@@ -53,6 +54,7 @@ QCoro::Task<> StartupSequence::body(QStringList arguments) {
     _mainPhase(QStringLiteral("begin"));
 
     step(4);
+    applyConfiguredNativeLibraryFolder();
     co_await services_.textCodec()->init();
     _mainPhase(QStringLiteral("textCodec ready"));
 

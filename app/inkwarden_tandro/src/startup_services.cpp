@@ -7,6 +7,7 @@
 #include "services/object_storage_log.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
+#include "services/text_codec_bridge.h"
 #include "stand_ins/my_app_stand_in.h"
 #include "stand_ins/stand_ins.h"
 
@@ -22,7 +23,7 @@ Factory<Interface> make() {
 
 StartupServices StartupServices::standard() {
     StartupServices services;
-    services.textCodec = make<ITextCodecBridge, TextCodecBridgeStandIn>();
+    services.textCodec = make<ITextCodecBridge, TextCodecBridge>();
     services.windowManager = make<IWindowManager, WindowManagerStandIn>();
     services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLog>();
     services.authStore = make<IStartupService, AuthStoreService>();

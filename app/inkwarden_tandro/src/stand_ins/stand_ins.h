@@ -6,11 +6,6 @@
 
 namespace iw::shell {
 
-class TextCodecBridgeStandIn final : public ITextCodecBridge {
-public:
-    QCoro::Task<> init() override { co_return; }
-};
-
 class WindowManagerStandIn final : public IWindowManager {
 public:
     QCoro::Task<> ensureInitialized() override { co_return; }

@@ -19,6 +19,7 @@ public:
 
 namespace config_keys {
 inline constexpr const char* storePassword = "store.password";
+inline constexpr const char* nativeLibraryFolder = "nativeLibraries.folder";
 }  // namespace config_keys
 
 class AppConfig {

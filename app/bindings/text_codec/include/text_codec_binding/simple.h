@@ -1,0 +1,24 @@
+#pragma once
+// The text codec's operations as plain synchronous functions. Each throws TextCodecStateError
+// until TextCodecLib::init has completed, and a library error as TextCodecLibraryError whose
+// what() is the library's text. Collators are made with primary strength, numeric ordering and
+// punctuation ignored.
+
+#include "text_codec_binding/encoding_detection_info.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace text_codec::simple {
+
+std::uint64_t createCollator(const QString& localeTag);
+int compareStrings(const QString& left, const QString& right, std::uint64_t handle);
+void freeCollator(std::uint64_t handle);
+bool isDigit(int codePoint);
+bool isLetter(int codePoint);
+EncodingDetectionInfo detectEncodingOnly(const QByteArray& bytes);
+QString decodeWithEncoding(const QByteArray& bytes, const QString& label);
+
+}  // namespace text_codec::simple

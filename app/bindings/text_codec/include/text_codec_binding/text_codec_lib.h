@@ -1,0 +1,64 @@
+#pragma once
+// The application's door to libtext_codec.so: loading it beside the program, checking that it
+// was built from the same call table, running its set-up, and one method per operation. Used
+// on the UI thread only; every call but the set-up is synchronous.
+
+#include "text_codec/value_codec.hpp"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace text_codec {
+
+// One method per operation of the library: serialise, dispatch, decode the response.
+class TextCodecLibApi {
+public:
+    struct Exports;
+    explicit TextCodecLibApi(std::shared_ptr<Exports> exports);
+
+    std::int32_t compareStrings(std::uint64_t handle, const std::string& left, const std::string& right);
+    std::uint64_t createCollator(const std::string& locale, bool numeric, const std::string& strength,
+                                 bool ignorePunctuation);
+    std::string decodeWithEncoding(const void* bytes, std::size_t length, const std::string& label);
+    wire::DetectionRecord detectEncodingOnly(const void* bytes, std::size_t length);
+    void freeCollator(std::uint64_t handle);
+    bool isDigit(std::uint32_t codePoint);
+    bool isLetter(std::uint32_t codePoint);
+
+private:
+    template <class Result, class... Arguments>
+    Result call(std::int32_t function, const Arguments&... arguments);
+
+    std::shared_ptr<Exports> exports_;
+};
+
+class TextCodecLib {
+public:
+    // The main execution context's binding.
+    static TextCodecLib& instance();
+
+    // Loads the library from the native-library folder, checks its content hash, binds the
+    // posting function and the port table, and completes when the library's set-up answered.
+    // Throws TextCodecStateError when called twice, the loader's error for a missing library.
+    QCoro::Task<> init();
+
+    bool isInitialised() const { return api_ != nullptr; }
+    // Throws TextCodecStateError until init has bound the library.
+    TextCodecLibApi& api();
+
+    // The interface's content hash this application was built with.
+    static std::int32_t contentHash();
+
+    // Forgets the state, for tests that initialise again in one process.
+    void resetForTests();
+
+private:
+    std::shared_ptr<TextCodecLibApi::Exports> exports_;
+    std::unique_ptr<TextCodecLibApi> api_;
+};
+
+}  // namespace text_codec

@@ -1,0 +1,90 @@
+#include "text_codec_binding/text_codec_errors.h"
+
+#include "exports.h"
+
+#include <QByteArray>
+
+namespace text_codec {
+namespace {
+
+[[noreturn]] void abortCall(const QString& error, const QStringList& trace) {
+    throw TextCodecFatalCallError(QStringLiteral("EXECUTE_SYNC_ABORT ") + error + QLatin1Char(' ') +
+                                  trace.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+template <class Result>
+Result decodeResponse(const std::uint8_t* bytes, std::int32_t length, bool hasErrorText) {
+    if (bytes == nullptr || length < 1) abortCall(QStringLiteral("empty response"), iw::captureStackTrace());
+    wire::Reader reader(bytes, std::size_t(length));
+    try {
+        switch (const auto action = reader.get<std::uint8_t>()) {
+        case TC_ACTION_SUCCESS:
+            return reader.get<Result>();
+        case TC_ACTION_ERROR:
+            if (!hasErrorText) throw TextCodecRawResponseError(QByteArray(reinterpret_cast<const char*>(bytes), length));
+            throw TextCodecLibraryError(reader.get<std::string>());
+        case TC_ACTION_FATAL:
+            throw TextCodecFatalCallError(reader.get<std::string>());
+        case TC_ACTION_STREAM_CLOSED:
+            throw TextCodecStreamClosedError();
+        default:
+            throw TextCodecUnsupportedActionError(action);
+        }
+    } catch (const wire::ShortMessage& error) {
+        abortCall(QString::fromUtf8(error.what()), iw::captureStackTrace());
+    }
+}
+
+template wire::Nothing decodeResponse<wire::Nothing>(const std::uint8_t*, std::int32_t, bool);
+
+TextCodecLibApi::TextCodecLibApi(std::shared_ptr<Exports> exports) : exports_(std::move(exports)) {}
+
+template <class Result, class... Arguments>
+Result TextCodecLibApi::call(std::int32_t function, const Arguments&... arguments) {
+    Exports& e = *exports_;
+    TcResponse response{nullptr, 0};
+    decltype(&::tc_free_response) freeResponse = nullptr;
+    try {
+        freeResponse = e.freeResponse.resolve(e.library);
+        wire::Writer request(e.bufferNew.resolve(e.library)(8), 8, e.bufferResize.resolve(e.library));
+        if (request.buffer() == nullptr) throw std::bad_alloc();
+        (request.put(arguments), ...);
+        const std::int32_t capacity = request.capacity(), length = request.length();
+        response = e.dispatchSync.resolve(e.library)(function, request.release(), capacity, length);
+    } catch (const std::exception& error) {
+        abortCall(QString::fromUtf8(error.what()), iw::errorTrace(std::current_exception()));
+    }
+    struct FreeLater {
+        decltype(&::tc_free_response) free;
+        TcResponse response;
+        ~FreeLater() { free(response); }
+    } freeLater{freeResponse, response};
+    return decodeResponse<Result>(response.bytes, response.length, function != TC_FUNCTION_free_collator);
+}
+
+std::int32_t TextCodecLibApi::compareStrings(std::uint64_t handle, const std::string& left, const std::string& right) {
+    return call<std::int32_t>(TC_FUNCTION_compare_strings, handle, left, right);
+}
+
+std::uint64_t TextCodecLibApi::createCollator(const std::string& locale, bool numeric, const std::string& strength,
+                                              bool ignorePunctuation) {
+    return call<std::uint64_t>(TC_FUNCTION_create_collator, locale, numeric, strength, ignorePunctuation);
+}
+
+std::string TextCodecLibApi::decodeWithEncoding(const void* bytes, std::size_t length, const std::string& label) {
+    return call<std::string>(TC_FUNCTION_decode_with_encoding, wire::ByteView{bytes, length}, label);
+}
+
+wire::DetectionRecord TextCodecLibApi::detectEncodingOnly(const void* bytes, std::size_t length) {
+    return call<wire::DetectionRecord>(TC_FUNCTION_detect_encoding_only, wire::ByteView{bytes, length});
+}
+
+void TextCodecLibApi::freeCollator(std::uint64_t handle) { call<wire::Nothing>(TC_FUNCTION_free_collator, handle); }
+
+bool TextCodecLibApi::isDigit(std::uint32_t codePoint) { return call<bool>(TC_FUNCTION_is_digit, codePoint); }
+
+bool TextCodecLibApi::isLetter(std::uint32_t codePoint) { return call<bool>(TC_FUNCTION_is_letter, codePoint); }
+
+}  // namespace text_codec

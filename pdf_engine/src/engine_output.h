@@ -1,0 +1,12 @@
+#pragma once
+// The library's two output channels, both on standard error: debug lines behind the prefix
+// "libmupdf debug: " and each export's error lines, as they are.
+
+namespace pdf_engine {
+
+// "libmupdf debug: " + the formatted text + "\n" (a format ending in "\n" leaves an empty line).
+void debugLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The formatted text as it is.
+void errorLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace pdf_engine

@@ -1,0 +1,143 @@
+// Damaged files: the fixture mutated 2,000 times by a seeded generator (the seed is printed;
+// PDF_ENGINE_MUTATION_SEED replays one), each copy driven through the exports a reader uses.
+// Every result must be a documented value with its error line; nothing may crash or leak.
+
+#include "engine_fixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace pdf_engine::test {
+namespace {
+
+using testing::HasSubstr;
+
+class Mutator {
+public:
+    explicit Mutator(std::uint32_t seed) : random_(seed) {}
+
+    std::string mutate(std::string bytes) {
+        switch (pick(6)) {
+            case 0:  // byte flips
+                for (int i = 0, flips = 1 + pick(8); i < flips; ++i) bytes[at(bytes)] ^= static_cast<char>(1 << pick(8));
+                break;
+            case 1:  // truncation
+                bytes.resize(at(bytes));
+                break;
+            case 2: {  // an inserted run
+                std::string run(static_cast<size_t>(1 + pick(64)), '\0');
+                for (char& c : run) c = static_cast<char>(pick(256));
+                bytes.insert(at(bytes), run);
+                break;
+            }
+            case 3: {  // a deleted run
+                const size_t from = at(bytes);
+                bytes.erase(from, static_cast<size_t>(1 + pick(64)));
+                break;
+            }
+            case 4:  // changed digits, most of them in offsets and lengths
+                for (int i = 0, changes = 1 + pick(4); i < changes; ++i) {
+                    size_t position = at(bytes);
+                    while (position < bytes.size() && (bytes[position] < '0' || bytes[position] > '9')) ++position;
+                    if (position < bytes.size()) bytes[position] = static_cast<char>('0' + pick(10));
+                }
+                break;
+            default: {  // an object written twice, the copy somewhere else
+                const size_t start = bytes.find(" 0 obj", at(bytes));
+                const size_t end = start == std::string::npos ? start : bytes.find("endobj", start);
+                if (end == std::string::npos) break;
+                const size_t begin = bytes.rfind('\n', start);
+                const std::string object = bytes.substr(begin + 1, end + 7 - begin - 1);
+                bytes.insert(at(bytes), object);
+                break;
+            }
+        }
+        return bytes;
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    size_t at(const std::string& bytes) {
+        return bytes.empty() ? 0 : std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(random_);
+    }
+
+    std::mt19937 random_;
+};
+
+std::uint32_t mutationSeed() {
+    if (const char* fixed = std::getenv("PDF_ENGINE_MUTATION_SEED")) return static_cast<std::uint32_t>(std::stoul(fixed));
+    return std::random_device{}();
+}
+
+// The reader's round over one file. Returns what went wrong, empty when every result was a
+// documented value and each failure left its line.
+std::string readerRound(const std::string& path) {
+    std::string faults;
+    auto expect = [&](bool condition, const std::string& fault) {
+        if (!condition) faults += fault + "; ";
+    };
+    MuPdfInst* inst = newMuPdfInst();
+    testing::internal::CaptureStderr();
+    const int loaded = loadDocument(inst, path.c_str());
+    const int count = getPageCount(inst);
+    fz_page* page = getPage(inst, 0);
+    const bool openWithPage = page && inst->context;
+    fz_stext_page* text = page ? getStextPage(inst, page) : nullptr;
+    const bool openAfterText = inst->context != nullptr;
+    fz_link* links = page ? getLinks(inst, page) : nullptr;
+    const bool openAfterLinks = inst->context != nullptr;
+    unsigned char* pixels = nullptr;
+    int width = -7, height = -7, components = -7;
+    const int rendered = getPagePixmap(inst, 0, &pixels, &width, &height, &components, 0.5f);
+    fz_outline* outline = getOutLine2(inst);
+    releaseOutline(inst, outline);
+    releaseLinks(inst, links);
+    releaseStextPage(inst, text);
+    releasePage(inst, page);
+    clearMuPDF(inst);
+    const std::string log = testing::internal::GetCapturedStderr();
+    freeMuPdfInst(inst);
+    freePagePixmap(pixels);
+
+    const auto has = [&](const char* line) { return log.find(line) != std::string::npos; };
+    expect(loaded == 0 || loaded == 1, "loadDocument " + std::to_string(loaded));
+    expect(loaded == 0 || has("cannot open document: "), "no line for the failed load");
+    expect(count >= -1, "page count " + std::to_string(count));
+    expect(count != -1 || has("cannot count number of pages: ") || has("getPageCount: no open document"),
+           "no line for the failed count");
+    expect(page || has("error: ") || has("getPage: no open document"), "no line for the missing page");
+    expect(!openWithPage || text || has("error: "), "no line for the missing structured text");
+    expect(!page || openAfterText || has("error: "), "no line for the teardown of getStextPage");
+    expect(!page || openAfterLinks || !openAfterText || has("error: "), "no line for the teardown of getLinks");
+    expect(rendered == 0 || rendered == 1, "getPagePixmap " + std::to_string(rendered));
+    expect(rendered == 1 || (pixels && width >= 0 && height >= 0 && components == 3), "a rendered page without pixels");
+    expect(rendered == 0 || has("cannot render page 0. err: ") || has("getPagePixmap: no open document"),
+           "no line for the failed render");
+    return faults;
+}
+
+TEST_F(ThreePageTest, DamagedFilesGiveDocumentedResults) {
+    const std::uint32_t seed = mutationSeed();
+    std::printf("mutation seed %u (PDF_ENGINE_MUTATION_SEED=%u replays it)\n", seed, seed);
+    RecordProperty("seed", std::to_string(seed));
+    Mutator mutator(seed);
+    iw::test::PdfBuilder fixture = threePageFixture();
+    fixture.page(300, 300).image({20, 20, 280, 280}, 8, 8).filledRect({10, 10, 50, 50}, 0.2, 0.4, 0.6);
+    const std::string original = fixture.bytes();
+    const std::string path = folder_.file("damaged.pdf");
+    for (int round = 0; round < 2000; ++round) {
+        const std::string damaged = mutator.mutate(original);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        const std::string faults = readerRound(path);
+        ASSERT_EQ(faults, "") << "round " << round << " of seed " << seed;
+    }
+}
+
+}  // namespace
+}  // namespace pdf_engine::test

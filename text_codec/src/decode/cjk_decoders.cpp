@@ -1,0 +1,318 @@
+// The encoding standard's multi-byte decoders over its indexes. "Prepending" bytes to the
+// stream, as the standard's algorithms say, is stepping the read position back over them: they
+// are always the bytes just read.
+
+#include "decode/decoders.h"
+
+#include "encoding_indexes.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace text_codec::decode {
+namespace {
+
+constexpr bool isAscii(std::uint8_t b) { return b < 0x80; }
+constexpr bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= low && b <= high; }
+
+template <std::size_t N>
+std::int32_t lookUp(const std::int32_t (&index)[N], std::int64_t pointer) {
+    return pointer >= 0 && std::size_t(pointer) < N ? index[pointer] : -1;
+}
+
+// The gb18030 ranges code point of a four-byte pointer, -1 for none.
+std::int32_t rangesCodePoint(std::int64_t pointer) {
+    if ((pointer > 39419 && pointer < 189000) || pointer > 1237575) return -1;
+    if (pointer == 7457) return 0xE7C7;
+    if (pointer >= 189000) return std::int32_t(0x10000 + pointer - 189000);
+    constexpr std::size_t pairs = std::size(indexes::gb18030_ranges) / 2;
+    std::size_t low = 0, high = pairs;  // the last pair whose pointer is <= pointer
+    while (high - low > 1) {
+        const std::size_t middle = (low + high) / 2;
+        if (indexes::gb18030_ranges[middle * 2] <= pointer)
+            low = middle;
+        else
+            high = middle;
+    }
+    return std::int32_t(indexes::gb18030_ranges[low * 2 + 1] + pointer - indexes::gb18030_ranges[low * 2]);
+}
+
+}  // namespace
+
+void decodeGb18030(Input bytes, Output& out) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = bytes[i++];
+        if (isAscii(b)) {
+            out.emit(b);
+        } else if (b == 0x80) {
+            out.emit(0x20AC);
+        } else if (b == 0xFF) {
+            out.error();
+        } else if (i == n) {
+            out.error();  // a lead byte at the end
+        } else if (const std::uint8_t second = bytes[i]; inRange(second, 0x30, 0x39)) {
+            // A four-byte sequence: lead, digit, byte 81-FE, digit.
+            if (i + 1 == n) {
+                out.error();
+                i = n;
+            } else if (const std::uint8_t third = bytes[i + 1]; !inRange(third, 0x81, 0xFE)) {
+                out.error();  // the digit and what follows are read again
+            } else if (i + 2 == n) {
+                out.error();
+                i = n;
+            } else if (const std::uint8_t fourth = bytes[i + 2]; !inRange(fourth, 0x30, 0x39)) {
+                out.error();  // second, third and fourth are read again
+            } else {
+                const std::int64_t pointer =
+                    std::int64_t(b - 0x81) * 12600 + (second - 0x30) * 1260 + (third - 0x81) * 10 + (fourth - 0x30);
+                i += 3;
+                if (const std::int32_t codePoint = rangesCodePoint(pointer); codePoint >= 0)
+                    out.emit(char32_t(codePoint));
+                else
+                    out.error();
+            }
+        } else {
+            ++i;
+            const std::int32_t offset = second < 0x7F ? 0x40 : 0x41;
+            std::int32_t codePoint = -1;
+            if (inRange(second, 0x40, 0x7E) || inRange(second, 0x80, 0xFE))
+                codePoint = lookUp(indexes::gb18030, std::int64_t(b - 0x81) * 190 + (second - offset));
+            if (codePoint >= 0) {
+                out.emit(char32_t(codePoint));
+            } else {
+                if (isAscii(second)) --i;
+                out.error();
+            }
+        }
+    }
+}
+
+void decodeBig5(Input bytes, Output& out) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = bytes[i++];
+        if (isAscii(b)) {
+            out.emit(b);
+            continue;
+        }
+        if (!inRange(b, 0x81, 0xFE) || i == n) {
+            out.error();
+            continue;
+        }
+        const std::uint8_t trail = bytes[i++];
+        const std::int32_t offset = trail < 0x7F ? 0x40 : 0x62;
+        std::int64_t pointer = -1;
+        if (inRange(trail, 0x40, 0x7E) || inRange(trail, 0xA1, 0xFE)) pointer = std::int64_t(b - 0x81) * 157 + (trail - offset);
+        // Four pointers stand for a letter and a combining mark.
+        switch (pointer) {
+        case 1133: out.emit(0x00CA), out.emit(0x0304); continue;
+        case 1135: out.emit(0x00CA), out.emit(0x030C); continue;
+        case 1164: out.emit(0x00EA), out.emit(0x0304); continue;
+        case 1166: out.emit(0x00EA), out.emit(0x030C); continue;
+        default: break;
+        }
+        if (const std::int32_t codePoint = lookUp(indexes::big5, pointer); codePoint >= 0) {
+            out.emit(char32_t(codePoint));
+        } else {
+            if (isAscii(trail)) --i;
+            out.error();
+        }
+    }
+}
+
+void decodeEucJp(Input bytes, Output& out) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = bytes[i++];
+        if (isAscii(b)) {
+            out.emit(b);
+            continue;
+        }
+        if (!(b == 0x8E || b == 0x8F || inRange(b, 0xA1, 0xFE)) || i == n) {
+            out.error();
+            continue;
+        }
+        std::uint8_t lead = b;
+        std::uint8_t trail = bytes[i++];
+        if (lead == 0x8E && inRange(trail, 0xA1, 0xDF)) {
+            out.emit(0xFF61 - 0xA1 + trail);
+            continue;
+        }
+        bool jis0212 = false;
+        if (lead == 0x8F && inRange(trail, 0xA1, 0xFE)) {
+            if (i == n) {
+                out.error();
+                continue;
+            }
+            jis0212 = true;
+            lead = trail;
+            trail = bytes[i++];
+        }
+        std::int32_t codePoint = -1;
+        if (inRange(lead, 0xA1, 0xFE) && inRange(trail, 0xA1, 0xFE)) {
+            const std::int64_t pointer = std::int64_t(lead - 0xA1) * 94 + (trail - 0xA1);
+            codePoint = jis0212 ? lookUp(indexes::jis0212, pointer) : lookUp(indexes::jis0208, pointer);
+        }
+        if (codePoint >= 0) {
+            out.emit(char32_t(codePoint));
+        } else {
+            if (isAscii(trail)) --i;
+            out.error();
+        }
+    }
+}
+
+void decodeIso2022Jp(Input bytes, Output& out) {
+    enum class State { Ascii, Roman, Katakana, LeadByte, TrailByte, EscapeStart, Escape };
+    State state = State::Ascii, outputState = State::Ascii;
+    std::uint8_t lead = 0;
+    bool outputFlag = false;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    for (;;) {
+        const bool end = i == n;
+        const std::uint8_t b = end ? 0 : bytes[i++];
+        switch (state) {
+        case State::Ascii:
+        case State::Roman:
+        case State::Katakana:
+        case State::LeadByte:
+            if (end) return;
+            if (b == 0x1B) {
+                state = State::EscapeStart;
+                continue;
+            }
+            outputFlag = false;
+            if (state == State::Ascii && b <= 0x7F && b != 0x0E && b != 0x0F) {
+                out.emit(b);
+            } else if (state == State::Roman && b <= 0x7F && b != 0x0E && b != 0x0F) {
+                out.emit(b == 0x5C ? 0x00A5 : b == 0x7E ? 0x203E : char32_t(b));
+            } else if (state == State::Katakana && inRange(b, 0x21, 0x5F)) {
+                out.emit(0xFF61 - 0x21 + b);
+            } else if (state == State::LeadByte && inRange(b, 0x21, 0x7E)) {
+                lead = b;
+                state = State::TrailByte;
+            } else {
+                out.error();
+            }
+            continue;
+        case State::TrailByte:
+            if (end) {
+                state = State::LeadByte;
+                out.error();
+                continue;
+            }
+            if (b == 0x1B) {
+                state = State::EscapeStart;
+                out.error();
+                continue;
+            }
+            state = State::LeadByte;
+            if (inRange(b, 0x21, 0x7E)) {
+                const std::int32_t codePoint = lookUp(indexes::jis0208, std::int64_t(lead - 0x21) * 94 + (b - 0x21));
+                if (codePoint >= 0)
+                    out.emit(char32_t(codePoint));
+                else
+                    out.error();
+            } else {
+                out.error();
+            }
+            continue;
+        case State::EscapeStart:
+            if (!end && (b == 0x24 || b == 0x28)) {
+                lead = b;
+                state = State::Escape;
+                continue;
+            }
+            if (!end) --i;
+            outputFlag = false;
+            state = outputState;
+            out.error();
+            continue;
+        case State::Escape: {
+            const std::uint8_t escapeLead = lead;
+            lead = 0;
+            std::optional<State> chosen;
+            if (!end && escapeLead == 0x28 && b == 0x42) chosen = State::Ascii;
+            if (!end && escapeLead == 0x28 && b == 0x4A) chosen = State::Roman;
+            if (!end && escapeLead == 0x28 && b == 0x49) chosen = State::Katakana;
+            if (!end && escapeLead == 0x24 && (b == 0x40 || b == 0x42)) chosen = State::LeadByte;
+            if (chosen) {
+                state = outputState = *chosen;
+                const bool twoEscapesInARow = outputFlag;
+                outputFlag = true;
+                if (twoEscapesInARow) out.error();
+                continue;
+            }
+            i -= end ? 1 : 2;  // the escape's lead (and the byte after it) are read again
+            outputFlag = false;
+            state = outputState;
+            out.error();
+            continue;
+        }
+        }
+    }
+}
+
+void decodeShiftJis(Input bytes, Output& out) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = bytes[i++];
+        if (isAscii(b) || b == 0x80) {
+            out.emit(b);
+            continue;
+        }
+        if (inRange(b, 0xA1, 0xDF)) {
+            out.emit(0xFF61 - 0xA1 + b);
+            continue;
+        }
+        if (!(inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC)) || i == n) {
+            out.error();
+            continue;
+        }
+        const std::uint8_t trail = bytes[i++];
+        const std::int32_t offset = trail < 0x7F ? 0x40 : 0x41;
+        const std::int32_t leadOffset = b < 0xA0 ? 0x81 : 0xC1;
+        std::int64_t pointer = -1;
+        if (inRange(trail, 0x40, 0x7E) || inRange(trail, 0x80, 0xFC))
+            pointer = std::int64_t(b - leadOffset) * 188 + (trail - offset);
+        if (pointer >= 8836 && pointer <= 10715) {
+            out.emit(char32_t(0xE000 - 8836 + pointer));  // the private use area
+            continue;
+        }
+        if (const std::int32_t codePoint = lookUp(indexes::jis0208, pointer); codePoint >= 0) {
+            out.emit(char32_t(codePoint));
+        } else {
+            if (isAscii(trail)) --i;
+            out.error();
+        }
+    }
+}
+
+void decodeEucKr(Input bytes, Output& out) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = bytes[i++];
+        if (isAscii(b)) {
+            out.emit(b);
+            continue;
+        }
+        if (!inRange(b, 0x81, 0xFE) || i == n) {
+            out.error();
+            continue;
+        }
+        const std::uint8_t trail = bytes[i++];
+        std::int32_t codePoint = -1;
+        if (inRange(trail, 0x41, 0xFE)) codePoint = lookUp(indexes::euc_kr, std::int64_t(b - 0x81) * 190 + (trail - 0x41));
+        if (codePoint >= 0) {
+            out.emit(char32_t(codePoint));
+        } else {
+            if (isAscii(trail)) --i;
+            out.error();
+        }
+    }
+}
+
+}  // namespace text_codec::decode
