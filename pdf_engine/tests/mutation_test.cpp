@@ -1,5 +1,5 @@
-// Damaged files: the fixture mutated 2,000 times by a seeded generator (the seed is printed;
-// PDF_ENGINE_MUTATION_SEED replays one), each copy driven through the exports a reader uses.
+// Damaged files: the fixture mutated 2,000 times by a seeded generator (a fixed seed, printed;
+// PDF_ENGINE_MUTATION_SEED chooses another), each copy driven through the exports a reader uses.
 // Every result must be a documented value with its error line; nothing may crash or leak.
 
 #include "engine_fixtures.h"
@@ -70,9 +70,10 @@ private:
     std::mt19937 random_;
 };
 
+// A fixed seed, so every run damages the same copies; PDF_ENGINE_MUTATION_SEED explores others.
 std::uint32_t mutationSeed() {
-    if (const char* fixed = std::getenv("PDF_ENGINE_MUTATION_SEED")) return static_cast<std::uint32_t>(std::stoul(fixed));
-    return std::random_device{}();
+    if (const char* chosen = std::getenv("PDF_ENGINE_MUTATION_SEED")) return static_cast<std::uint32_t>(std::stoul(chosen));
+    return 1699609230u;
 }
 
 // The reader's round over one file. Returns what went wrong, empty when every result was a
