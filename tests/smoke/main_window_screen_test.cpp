@@ -1,6 +1,6 @@
 // Shows the main window as the program does and saves a picture of it for a person to look at.
 
-#include "stand_ins/my_app_stand_in.h"
+#include "app/my_app.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@ namespace iw::shell {
 namespace {
 
 TEST(MainWindowScreen, ShowsTheTitledWindowAtItsMinimumSizeAndSavesAPicture) {
-    MyAppStandIn application;
+    MyApp application;
     bool framed = false;
     application.afterNextFrame([&] { framed = true; });
     application.runMain({});

@@ -1,14 +1,17 @@
 #include "inkwarden_tandro/startup_services.h"
 
+#include "app/my_app.h"
 #include "package_info.h"
+#include "routes/route_tables.h"
 #include "services/app_database_service.h"
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
 #include "services/object_storage_log.h"
+#include "services/shell_window_manager.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
 #include "services/text_codec_bridge.h"
-#include "stand_ins/my_app_stand_in.h"
+#include "stand_ins/home_stand_ins.h"
 #include "stand_ins/stand_ins.h"
 
 namespace iw::shell {
@@ -24,7 +27,7 @@ Factory<Interface> make() {
 StartupServices StartupServices::standard() {
     StartupServices services;
     services.textCodec = make<ITextCodecBridge, TextCodecBridge>();
-    services.windowManager = make<IWindowManager, WindowManagerStandIn>();
+    services.windowManager = make<IWindowManager, ShellWindowManager>();
     services.objectStorageLog = make<IObjectStorageLog, ObjectStorageLog>();
     services.authStore = make<IStartupService, AuthStoreService>();
     services.settingsStore = make<IStartupService, SettingsStoreService>();
@@ -40,9 +43,9 @@ StartupServices StartupServices::standard() {
     services.upgradeService = make<IStartupService, NothingToStartStandIn>();
     services.noteViewerRegistry = make<IStartupService, NothingToStartStandIn>();
     services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
-    services.routeTables = make<IRouteTables, RouteTablesStandIn>();
+    services.routeTables = make<IRouteTables, RouteTables>();
     services.windowChannel = make<IInstaller, NothingToInstallStandIn>();
-    services.application = make<IApplicationUi, MyAppStandIn>();
+    services.application = [] { return std::make_unique<MyApp>(&standardHomeNeighbours); };
     services.fileDropHandler = make<IInstaller, NothingToInstallStandIn>();
     services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
     services.shellRegistrations = make<IInstaller, NothingToInstallStandIn>();

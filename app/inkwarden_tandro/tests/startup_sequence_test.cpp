@@ -3,7 +3,8 @@
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
-#include "stand_ins/my_app_stand_in.h"
+#include "app/my_app.h"
+#include "ui/home/home_page.h"
 #include "stand_ins/stand_ins.h"
 #include "startup_fakes.h"
 #include "test_support/fake_clock.h"
@@ -196,12 +197,8 @@ TEST_F(StartupSequenceTest, PagesAreBuiltAfterTheShellRegisteredItsCallbacks) {
     auto controller = std::make_shared<ProbingController>();
     auto recorder = std::make_shared<Recorder>();
     StartupServices services = test::recordingServices(recorder);
-    services.application = [controller] {
-        return std::make_unique<MyAppStandIn>([controller] {
-            DependencyRegistry::instance().put(controller);
-            return new QWidget();
-        });
-    };
+    HomePage::setControllerRegistration([controller] { DependencyRegistry::instance().put(controller); });
+    services.application = [] { return std::make_unique<MyApp>(); };
     services.shellRegistrations = [recorder] {
         return std::make_unique<test::RecordingInstaller>(recorder, QStringLiteral("initRegist"), [] {
             FileOpenServiceFactory::instance().registerCallback(QStringLiteral("probe"), [] {});
@@ -212,6 +209,7 @@ TEST_F(StartupSequenceTest, PagesAreBuiltAfterTheShellRegisteredItsCallbacks) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(controller->found);
+    HomePage::setControllerRegistration({});
     DependencyRegistry::instance().remove<ProbingController>();
 }
 

@@ -78,11 +78,12 @@ bool DependencyRegistry::removeErased(const Key& key, RemoveMode mode) {
 
 void DependencyRegistry::start(Entry& entry) {
     if (!entry.lifecycle) return;
-    entry.lifecycle->onInit();
-    // onReady comes after the frame that shows the new entry: the next turn of the loop.
     std::weak_ptr<void> object = entry.object;
     Lifecycle* lifecycle = entry.lifecycle;
     std::weak_ptr<bool> alive = entry.alive;
+    // onInit may register other entries, which moves this one in the table: it is not read after.
+    lifecycle->onInit();
+    // onReady comes after the frame that shows the new entry: the next turn of the loop.
     if (QCoreApplication::instance() == nullptr) return;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

@@ -6,12 +6,6 @@
 
 namespace iw::shell {
 
-class WindowManagerStandIn final : public IWindowManager {
-public:
-    QCoro::Task<> ensureInitialized() override { co_return; }
-    QCoro::Task<> setMinimumSize(double, double) override { co_return; }
-};
-
 // A service with nothing to open yet.
 class NothingToStartStandIn final : public IStartupService {
 public:
@@ -31,11 +25,6 @@ public:
 class CrashLoggerStandIn final : public ICrashLogger {
 public:
     QCoro::Task<> initialize(const QString&) override { co_return; }
-};
-
-class RouteTablesStandIn final : public IRouteTables {
-public:
-    void appendFeedbackRoute() override {}
 };
 
 class FileAssociationsStandIn final : public IFileAssociations {

@@ -19,6 +19,8 @@ UiTheme UiTheme::light() {
         .primary = QColor(0x1F, 0x1F, 0x1F),
         .background = QColor(0xF5, 0xF5, 0xF5),
         .bodyMedium = body,
+        .pageBackground = QColor(0xF2, 0xF5, 0xF7),
+        .onPrimary = QColor(0xFF, 0xFF, 0xFF),
     };
 }
 

@@ -12,6 +12,8 @@ struct UiTheme {
     QColor primary;
     QColor background;
     QFont bodyMedium;
+    QColor pageBackground;  // behind a page's content and its title bar
+    QColor onPrimary;       // icons and text drawn on the primary colour
 
     static UiTheme light();
 };

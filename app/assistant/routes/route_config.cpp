@@ -1,0 +1,69 @@
+#include "assistant/routes/route_config.h"
+
+#include <QStringList>
+
+namespace iw::assistant {
+namespace {
+
+routing::RouteTable buildPages() {
+    // Route name and page, in the table's order.
+    static const char* const pages[][2] = {
+        {"/privateCloud", "PrivateCloudPage"},
+        {"/crash_test", "CrashLoggerTestPage"},
+        {"/transfer", "DirectTransferPage"},
+        {"/keyboardLink", "KeyboardLinkPage"},
+        {"/keyboardState", "KeyboardStatePage"},
+        {"/login", "NewLoginPage"},
+        {"/quickLogin", "QuickLoginPage"},
+        {"/settings", "SettingsPage"},
+        {"/user/info", "UserInfoPage"},
+        {"/transferList", "TransferListPage"},
+        {"/settings/about", "AboutPage"},
+        {"/settings/style", "StylePage"},
+        {"/settings/language", "LanguagePage"},
+        {"/password/reset", "PwdResetPage"},
+        {"/countryCodePicker", "CountryCodePickerPage"},
+        {"/validPhoneCode", "ValidPhoneCodePage"},
+        {"/validEmailCode", "ValidEmailCodePage"},
+        {"/unregisterWithPhone", "UnregisterPhoneCodePage"},
+        {"/unregisterWithEmail", "UnregisterEmailCodePage"},
+        {"/updateText", "UpdateTextPage"},
+        {"/hobbySelect", "HobbySelectPage"},
+        {"/bindingPhone", "BindingPhonePage"},
+        {"/validOldPhone", "ValidOldPhonePage"},
+        {"/bindingEmail", "BindingEmailPage"},
+        {"/userAgreement", "UserAgreementPage"},
+        {"/shareTest", "ShareTestPage"},
+        {"/syncOverlayTest", "SyncOverlayTestPage"},
+        {"/pictureClip", "PictureClipPage"},
+        {"/unbind", "UnbindPage"},
+        {"/fullscreen", "FullscreenPage"},
+        {"/languageTest", "LanguageTestPage"},
+        {"/languageManager", "MyscriptManagerPage"},
+        {"/inputIp", "InputIpPage"},
+        {"/selectServer", "SelectServerPage"},
+        {"/logReport", "LogReportPage"},
+    };
+    routing::RouteTable table;
+    for (const auto& page : pages)
+        table.push_back(routing::standInRoute(QString::fromLatin1(page[0]), QString::fromLatin1(page[1])));
+    return table;
+}
+
+routing::RouteTable& table() {
+    static routing::RouteTable pages = buildPages();
+    return pages;
+}
+
+}  // namespace
+
+const routing::RouteTable& RouteConfig::getPages() { return table(); }
+
+void RouteConfig::appendRoute(routing::RouteEntry entry) {
+    for (const routing::RouteEntry& existing : table()) {
+        if (existing.name == entry.name) return;
+    }
+    table().push_back(std::move(entry));
+}
+
+}  // namespace iw::assistant

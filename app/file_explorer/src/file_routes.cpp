@@ -1,0 +1,85 @@
+#include "file_explorer/file_routes.h"
+
+#include "file_explorer/file_kind.h"
+#include "lib_base/console.h"
+#include "lib_base/ui/stand_in_page.h"
+
+namespace iw::file_explorer {
+namespace {
+
+using routing::RouteEntry;
+using routing::RouteSettings;
+
+// The document readers take the file and the page they last showed (0 when none is given).
+RouteEntry documentRoute(const QString& name, const QString& pageName) {
+    return RouteEntry{.name = name, .page = [pageName](const RouteSettings& settings) -> QWidget* {
+                          const std::optional<QString> raw = settings.parameter(QStringLiteral("lastPageCache"));
+                          printToStdout(QStringLiteral("lastPageCache ================ ") +
+                                        raw.value_or(QStringLiteral("null")));
+                          const qint64 lastPage = settings.integerParameter(QStringLiteral("lastPageCache")).value_or(0);
+                          return new ui::StandInPage(
+                              pageName, settings,
+                              {{QStringLiteral("path"), settings.parameter(QStringLiteral("path")).value_or(QString())},
+                               {QStringLiteral("lastPageCache"), lastPage}});
+                      }};
+}
+
+QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+}  // namespace
+
+RouteEntry feedbackRoute() { return routing::standInRoute(QStringLiteral("/feedback"), QStringLiteral("FeedbackPage")); }
+
+routing::RouteTable fileExplorerPages() {
+    using routing::standInRoute;
+    return {
+        standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
+        standInRoute(QStringLiteral("/fileViewPage"), QStringLiteral("FileReaderPage")),
+        standInRoute(QStringLiteral("/recentPage"), QStringLiteral("RecentFilePage")),
+        standInRoute(QStringLiteral("/noteMainView"), QStringLiteral("NoteMainPage")),
+        standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
+        documentRoute(QStringLiteral("/doc_pdfView"), QStringLiteral("PDFPage")),
+        documentRoute(QStringLiteral("/doc_epubView"), QStringLiteral("EPubPage")),
+        documentRoute(QStringLiteral("/doc_otherView"), QStringLiteral("OtherPage")),
+        standInRoute(QStringLiteral("/imageView"), QStringLiteral("ImagePage")),
+        standInRoute(QStringLiteral("/vskView"), QStringLiteral("VskViewPage")),
+        standInRoute(QStringLiteral("/textPreview"), QStringLiteral("TextPreviewPage")),
+        standInRoute(QStringLiteral("/responsive_home"), QStringLiteral("ResponsiveHomePage")),
+        standInRoute(QStringLiteral("/recycleBin"), QStringLiteral("RecycleBinPage")),
+        standInRoute(QStringLiteral("/shareList"), QStringLiteral("ShareListPage")),
+        standInRoute(QStringLiteral("/netNotePage"), QStringLiteral("NetNotePage")),
+        standInRoute(QStringLiteral("/fileDetail"), QStringLiteral("FileDetailPage")),
+        standInRoute(QStringLiteral("/foldPicker"), QStringLiteral("FoldPickerPage")),
+        standInRoute(QStringLiteral("/localFile"), QStringLiteral("LocalFilePage")),
+        standInRoute(QStringLiteral("/search"), QStringLiteral("SearchPage")),
+        feedbackRoute(),
+    };
+}
+
+QString getOpenFileRoute(const QString& path, const QVariantMap& arguments, std::optional<int> windowId) {
+    const QString window = QString::number(windowId.value_or(0));
+    const QVariant page = arguments.value(QStringLiteral("page"));
+    const bool hasPage = arguments.contains(QStringLiteral("page")) && !page.isNull();
+    switch (fileKindOf(path)) {
+    case FileKind::note: {
+        routing::QueryPairs pairs{{QStringLiteral("notePath"), path},
+                                  {QStringLiteral("noteRootPath"), text(arguments.value(QStringLiteral("noteRootPath")))},
+                                  {QStringLiteral("myscriptPath"), text(arguments.value(QStringLiteral("myscriptPath")))},
+                                  {QStringLiteral("windowsId"), window}};
+        if (hasPage) pairs.append({QStringLiteral("pageNum"), page.toString()});
+        return routing::routeWithQuery(QStringLiteral("/noteMainView"), pairs);
+    }
+    case FileKind::image:
+        return routing::routeWithQuery(QStringLiteral("/imageView"),
+                                       {{QStringLiteral("path"), path}, {QStringLiteral("windowsId"), window}});
+    case FileKind::pdf: {
+        routing::QueryPairs pairs{{QStringLiteral("path"), path}, {QStringLiteral("windowsId"), window}};
+        if (hasPage) pairs.append({QStringLiteral("lastPageCache"), page.toString()});
+        return routing::routeWithQuery(QStringLiteral("/doc_pdfView"), pairs);
+    }
+    case FileKind::other: break;
+    }
+    return routing::routeWithQuery(QStringLiteral("/fileViewPage"), {{QStringLiteral("path"), path}});
+}
+
+}  // namespace iw::file_explorer

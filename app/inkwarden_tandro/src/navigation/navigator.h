@@ -1,0 +1,114 @@
+#pragma once
+// The navigator of one window (or of a nested frame such as the adapter dialog): a stack of
+// routes, each a page built from a route entry.
+//
+// Contract later screens rely on:
+// - push builds the page at once and shows it on top; the returned RouteResult completes
+//   when the route leaves the stack (back with a result, or none when it is replaced or
+//   removed). Middlewares of the entry may send the navigation to another name first.
+// - Each route opens a dependency-registry scope before its binding runs and its page is
+//   built; page-bound entries made while it is open go when the route leaves the stack.
+// - back pops the top route (never the last one); popUntil pops until the predicate holds
+//   for the top route; replace swaps the top route; pushAndRemoveUntil pushes and then
+//   removes every route above the topmost one the predicate keeps; removeRoute takes the
+//   topmost route of a name out wherever it is, without closing the others.
+// - history() lists the route names, oldest first; historyChanged tells of every change.
+// - Pages that are not opaque show the page below them too.
+// - Dialog routes: showDialog opens a dialog window-modally over the navigator's window
+//   (iw::ui::showDialog) and counts it as open until it closes; closeDialogs closes every one.
+// - A navigator made with an id can be found by it (withId) while it exists.
+// UI thread only.
+
+#include "lib_base/routing/route_entry.h"
+#include "lib_base/ui/dialog_presenter.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace iw::shell {
+
+// The outcome of one pushed route.
+class RouteResult : public QObject {
+    Q_OBJECT
+public:
+    bool isDone() const { return done_; }
+    const QVariant& value() const { return value_; }
+    // The value the route left with (null for none).
+    QCoro::Task<QVariant> wait();
+    void complete(QVariant value);
+
+signals:
+    void completed();
+
+private:
+    bool done_ = false;
+    QVariant value_;
+};
+
+// Gives the entry that builds a route; it chooses the fallback page for unknown names.
+using RouteGenerator = std::function<routing::RouteEntry(const routing::RouteSettings& settings)>;
+using RoutePredicate = std::function<bool(const QString& routeName)>;
+
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit Navigator(RouteGenerator generator, std::optional<int> id = std::nullopt, QWidget* parent = nullptr);
+    ~Navigator() override;
+
+    static Navigator* withId(int id);
+    // The navigator that shows the widget, or nullptr.
+    static Navigator* of(const QWidget* widget);
+
+    std::shared_ptr<RouteResult> push(const QString& name, QVariant arguments = {});
+    std::shared_ptr<RouteResult> replace(const QString& name, QVariant arguments = {});
+    std::shared_ptr<RouteResult> pushAndRemoveUntil(const QString& name, const RoutePredicate& keep,
+                                                    QVariant arguments = {});
+    bool canPop() const { return routes_.size() > 1; }
+    void back(QVariant result = {});
+    void popUntil(const RoutePredicate& predicate);
+    bool removeRoute(const QString& name);
+
+    QString currentRoute() const;
+    const routing::RouteSettings* currentSettings() const;
+    QWidget* currentPage() const;
+    QStringList history() const;
+
+    QCoro::Task<std::optional<bool>> showDialog(QDialog* dialog, ui::Dismissible dismissible);
+    bool isDialogOpen() const;
+    void closeDialogs();
+
+signals:
+    void historyChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Route {
+        QString scope;
+        routing::RouteSettings settings;
+        routing::RouteEntry entry;
+        QPointer<QWidget> page;
+        std::shared_ptr<RouteResult> result;
+    };
+
+    Route open(const QString& name, QVariant arguments);
+    void close(Route& route, QVariant result);
+    void showTop();
+
+    RouteGenerator generator_;
+    std::optional<int> id_;
+    std::vector<Route> routes_;
+    std::vector<QPointer<QDialog>> dialogs_;
+};
+
+}  // namespace iw::shell

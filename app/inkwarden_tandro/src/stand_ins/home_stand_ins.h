@@ -1,0 +1,38 @@
+#pragma once
+// Stand-ins of the home controller's neighbours whose packages are not built yet: each does the
+// least the home controller needs (sync services that keep their state, no tablets, a bound
+// account, a file opener that shows the file's route).
+
+#include "ui/home/home_neighbours.h"
+
+namespace iw::shell {
+
+HomeNeighbours standardHomeNeighbours();
+
+class SyncStatusServiceStandIn final : public SyncStatusService {
+public:
+    std::optional<QString> lastStatusText() const override { return text_; }
+    std::optional<SyncErrorState> errorState() const override { return error_; }
+    void showSocketStatus(SocketStatus status, const QString& message, std::optional<SyncErrorState> newState) override;
+    QCoro::Task<> startAllSync() override { co_return; }
+
+private:
+    std::optional<QString> text_;
+    std::optional<SyncErrorState> error_;
+};
+
+class KnowledgeSyncManagerStandIn final : public KnowledgeSyncManager {
+public:
+    bool isInitialized() const override { return initialized_; }
+    void init() override { initialized_ = true; }
+    QCoro::Task<> reinitialize() override;
+    QCoro::Task<> stopSync() override { co_return; }
+    void dispose() override { initialized_ = false; }
+    KnowledgeSyncMessage lastMessage() const override { return {}; }
+    std::optional<QString> statusText() const override { return std::nullopt; }
+
+private:
+    bool initialized_ = false;
+};
+
+}  // namespace iw::shell

@@ -1,0 +1,178 @@
+// The application's route table, the navigator's stack and the pages of unknown routes.
+
+#include "file_explorer/file_routes.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/ui/stand_in_page.h"
+#include "navigation/navigator.h"
+#include "routes/application_route_config.h"
+#include "routes/route_tables.h"
+#include "test_support/qt_printers.h"
+#include "test_support/run_task.h"
+#include "ui/unknown/unknown_page.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace iw::shell {
+namespace {
+
+using routing::RouteEntry;
+using routing::RouteSettings;
+
+class RoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override { RouteTables().appendFeedbackRoute(); }
+
+    static int indexOf(const QString& name) {
+        const routing::RouteTable& pages = ApplicationRouteConfig::getPages();
+        const RouteEntry* entry = routing::findRoute(pages, name);
+        return entry ? static_cast<int>(entry - pages.data()) : -1;
+    }
+};
+
+TEST_F(RoutesTest, TableHoldsTheSeventyFiveEntriesInOrder) {
+    const QStringList expected = QStringLiteral(
+        "/errorPath /adaptiveView / / /page_view /page2_view /testView /knowledge_base/home "
+        "/knowledge_base/knowledge_list /knowledge_base/search /knowledge_base/knowledge_detail /knowledge_base/test "
+        "/knowledge_base/testDatabase /knowledge_base/testSync /knowledge_base/take_photo /knowledge_base/ocr_help "
+        "/privateCloud /crash_test /transfer /keyboardLink /keyboardState /login /quickLogin /settings /user/info "
+        "/transferList /settings/about /settings/style /settings/language /password/reset /countryCodePicker "
+        "/validPhoneCode /validEmailCode /unregisterWithPhone /unregisterWithEmail /updateText /hobbySelect "
+        "/bindingPhone /validOldPhone /bindingEmail /userAgreement /shareTest /syncOverlayTest /pictureClip /unbind "
+        "/fullscreen /languageTest /languageManager /inputIp /selectServer /logReport /feedback /searchPage "
+        "/fileViewPage /recentPage /noteMainView /noteSelectPage /doc_pdfView /doc_epubView /doc_otherView /imageView "
+        "/vskView /textPreview /responsive_home /recycleBin /shareList /netNotePage /fileDetail /foldPicker /localFile "
+        "/search /feedback /initAgreement /splash /main").split(QLatin1Char(' '));
+    QStringList names;
+    for (const RouteEntry& entry : ApplicationRouteConfig::getPages()) names << entry.name;
+    EXPECT_EQ(names.size(), 75);
+    EXPECT_EQ(names, expected);
+    RouteTables().appendFeedbackRoute();  // a second start-up step adds nothing
+    EXPECT_EQ(ApplicationRouteConfig::getPages().size(), 75u);
+}
+
+TEST_F(RoutesTest, LookupFindsTheFirstEntryByExactNameOrNameAndQuery) {
+    const struct {
+        const char* name;
+        int index;
+    } rows[] = {
+        {"/", 2},          // the shell's home, not the note viewer's "/"
+        {"/?path=x", 2},
+        {"/homeX", -1},
+        {"/feedback", 51},  // the assistant's entry, not the file browser's at 71
+        {"/settings/about", 26},
+        {"/settings?x=1", 23},
+        {"/settingsX", -1},
+    };
+    for (const auto& row : rows) EXPECT_EQ(indexOf(QString::fromLatin1(row.name)), row.index) << row.name;
+}
+
+// Opens each name in a navigator and reads what the page took from its route.
+TEST_F(RoutesTest, PagesReadTheirParametersAsTheReadersTakeThem) {
+    Navigator navigator(&ApplicationRouteConfig::generate);
+    const struct {
+        const char* route;
+        const char* key;
+        QVariant value;
+    } rows[] = {
+        {"/knowledge_base/knowledge_detail?initId=abc", "initId", QVariant()},
+        {"/knowledge_base/knowledge_detail?initId=12&uniqueId=u", "initId", QVariant(12)},
+        {"/doc_pdfView?path=p", "lastPageCache", QVariant(0)},
+        {"/doc_pdfView?path=p&lastPageCache=x", "lastPageCache", QVariant(0)},
+        {"/doc_epubView?path=p&lastPageCache=7", "lastPageCache", QVariant(7)},
+    };
+    for (const auto& row : rows) {
+        navigator.push(QString::fromLatin1(row.route));
+        auto* page = qobject_cast<ui::StandInPage*>(navigator.currentPage());
+        ASSERT_NE(page, nullptr) << row.route;
+        const QVariant value = page->values().value(QString::fromLatin1(row.key));
+        EXPECT_EQ(value.isNull(), row.value.isNull()) << row.route;
+        if (!row.value.isNull()) {
+            EXPECT_EQ(value.toLongLong(), row.value.toLongLong()) << row.route;
+        }
+    }
+}
+
+TEST_F(RoutesTest, AnUnknownNameShowsThePageNotFoundWhileItsControllerLives) {
+    Navigator navigator(&ApplicationRouteConfig::generate);
+    navigator.resize(600, 400);
+    navigator.push(QStringLiteral("/main"));
+    navigator.push(QStringLiteral("/nope"));
+    auto* page = qobject_cast<UnknownPage*>(navigator.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->message(), QStringLiteral("404"));
+    QStringList texts;
+    for (const QLabel* label : page->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("page not found")));
+    EXPECT_TRUE(DependencyRegistry::instance().isRegistered<UnknownLogic>());
+    navigator.show();
+    QCoreApplication::processEvents();
+
+    const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/unknown_page.png");
+    ASSERT_TRUE(navigator.grab().save(file));
+    EXPECT_EQ(QImage(file).size(), QSize(600, 400));
+
+    navigator.back();
+    EXPECT_FALSE(DependencyRegistry::instance().isRegistered<UnknownLogic>());
+    EXPECT_EQ(navigator.currentRoute(), QStringLiteral("/main"));
+}
+
+TEST_F(RoutesTest, AFileNameWithQueryCharactersReachesThePageAsOnePath) {
+    const QString name = QStringLiteral("/n/x&noteRootPath=/y.note");
+    const QString route = file_explorer::getOpenFileRoute(
+        name, {{QStringLiteral("noteRootPath"), QStringLiteral("/root")}, {QStringLiteral("page"), 3}}, 2);
+    const RouteSettings settings = routing::parseRoute(route);
+    EXPECT_EQ(settings.path, QStringLiteral("/noteMainView"));
+    EXPECT_EQ(settings.parameter(QStringLiteral("notePath")), name);
+    EXPECT_EQ(settings.parameter(QStringLiteral("noteRootPath")), QStringLiteral("/root"));
+    EXPECT_EQ(settings.parameter(QStringLiteral("pageNum")), QStringLiteral("3"));
+}
+
+// A test page whose binding registers a service for the route's lifetime.
+struct BoundService {};
+
+RouteEntry testEntry(const RouteSettings& settings) {
+    RouteEntry entry{.name = settings.path, .page = [](const RouteSettings&) -> QWidget* { return new QWidget(); }};
+    if (settings.path == QStringLiteral("/bound"))
+        entry.binding = [] { DependencyRegistry::instance().put(std::make_shared<BoundService>()); };
+    if (settings.path == QStringLiteral("/old"))
+        entry.middlewares = {[](const QString&) -> std::optional<QString> { return QStringLiteral("/new"); }};
+    return entry;
+}
+
+TEST(NavigatorTest, StackOperationsKeepHistoryAndHandResultsBack) {
+    Navigator navigator(&testEntry);
+    navigator.push(QStringLiteral("/"));
+    auto bound = navigator.push(QStringLiteral("/bound"), QStringLiteral("argument"));
+    EXPECT_TRUE(DependencyRegistry::instance().isRegistered<BoundService>());
+    EXPECT_EQ(navigator.currentSettings()->arguments.toString(), QStringLiteral("argument"));
+    navigator.back(QStringLiteral("done"));
+    EXPECT_TRUE(bound->isDone());
+    EXPECT_EQ(bound->value().toString(), QStringLiteral("done"));
+    EXPECT_EQ(test::runTask(bound->wait()).toString(), QStringLiteral("done"));
+    EXPECT_EQ(test::runTask(bound->wait()).toString(), QStringLiteral("done")) << "a second wait gets the result too";
+    EXPECT_FALSE(DependencyRegistry::instance().isRegistered<BoundService>()) << "the binding went with its route";
+
+    navigator.push(QStringLiteral("/a"));
+    navigator.push(QStringLiteral("/b"));
+    navigator.replace(QStringLiteral("/c"));
+    EXPECT_EQ(navigator.history(), (QStringList{QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/c")}));
+    EXPECT_TRUE(navigator.removeRoute(QStringLiteral("/a")));
+    EXPECT_EQ(navigator.history(), (QStringList{QStringLiteral("/"), QStringLiteral("/c")}));
+    navigator.push(QStringLiteral("/d"));
+    navigator.pushAndRemoveUntil(QStringLiteral("/e?x=1"), [](const QString& name) { return name == QStringLiteral("/"); });
+    EXPECT_EQ(navigator.history(), (QStringList{QStringLiteral("/"), QStringLiteral("/e?x=1")}));
+    navigator.push(QStringLiteral("/old"));
+    EXPECT_EQ(navigator.currentRoute(), QStringLiteral("/new")) << "the middleware sent it elsewhere";
+    navigator.popUntil([](const QString& name) { return name == QStringLiteral("/"); });
+    EXPECT_EQ(navigator.history(), QStringList{QStringLiteral("/")});
+    navigator.back();  // the last route stays
+    EXPECT_EQ(navigator.history(), QStringList{QStringLiteral("/")});
+}
+
+}  // namespace
+}  // namespace iw::shell

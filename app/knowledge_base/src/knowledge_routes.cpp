@@ -1,0 +1,39 @@
+#include "knowledge_base/knowledge_routes.h"
+
+#include "lib_base/ui/stand_in_page.h"
+
+namespace iw::knowledge_base {
+namespace {
+
+QVariant optionalInteger(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
+QVariant optionalText(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// The detail page reads its entry by unique id, or by row id when that is a number.
+routing::RouteEntry knowledgeDetailRoute() {
+    return routing::RouteEntry{
+        .name = QStringLiteral("/knowledge_base/knowledge_detail"),
+        .page = [](const routing::RouteSettings& settings) -> QWidget* {
+            return new ui::StandInPage(QStringLiteral("KnowledgeDetailPage"), settings,
+                                       {{QStringLiteral("uniqueId"), optionalText(settings.parameter(QStringLiteral("uniqueId")))},
+                                        {QStringLiteral("initId"), optionalInteger(settings.integerParameter(QStringLiteral("initId")))}});
+        }};
+}
+
+}  // namespace
+
+routing::RouteTable knowledgePages() {
+    using routing::standInRoute;
+    return {
+        standInRoute(QStringLiteral("/knowledge_base/home"), QStringLiteral("KnowledgeHomePage")),
+        standInRoute(QStringLiteral("/knowledge_base/knowledge_list"), QStringLiteral("KnowledgeListPage")),
+        standInRoute(QStringLiteral("/knowledge_base/search"), QStringLiteral("SearchPage")),
+        knowledgeDetailRoute(),
+        standInRoute(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
+        standInRoute(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
+        standInRoute(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
+        standInRoute(QStringLiteral("/knowledge_base/take_photo"), QStringLiteral("TakePhotoPage")),
+        standInRoute(QStringLiteral("/knowledge_base/ocr_help"), QStringLiteral("OcrHelpPage")),
+    };
+}
+
+}  // namespace iw::knowledge_base

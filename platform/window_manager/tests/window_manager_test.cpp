@@ -1,0 +1,58 @@
+#include "window_manager/window_manager.h"
+
+#include <QSignalSpy>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using iw::wm::WindowManager;
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        manager_.attach(nullptr);
+        manager_.setMinimumSize({});
+    }
+    WindowManager& manager_ = WindowManager::instance();
+};
+
+TEST_F(WindowManagerTest, KeepsTheMinimumSizeUntilTheWindowComes) {
+    manager_.setMinimumSize({800, 600});
+    EXPECT_THROW(manager_.getSize(), iw::wm::WindowManagerError);
+    QWidget window;
+    manager_.attach(&window);
+    EXPECT_EQ(window.minimumSize(), QSize(800, 600));
+    window.resize(900, 700);
+    window.move(40, 50);
+    window.show();
+    EXPECT_EQ(manager_.getSize(), QSizeF(900, 700));
+    EXPECT_EQ(manager_.getPosition(), QPointF(40, 50));
+}
+
+TEST_F(WindowManagerTest, TellsOfMinimiseAndRestore) {
+    QWidget window;
+    manager_.attach(&window);
+    manager_.show();
+    QSignalSpy minimized(&manager_, &WindowManager::minimized);
+    QSignalSpy restored(&manager_, &WindowManager::restored);
+    manager_.minimize();
+    EXPECT_TRUE(manager_.isMinimized());
+    manager_.restore();
+    EXPECT_FALSE(manager_.isMinimized());
+    EXPECT_TRUE(manager_.isVisible());
+    EXPECT_EQ(minimized.count(), 1);
+    EXPECT_EQ(restored.count(), 1);
+}
+
+TEST_F(WindowManagerTest, ForgetsAWindowThatIsGone) {
+    {
+        QWidget window;
+        manager_.attach(&window);
+    }
+    EXPECT_EQ(manager_.window(), nullptr);
+    manager_.restore();  // nothing to do, no crash
+    EXPECT_FALSE(manager_.isVisible());
+}
+
+}  // namespace
