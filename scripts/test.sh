@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug build with sanitizers and runs every test.
+# Installs what is missing, then builds and runs every test twice: in the debug build with
+# sanitizers (dev) and in the optimised build that users run (release). Both must pass.
+# IW_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset dev
-cmake --build --preset dev -j"$(nproc)"
-ctest --preset dev --output-on-failure -j"$(nproc)"
+jobs="${IW_JOBS:-$(nproc)}"
+# Compiler cache entries hold paths relative to the checkout, so any clone reuses them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+for preset in dev release; do
+  echo "== ${preset}"
+  cmake --preset "${preset}"
+  cmake --build --preset "${preset}" -j"${jobs}"
+  ctest --preset "${preset}" --output-on-failure -j"${jobs}"
+done

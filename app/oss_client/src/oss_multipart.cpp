@@ -4,6 +4,7 @@
 #include "oss_client/oss_client.h"
 
 #include "file_range_device.h"
+#include "lib_base/guarded_context.h"
 #include "store_xml.h"
 #include "mime_types.h"
 #include "oss_client/oss_http.h"
@@ -115,6 +116,16 @@ QCoro::Task<> OssClient::uploadPartInfo(OssPartInfo record, QString uploadKey, O
         co_return;
     }
     co_await sendPartsAndMerge(std::move(record), uploadKey, std::move(credentials), ticket);
+}
+
+std::optional<OssPartInfo> OssClient::resumeUpload(const QString& uploadKey, const OssCredentials& credentials) {
+    std::optional<OssPartInfo> record = OssUtil::getPartInfo(uploadKey);
+    if (!record) {
+        send(OssResult::failure(uploadKey, QStringLiteral("本地数据不存在,请重新上传")));
+        return std::nullopt;
+    }
+    startDetached(uploadPartInfo(*record, uploadKey, credentials));
+    return record;
 }
 
 QCoro::Task<> OssClient::sendPartsAndMerge(OssPartInfo record, QString uploadKey, OssCredentials credentials,

@@ -1,7 +1,9 @@
 // ossUploadMultipart against the fake store: signed initiate, parts and merge, the record after
-// every part, resume after a kill, and the mended failure paths.
+// every part, resume after a kill (through the front and through resumeUpload), and the mended
+// failure paths.
 
 #include "lib_base/oss_upload.h"
+#include "oss_client/oss_task_watch.h"
 #include "upload_fixture.h"
 
 #include <QCryptographicHash>
@@ -34,6 +36,26 @@ protected:
         return "\"" + QCryptographicHash::hash(bytes.mid((n - 1) * mib, mib), QCryptographicHash::Md5).toHex().toUpper().toStdString() + "\"";
     }
     bool storedObjectIsTheFile() const { return store.object("test-bucket", objectKey.toStdString()) == bytes; }
+
+    // Starts the upload in a program of its own, kills it while the store holds the given part,
+    // and reads the preferences it left. Returns the number of requests the store saw by then.
+    std::size_t killUploadDuringPart(int partNumber) {
+        store.stallPart(partNumber, 100 * 1024);
+        QProcess program;
+        program.start(QStringLiteral(IW_OSS_UPLOAD_PROGRAM),
+                      {store.origin(), prefsPath(), path, uploadKey, objectKey, serverDate, QStringLiteral("test-id"),
+                       QStringLiteral("test-secret")});
+        EXPECT_TRUE(program.waitForStarted());
+        EXPECT_TRUE(waitUntil([&] { return store.isStalled(); }, std::chrono::seconds(60)))
+            << program.readAllStandardError().toStdString();
+        EXPECT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+        EXPECT_TRUE(program.waitForFinished());
+        prefs::useSharedPreferencesFile(prefsPath());  // read what the killed program stored
+        return store.requests().size();
+    }
+    std::vector<StoreRequest> requestsSince(std::size_t count) const {
+        return {store.requests().begin() + static_cast<std::ptrdiff_t>(count), store.requests().end()};
+    }
 
     const QByteArray bytes;
     const QString path;
@@ -182,24 +204,14 @@ TEST_F(MultipartUploadTest, ACancelDuringAPartEndsTheCallAndALaterCallResumesThe
 }
 
 TEST_F(MultipartUploadTest, AKilledUploadResumesAtThePartItWasSending) {
-    store.stallPart(3, 100 * 1024);
-    QProcess program;
-    program.start(QStringLiteral(IW_OSS_UPLOAD_PROGRAM),
-                  {store.origin(), prefsPath(), path, uploadKey, objectKey, serverDate, QStringLiteral("test-id"),
-                   QStringLiteral("test-secret")});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return store.isStalled(); }, std::chrono::seconds(60)))
-        << program.readAllStandardError().toStdString();
-    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
-    ASSERT_TRUE(program.waitForFinished());
+    const std::size_t sentBefore = killUploadDuringPart(3);
+    ASSERT_FALSE(HasFailure());
     const std::string uploadId = storedRecord(uploadKey)["uploadId"].get<std::string>();
-    const std::size_t sentBefore = store.requests().size();
 
-    prefs::useSharedPreferencesFile(prefsPath());  // read what the killed program stored
     std::vector<std::pair<qint64, qint64>> progress;
     EXPECT_EQ(runTask(upload({}, [&](qint64 done, qint64 total) { progress.emplace_back(done, total); })), objectKey);
 
-    std::vector<StoreRequest> resumed(store.requests().begin() + static_cast<std::ptrdiff_t>(sentBefore), store.requests().end());
+    const std::vector<StoreRequest> resumed = requestsSince(sentBefore);
     ASSERT_EQ(resumed.size(), 3u);
     EXPECT_EQ(resumed[0].subResource, "?partNumber=3&uploadId=" + uploadId);
     EXPECT_EQ(resumed[1].subResource, "?partNumber=4&uploadId=" + uploadId);
@@ -209,6 +221,38 @@ TEST_F(MultipartUploadTest, AKilledUploadResumesAtThePartItWasSending) {
     EXPECT_LE(progress.front().first, 3 * mib);
     EXPECT_EQ(progress.front().second, 3 * mib + 1);
     EXPECT_TRUE(storedObjectIsTheFile());
+}
+
+TEST_F(MultipartUploadTest, ResumingAKilledUploadSendsItsMissingPartsAndMerges) {
+    const std::size_t sentBefore = killUploadDuringPart(2);
+    ASSERT_FALSE(HasFailure());
+    const std::string uploadId = storedRecord(uploadKey)["uploadId"].get<std::string>();
+
+    oss::OssTaskWatch watch(uploadKey, [](const oss::OssResult&) {});
+    const std::optional<oss::OssPartInfo> record =
+        oss::OssClient::instance().resumeUpload(uploadKey, _ossClient(QStringLiteral("test-id"), QStringLiteral("test-secret"), serverDate));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->uploadId.toStdString(), uploadId);
+    EXPECT_EQ(record->progress, mib);
+    const oss::OssResult result = runTask(watch.finalResult());
+    EXPECT_EQ(result.state, oss::OssResultState::success) << result.text().toStdString();
+
+    const std::vector<StoreRequest> resumed = requestsSince(sentBefore);
+    ASSERT_EQ(resumed.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(resumed[i].subResource, "?partNumber=" + std::to_string(i + 2) + "&uploadId=" + uploadId);
+    EXPECT_TRUE(resumed[3].isComplete());
+    EXPECT_TRUE(storedObjectIsTheFile());
+    EXPECT_EQ(storedRecord(uploadKey), nullptr);
+}
+
+TEST_F(MultipartUploadTest, ResumingWithoutAStoredRecordFailsOnTheChannelAndSendsNothing) {
+    oss::OssTaskWatch watch(uploadKey, [](const oss::OssResult&) {});
+    EXPECT_FALSE(oss::OssClient::instance().resumeUpload(uploadKey, {}));
+    const oss::OssResult result = runTask(watch.finalResult());
+    EXPECT_EQ(result.state, oss::OssResultState::fail);
+    EXPECT_EQ(result.msg, QStringLiteral("本地数据不存在,请重新上传"));
+    EXPECT_TRUE(store.requests().empty());
 }
 
 }  // namespace

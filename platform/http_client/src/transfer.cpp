@@ -9,7 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -69,10 +69,6 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
-struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
 // The form of one file part; the file is opened here and read while the body goes out.
 std::unique_ptr<QHttpMultiPart> multipartBody(const MultipartFileBody& body, const HttpRequest& request) {
     auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
@@ -116,16 +112,14 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
         wire.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     }
 
-    // The reply may finish inside its own abort() (a time limit or a cancel), and this coroutine
-    // resumes right there: deleting it now would pull it from under abort(), so it goes on the
-    // next loop turn, with the body it reads from.
     const bool hasBody = upload != nullptr || form != nullptr;
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
-                                                            : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
-    if (form) form.release()->setParent(reply.get());
-    if (buffer) buffer.release()->setParent(reply.get());
+    std::unique_ptr<QNetworkReply> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
+                                              : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
     ReplyWatch watch(reply.get(), request, hasBody);
-    co_await reply.get();
+    // Resumed on the next loop turn, not inside the finished signal: a limit or a cancel raises
+    // that signal from within QNetworkReply::abort(), which goes on using the reply after it,
+    // and this frame deletes the reply and the watch whose timer may be firing.
+    if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
 
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -6,6 +6,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <mutex>
+
 namespace iw::db {
 namespace {
 
@@ -51,7 +53,28 @@ int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
 
 bool isInternalTable(const char* name) { return !name || sqlite3_strnicmp(name, "sqlite_", 7) == 0; }
 
+// Set by a test on the UI thread, read by the workers.
+std::mutex probeMutex;
+NativeConnection::StatementProbe& statementProbe() {
+    static NativeConnection::StatementProbe probe;
+    return probe;
+}
+
+void runStatementProbe(const QString& sql) {
+    NativeConnection::StatementProbe probe;
+    {
+        const std::lock_guard lock(probeMutex);
+        probe = statementProbe();
+    }
+    if (probe) probe(sql);
+}
+
 }  // namespace
+
+void NativeConnection::setStatementProbeForTests(StatementProbe probe) {
+    const std::lock_guard lock(probeMutex);
+    statementProbe() = std::move(probe);
+}
 
 std::unique_ptr<NativeConnection> NativeConnection::open(const QString& path, OpenMode mode) {
     sqlite3* db = nullptr;
@@ -107,6 +130,7 @@ void NativeConnection::bindAll(sqlite3_stmt* statement, const SqlParams& params,
 }
 
 StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
+    runStatementProbe(sql);
     checkDoubleQuotes(sql);
     StatementOutcome outcome;
     const Collecting collecting(*this, outcome);
@@ -136,6 +160,7 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
 }
 
 StatementOutcome NativeConnection::runBatch(const QString& sql, const std::vector<SqlParams>& rows) {
+    runStatementProbe(sql);
     checkDoubleQuotes(sql);
     StatementOutcome outcome;
     const Collecting collecting(*this, outcome);

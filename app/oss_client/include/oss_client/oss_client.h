@@ -66,6 +66,11 @@ public:
                                   QString objectKey);
     // Continues a stored upload: sends the parts without an ETag under its upload id, then merges.
     QCoro::Task<> uploadPartInfo(OssPartInfo record, QString uploadKey, OssCredentials credentials);
+    // Continues the upload key's stored upload: starts uploadPartInfo on the record without
+    // waiting and returns the record. Without a stored record it sends `fail` "本地数据不存在,
+    // 请重新上传" on the key's channel and returns nothing. Throws OssRecordError for a stored
+    // value that is not a record (the value stays).
+    std::optional<OssPartInfo> resumeUpload(const QString& uploadKey, const OssCredentials& credentials);
 
 private:
     OssClient() = default;

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -52,6 +53,11 @@ public:
     // Runs one statement once per parameter row, prepared once; the changes add up, the last
     // insert rowid is the last row's. Stops at the first failing row (the earlier rows stay).
     StatementOutcome runBatch(const QString& sql, const std::vector<SqlParams>& rows);
+
+    // Test seam: runs on the worker before each statement of every connection is prepared (a
+    // batch counts once); an exception thrown here fails that statement. Empty: none.
+    using StatementProbe = std::function<void(const QString& sql)>;
+    static void setStatementProbeForTests(StatementProbe probe);
 
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }

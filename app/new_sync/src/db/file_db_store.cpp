@@ -1,0 +1,113 @@
+#include "new_sync/db/file_db_store.h"
+
+#include "new_sync/db/time_util.h"
+#include "new_sync/utils/sync_paths.h"
+
+#include "lib_base/alog.h"
+
+namespace iw::file_sync {
+namespace {
+
+QCoro::Task<SyncRecord> updateOn(FileSyncInfoDao dao, SyncRecord record) {
+    co_await dao.updateEntity(record);
+    ALog(QStringLiteral("update:") + record.toString());
+    co_return record;
+}
+
+QCoro::Task<std::optional<SyncRecord>> getDeletedOn(FileSyncInfoDao dao, QString path) {
+    const QString relative = relativePath(path);
+    const SyncRecords deleted = co_await dao.loadByLastPath(relative);
+    if (deleted.empty()) co_return std::nullopt;
+    ALog(QStringLiteral("deleted files: %1  ").arg(deleted.size()) + relative);
+
+    const auto unsynced = std::find_if(deleted.begin(), deleted.end(), [](const SyncRecord& r) { return !hasSyncRecord(r); });
+    const SyncRecord kept = unsynced != deleted.end() ? *unsynced : deleted.back();
+    for (const SyncRecord& other : deleted)
+        if (other.id != kept.id) co_await dao.deleteById(other.id);
+
+    const std::optional<SyncRecord> current = co_await dao.loadByPath(relative);
+    if (!current || hasSyncRecord(*current)) co_return kept;
+    co_await dao.deleteById(current->id);
+    SyncRecord revived = kept;
+    revived.path = relative;
+    revived.deletePath.reset();
+    revived.eventTime = time_util::utcTime();
+    co_await dao.updateEntity(revived);
+    ALog(QStringLiteral("deleted files: ") + current->toString());
+    co_return revived;
+}
+
+QCoro::Task<SyncRecord> updateOrInsertOn(FileSyncInfoDao dao, QString path, db::FileEventType type, bool isFile) {
+    const QString relative = relativePath(path);
+    const std::optional<SyncRecord> known = co_await dao.loadByPath(relative);
+    if (!known) {
+        const SyncRecord inserted = co_await dao.insertOne(FileDBStore::createEntity(relative, type, isFile));
+        ALog(QStringLiteral("insert:") + relative);
+        const std::optional<SyncRecord> revived = co_await getDeletedOn(dao, relative);
+        co_return revived ? *revived : inserted;
+    }
+    SyncRecord changed = *known;
+    changed.isFile = isFile;
+    changed.eventType = type;
+    changed.eventTime = time_util::utcTime();
+    co_await dao.updateEntity(changed);
+    ALog(QStringLiteral("update:") + known->toString());
+    co_return *known;
+}
+
+QCoro::Task<std::optional<SyncRecord>> updateOrInsertEntityOn(FileSyncInfoDao dao, SyncCompanion companion) {
+    ALog(QStringLiteral("updateOrInsertEntity:") + companion.toString());
+    const std::optional<QString> path = companion.path.present() ? companion.path.value() : std::nullopt;
+    std::optional<SyncRecord> existing;
+    if (path) existing = co_await dao.loadByPath(*path);
+    ALog(QStringLiteral("existing: ") + (existing ? existing->toString() : QStringLiteral("null")));
+    if (!existing) {
+        const SyncRecord stored = co_await dao.insertOrUpdate(companion);
+        ALog(QStringLiteral("insert: ") + stored.toString());
+        co_return stored;
+    }
+    SyncCompanion onto = companion;
+    onto.id = existing->id;
+    onto.path = path;
+    co_await dao.insertOrUpdate(onto);
+    ALog(QStringLiteral("update:") + onto.toString());
+    co_return existing;
+}
+
+}  // namespace
+
+FileDBStore FileDBStore::current() { return FileDBStore(FileSyncInfoDao::current()); }
+
+QCoro::Task<std::optional<SyncRecord>> FileDBStore::get(QString path) const {
+    return dao_.loadByPath(relativePath(path));
+}
+
+QCoro::Task<SyncRecord> FileDBStore::update(SyncRecord record) const {
+    return updateOn(dao_, std::move(record));
+}
+
+QCoro::Task<std::int64_t> FileDBStore::deleteById(std::int64_t id) const {
+    ALog(QStringLiteral("delete:%1").arg(id));
+    return dao_.deleteById(id);
+}
+
+QCoro::Task<SyncRecord> FileDBStore::updateOrInsert(QString path, db::FileEventType type, bool isFile) const {
+    return updateOrInsertOn(dao_, std::move(path), type, isFile);
+}
+
+QCoro::Task<std::optional<SyncRecord>> FileDBStore::getDeleted(QString path) const { return getDeletedOn(dao_, std::move(path)); }
+
+QCoro::Task<std::optional<SyncRecord>> FileDBStore::updateOrInsertEntity(SyncCompanion companion) const {
+    return updateOrInsertEntityOn(dao_, std::move(companion));
+}
+
+SyncCompanion FileDBStore::createEntity(const QString& relativePath, db::FileEventType type, bool isFile) {
+    SyncCompanion companion;
+    companion.path = std::optional<QString>(relativePath);
+    companion.isFile = isFile;
+    companion.eventType = std::optional<db::FileEventType>(type);
+    companion.eventTime = time_util::utcTime();
+    return companion;
+}
+
+}  // namespace iw::file_sync

@@ -1,0 +1,190 @@
+// The start-up scan and repair of FileDBStore.
+
+#include "new_sync/db/file_db_store.h"
+
+#include "db/record_repair.h"
+#include "db/sync_backup.h"
+#include "new_sync/utils/file_event_type_parser.h"
+#include "new_sync/utils/ignore_rules.h"
+#include "new_sync/utils/record_path_rules.h"
+#include "new_sync/utils/sync_paths.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/database/app_database.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace iw::file_sync {
+namespace {
+
+using db::FileEventType;
+
+struct ScannedEntry {
+    LocalEntity entity;
+    QString path;  // record form
+};
+
+QString kindName(const LocalEntity& entity) { return entity.isDirectory() ? QStringLiteral("Directory") : QStringLiteral("File"); }
+
+// One record per path: duplicates give way to the best of them, which takes their fields; every
+// stored path passes through normalizePath.
+QCoro::Task<> normalizeStoredPaths(FileDBStore store) {
+    const SyncRecords records = co_await store.dao().loadAll();
+    QList<QString> order;
+    QHash<QString, SyncRecords> groups;
+    for (const SyncRecord& record : records) {
+        if (!record.path || record.path->isEmpty()) continue;
+        auto& group = groups[*record.path];
+        if (group.empty()) order << *record.path;
+        group.push_back(record);
+    }
+    QSet<std::int64_t> grouped;
+    for (const QString& path : order) {
+        const SyncRecords& members = groups[path];
+        const SyncRecord stored = members.size() == 1 ? members.front() : repair::pickBestDuplicate(members);
+        SyncRecord kept = stored;
+        if (members.size() > 1) {
+            for (const SyncRecord& other : members) {
+                if (other.id == kept.id) continue;
+                ALog(QStringLiteral("FileDBStore _normalizeStoredPaths() remove duplicate id=%1 path=").arg(other.id) +
+                     db::fieldText(other.path) + QStringLiteral(", keep id=%1 path=").arg(kept.id) + path);
+                co_await store.deleteById(other.id);
+            }
+            kept = repair::mergeDuplicateFields(members, kept);
+        }
+        // Compared with the row as stored, so fields merged from removed duplicates are kept.
+        const SyncRecord normal = repair::normalizeEntityPaths(kept, path);
+        if (repair::entityPathsChanged(stored, normal)) co_await store.update(normal);
+        grouped.insert(stored.id);
+    }
+    for (const SyncRecord& record : records) {
+        if (grouped.contains(record.id) || (record.path && !record.path->isEmpty())) continue;
+        const SyncRecord normal = repair::normalizeEntityPaths(record, std::nullopt);
+        if (repair::entityPathsChanged(record, normal)) co_await store.update(normal);
+    }
+}
+
+// The record of a scanned path that differs only in letter case becomes the path's record.
+QCoro::Task<SyncRecord> adoptIgnoreCasePathMatch(FileDBStore store, SyncRecords records, QString path) {
+    SyncRecord kept = records.size() == 1 ? records.front() : repair::pickBestDuplicate(records);
+    if (records.size() > 1) {
+        for (const SyncRecord& other : records) {
+            if (other.id == kept.id) continue;
+            ALog(QStringLiteral("FileDBStore _adoptIgnoreCasePathMatch() remove duplicate id=%1 path=").arg(other.id) +
+                 db::fieldText(other.path) + QStringLiteral(", keep id=%1").arg(kept.id));
+            co_await store.deleteById(other.id);
+        }
+        kept = repair::mergeDuplicateFields(records, kept);
+    }
+    if (kept.path != path) {
+        const QString old = db::fieldText(kept.path);
+        kept.path = path;
+        co_await store.update(kept);
+        ALog(QStringLiteral("FileDBStore _adoptIgnoreCasePathMatch() path ") + old + QStringLiteral(" -> ") + path +
+             QStringLiteral(", lastPath=") + db::fieldText(kept.lastPath));
+    }
+    co_return kept;
+}
+
+QCoro::Task<> insertNew(FileDBStore store, ScannedEntry entry, QString logPrefix) {
+    const SyncRecord inserted =
+        co_await store.dao().insertOne(FileDBStore::createEntity(entry.path, FileEventType::create, entry.entity.isFile()));
+    ALog(logPrefix + inserted.toString() + QStringLiteral("     ") + kindName(entry.entity) + QStringLiteral("  "));
+}
+
+// A new record for the entry, with the sync fields of its backed-up row when the entry has not
+// changed since that backup.
+QCoro::Task<> insertFromBackup(FileDBStore store, SyncBackup& backup, ScannedEntry entry) {
+    const std::optional<BackupRow> row = co_await backup.match(entry.path);
+    if (!row) {
+        co_await insertNew(store, entry, QStringLiteral("json中没有这个文件信息，仍然作为新文件插入, initFileData:"));
+        co_return;
+    }
+    const QString md5 = co_await getMD5ByStream(entry.entity);
+    const std::int64_t size = lengthSync(entry.entity);
+    const bool sameMd5 = md5 == row->lastMd5 || (md5.isEmpty() && !row->lastMd5);
+    if (row->lastSize != size || !sameMd5) {
+        ALog(QStringLiteral("匹配文件  %1   ").arg(size) + db::fieldText(row->lastSize) + QStringLiteral(" md5 ") + md5 + u' ' +
+             db::fieldText(row->lastMd5));
+        co_await insertNew(store, entry, QStringLiteral("json中对应文件有过变更，仍然作为新文件插入, initFileData:"));
+        co_return;
+    }
+    const repair::BackedUpFields fields{row->serverId,
+                                        row->eventType ? FileEventTypeParser::fromString(*row->eventType) : FileEventType::noChange,
+                                        row->lastPath,
+                                        row->deletePath,
+                                        row->lastSize,
+                                        lastModifiedSync(entry.entity),
+                                        row->lastMd5,
+                                        row->serverPath};
+    const SyncRecord inserted =
+        co_await store.dao().insertOne(repair::createEntityByJson(entry.path, entry.entity.isFile(), fields));
+    ALog(QStringLiteral("json中对应文件无变更, 迁移server_id等信息 initFileData:") + inserted.toString() + u' ');
+}
+
+QCoro::Task<bool> initDataOn(FileDBStore store, std::vector<LocalEntity> entities, QString rootName) {
+    ALog(QStringLiteral("FileDBStore initData()  ") + (db::isNewDatabase() ? QStringLiteral("true") : QStringLiteral("false")));
+    co_await normalizeStoredPaths(store);
+
+    const QString root = rootPath();
+    std::vector<ScannedEntry> entries;
+    entries.reserve(entities.size());
+    QSet<QString> scannedPaths;
+    for (LocalEntity& entity : entities) {
+        // An entry without a record form (a name holding "\") is not the sync's.
+        std::optional<QString> path = recordPathBelow(root, entity.path);
+        if (!path || path->isEmpty()) continue;
+        scannedPaths.insert(*path);
+        entries.push_back({std::move(entity), normalizePath(*path)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const ScannedEntry& a, const ScannedEntry& b) { return a.path < b.path; });
+
+    SyncBackup backup(rootName);
+    const bool caseSensitive = recordPathRules().isCaseSensitive();
+    for (const ScannedEntry& entry : entries) {
+        if (entry.entity.kind == LocalEntity::Kind::other) continue;
+        if (isEditorLockOrTempPath(entry.path)) {
+            if (const std::optional<SyncRecord> lock = co_await store.dao().loadByPath(entry.path))
+                co_await store.deleteById(lock->id);
+            continue;
+        }
+        std::optional<SyncRecord> record = co_await store.dao().loadByPath(entry.path);
+        if (!record) {
+            SyncRecords variants = co_await store.dao().loadByPathIgnoreCase(entry.path);
+            // On a case-sensitive disk a spelling that is itself on disk keeps its own record.
+            if (caseSensitive)
+                std::erase_if(variants, [&](const SyncRecord& r) { return r.path && scannedPaths.contains(*r.path); });
+            if (!variants.empty()) record = co_await adoptIgnoreCasePathMatch(store, std::move(variants), entry.path);
+        }
+        if (!record) {
+            if (db::isNewDatabase()) co_await insertFromBackup(store, backup, entry);
+            else co_await insertNew(store, entry, QStringLiteral("initFileData:"));
+        }
+        co_await store.getDeleted(entry.path);
+    }
+    co_return false;
+}
+
+QCoro::Task<std::int64_t> purgeFilteredRecordsOn(FileDBStore store) {
+    std::int64_t deleted = 0;
+    const SyncRecords records = co_await store.getAll();
+    for (const SyncRecord& record : records) {
+        if (!isFilteredSyncRecord(record.path, record.deletePath)) continue;
+        co_await store.deleteById(record.id);
+        ++deleted;
+    }
+    co_return deleted;
+}
+
+}  // namespace
+
+QCoro::Task<bool> FileDBStore::initData(std::vector<LocalEntity> entries, QString rootName) const {
+    return initDataOn(*this, std::move(entries), std::move(rootName));
+}
+
+QCoro::Task<std::int64_t> FileDBStore::purgeFilteredRecords() const { return purgeFilteredRecordsOn(*this); }
+
+}  // namespace iw::file_sync
