@@ -1,5 +1,6 @@
 #include "lib_base/http_exchange_logger.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <source_location>
@@ -35,7 +36,7 @@ public:
         line(QStringLiteral("headers:"));
         for (const auto& [name, value] : request.headers) line(QLatin1Char(' ') + name + QStringLiteral(": ") + value);
         line(QStringLiteral("data:"));
-        lines(bodyText(request.body));
+        lines(requestBodyText(request.body));
         line(QString());
     }
 
@@ -55,19 +56,21 @@ public:
     }
 
 private:
-    // Bytes and streams are logged by size: their content may be anything, secrets included.
-    static QString bodyText(const RequestBody& body) {
-        if (const auto* json = std::get_if<nlohmann::ordered_json>(&body))
-            return QString::fromStdString(json->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-        if (const auto* bytes = std::get_if<QByteArray>(&body)) return QStringLiteral("<%1 bytes>").arg(bytes->size());
-        if (const auto* stream = std::get_if<StreamBody>(&body)) return QStringLiteral("<%1 bytes>").arg(stream->length);
-        return QStringLiteral("null");
-    }
-
     LogLineSink sink_;
 };
 
 }  // namespace
+
+QString requestBodyText(const http::RequestBody& body) {
+    using namespace http;
+    if (const auto* json = std::get_if<nlohmann::ordered_json>(&body))
+        return QString::fromStdString(json->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    if (const auto* bytes = std::get_if<QByteArray>(&body)) return QStringLiteral("<%1 bytes>").arg(bytes->size());
+    if (const auto* stream = std::get_if<StreamBody>(&body)) return QStringLiteral("<%1 bytes>").arg(stream->length);
+    if (const auto* form = std::get_if<MultipartFileBody>(&body))
+        return QStringLiteral("<form data: %1 of %2 bytes>").arg(form->partName).arg(QFileInfo(form->filePath).size());
+    return QStringLiteral("null");
+}
 
 QString exchangeLogDuration(std::chrono::milliseconds duration) {
     using namespace std::chrono;

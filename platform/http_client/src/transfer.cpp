@@ -4,6 +4,8 @@
 #include "reply_watch.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -67,6 +69,23 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
+// The form of one file part; the file is opened here and read while the body goes out.
+std::unique_ptr<QHttpMultiPart> multipartBody(const MultipartFileBody& body, const HttpRequest& request) {
+    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    auto* file = new QFile(body.filePath, form.get());
+    if (!file->open(QIODevice::ReadOnly))
+        throw HttpError(HttpErrorKind::unknown, request, QStringLiteral("The file to send cannot be read: ") + file->errorString());
+    QString fileName = body.fileName;
+    fileName.replace(QLatin1Char('"'), QStringLiteral("%22"));
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                                                 .arg(body.partName, fileName).toUtf8());
+    part.setRawHeader("Content-Type", body.contentType.toUtf8());
+    part.setBodyDevice(file);
+    form->append(part);
+    return form;
+}
+
 }  // namespace
 
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest request) {
@@ -75,7 +94,11 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     QNetworkRequest wire = networkRequest(request);
     QIODevice* upload = nullptr;
     std::unique_ptr<QBuffer> buffer;
-    if (const auto* stream = std::get_if<StreamBody>(&request.body)) {
+    std::unique_ptr<QHttpMultiPart> form;
+    if (const auto* multipart = std::get_if<MultipartFileBody>(&request.body)) {
+        form = multipartBody(*multipart, request);
+        wire.setRawHeader("Content-Type", "multipart/form-data; boundary=" + form->boundary());
+    } else if (const auto* stream = std::get_if<StreamBody>(&request.body)) {
         upload = stream->device;
         wire.setHeader(QNetworkRequest::ContentLengthHeader, stream->length);
     } else if (!std::holds_alternative<std::monostate>(request.body)) {
@@ -84,10 +107,15 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
         buffer->open(QIODevice::ReadOnly);
         upload = buffer.get();
         wire.setHeader(QNetworkRequest::ContentLengthHeader, buffer->size());
+    } else if (request.method == QLatin1String("POST") || request.method == QLatin1String("PUT") || request.method == QLatin1String("PATCH")) {
+        // A method that may carry a body says that it carries none; servers may refuse it otherwise.
+        wire.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     }
 
-    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(wire, request.method.toUtf8(), upload));
-    ReplyWatch watch(reply.get(), request, upload != nullptr);
+    const bool hasBody = upload != nullptr || form != nullptr;
+    std::unique_ptr<QNetworkReply> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
+                                              : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
+    ReplyWatch watch(reply.get(), request, hasBody);
     // Resumed on the next loop turn, not inside the finished signal: a limit or a cancel raises
     // that signal from within QNetworkReply::abort(), which goes on using the reply after it,
     // and this frame deletes the reply and the watch whose timer may be firing.
@@ -96,6 +124,10 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw HttpError(kindOf(reply->error()), request, reply->errorString());
+    // A connection lost after the status line (a body cut short) fails the call: a partial
+    // body is never handed on as the answer. Errors from 100 up only echo the HTTP status.
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+        throw HttpError(kindOf(reply->error()), request, reply->errorString());
 
     HttpResponse response;
     response.request = request;

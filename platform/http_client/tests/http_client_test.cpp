@@ -7,6 +7,8 @@
 #include "test_support/wait_until.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -125,6 +127,36 @@ TEST(HttpClient, StreamBodiesGoOutWithTheirLengthAndReportProgress) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].body, std::string(100000, 'z'));
     EXPECT_EQ(lastProgress, std::make_pair(qint64(100000), qint64(100000)));
+}
+
+TEST(HttpClient, AFilePartIsStreamedFromDiskAsMultipartFormData) {
+    LoopbackHttpServer server;
+    server.on("POST", "/api/user/avatar/upload", ScriptedResponse(200, "{}"));
+    HttpClient client(optionsFor(server));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("b.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray content = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(70000, '\0') + "end";
+    file.write(content);
+    file.close();
+
+    HttpRequest request = client.prepare(QStringLiteral("POST"), QStringLiteral("user/avatar/upload"));
+    request.setHeader(QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data"));
+    request.body = MultipartFileBody{QStringLiteral("file"), QStringLiteral("b.png"), file.fileName(), QStringLiteral("image/png")};
+    runTask(client.send(request));
+
+    const auto received = server.requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
+    ASSERT_EQ(received[0].parts.size(), 1u);
+    EXPECT_EQ(received[0].parts[0].name, "file");
+    EXPECT_EQ(received[0].parts[0].fileName, "b.png");
+    EXPECT_EQ(received[0].parts[0].contentType, "image/png");
+    EXPECT_EQ(received[0].parts[0].content, content.toStdString());
+
+    request.body = MultipartFileBody{QStringLiteral("file"), QStringLiteral("gone.png"), dir.filePath(QStringLiteral("gone.png"))};
+    EXPECT_EQ(failureOf(client, request).kind(), HttpErrorKind::unknown);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST(HttpClient, ARequestStageThatRejectsSendsNothing) {

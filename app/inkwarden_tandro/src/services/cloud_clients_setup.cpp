@@ -1,5 +1,6 @@
 #include "services/cloud_clients_setup.h"
 
+#include "assistant/model/net/interceptor.h"
 #include "lib_base/app_config.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
@@ -42,9 +43,11 @@ PushSocketSources pushSocketSources() {
 
 void CloudClientsSetup::extend(LogLineSink logger) {
     HttpManager::setInitialBaseUrlSource([] { return F::baseUrl(); });
-    // The cloud account client's request interceptor comes first once it exists; the logger
-    // sees every request as it is finally sent.
-    HttpManager::_getInstance().client().addInterceptor(httpExchangeLogger(std::move(logger)));
+    // The cloud account client's interceptor (common headers, token, sign-out) comes first, so
+    // the logger sees every request as it is finally sent.
+    http::HttpClient& client = HttpManager::_getInstance().client();
+    client.addInterceptor(assistant::getInterceptor());
+    client.addInterceptor(httpExchangeLogger(std::move(logger)));
     SocketManagerClient::setProcessSources(pushSocketSources());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Sets up the shared cloud clients at start-up: the HTTP base client's address and request
-// logger, and where the push socket client takes its token, ids, hosts and signing key.
+// Sets up the shared cloud clients at start-up: the HTTP base client's address, the cloud
+// account client's interceptor and the request logger, and where the push socket client
+// takes its token, ids, hosts and signing key.
 
 #include "inkwarden_tandro/startup_services.h"
 

@@ -3,6 +3,7 @@
 #include "file_explorer/file_routes.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
+#include "services/cloud_bind_status_query.h"
 #include "sync/sync_overlay_bridge.h"
 
 #include <QCoreApplication>
@@ -54,11 +55,6 @@ public:
 };
 
 // No cloud question yet: the account counts as bound.
-class BindStatusQueryStandIn final : public BindStatusQuery {
-public:
-    QCoro::Task<std::optional<QString>> bindValue() override { co_return std::nullopt; }
-};
-
 class NoteLibraryStandIn final : public NoteLibrary {
 public:
     QCoro::Task<> initLocale() override { co_return; }
@@ -105,7 +101,7 @@ HomeNeighbours standardHomeNeighbours() {
         .knowledgeStore = std::make_shared<KnowledgeStoreStandIn>(),
         .todoMerge = std::make_shared<TodoMergeStandIn>(),
         .tabletLink = std::make_shared<TabletLinkStandIn>(),
-        .bindStatusQuery = std::make_shared<BindStatusQueryStandIn>(),
+        .bindStatusQuery = std::make_shared<CloudBindStatusQuery>(),
         .noteLibrary = std::make_shared<NoteLibraryStandIn>(),
         .fileOpener = standardFileOpener(),
         .overlayBridge = &SyncOverlayBridge::instance(),

@@ -14,6 +14,10 @@ namespace iw {
 
 http::Interceptor httpExchangeLogger(LogLineSink sink);
 
+// A request body for a log line: JSON as compact text; bytes, streams and form data by size
+// only, since their content may be anything, secrets included.
+QString requestBodyText(const http::RequestBody& body);
+
 // A duration as hours:minutes:seconds.microseconds, "0:02:00.000000" for 120 s.
 QString exchangeLogDuration(std::chrono::milliseconds duration);
 

@@ -30,7 +30,17 @@ struct StreamBody {
     qint64 length = 0;
 };
 
-using RequestBody = std::variant<std::monostate, nlohmann::ordered_json, QByteArray, StreamBody>;
+// A multipart/form-data body of one file part, read from disk while it is sent. The client
+// sets "Content-Type: multipart/form-data; boundary=..." itself, replacing any content type of
+// the request. A file that cannot be opened ends the call with an error of kind unknown.
+struct MultipartFileBody {
+    QString partName;     // the form field, "file"
+    QString fileName;     // the file name the part announces
+    QString filePath;     // the local file to send
+    QString contentType = QStringLiteral("application/octet-stream");
+};
+
+using RequestBody = std::variant<std::monostate, nlohmann::ordered_json, QByteArray, StreamBody, MultipartFileBody>;
 
 // Header name and value pairs in wire order. A header with an empty value is still sent.
 using HttpHeaders = std::vector<std::pair<QString, QString>>;

@@ -1,0 +1,26 @@
+#pragma once
+// The signed-in user as the assistant pages read and write it, over the sign-in store of the
+// AuthService in the dependency registry (which must be registered). UI thread only.
+
+#include "assistant/model/bean/account_beans.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace iw::assistant::service_helper {
+
+// The stored profile (the encoded UserInfoEntity under "user"), or none.
+std::optional<UserInfoEntity> userInfo();
+// Stores the profile under "user".
+void setUserInfo(const UserInfoEntity& user);
+void setToken(const QString& token);
+// The stored user's id, none when there is no user.
+std::optional<qint64> userId();
+bool isLogin();
+
+// Signs out (the whole sign-in store is erased) and returns the main window home through the
+// named callback "backToHome".
+void logoutAndGoHome();
+
+}  // namespace iw::assistant::service_helper

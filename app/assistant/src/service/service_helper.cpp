@@ -1,0 +1,34 @@
+#include "assistant/service/service_helper.h"
+
+#include "lib_base/auth_service.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/file_open_service_factory.h"
+#include "lib_base/local_paths.h"
+
+namespace iw::assistant::service_helper {
+namespace {
+
+std::shared_ptr<AuthService> auth() { return DependencyRegistry::instance().find<AuthService>(); }
+
+}  // namespace
+
+std::optional<UserInfoEntity> userInfo() {
+    const StoreJson stored = auth()->userBox().read(auth_keys::user);
+    if (!stored.is_object()) return std::nullopt;
+    return UserInfoEntity::fromJson(stored);
+}
+
+void setUserInfo(const UserInfoEntity& user) { auth()->userBox().write(auth_keys::user, user.toJson()); }
+
+void setToken(const QString& token) { auth()->setToken(token); }
+
+std::optional<qint64> userId() { return util::_getUserId(); }
+
+bool isLogin() { return auth()->isLogin(); }
+
+void logoutAndGoHome() {
+    auth()->logout();
+    FileOpenServiceFactory::instance().callFunc(QStringLiteral("backToHome"));
+}
+
+}  // namespace iw::assistant::service_helper

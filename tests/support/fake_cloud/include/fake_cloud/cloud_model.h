@@ -1,0 +1,99 @@
+#pragma once
+// The fake cloud's in-memory world: accounts (users, tokens, random codes, file servers) and
+// the drive (entries, recycle bin, capacity, upload applications, stored objects). Ids come
+// from one counter and times from a settable base time, so answers are the same in every run.
+// Touched only under the fake cloud's lock: by its handlers and by tests through withModel.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iw::test::fake_cloud {
+
+struct CloudUser {
+    std::int64_t userId = 0;
+    std::string email{};
+    std::string telephone{};
+    std::string countryCode{};
+    std::string userName{};
+    std::string fileServer{};
+    std::string bindValue = "B";  // "U" unbound, "N" none, anything else bound
+    std::string avatarsUrl{};       // in the transport form: Base64 with eight characters after the tenth
+    std::string totalCapacity{};
+    std::vector<std::string> passwordHashes{};  // every digest the client sent, recorded, not checked
+};
+
+struct RandomCode {
+    std::string account;
+    std::string code;
+    std::int64_t timestamp = 0;
+};
+
+struct FileServerChoice {
+    std::string id;
+    std::string description;
+    std::string fileServer;
+    std::string language;
+    std::string sequence;
+};
+
+struct DriveEntry {
+    std::string id;
+    std::string directoryId = "0";  // "0" is the top level
+    std::string fileName;
+    bool isFolder = false;
+    std::string md5;
+    std::int64_t size = 0;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+    std::string objectKey;  // the stored object with the bytes, empty for folders
+};
+
+struct UploadApplication {
+    std::string innerName;
+    std::string fileName;
+    std::string directoryId;
+    std::string md5;
+    std::int64_t size = 0;
+};
+
+struct CloudModel {
+    std::string origin;  // "http://127.0.0.1:<port>", for addresses in answers
+
+    std::vector<CloudUser> users;
+    std::map<std::string, std::int64_t> tokens;  // token to user id
+    std::vector<RandomCode> randomCodes;
+    std::vector<FileServerChoice> fileServers;
+    std::vector<std::string> feedback;  // the bodies of the feedback mails
+
+    std::vector<DriveEntry> entries;
+    std::vector<DriveEntry> recycleBin;
+    std::int64_t totalCapacity = 10LL * 1024 * 1024 * 1024;
+    std::vector<UploadApplication> uploads;
+    std::map<std::string, std::string> objects;  // object key to bytes
+
+    std::int64_t baseTime = 1709629621000;  // every time stamp, in ms since the epoch
+    std::int64_t nextId = 1001;
+
+    std::string newId() { return std::to_string(nextId++); }
+
+    CloudUser& addUser(CloudUser user);
+    // A folder or a file (with its bytes stored under a new object key); returns the new entry.
+    DriveEntry& addEntry(std::string directoryId, std::string fileName, bool isFolder, const std::string& bytes = {});
+    // Moves an entry (and for a folder everything below it) to the recycle bin.
+    void recycle(const std::string& id);
+
+    CloudUser* userById(std::int64_t userId);
+    CloudUser* userByToken(const std::string& token);
+    CloudUser* userByAccount(const std::string& account);
+    std::string issueToken(std::int64_t userId);
+    std::int64_t usedCapacity() const;
+};
+
+// Digests as the cloud computes them (OpenSSL), in lower-case hex.
+std::string md5Hex(const std::string& bytes);
+std::string hmacSha256Hex(const std::string& key, const std::string& message);
+
+}  // namespace iw::test::fake_cloud

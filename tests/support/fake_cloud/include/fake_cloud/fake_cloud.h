@@ -1,0 +1,118 @@
+#pragma once
+// FakeCloud: the cloud account and file API and an object store on 127.0.0.1 (a
+// LoopbackHttpServer), over a CloudModel. Several may run at once (public, private, regions).
+//
+// - Route sets: method + path (below "/api/", or a prefix such as "/store/") with a handler over
+//   the model. The account, drive and store sets are installed; later tests add their own.
+// - Checks, from the protocol's rules: every API request carries "version", "equipmentNo"
+//   WINDOWS_<uuid> and "platform" (else 400); a known "x-access-token" where the route needs
+//   one (else 401); "X-Signature" = hex HMAC-SHA256 of "<equipmentNo>|<X-Timestamp>" under the
+//   cloud's signing key where the route is signed (else 403).
+// - Recording: every request in arrival order, byte-exact (see LoopbackHttpServer).
+// - Faults per route, once or always: a status, a replacement body (both instead of the
+//   handler), a stall (the answer is held until releaseStalled) or a drop mid-body.
+// Handlers run on the server's threads under the model's lock; tests reach the model only
+// through withModel. The destructor releases every stalled answer, then stops the server.
+
+#include "fake_cloud/cloud_model.h"
+#include "test_support/loopback_http_server.h"
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iw::test::fake_cloud {
+
+using Json = nlohmann::ordered_json;
+
+enum class Access { open, token, signature };
+
+// One request as a handler sees it.
+struct RouteRequest {
+    const RecordedRequest& http;
+    Json body;                  // the JSON body, null when there is none or it is not JSON
+    CloudUser* user = nullptr;  // the token's user, for token routes
+    const std::string& signingKey;
+};
+
+struct Route {
+    std::string method;
+    std::string path;  // "file/capacity/query" below "/api/", or a full prefix like "/store/"
+    Access access = Access::open;
+    std::function<ScriptedResponse(const RouteRequest& request, CloudModel& model)> handle;
+    bool isPrefix = false;
+};
+using RouteSet = std::vector<Route>;
+
+RouteSet accountRoutes();
+RouteSet driveRoutes();
+RouteSet storeRoutes();
+
+struct Fault {
+    std::optional<int> status{};        // answer with this status (and the body below, or {})
+    std::optional<std::string> body{};  // answer 200 (or status) with this body
+    bool stall = false;              // hold the real answer until releaseStalled()
+    std::optional<std::size_t> dropAfter{};  // send the headers and this many body bytes, then close
+};
+enum class Times { once, always };
+
+class FakeCloud {
+public:
+    // A test key of 44 characters; the tests configure the client with the same text.
+    static constexpr const char* testSigningKey = "ZmFrZS1jbG91ZC10ZXN0LXNpZ25pbmcta2V5LTQ0Y2g=";
+
+    explicit FakeCloud(std::string signingKey = testSigningKey);
+    ~FakeCloud();
+    FakeCloud(const FakeCloud&) = delete;
+    FakeCloud& operator=(const FakeCloud&) = delete;
+
+    // "http://127.0.0.1:<port>/api/"
+    QString baseUrl() const;
+    std::string origin() const { return server_.baseUrl(); }
+
+    void addRoutes(RouteSet routes);
+
+    template <class F>
+    auto withModel(F&& f) {
+        std::lock_guard lock(mutex_);
+        return f(model_);
+    }
+
+    // The fault applies to requests of the route's method and path (as written in its Route).
+    void setFault(const std::string& method, const std::string& path, Fault fault, Times times = Times::once);
+    void releaseStalled() { server_.releaseHeld(); }
+    int stalledCount() const { return server_.heldCount(); }
+
+    std::vector<RecordedRequest> requests() const { return server_.requests(); }
+    // Spins the event loop until n requests arrived (bounded in real time).
+    bool waitForRequests(std::size_t n) const;
+
+private:
+    struct ArmedFault {
+        std::string method;
+        std::string path;
+        Fault fault;
+        Times times;
+    };
+
+    ScriptedResponse dispatch(const RecordedRequest& request);
+    const Route* routeFor(const RecordedRequest& request, std::string* routePath) const;
+    std::optional<ScriptedResponse> refusal(const Route& route, const RecordedRequest& request, const Json& body, CloudUser** user);
+    std::optional<Fault> takeFault(const std::string& method, const std::string& path);
+
+    std::string signingKey_;
+    std::mutex mutex_;
+    CloudModel model_;
+    std::vector<Route> routes_;
+    std::vector<ArmedFault> faults_;
+    // Last, so it stops (and its handlers end) before the model and the lock go.
+    LoopbackHttpServer server_;
+};
+
+}  // namespace iw::test::fake_cloud

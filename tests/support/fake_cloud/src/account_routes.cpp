@@ -1,0 +1,178 @@
+// The account side of the API: random codes, sign-in, verification codes, profile, binding,
+// file servers, feedback, log upload and handwriting-language packs.
+
+#include "wire.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace iw::test::fake_cloud {
+namespace {
+
+using wire::text;
+
+Json userInfo(const CloudUser& user) {
+    return Json{{"avatarsUrl", user.avatarsUrl.empty() ? Json() : Json(user.avatarsUrl)},
+                {"countryCode", user.countryCode},
+                {"email", user.email},
+                {"fileServer", user.fileServer},
+                {"telephone", user.telephone},
+                {"totalCapacity", user.totalCapacity},
+                {"userId", user.userId},
+                {"userName", user.userName}};
+}
+
+ScriptedResponse signedIn(CloudModel& model, CloudUser& user) {
+    return wire::envelope(Json{{"avatarsUrl", user.avatarsUrl.empty() ? Json() : Json(user.avatarsUrl)},
+                               {"isBind", "Y"},
+                               {"token", model.issueToken(user.userId)},
+                               {"userName", user.userName}});
+}
+
+ScriptedResponse noAccount() { return wire::refused("E0109", "This account does not exist."); }
+
+// The transport form of an avatar address: Base64 with eight characters after the tenth.
+std::string disguisedAddress(const std::string& address) {
+    const std::string base64 = QByteArray::fromStdString(address).toBase64().toStdString();
+    return base64.substr(0, 10) + "Av4t4rXX" + base64.substr(10);
+}
+
+std::string accountOf(const Json& body) {
+    const std::string email = text(body, "email");
+    return email.empty() ? text(body, "telephone") : email;
+}
+
+ScriptedResponse randomCode(const RouteRequest& request, CloudModel& model) {
+    const std::string account = text(request.body, "account");
+    if (!model.userByAccount(account)) return noAccount();
+    RandomCode code{account, "rc-" + model.newId(), model.baseTime};
+    model.randomCodes.push_back(code);
+    return wire::flat(Json{{"randomCode", code.code}, {"timestamp", code.timestamp}});
+}
+
+ScriptedResponse loginNew(const RouteRequest& request, CloudModel& model) {
+    CloudUser* user = model.userByAccount(text(request.body, "account"));
+    if (!user) return noAccount();
+    user->passwordHashes.push_back(text(request.body, "password"));
+    return signedIn(model, *user);
+}
+
+ScriptedResponse smsLogin(const RouteRequest& request, CloudModel& model) {
+    CloudUser* user = model.userByAccount(accountOf(request.body));
+    if (!user) return noAccount();
+    return signedIn(model, *user);
+}
+
+ScriptedResponse validCodeKey(const RouteRequest&, CloudModel& model) { return wire::envelope(Json{{"validCodeKey", "vk-" + model.newId()}}); }
+
+ScriptedResponse checkExists(const RouteRequest& request, CloudModel& model) {
+    return model.userByAccount(accountOf(request.body)) ? wire::envelope() : noAccount();
+}
+
+ScriptedResponse retrievePassword(const RouteRequest& request, CloudModel& model) {
+    CloudUser* user = model.userByAccount(accountOf(request.body));
+    if (!user) return noAccount();
+    user->passwordHashes.push_back(text(request.body, "password"));
+    return wire::envelope();
+}
+
+ScriptedResponse password(const RouteRequest& request, CloudModel&) {
+    request.user->passwordHashes.push_back(text(request.body, "password"));
+    return wire::envelope();
+}
+
+ScriptedResponse queryUser(const RouteRequest& request, CloudModel&) { return wire::envelope(userInfo(*request.user)); }
+
+ScriptedResponse bindStatus(const RouteRequest& request, CloudModel&) {
+    const std::string& value = request.user->bindValue;
+    return wire::envelope(Json{{"bindStatus", value != "U" && value != "N"}, {"bindValue", value}});
+}
+
+Route profileUpdate(const char* method, const char* path, std::string CloudUser::*field, const char* key) {
+    return {method, path, Access::token, [field, key](const RouteRequest& request, CloudModel&) {
+                request.user->*field = text(request.body, key);
+                return wire::envelope();
+            }};
+}
+
+ScriptedResponse avatarUpload(const RouteRequest& request, CloudModel& model) {
+    const auto part = std::find_if(request.http.parts.begin(), request.http.parts.end(),
+                                   [](const RecordedPart& p) { return p.name == "file"; });
+    if (part == request.http.parts.end()) return wire::refused("E0601", "no file part");
+    const std::string key = "avatar-" + std::to_string(request.user->userId) + "-" + part->fileName;
+    model.objects[key] = part->content;
+    request.user->avatarsUrl = disguisedAddress(model.origin + "/store/" + key);
+    return wire::flat(Json{{"avatarsUrl", request.user->avatarsUrl}});
+}
+
+ScriptedResponse accountClear(const RouteRequest& request, CloudModel& model) {
+    const std::int64_t id = request.user->userId;
+    std::erase_if(model.tokens, [&](const auto& token) { return token.second == id; });
+    std::erase_if(model.users, [&](const CloudUser& user) { return user.userId == id; });
+    return wire::envelope();
+}
+
+ScriptedResponse serverList(const RouteRequest&, CloudModel& model) {
+    Json list = Json::array();
+    for (const FileServerChoice& server : model.fileServers)
+        list.push_back(Json{{"id", server.id}, {"description", server.description}, {"fileServer", server.fileServer},
+                            {"language", server.language}, {"sequence", server.sequence}});
+    return wire::flat(Json{{"fileServerList", list}});
+}
+
+ScriptedResponse updateServer(const RouteRequest& request, CloudModel&) {
+    request.user->fileServer = text(request.body, "fileServer");
+    return wire::flat(Json{{"fileServer", request.user->fileServer}});
+}
+
+ScriptedResponse contactEmail(const RouteRequest& request, CloudModel& model) {
+    model.feedback.push_back(request.body.dump());
+    return wire::envelope();
+}
+
+ScriptedResponse uploadLogApply(const RouteRequest& request, CloudModel& model) {
+    const std::string innerName = "log/" + text(request.body, "logName");
+    return wire::flat(Json{{"authorization", "fake-log-put-authorization"}, {"xamzDate", "20240305T090701Z"},
+                           {"url", model.origin + "/store/" + innerName}, {"innerName", innerName}});
+}
+
+ScriptedResponse languagePack(const RouteRequest& request, CloudModel& model) {
+    if (request.http.header("language_version").empty()) return wire::refused("E0701", "language_version is required");
+    const std::string key = "language/" + text(request.body, "countryCode") + ".zip";
+    const std::string& bytes = model.objects[key];
+    return wire::envelope(Json{{"url", model.origin + "/store/" + key}, {"md5", md5Hex(bytes)}, {"size", std::to_string(bytes.size())}});
+}
+
+ScriptedResponse done(const RouteRequest&, CloudModel&) { return wire::envelope(); }
+
+}  // namespace
+
+RouteSet accountRoutes() {
+    return {
+        {"POST", "official/user/query/random/code", Access::open, randomCode},
+        {"POST", "official/user/account/login/new", Access::open, loginNew},
+        {"POST", "user/sms/login", Access::open, smsLogin},
+        {"POST", "user/sms/validcode", Access::open, validCodeKey},
+        {"POST", "user/mail/validcode", Access::open, validCodeKey},
+        {"POST", "official/user/check/exists/server", Access::open, checkExists},
+        {"POST", "user/check/validcode", Access::open, done},
+        {"POST", "official/user/retrieve/password", Access::open, retrievePassword},
+        {"PUT", "user/password", Access::token, password},
+        {"POST", "user/query", Access::token, queryUser},
+        {"POST", "equipment/bind/status", Access::token, bindStatus},
+        profileUpdate("POST", "user/update/name", &CloudUser::userName, "userName"),
+        profileUpdate("PUT", "user/email", &CloudUser::email, "email"),
+        profileUpdate("PUT", "user/telephone", &CloudUser::telephone, "telephone"),
+        {"POST", "user/avatar/upload", Access::token, avatarUpload},
+        {"POST", "user/account/clear", Access::token, accountClear},
+        {"POST", "user/file/server/list", Access::token, serverList},
+        {"POST", "user/update/server", Access::token, updateServer},
+        {"POST", "official/equipment/contact/email", Access::open, contactEmail},
+        {"POST", "official/equipment/log/upload/apply", Access::signature, uploadLogApply},
+        {"POST", "official/equipment/log/upload/finish", Access::open, done},
+        {"POST", "official/equipment/language", Access::open, languagePack},
+    };
+}
+
+}  // namespace iw::test::fake_cloud

@@ -1,0 +1,110 @@
+#include "fake_cloud/cloud_model.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace iw::test::fake_cloud {
+
+namespace {
+
+std::string hex(const unsigned char* digest, unsigned int length) {
+    std::string text;
+    char pair[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        text += pair;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    return hex(digest, length);
+}
+
+std::string hmacSha256Hex(const std::string& key, const std::string& message) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+         message.size(), digest, &length);
+    return hex(digest, length);
+}
+
+CloudUser& CloudModel::addUser(CloudUser user) {
+    if (user.userId == 0) user.userId = nextId++;
+    users.push_back(std::move(user));
+    return users.back();
+}
+
+DriveEntry& CloudModel::addEntry(std::string directoryId, std::string fileName, bool isFolder, const std::string& bytes) {
+    DriveEntry entry;
+    entry.id = newId();
+    entry.directoryId = std::move(directoryId);
+    entry.fileName = std::move(fileName);
+    entry.isFolder = isFolder;
+    entry.createTime = entry.updateTime = baseTime;
+    if (!isFolder) {
+        entry.objectKey = "object-" + entry.id;
+        entry.md5 = md5Hex(bytes);
+        entry.size = static_cast<std::int64_t>(bytes.size());
+        objects[entry.objectKey] = bytes;
+    }
+    entries.push_back(std::move(entry));
+    return entries.back();
+}
+
+void CloudModel::recycle(const std::string& id) {
+    std::vector<std::string> pending{id};
+    while (!pending.empty()) {
+        const std::string current = pending.back();
+        pending.pop_back();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->id == current) {
+                recycleBin.push_back(*it);
+                it = entries.erase(it);
+            } else {
+                if (it->directoryId == current) pending.push_back(it->id);
+                ++it;
+            }
+        }
+    }
+}
+
+CloudUser* CloudModel::userById(std::int64_t userId) {
+    const auto found = std::find_if(users.begin(), users.end(), [&](const CloudUser& user) { return user.userId == userId; });
+    return found == users.end() ? nullptr : &*found;
+}
+
+CloudUser* CloudModel::userByToken(const std::string& token) {
+    const auto found = tokens.find(token);
+    return found == tokens.end() ? nullptr : userById(found->second);
+}
+
+CloudUser* CloudModel::userByAccount(const std::string& account) {
+    if (account.empty()) return nullptr;
+    const auto found = std::find_if(users.begin(), users.end(), [&](const CloudUser& user) {
+        return user.email == account || user.telephone == account;
+    });
+    return found == users.end() ? nullptr : &*found;
+}
+
+std::string CloudModel::issueToken(std::int64_t userId) {
+    const std::string token = "token-" + newId();
+    tokens[token] = userId;
+    return token;
+}
+
+std::int64_t CloudModel::usedCapacity() const {
+    std::int64_t used = 0;
+    for (const DriveEntry& entry : entries) used += entry.size;
+    return used;
+}
+
+}  // namespace iw::test::fake_cloud

@@ -1,0 +1,107 @@
+#include "fake_cloud/fake_cloud.h"
+
+#include "test_support/wait_until.h"
+#include "wire.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace iw::test::fake_cloud {
+namespace {
+
+const std::string apiPrefix = "/api/";
+
+bool hasDeviceHeaders(const RecordedRequest& request) {
+    static const std::regex equipment("WINDOWS_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    return !request.header("version").empty() && std::regex_match(request.header("equipmentNo"), equipment) &&
+           request.header("platform") == "WINDOWS";
+}
+
+}  // namespace
+
+FakeCloud::FakeCloud(std::string signingKey) : signingKey_(std::move(signingKey)) {
+    model_.origin = server_.baseUrl();
+    for (RouteSet set : {accountRoutes(), driveRoutes(), storeRoutes()}) addRoutes(std::move(set));
+    server_.otherwise([this](const RecordedRequest& request) { return dispatch(request); });
+}
+
+FakeCloud::~FakeCloud() = default;
+
+QString FakeCloud::baseUrl() const { return QString::fromStdString(server_.baseUrl() + apiPrefix); }
+
+void FakeCloud::addRoutes(RouteSet routes) {
+    std::lock_guard lock(mutex_);
+    for (Route& route : routes) routes_.push_back(std::move(route));
+}
+
+void FakeCloud::setFault(const std::string& method, const std::string& path, Fault fault, Times times) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back({method, path, std::move(fault), times});
+}
+
+bool FakeCloud::waitForRequests(std::size_t n) const {
+    return waitUntil([&] { return server_.requests().size() >= n; });
+}
+
+const Route* FakeCloud::routeFor(const RecordedRequest& request, std::string* routePath) const {
+    for (const Route& route : routes_) {
+        if (route.method != request.method) continue;
+        if (route.isPrefix ? request.path.rfind(route.path, 0) == 0 : request.path == apiPrefix + route.path) {
+            *routePath = route.path;
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Fault> FakeCloud::takeFault(const std::string& method, const std::string& path) {
+    const auto found = std::find_if(faults_.begin(), faults_.end(), [&](const ArmedFault& armed) {
+        return armed.method == method && armed.path == path;
+    });
+    if (found == faults_.end()) return std::nullopt;
+    Fault fault = found->fault;
+    if (found->times == Times::once) faults_.erase(found);
+    return fault;
+}
+
+std::optional<ScriptedResponse> FakeCloud::refusal(const Route& route, const RecordedRequest& request, const Json& body, CloudUser** user) {
+    if (route.isPrefix) return std::nullopt;  // the object store knows no device headers
+    if (!hasDeviceHeaders(request)) return wire::refused("E0400", "version, equipmentNo and platform are required", 400);
+    if (route.access == Access::token) {
+        *user = model_.userByToken(request.header("x-access-token"));
+        if (!*user) return wire::refused("E0401", "token invalid", 401);
+    }
+    if (route.access == Access::signature) {
+        const std::string message = wire::text(body, "equipmentNo") + "|" + request.header("X-Timestamp");
+        if (request.header("X-Signature") != hmacSha256Hex(signingKey_, message)) return wire::refused("E0403", "signature invalid", 403);
+    }
+    return std::nullopt;
+}
+
+ScriptedResponse FakeCloud::dispatch(const RecordedRequest& request) {
+    std::lock_guard lock(mutex_);
+    std::string routePath;
+    const Route* route = routeFor(request, &routePath);
+    if (!route) return ScriptedResponse(404, R"({"success":false,"errorCode":"E0404","errorMsg":"no such route"})");
+
+    const std::optional<Fault> fault = takeFault(request.method, routePath);
+    if (fault && (fault->status || fault->body)) {
+        ScriptedResponse replaced(fault->status.value_or(200), fault->body.value_or("{}"));
+        replaced.hold = fault->stall;
+        replaced.cutAfter = fault->dropAfter;
+        return replaced;
+    }
+
+    const Json body = Json::parse(request.body, nullptr, false);
+    const Json parsed = body.is_discarded() ? Json() : body;
+    CloudUser* user = nullptr;
+    const std::optional<ScriptedResponse> refused = refusal(*route, request, parsed, &user);
+    ScriptedResponse answer = refused ? *refused : route->handle(RouteRequest{request, parsed, user, signingKey_}, model_);
+    if (fault) {
+        answer.hold = fault->stall;
+        answer.cutAfter = fault->dropAfter;
+    }
+    return answer;
+}
+
+}  // namespace iw::test::fake_cloud

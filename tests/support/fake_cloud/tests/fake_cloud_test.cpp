@@ -1,0 +1,66 @@
+// The fake cloud's own rules, spoken to with a bare Qt client: the device-header check, the
+// object store and the stop with a stalled answer.
+
+#include "fake_cloud/fake_cloud.h"
+#include "test_support/run_task.h"
+#include "test_support/wait_until.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace iw::test::fake_cloud {
+namespace {
+
+struct Reply {
+    int status = 0;
+    QByteArray body;
+};
+
+Reply send(QNetworkAccessManager& network, const QByteArray& method, const QString& url, const QByteArray& body = {},
+           const QList<std::pair<QByteArray, QByteArray>>& headers = {}) {
+    QNetworkRequest request{QUrl(url)};
+    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, body));
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+}
+
+TEST(FakeCloud, RefusesAnApiRequestWithoutDeviceHeadersAndKeepsStoredObjects) {
+    FakeCloud cloud;
+    QNetworkAccessManager network;
+    const Reply bare = send(network, "POST", cloud.baseUrl() + QStringLiteral("user/query"), "{}");
+    EXPECT_EQ(bare.status, 400);
+    EXPECT_EQ(Json::parse(bare.body.toStdString())["errorCode"], "E0400");
+
+    const QList<std::pair<QByteArray, QByteArray>> device{
+        {"version", "202407"}, {"equipmentNo", "WINDOWS_0f8fad5b-d9cb-469f-a165-70867728950e"}, {"platform", "WINDOWS"}};
+    EXPECT_EQ(send(network, "POST", cloud.baseUrl() + QStringLiteral("user/query"), "{}", device).status, 401);
+
+    const QString object = QString::fromStdString(cloud.origin()) + QStringLiteral("/store/a/b.bin");
+    EXPECT_EQ(send(network, "PUT", object, QByteArray("\0\1bytes", 7)).status, 200);
+    const Reply back = send(network, "GET", object);
+    EXPECT_EQ(back.status, 200);
+    EXPECT_EQ(back.body, QByteArray("\0\1bytes", 7));
+    EXPECT_EQ(send(network, "OPTIONS", object).status, 200);
+    EXPECT_EQ(cloud.withModel([](CloudModel& model) { return model.objects.count("a/b.bin"); }), 1u);
+    EXPECT_EQ(cloud.requests().size(), 5u);
+}
+
+TEST(FakeCloud, StopsAfterReleasingAStalledAnswer) {
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply;
+    {
+        FakeCloud cloud;
+        cloud.setFault("GET", "/store/", {.stall = true}, Times::always);
+        reply.reset(network.get(QNetworkRequest(QUrl(QString::fromStdString(cloud.origin()) + QStringLiteral("/store/x")))));
+        ASSERT_TRUE(waitUntil([&] { return cloud.stalledCount() == 1; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+}
+
+}  // namespace
+}  // namespace iw::test::fake_cloud
