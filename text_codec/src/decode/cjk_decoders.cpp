@@ -38,6 +38,41 @@ std::int32_t rangesCodePoint(std::int64_t pointer) {
     return std::int32_t(indexes::gb18030_ranges[low * 2 + 1] + pointer - indexes::gb18030_ranges[low * 2]);
 }
 
+// The frame of the double-byte decoders: ASCII passes; a lead byte takes the next byte as its
+// trail and `pair` emits their code points or answers false, and then an ASCII trail is read
+// again and the pair costs one U+FFFD; any other byte goes to `single`, which emits or answers
+// false for an error. A lead byte at the end is an error.
+template <class IsLead, class Single, class Pair>
+void decodeDoubleByte(Input bytes, Output& out, IsLead isLead, Single single, Pair pair) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = bytes[i++];
+        if (isAscii(b)) {
+            out.emit(b);
+        } else if (!isLead(b)) {
+            if (!single(b, out)) out.error();
+        } else if (i == n) {
+            out.error();
+        } else {
+            const std::uint8_t trail = bytes[i++];
+            if (pair(b, trail, out)) continue;
+            if (isAscii(trail)) --i;
+            out.error();
+        }
+    }
+}
+
+constexpr auto noSingleBytes = [](std::uint8_t, Output&) { return false; };
+
+// Emits the index's code point; false when the pointer has none.
+template <std::size_t N>
+bool emitFrom(const std::int32_t (&index)[N], std::int64_t pointer, Output& out) {
+    const std::int32_t codePoint = lookUp(index, pointer);
+    if (codePoint < 0) return false;
+    out.emit(char32_t(codePoint));
+    return true;
+}
+
 }  // namespace
 
 void decodeGb18030(Input bytes, Output& out) {
@@ -90,36 +125,19 @@ void decodeGb18030(Input bytes, Output& out) {
 }
 
 void decodeBig5(Input bytes, Output& out) {
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const std::uint8_t b = bytes[i++];
-        if (isAscii(b)) {
-            out.emit(b);
-            continue;
-        }
-        if (!inRange(b, 0x81, 0xFE) || i == n) {
-            out.error();
-            continue;
-        }
-        const std::uint8_t trail = bytes[i++];
-        const std::int32_t offset = trail < 0x7F ? 0x40 : 0x62;
-        std::int64_t pointer = -1;
-        if (inRange(trail, 0x40, 0x7E) || inRange(trail, 0xA1, 0xFE)) pointer = std::int64_t(b - 0x81) * 157 + (trail - offset);
-        // Four pointers stand for a letter and a combining mark.
-        switch (pointer) {
-        case 1133: out.emit(0x00CA), out.emit(0x0304); continue;
-        case 1135: out.emit(0x00CA), out.emit(0x030C); continue;
-        case 1164: out.emit(0x00EA), out.emit(0x0304); continue;
-        case 1166: out.emit(0x00EA), out.emit(0x030C); continue;
-        default: break;
-        }
-        if (const std::int32_t codePoint = lookUp(indexes::big5, pointer); codePoint >= 0) {
-            out.emit(char32_t(codePoint));
-        } else {
-            if (isAscii(trail)) --i;
-            out.error();
-        }
-    }
+    decodeDoubleByte(bytes, out, [](std::uint8_t b) { return inRange(b, 0x81, 0xFE); }, noSingleBytes,
+                     [](std::uint8_t lead, std::uint8_t trail, Output& o) {
+                         if (!inRange(trail, 0x40, 0x7E) && !inRange(trail, 0xA1, 0xFE)) return false;
+                         const std::int64_t pointer = std::int64_t(lead - 0x81) * 157 + (trail - (trail < 0x7F ? 0x40 : 0x62));
+                         // Four pointers stand for a letter and a combining mark.
+                         switch (pointer) {
+                         case 1133: o.emit(0x00CA), o.emit(0x0304); return true;
+                         case 1135: o.emit(0x00CA), o.emit(0x030C); return true;
+                         case 1164: o.emit(0x00EA), o.emit(0x0304); return true;
+                         case 1166: o.emit(0x00EA), o.emit(0x030C); return true;
+                         default: return emitFrom(indexes::big5, pointer, o);
+                         }
+                     });
 }
 
 void decodeEucJp(Input bytes, Output& out) {
@@ -257,62 +275,32 @@ void decodeIso2022Jp(Input bytes, Output& out) {
 }
 
 void decodeShiftJis(Input bytes, Output& out) {
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const std::uint8_t b = bytes[i++];
-        if (isAscii(b) || b == 0x80) {
-            out.emit(b);
-            continue;
-        }
-        if (inRange(b, 0xA1, 0xDF)) {
-            out.emit(0xFF61 - 0xA1 + b);
-            continue;
-        }
-        if (!(inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC)) || i == n) {
-            out.error();
-            continue;
-        }
-        const std::uint8_t trail = bytes[i++];
-        const std::int32_t offset = trail < 0x7F ? 0x40 : 0x41;
-        const std::int32_t leadOffset = b < 0xA0 ? 0x81 : 0xC1;
-        std::int64_t pointer = -1;
-        if (inRange(trail, 0x40, 0x7E) || inRange(trail, 0x80, 0xFC))
-            pointer = std::int64_t(b - leadOffset) * 188 + (trail - offset);
-        if (pointer >= 8836 && pointer <= 10715) {
-            out.emit(char32_t(0xE000 - 8836 + pointer));  // the private use area
-            continue;
-        }
-        if (const std::int32_t codePoint = lookUp(indexes::jis0208, pointer); codePoint >= 0) {
-            out.emit(char32_t(codePoint));
-        } else {
-            if (isAscii(trail)) --i;
-            out.error();
-        }
-    }
+    decodeDoubleByte(
+        bytes, out, [](std::uint8_t b) { return inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC); },
+        [](std::uint8_t b, Output& o) {
+            if (b == 0x80) o.emit(b);
+            else if (inRange(b, 0xA1, 0xDF)) o.emit(0xFF61 - 0xA1 + b);
+            else return false;
+            return true;
+        },
+        [](std::uint8_t lead, std::uint8_t trail, Output& o) {
+            if (!inRange(trail, 0x40, 0x7E) && !inRange(trail, 0x80, 0xFC)) return false;
+            const std::int64_t pointer =
+                std::int64_t(lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + (trail - (trail < 0x7F ? 0x40 : 0x41));
+            if (pointer >= 8836 && pointer <= 10715) {
+                o.emit(char32_t(0xE000 - 8836 + pointer));  // the private use area
+                return true;
+            }
+            return emitFrom(indexes::jis0208, pointer, o);
+        });
 }
 
 void decodeEucKr(Input bytes, Output& out) {
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const std::uint8_t b = bytes[i++];
-        if (isAscii(b)) {
-            out.emit(b);
-            continue;
-        }
-        if (!inRange(b, 0x81, 0xFE) || i == n) {
-            out.error();
-            continue;
-        }
-        const std::uint8_t trail = bytes[i++];
-        std::int32_t codePoint = -1;
-        if (inRange(trail, 0x41, 0xFE)) codePoint = lookUp(indexes::euc_kr, std::int64_t(b - 0x81) * 190 + (trail - 0x41));
-        if (codePoint >= 0) {
-            out.emit(char32_t(codePoint));
-        } else {
-            if (isAscii(trail)) --i;
-            out.error();
-        }
-    }
+    decodeDoubleByte(bytes, out, [](std::uint8_t b) { return inRange(b, 0x81, 0xFE); }, noSingleBytes,
+                     [](std::uint8_t lead, std::uint8_t trail, Output& o) {
+                         return inRange(trail, 0x41, 0xFE) &&
+                                emitFrom(indexes::euc_kr, std::int64_t(lead - 0x81) * 190 + (trail - 0x41), o);
+                     });
 }
 
 }  // namespace text_codec::decode
