@@ -80,7 +80,8 @@ void BM_BridgeReplay(benchmark::State& state) {
 
             bridge.onSyncSessionStart();
             for (int i = 0; i < files; ++i) {
-                const iw::shell::FileOperation upload{iw::shell::OperationType::upload, paths[i], std::nullopt};
+                const iw::file_sync::FileOperation upload(iw::file_sync::OperationType::upload,
+                                                          iw::file_sync::OperationSource::local, paths[i]);
                 bridge.onOperation(upload);
                 bridge.onOperationComplete(upload);
                 if ((i + 1) % kFilesPerFolder == 0) QCoreApplication::processEvents();

@@ -20,6 +20,8 @@ namespace iw::shell {
 namespace {
 
 using file_explorer::FileSyncOverlayStatus;
+using file_sync::FileOperation;
+using file_sync::OperationType;
 using overlay::SyncFileStatus;
 
 // Records every call as one line; updateBatch as "updateBatch path=status, ...".
@@ -61,7 +63,7 @@ public:
 };
 
 FileOperation op(OperationType type, QString path, std::optional<QString> from = std::nullopt) {
-    return FileOperation{type, std::move(path), std::move(from)};
+    return FileOperation(type, file_sync::OperationSource::local, std::move(path), std::move(from));
 }
 
 class SyncOverlayBridgeTest : public ::testing::Test {

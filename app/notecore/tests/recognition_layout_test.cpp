@@ -21,18 +21,18 @@ using nlohmann::json;
 constexpr int kDevice = 3;
 const QString kSoftHyphen = QString(QChar(0x00AD));
 
-struct WordSpec {
+struct WordSample {
     std::string label;
     double x, y, width, height;
 };
 
-json word(const WordSpec& spec) {
-    return {{"label", spec.label}, {"bounding-box", {{"x", spec.x}, {"y", spec.y}, {"width", spec.width}, {"height", spec.height}}}};
+json word(const WordSample& sample) {
+    return {{"label", sample.label}, {"bounding-box", {{"x", sample.x}, {"y", sample.y}, {"width", sample.width}, {"height", sample.height}}}};
 }
 
-json element(const std::string& label, std::initializer_list<WordSpec> words) {
+json element(const std::string& label, std::initializer_list<WordSample> words) {
     json list = json::array();
-    for (const WordSpec& spec : words) list.push_back(word(spec));
+    for (const WordSample& sample : words) list.push_back(word(sample));
     return {{"type", "Text"}, {"label", label}, {"words", list}};
 }
 

@@ -17,6 +17,8 @@
 namespace iw::shell {
 namespace {
 
+using file_sync::FileOperation;
+using file_sync::OperationType;
 using overlay::SyncFileStatus;
 using file_explorer::FileSyncOverlayStatus;
 
@@ -151,23 +153,23 @@ std::optional<FileSyncOverlayStatus> SyncOverlayBridge::statusOf(const QString& 
 void SyncOverlayBridge::onSyncSessionStart() { activePath_.reset(); }
 
 void SyncOverlayBridge::onOperation(const FileOperation& operation) {
-    if (!enabled_ || isIgnored(operation.operationType)) return;
-    const std::optional<QString> relative = normalizeRelative(operation.path);
+    if (!enabled_ || isIgnored(operation.operationType())) return;
+    const std::optional<QString> relative = normalizeRelative(operation.path());
     if (!relative) return;
     activePath_ = *relative;
     setLeafStatus(*relative, SyncFileStatus::syncing);
 }
 
 void SyncOverlayBridge::onOperationComplete(const FileOperation& operation) {
-    if (!enabled_ || isIgnored(operation.operationType)) return;
-    const std::optional<QString> relative = normalizeRelative(operation.path);
+    if (!enabled_ || isIgnored(operation.operationType())) return;
+    const std::optional<QString> relative = normalizeRelative(operation.path());
     if (!relative) return;
-    if (operation.operationType == OperationType::move) {
-        if (const std::optional<QString> from = normalizeRelative(operation.fromPath))
+    if (operation.operationType() == OperationType::move) {
+        if (const std::optional<QString> from = normalizeRelative(operation.fromPath()))
             setLeafStatus(*from, SyncFileStatus::unsynced);
     }
     setLeafStatus(*relative,
-                  operation.operationType == OperationType::delete_ ? SyncFileStatus::unsynced : SyncFileStatus::synced);
+                  operation.operationType() == OperationType::delete_ ? SyncFileStatus::unsynced : SyncFileStatus::synced);
     forgetActive(*relative);
 }
 

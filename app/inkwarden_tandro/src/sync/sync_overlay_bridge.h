@@ -15,7 +15,7 @@
 
 #include "file_explorer/file_sync_overlay_status.h"
 #include "core/clock.h"
-#include "sync/file_operation.h"
+#include "new_sync/task/file_operation.h"
 #include "sync/leaf_statuses.h"
 #include "sync_overlay/sync_overlay.h"
 
@@ -57,8 +57,8 @@ public:
 
     // The engine's hooks.
     void onSyncSessionStart();
-    void onOperation(const FileOperation& operation);
-    void onOperationComplete(const FileOperation& operation);
+    void onOperation(const file_sync::FileOperation& operation);
+    void onOperationComplete(const file_sync::FileOperation& operation);
     void onSynced(const QString& path);
     void onSkipped(const QString& path);
     void onSyncSessionCanceled();
