@@ -107,12 +107,13 @@ TEST_F(IsolateThreadTest, AThrowingOperationBecomesARemoteErrorWithItsStack) {
 TEST_F(IsolateThreadTest, ARunDuringAHeldHandshakeRestartsAndFailsOnce) {
     auto gate = std::make_shared<Gate>();
     auto starts = std::make_shared<std::atomic<int>>(0);
-    IsolateThread thread({.beforeHandshake = [gate, starts] {
+    IsolateThread thread(QStringLiteral("worker"), {.beforeHandshake = [gate, starts] {
                               if (++*starts > 1) return;
                               gate->entered = true;
                               gate->opened.wait();
                           },
-                          .endsBeforeHandshake = {}});
+                          .endsBeforeHandshake = {},
+                          .beforeCall = {}});
     auto firstStart = thread.init();  // as the data source starts it: not awaited
     ASSERT_TRUE(waitFor(gate->entered));
     EXPECT_EQ(failureOf(thread.run(threadIdOp(), {})), "_subSendPort is null");
@@ -123,7 +124,7 @@ TEST_F(IsolateThreadTest, ARunDuringAHeldHandshakeRestartsAndFailsOnce) {
 }
 
 TEST_F(IsolateThreadTest, AWorkerEndingBeforeItsHandshakeFailsTheStart) {
-    IsolateThread thread({.beforeHandshake = {}, .endsBeforeHandshake = [] { return true; }});
+    IsolateThread thread(QStringLiteral("worker"), {.beforeHandshake = {}, .endsBeforeHandshake = [] { return true; }, .beforeCall = {}});
     EXPECT_EQ(failureOf(thread.init()), "Isolate did not send SendPort");
 }
 

@@ -23,6 +23,7 @@ struct Values {
     std::optional<QString> noteCacheFilePath;
     std::optional<QString> noteDataPath;
     std::optional<QString> ffiLogDir;
+    QString myscriptPackageDir = QStringLiteral("D:/Note/myscript_test/package");  // until a language folder is loaded
 };
 
 Values& values() {
@@ -91,6 +92,9 @@ QString ffiLogDir() {
     }
     return *dir;
 }
+
+QString myscriptPackageDir() { return values().myscriptPackageDir; }
+void setMyscriptPackageDir(const QString& path) { values().myscriptPackageDir = path; }
 
 void reset() { values() = Values{}; }
 

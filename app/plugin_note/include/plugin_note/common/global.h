@@ -3,9 +3,16 @@
 // page size of the open note, layer names, the window id and the folders of the data layer.
 // Folder values are computed on first use, created there, and then kept. UI thread only.
 
+#include <lib_base/sync_directory/sync_directory_globals.h>
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+namespace iw::note {
+// The sync-folder values of the window (the resume mode after a folder change).
+using iw::GlobalPath;
+}  // namespace iw::note
 
 namespace iw::note::Global {
 
@@ -30,6 +37,10 @@ QString noteCacheFilePath();
 QString noteDataPath();
 // The log folder of the note library, created on first use.
 QString ffiLogDir();
+
+// The package folder of the handwriting recognition; recognition runs name theirs after it.
+QString myscriptPackageDir();
+void setMyscriptPackageDir(const QString& path);
 
 // Forgets every value; for tests that start two windows in one process.
 void reset();
