@@ -48,9 +48,11 @@ QCoro::Task<> quietly(QCoro::Task<QVariant> load) {
     }
 }
 
-QCoro::Task<> preloadLater(GetLayerImagesUseCase useCase, GetLayerImagesParams params) {
+QCoro::Task<> preloadLater(GetLayerImagesUseCase useCase, GetLayerImagesParams params,
+                           std::shared_ptr<NotePageCache> cache) {
+    const std::uint64_t planned = cache->generation();
     co_await clock().sleep(std::chrono::milliseconds(GetLayerImagesUseCase::preloadDelayMs));
-    useCase.preLoadLayer(params);
+    if (cache->generation() == planned) useCase.preLoadLayer(params);
 }
 
 }  // namespace
@@ -90,7 +92,10 @@ QCoro::Task<LayerImageList> GetLayerImagesUseCase::getLayerData(SharedLayerParam
     if (checkTempPage(params->pageNum)) co_return cache_->getNotePage(params->pageNum)->layerImageList;
     if (params->layerList.isEmpty()) {
         GetNotePageLayersUseCase layers(sharedRepository());
-        const GetNotePageLayersResponse read = co_await layers.call({params->notePath, params->pageNum});
+        GetNotePageLayersParams asked;
+        asked.notePath = params->notePath;
+        asked.pageNum = params->pageNum;
+        const GetNotePageLayersResponse read = co_await layers.call(asked);
         params->layerId = read.currentLayerId;
         params->layerList.append(read.layerList);
     }
@@ -150,11 +155,13 @@ QCoro::Task<LayerImageList> GetLayerImagesUseCase::getLayerImage(SharedLayerPara
 }
 
 void GetLayerImagesUseCase::schedulePreload(const GetLayerImagesParams& params) const {
-    startDetached(preloadLater(*this, params));
+    startDetached(preloadLater(*this, params, cache_));
 }
 
 void GetLayerImagesUseCase::preLoadLayer(const GetLayerImagesParams& params) const {
     const GetLayerImagesUseCase self = *this;
+    const std::shared_ptr<NotePageCache> cache = cache_;
+    const std::uint64_t planned = cache_->generation();
     for (const int neighbour : {params.pageNum - 1, params.pageNum + 1}) {
         if (neighbour < 1 || neighbour > cache_->totalPageNum) continue;
         auto request = std::make_shared<GetLayerImagesParams>();
@@ -164,7 +171,8 @@ void GetLayerImagesUseCase::preLoadLayer(const GetLayerImagesParams& params) con
         request->pageNum = neighbour;
         request->isStyleChanged = false;
         auto task = std::make_shared<LoadLayerTask>(
-            [self](SharedLayerParams queued) -> QCoro::Task<QVariant> {
+            [self, cache, planned](SharedLayerParams queued) -> QCoro::Task<QVariant> {
+                if (cache->generation() != planned) co_return QVariant();
                 const LayerImageList records = co_await self.getLayerData(std::move(queued));
                 co_return QVariant::fromValue(records.size());
             },

@@ -27,7 +27,10 @@ QCoro::Task<Result<TurnPageResponse>> TurnPageUseCase::call(TurnPageParams param
     const std::shared_ptr<DBRepository> database = database_;
     GetLayerImagesUseCase layerImages = layerImages_;
     GetNotePageLayersUseCase layers(sharedRepository());
-    const GetNotePageLayersResponse target = co_await layers.call({params.notePath, params.destPageNum});
+    GetNotePageLayersParams asked;
+    asked.notePath = params.notePath;
+    asked.pageNum = params.destPageNum;
+    const GetNotePageLayersResponse target = co_await layers.call(asked);
     const bool sameStyle = co_await repository().compareStyle(params.notePath, params.currentPageNum, params.destPageNum);
 
     auto request = std::make_shared<GetLayerImagesParams>();
