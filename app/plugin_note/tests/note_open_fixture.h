@@ -13,6 +13,7 @@
 
 #include <plugin_note/domain/usecases/get_layer_images_usecase.h>
 
+#include <core/iw_error.h>
 #include <lib_base/dependency_registry.h>
 #include <test_support/fake_clock.h>
 #include <native_library/thread_library.h>
@@ -20,6 +21,7 @@
 #include <test_support/run_task.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,6 +38,8 @@ protected:
                                                  .recognition = {},
                                                  .beforeLibraryCall = [this](const QString& operation) {
                                                      ++libraryCalls[operation];
+                                                     if (failMd5 && operation == QLatin1String("getPageStyleMD5"))
+                                                         throw IwError(QStringLiteral("md5 unreadable"));
                                                  }});
         source = std::make_shared<fakes::WrappedNoteDataSource>(library);
         repository = std::make_shared<NoteRepositoryImpl>(source);
@@ -54,8 +58,12 @@ protected:
     }
     // Runs what the queue holds to its end.
     void runQueue() {
-        for (int turn = 0; turn < 100000 && (cache->taskQueue.isRunning() || cache->taskQueue.size() > 0); ++turn)
+        const QDeadlineTimer bound(std::chrono::seconds(30));
+        for (int idleTurns = 0; idleTurns < 3 && !bound.hasExpired();) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const bool busy = cache->taskQueue.isRunning() || cache->taskQueue.size() > 0;
+            idleTurns = busy ? 0 : idleTurns + 1;
+        }
     }
     // Lets the planned preloads start, then runs them to their end.
     void drain() {
@@ -72,6 +80,7 @@ protected:
     std::shared_ptr<fakes::WrappedNoteDataSource> source;
     std::shared_ptr<NoteRepositoryImpl> repository;
     QMap<QString, int> libraryCalls;
+    bool failMd5 = false;  // the library's style MD5 calls fail
 };
 
 }  // namespace iw::note::test_open
