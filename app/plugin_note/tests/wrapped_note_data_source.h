@@ -17,16 +17,18 @@ public:
 
     std::function<QCoro::Task<QString>(QString)> noteVersion;
     std::function<QCoro::Task<int>(QString)> updateCheck;
+    std::function<QCoro::Task<bool>(QString)> useful;
     std::function<QCoro::Task<BaseNoteModel>(QString)> baseNoteModel;
     std::function<QCoro::Task<std::optional<QList<LayerModel>>>(QString, int)> pageLayers;
     std::function<QCoro::Task<std::optional<LayerImageModel>>(QString, int, std::int64_t)> styleImage;
     std::function<QCoro::Task<PageStyleModel>(QString, int)> pageStyleInfo;
 
     QMap<QString, int> calls;
+    QStringList thumbnailSources;  // the notes generateThumbnails rendered from
 
     QCoro::Task<bool> verifyFileUseful(QString path) override {
         ++calls["verifyFileUseful"];
-        return inner_->verifyFileUseful(path);
+        return useful ? useful(path) : inner_->verifyFileUseful(path);
     }
     QCoro::Task<int> updateCheckNote(QString path) override {
         ++calls["updateCheckNote"];
@@ -37,6 +39,7 @@ public:
     }
     QCoro::Task<bool> generateThumbnails(QString path, int page, QString png, int width, int height) override {
         ++calls["generateThumbnails"];
+        thumbnailSources.append(path);
         return inner_->generateThumbnails(path, page, png, width, height);
     }
     void cancelUpdateFile() override { inner_->cancelUpdateFile(); }
