@@ -161,6 +161,7 @@ StylePage::StylePage(QWidget* parent) : QWidget(parent) {
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* list = new QVBoxLayout(content);
     const QFont body = fontOf(textStyles[7]);
