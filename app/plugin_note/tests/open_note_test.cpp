@@ -58,6 +58,7 @@ QString folderHash(const QString& path) {
 
 class OpenNoteTest : public NoteOpenTest {
 protected:
+    static QString noteData() { return test::runTask(Global::noteDataPath()); }
     QString openFailure(const OpenNoteParams& params) {
         OpenNoteUseCase useCase(repository);
         const Result<OpenNoteResponse> opened = test::runTask(useCase.call(params));
@@ -198,7 +199,7 @@ TEST_F(OpenNoteTest, AGoodOpenLoadsThePageWithItsLayersAndImages) {
     EXPECT_EQ(info.pageSize, QSize(1404, 1872));
     EXPECT_EQ(info.fileId, "pics");
     const QString name = QStringLiteral("pics_") + folderHash(note);
-    EXPECT_EQ(info.thumbnailsDirPath, Global::noteDataPath() + "/" + name + "/");
+    EXPECT_EQ(info.thumbnailsDirPath, noteData() + "/" + name + "/");
     EXPECT_EQ(info.backupNotePath, info.thumbnailsDirPath + name + ".bak");
     EXPECT_EQ(info.tmpNoteFilePath, info.thumbnailsDirPath + name + ".tmp");
 
@@ -265,14 +266,14 @@ TEST_F(OpenNoteTest, DataFoldersAreSafeAndOnePerCopy) {
         QDir().mkpath(QFileInfo(copy).absolutePath());
         test::buildPagedNote(plan).file.writeFile(copy.toStdString());
     }
-    EXPECT_EQ(baseInfo(first).thumbnailsDirPath, Global::noteDataPath() + "/F-paged_" + folderHash(first) + "/");
+    EXPECT_EQ(baseInfo(first).thumbnailsDirPath, noteData() + "/F-paged_" + folderHash(first) + "/");
     EXPECT_NE(baseInfo(first).thumbnailsDirPath, baseInfo(second).thumbnailsDirPath);
     EXPECT_EQ(baseInfo(first).thumbnailsDirPath, baseInfo(first).thumbnailsDirPath);
 
     const QString evil = path("evil.note");
     test::writeSimpleNote(evil.toStdString(), "IW_FILE_VER_20260016", {{"FILE_ID", "../../evil"}}, {{}});
     const QString md5 = test::runTask(FileUtils::getFileMD5(evil));
-    EXPECT_EQ(baseInfo(evil).thumbnailsDirPath, Global::noteDataPath() + "/" + md5 + "_" + folderHash(evil) + "/");
+    EXPECT_EQ(baseInfo(evil).thumbnailsDirPath, noteData() + "/" + md5 + "_" + folderHash(evil) + "/");
 }
 
 TEST_F(OpenNoteTest, ClearingTheCacheDeletesOnlyFoldersInsideTheNoteData) {
@@ -286,7 +287,7 @@ TEST_F(OpenNoteTest, ClearingTheCacheDeletesOnlyFoldersInsideTheNoteData) {
     EXPECT_FALSE(QFileInfo::exists(titles));
     EXPECT_TRUE(test::runTask(ClearNoteCacheUseCase().call(clearing(outside, QString(thumbnails).replace('/', '\\') + "../../.."))));
     EXPECT_TRUE(QFileInfo(outside).isDir());
-    EXPECT_TRUE(QFileInfo(Global::noteDataPath()).isDir());
+    EXPECT_TRUE(QFileInfo(noteData()).isDir());
 }
 
 }  // namespace

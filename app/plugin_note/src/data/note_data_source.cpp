@@ -111,7 +111,7 @@ QCoro::Task<> LibraryNoteDataSource::start() {
         for (IsolateThread* worker : {&noteThread, &exportThread, &spareThread}) startDetached(quietly(worker->init()));
         if (const int code = (co_await std::move(hostApi)).toInt(); code != 0)
             ALog(QString::fromLatin1("initHostApiDL failed: %1").arg(code));
-        Global::ffiLogDir();
+        co_await Global::ffiLogDir();
         co_await onLibraryThread(library::createInkWardenNote(), QVariantList());
         outcome->settle(true, {});
     } catch (...) {
@@ -227,7 +227,8 @@ QCoro::Task<BaseNoteModel> LibraryNoteDataSource::getBaseNoteModel(QString noteP
     }
     model.fileId = co_await fetchNoteFileId(notePath);
     const QString name = co_await noteFolderName(model.fileId, notePath);
-    model.thumbnailsDirPath = Global::noteDataPath() + QLatin1Char('/') + name + QLatin1Char('/');
+    const QString dataPath = co_await Global::noteDataPath();
+    model.thumbnailsDirPath = dataPath + QLatin1Char('/') + name + QLatin1Char('/');
     model.backupNotePath = model.thumbnailsDirPath + name + QStringLiteral(".bak");
     model.tmpNoteFilePath = model.thumbnailsDirPath + name + QStringLiteral(".tmp");
     model.noteMode = (co_await onLibraryThread(library::fetchFileRecognType(), args)).toInt();

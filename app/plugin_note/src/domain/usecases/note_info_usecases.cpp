@@ -10,14 +10,14 @@
 namespace iw::note {
 namespace {
 
-bool insideNoteData(const QString& folder) {
-    const QString root = QDir::cleanPath(Global::noteDataPath());
+bool inside(const QString& root, const QString& folder) {
+    if (root.isEmpty()) return false;
     const QString path = QDir::cleanPath(FileUtils::formatFilePath(folder));
-    return path.startsWith(root + QLatin1Char('/'));
+    return path.startsWith(QDir::cleanPath(root) + QLatin1Char('/'));
 }
 
-void clearFolder(const QString& folder) {
-    if (!insideNoteData(folder)) {
+void clearFolder(const QString& noteData, const QString& folder) {
+    if (!inside(noteData, folder)) {
         ALog(QStringLiteral("ClearNoteCacheUseCase leaves a folder outside the note data: ") + folder);
         return;
     }
@@ -32,8 +32,9 @@ QCoro::Task<int> GetNoteTotalPageNumUseCase::call(QString notePath) {
 }
 
 QCoro::Task<bool> ClearNoteCacheUseCase::call(ClearNoteCacheParams params) {
-    clearFolder(params.thumbnailsDir);
-    clearFolder(params.titlePngDir);
+    const QString noteData = co_await Global::noteDataPath();
+    clearFolder(noteData, params.thumbnailsDir);
+    clearFolder(noteData, params.titlePngDir);
     co_return true;
 }
 
