@@ -15,8 +15,10 @@
 #include "lib_base/http_manager.h"
 #include "lib_base/interface_locale.h"
 #include "lib_base/link_device_storage.h"
+#include "lib_base/server_addresses.h"
 #include "lib_base/settings_service.h"
 #include "new_sync/net/cloud_mgr.h"
+#include "new_sync/utils/sync_errors.h"
 #include "test_support/run_task.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,7 @@
 
 namespace iw::file_sync::test {
 
+using iw::test::RecordedRequest;
 using iw::test::runTask;
 using namespace iw::test::fake_cloud;
 
