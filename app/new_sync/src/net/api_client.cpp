@@ -83,7 +83,7 @@ QCoro::Task<std::optional<FileModifyMetadata>> ApiClient::createFolder(QString c
     QCoro::Task<FileModifyEntity> call = apiService().createFolder(channel(), folderBody(cloudPath), listedToken());
     const FileModifyEntity answer = co_await std::move(call);
     ALog(QStringLiteral("ApiClient createFolder() result ") + QString::fromStdString(answer.toJson().dump()));
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     co_return answer.metadata;
 }
 

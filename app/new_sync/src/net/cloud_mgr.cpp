@@ -65,7 +65,7 @@ QCoro::Task<std::optional<CloudResult>> CloudMgr::getFileByPath(QString localPat
     ALog(QStringLiteral("CloudMgr getFileByPath() path ") + localPath, ALogMode::warning);
     QCoro::Task<QueryEntityV3> call = apiClient_.getFileByPathV3(toCloudPath(localPath));
     const QueryEntityV3 answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     if (answer.success != true || !answer.entriesVO) co_return std::nullopt;
     co_return fromEntry(*answer.entriesVO);
 }
@@ -75,7 +75,7 @@ QCoro::Task<std::optional<CloudResult>> CloudMgr::getFileById(QString serverId) 
     if (carriesDeleteMarker(serverId)) co_return std::nullopt;
     QCoro::Task<QueryEntityV3> call = apiClient_.getFileInfo(serverId);
     const QueryEntityV3 answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     if (answer.success != true || !answer.entriesVO) co_return std::nullopt;
     co_return fromEntry(*answer.entriesVO);
 }
@@ -84,11 +84,16 @@ QCoro::Task<QList<CloudResult>> CloudMgr::getChildren(QString localPath, bool) {
     const QString cloudPath = localPath.isEmpty() ? QStringLiteral("/") : toCloudPath(localPath);
     QCoro::Task<ListFolderEntity> call = apiClient_.listFolder(cloudPath);
     const ListFolderEntity answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     // Read at each call: the user may have switched clouds since the last one.
-    const bool privateRule = F::isPrivate();
+    co_return listedEntries(answer, F::isPrivate());
+}
+
+QList<CloudResult> CloudMgr::listedEntries(const ListFolderEntity& answer, bool privateRule) {
     QList<CloudResult> results;
-    for (const ListFolderEntries& entry : answer.entries.value_or(std::vector<ListFolderEntries>{})) {
+    if (!answer.entries) return results;
+    results.reserve(static_cast<qsizetype>(answer.entries->size()));
+    for (const ListFolderEntries& entry : *answer.entries) {
         const QString pathDisplay = entry.path_display.value_or(QString());
         const QString fullPath =
             ensurePath(privateRule ? pathDisplay : pathDisplay + QLatin1Char('/') + entry.name.value_or(QString()));
@@ -98,13 +103,13 @@ QCoro::Task<QList<CloudResult>> CloudMgr::getChildren(QString localPath, bool) {
         if (!path) continue;
         results.push_back(CloudResult{entry.id, *path, entry.name, entry.content_hash, entry.size, isFileTag(entry.tag)});
     }
-    co_return results;
+    return results;
 }
 
 QCoro::Task<QList<CloudResult>> CloudMgr::getChildrenById(QString serverId, bool) {
     QCoro::Task<ListFolderEntity> call = apiClient_.listFolderByServerId(serverId);
     const ListFolderEntity answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     QList<CloudResult> results;
     for (const ListFolderEntries& entry : answer.entries.value_or(std::vector<ListFolderEntries>{})) {
         const QString& cloudPath = required(entry.path_display, "path_display");
@@ -134,7 +139,7 @@ QCoro::Task<CloudResult> CloudMgr::createFolder(QString localPath) {
 QCoro::Task<CloudResult> CloudMgr::renameById(QString serverId, QString newLocalPath) {
     QCoro::Task<RenameEntityV3> call = apiClient_.renameFileById(serverId, toCloudPath(newLocalPath));
     const RenameEntityV3 answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     if (!answer.entriesVO) throw missingEntry(answer);
     co_return fromEntry(*answer.entriesVO);
 }
@@ -144,7 +149,7 @@ QCoro::Task<CloudResult> CloudMgr::copyById(QString serverId, QString localPath)
     if (toPath.startsWith(QLatin1Char('/'))) toPath.remove(0, 1);
     QCoro::Task<RenameEntityV3> call = apiClient_.copyById(serverId, toPath);
     const RenameEntityV3 answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     if (!answer.entriesVO) throw missingEntry(answer);
     co_return fromEntry(*answer.entriesVO);
 }
@@ -152,7 +157,7 @@ QCoro::Task<CloudResult> CloudMgr::copyById(QString serverId, QString localPath)
 QCoro::Task<CloudResult> CloudMgr::deleteById(QString serverId) {
     QCoro::Task<FileModifyEntity> call = apiClient_.deleteById(serverId);
     const FileModifyEntity answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     if (!answer.metadata) throw missingEntry(answer);
     const FileModifyMetadata& metadata = *answer.metadata;
     const QString& cloudPath = required(metadata.path_display, "path_display");
@@ -163,14 +168,14 @@ QCoro::Task<CloudResult> CloudMgr::deleteById(QString serverId) {
 QCoro::Task<SynchronizeStartEntity> CloudMgr::synchronizeStart() {
     QCoro::Task<SynchronizeStartEntity> call = apiClient_.synchronizeStart();
     SynchronizeStartEntity answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     co_return answer;
 }
 
 QCoro::Task<SynchronizeStartEntity> CloudMgr::synchronizeEnd(QString flag) {
     QCoro::Task<SynchronizeStartEntity> call = apiClient_.synchronizeEnd(flag);
     SynchronizeStartEntity answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     co_return answer;
 }
 
@@ -181,7 +186,7 @@ QCoro::Task<http::HttpResponse> CloudMgr::synchronizeEndByTempToken(QString base
 QCoro::Task<BindStatus> CloudMgr::checkBindStatus() {
     QCoro::Task<BindStatusEntity> call = apiClient_.bindStatus();
     const BindStatusEntity answer = co_await std::move(call);
-    Utils::parseHttpResult(answer.toJson());
+    Utils::parseHttpResult(resultFields(answer));
     co_return parseBindStatus(answer.bindValue);
 }
 

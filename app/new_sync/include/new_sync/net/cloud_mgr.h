@@ -48,6 +48,11 @@ public:
     QCoro::Task<QString> getMD5(QString path, bool relativePath = true) override;
     void cancelHttpRequest() override;
 
+    // The entries of a checked whole-drive or folder listing by path, as getChildren returns
+    // them: full path by the private rule (path_display) or the public one (path_display, "/"
+    // and name); entries outside the roots left out silently, unsafe ones noted.
+    QList<CloudResult> listedEntries(const ListFolderEntity& answer, bool privateRule);
+
     ApiClient& apiClient() { return apiClient_; }
     const QList<IllegalCloudEntry>& illegalEntries() const { return illegalEntries_; }
 

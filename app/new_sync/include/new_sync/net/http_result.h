@@ -15,4 +15,14 @@ public:
     static void parseHttpResult(const Json& answer);
 };
 
+// The three result fields of an answer model as its toJson map holds them, without encoding
+// the rest (a listing may hold a hundred thousand entries).
+template <class Answer>
+Json resultFields(const Answer& answer) {
+    auto text = [](const std::optional<QString>& value) { return value ? Json(value->toStdString()) : Json(); };
+    return Json{{"errorCode", text(answer.errorCode)},
+                {"errorMsg", text(answer.errorMsg)},
+                {"success", answer.success ? Json(*answer.success) : Json()}};
+}
+
 }  // namespace iw::file_sync
