@@ -70,13 +70,14 @@ void BM_ListingDecodeAndMap(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
-BENCHMARK(BM_OrderedJsonParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ListingDecodeAndMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OrderedJsonParse)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_ListingDecodeAndMap)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     return iw::bench::runWithRatio(argc, argv,
-                                   {"BM_OrderedJsonParse", "BM_ListingDecodeAndMap", "list_folder decode and map / ordered_json parse", kTargetRatio});
+                                   {"BM_OrderedJsonParse/iterations:3/repeats:3/real_time", "BM_ListingDecodeAndMap/iterations:3/repeats:3/real_time",
+                                    "list_folder decode and map / ordered_json parse", kTargetRatio});
 }
