@@ -142,6 +142,34 @@ TEST_F(CloudCallsTest, AnswersWithoutTheirEntryFailOrGiveNone) {
     EXPECT_EQ(cloud.requests().size(), before);
 }
 
+TEST_F(CloudCallsTest, ASignOutByTheServerEndsTheCallAndGoesHome) {
+    const struct {
+        const char* name;
+        Fault fault;
+        http::HttpErrorKind kind;
+        int status;
+    } rows[] = {
+        {"S0016 in an answer", {.body = R"({"success":false,"errorCode":"S0016"})"}, http::HttpErrorKind::cancel, 200},
+        {"401 with the token", {.status = 401}, http::HttpErrorKind::badResponse, 401},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        signIn();
+        backToHome = 0;
+        cloud.setFault("POST", "file/3/files/query_v3", row.fault);
+        const std::optional<http::HttpError> error = failureOf<http::HttpError>(manager.getFileById(QStringLiteral("7")));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), row.kind);
+        ASSERT_TRUE(error->response());
+        EXPECT_EQ(error->response()->statusCode, row.status);
+        if (row.kind == http::HttpErrorKind::cancel) {
+            EXPECT_EQ(error->message(), QStringLiteral("S0016"));
+        }
+        EXPECT_EQ(backToHome, 1);
+        EXPECT_FALSE(auth->isLogin());
+    }
+}
+
 TEST_F(CloudCallsTest, CancellingEndsTheTasksCallsButNotTheEndOfTheSync) {
     signIn();
     cloud.setFault("POST", "file/2/files/list_folder", {.stall = true});

@@ -51,7 +51,7 @@ public:
         installInterceptorsOnce();
         HttpManager::_getInstance().setBaseUrl(cloud.baseUrl());
         cloud.withModel([](CloudModel& model) { model.seedSyncRoots(); });
-        FileOpenServiceFactory::instance().registerCallback(QStringLiteral("backToHome"), [] {});
+        FileOpenServiceFactory::instance().registerCallback(QStringLiteral("backToHome"), [this] { ++backToHome; });
     }
 
     void TearDown() override {
@@ -60,6 +60,7 @@ public:
         DependencyRegistry::instance().remove<SettingsService>({}, RemoveMode::force);
         DependencyRegistry::instance().remove<LinkDeviceStorage>({}, RemoveMode::force);
         DependencyRegistry::instance().remove<AuthService>({}, RemoveMode::force);
+        FileOpenServiceFactory::instance().registerCallback(QStringLiteral("backToHome"), [] {});
         KeyValueStore::forgetOpenStoresForTests();
         QCoreApplication::sendPostedEvents();
     }
@@ -95,6 +96,7 @@ public:
     std::shared_ptr<LinkDeviceStorage> links;
     std::shared_ptr<SettingsService> settings;
     std::string token;
+    int backToHome = 0;
     QString code = QStringLiteral("code-1");
     CloudMgr manager{[this] { return code; }};
 };
