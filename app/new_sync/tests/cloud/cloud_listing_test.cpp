@@ -95,6 +95,9 @@ TEST_F(CloudListingTest, TheWholeDriveListsEveryEntryOfTheSixRootsUnderEitherRul
     EXPECT_EQ(Json::parse(lastRequest().body)["path"], "/");
     EXPECT_EQ(listed.size(), 31);
     EXPECT_EQ(sorted(listed), expected());
+    const auto note = std::find_if(listed.begin(), listed.end(), [](const CloudResult& r) { return r.path == QStringLiteral(R"(Note\Work\plan.note)"); });
+    ASSERT_NE(note, listed.end());
+    EXPECT_EQ(PathCloudResult::filePath(*note), root + QStringLiteral("/Note/Work/plan.note"));
 
     usePrivateRule();
     EXPECT_EQ(sorted(runTask(manager.getAllFiles())), expected());

@@ -35,8 +35,7 @@ struct FileEndpoint {
     const char* path;
     bool channel;                          // sends the "channel" header (when a channel is given)
     std::array<const char*, 4> bodyKeys;   // in wire order, nullptr-terminated; none: no body at all
-    const char* answer;                    // the answer model's type name
-    std::any (*decode)(const Json& answer);
+    std::any (*decode)(const Json& answer);  // into the answer model
 };
 
 inline constexpr std::size_t fileEndpointCount = 12;
