@@ -7,7 +7,7 @@ packages=(
   # Compilers and build programs
   g++ cmake ninja-build ccache pkg-config
   # UI, event loop, HTTP, websockets, images, PDF writing
-  qt6-base-dev qt6-websockets-dev qt6-svg-dev qt6-qpa-plugins
+  qt6-base-dev qt6-websockets-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   # Coroutines on the UI thread
   qcoro-qt6-dev
   # Encrypted databases, and the regular expressions of their REGEXP operator

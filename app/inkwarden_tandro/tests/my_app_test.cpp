@@ -4,6 +4,7 @@
 #include "app/app_locale.h"
 #include "app/initial_route.h"
 #include "app/my_app.h"
+#include "app/toolkit_translations.h"
 #include "assistant/ui/simple_adaptive_page.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
@@ -69,6 +70,25 @@ TEST(LocaleTest, TakesTheSettingElseMapsTheDeviceLocale) {
                   QString::fromLatin1(row.chosen))
             << row.device;
     EXPECT_EQ(chooseLocale(QString(), QLocale(QStringLiteral("ja_JP"))).name(), QStringLiteral("ja_JP"));
+}
+
+// The toolkit's standard texts follow the interface language, and a later choice replaces
+// the earlier catalogue rather than stacking on it.
+TEST(LocaleTest, TheToolkitsOwnTextsFollowTheInterfaceLanguage) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const struct {
+        QLocale locale;
+        const char* text;
+    } rows[] = {{QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China), "取消"},
+                {QLocale(QLocale::Japanese, QLocale::Japan), "キャンセル"},
+                {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "取消"},
+                {QLocale(QLocale::English, QLocale::UnitedStates), "Cancel"}};
+    for (const auto& row : rows) {
+        EXPECT_TRUE(useToolkitTranslations(row.locale)) << row.locale.name().toStdString();
+        EXPECT_EQ(cancel(), QString::fromUtf8(row.text)) << row.locale.name().toStdString();
+    }
+    EXPECT_FALSE(useToolkitTranslations(QLocale(QLocale::Zulu, QLocale::SouthAfrica)));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
 }
 
 struct AdapterOutcome {

@@ -1,5 +1,7 @@
 #include "app/app_locale.h"
 
+#include "app/toolkit_translations.h"
+
 #include "lib_base/alog.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
@@ -55,6 +57,7 @@ QLocale _initLocale() {
          ALogMode::debug);
     const QLocale chosen = chooseLocale(language, device);
     setInterfaceLocale(chosen);
+    useToolkitTranslations(chosen);
     return chosen;
 }
 

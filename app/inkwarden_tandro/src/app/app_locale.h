@@ -17,7 +17,8 @@ const QList<QLocale>& supportedLocales();
 // The choice alone, for a setting and a device locale.
 QLocale chooseLocale(const std::optional<QString>& languageSetting, const QLocale& device);
 
-// Reads the setting, logs the choice, sets it as the interface locale and returns it.
+// Reads the setting, logs the choice, sets it as the interface locale (and the toolkit's
+// translations) and returns it.
 QLocale _initLocale();
 
 }  // namespace iw::shell
