@@ -99,6 +99,39 @@ bool near(const unsigned char* pixel, int red, int green, int blue) {
 bool isRed(const unsigned char* pixel) { return near(pixel, 255, 0, 0); }
 bool isGreen(const unsigned char* pixel) { return near(pixel, 0, 255, 0); }
 
+// The pictures `mutool extract` finds in the PDF at path, each read back as RGB rows; written to
+// and read from folder.
+std::vector<Rendered> extractedPictures(const std::string& path, const std::filesystem::path& folder) {
+    std::vector<Rendered> pictures;
+    std::filesystem::create_directories(folder);
+    const std::string command = "cd '" + folder.string() + "' && mutool extract -r -a '" + path + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        fz_image* image = fz_new_image_from_file(ctx, entry.path().c_str());
+        fz_pixmap* pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        // RGB (-r), with the mask as a fourth component (-a) and premultiplied, so clear pixels
+        // read black. The masks come out as pictures of their own as well, grey throughout, and
+        // are left out.
+        Rendered picture;
+        picture.width = pixmap->w, picture.height = pixmap->h;
+        bool grey = true;
+        for (int y = 0; y < pixmap->h; ++y)
+            for (int x = 0; x < pixmap->w; ++x) {
+                const unsigned char* pixel = pixmap->samples + y * pixmap->stride + x * pixmap->n;
+                const int n = pixmap->n >= 3 ? 3 : 1;
+                for (int i = 0; i < 3; ++i) picture.pixels.push_back(pixel[n == 3 ? i : 0]);
+                grey = grey && (n == 1 || (pixel[0] == pixel[1] && pixel[1] == pixel[2]));
+            }
+        if (!grey) pictures.push_back(std::move(picture));
+        fz_drop_pixmap(ctx, pixmap);
+        fz_drop_image(ctx, image);
+    }
+    fz_drop_context(ctx);
+    return pictures;
+}
+
 class EditingTest : public ThreePageTest {
 protected:
     std::string file(const char* name) { return folder_.file(name); }
@@ -120,6 +153,31 @@ TEST_F(EditingTest, StampsShowTheMarkerUprightOnTurnedAndPlainPages) {
     }
     ASSERT_EQ(save(inst.get(), saved.c_str()), 0);
     passesQpdf(saved);
+
+    // The stored pictures: the plain page's as drawn (51 x 66, marker top left); the turned
+    // page's a quarter turn against its /Rotate 90 (66 x 51, marker bottom left), which the
+    // page's own turn brings back upright.
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0) GTEST_SKIP() << "mutool is not installed";
+    const std::vector<Rendered> pictures = extractedPictures(saved, folder_.path() / "extracted");
+    ASSERT_EQ(pictures.size(), 2u);
+    int plain = 0, turned = 0;
+    for (const Rendered& picture : pictures) {
+        if (picture.width == 51 && picture.height == 66) {
+            ++plain;
+            EXPECT_TRUE(isRed(picture.at(0.05, 0.05)));
+            EXPECT_FALSE(isRed(picture.at(0.05, 0.95)));
+            EXPECT_FALSE(isRed(picture.at(0.95, 0.05)));
+        } else if (picture.width == 66 && picture.height == 51) {
+            ++turned;
+            EXPECT_TRUE(isRed(picture.at(0.05, 0.95)));
+            EXPECT_FALSE(isRed(picture.at(0.05, 0.05)));
+            EXPECT_FALSE(isRed(picture.at(0.95, 0.95)));
+        } else {
+            ADD_FAILURE() << "a picture of " << picture.width << " x " << picture.height;
+        }
+    }
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(turned, 1);
 }
 
 TEST_F(EditingTest, ASecondStampDrawsOverTheFirst) {
