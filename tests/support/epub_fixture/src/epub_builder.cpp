@@ -34,7 +34,7 @@ const char* kContainer =
     "</container>\n";
 
 // Adds the entries in order to a zip held in memory and returns its bytes.
-std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries, bool storeAll) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -55,7 +55,7 @@ std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entrie
             break;
         }
         // The format asks for the media type uncompressed, so it can be read at a fixed offset.
-        if (name == "mimetype") zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (storeAll || name == "mimetype") zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (!added || zip_close(archive) != 0) {
         if (added) zip_discard(archive);
@@ -91,6 +91,11 @@ EpubBuilder& EpubBuilder::paragraph(std::string text) {
 
 EpubBuilder& EpubBuilder::linkTo(int toChapter, std::string text) {
     last().body += "<p><a href=\"" + chapterFile(toChapter) + "\">" + escaped(text) + "</a></p>\n";
+    return *this;
+}
+
+EpubBuilder& EpubBuilder::uncompressed() {
+    uncompressed_ = true;
     return *this;
 }
 
@@ -178,7 +183,7 @@ std::string EpubBuilder::bytes() const {
     };
     for (size_t i = 0; i < chapters_.size(); ++i)
         entries.emplace_back(kContentFolder + chapterFile(static_cast<int>(i)), chapterDocument(chapters_[i]));
-    return zipOf(entries);
+    return zipOf(entries, uncompressed_);
 }
 
 void EpubBuilder::write(const std::string& path) const {

@@ -26,6 +26,10 @@ public:
     // A paragraph that is one link to the start of chapter toChapter.
     EpubBuilder& linkTo(int toChapter, std::string text);
 
+    // Every entry stored as it is, not only "mimetype", so that damage done to the file's bytes
+    // reaches the documents inside.
+    EpubBuilder& uncompressed();
+
     // The file name of a chapter inside the archive's content folder ("chapter1.xhtml").
     static std::string chapterFile(int chapter);
 
@@ -47,6 +51,7 @@ private:
 
     std::string title_;
     std::vector<Chapter> chapters_;
+    bool uncompressed_ = false;
 };
 
 }  // namespace iw::test
