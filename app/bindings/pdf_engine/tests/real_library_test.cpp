@@ -1,11 +1,11 @@
 // The binding over the built library, on QThreads as the readers and export workers use it.
 
-#include "binding_test_support.h"
 #include "note_fixture/temp_folder.h"
 #include "pdf_engine_binding/pdf_engine.h"
 #include "pdf_engine_binding/pdf_engine_bindings.h"
 #include "pdf_engine_binding/pdf_walks.h"
 #include "pdf_fixture/pdf_builder.h"
+#include "test_support/binding_test_support.h"
 #include "test_support/log_tail.h"
 #include "test_support/run_task.h"
 
@@ -22,6 +22,10 @@
 
 namespace pdf_engine::test {
 namespace {
+
+using iw::test::errorOf;
+using iw::test::LibraryFolderTest;
+using iw::test::onFreshThread;
 
 using iw::PdfEngineBindings;
 
