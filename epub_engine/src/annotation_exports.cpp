@@ -10,7 +10,6 @@ using epub_engine::core;
 
 namespace {
 
-constexpr int64_t kModificationDate = 1699609999;
 constexpr fz_rect kZeroRect{0, 0, 0, 0};
 
 }  // namespace
@@ -46,7 +45,7 @@ int setAnnotationContents(EpubInst* inst, int pageNumber, fz_rect* rects, int co
 int setHighlightOrUnderline(EpubInst* inst, int pageNumber, const char* text, fz_quad* quads, int count, int type,
                             int colorType) {
     return shared::setHighlightOrUnderline(core(inst), pageNumber, text, quads, count, type, colorType,
-                                           {std::nullopt, kModificationDate});
+                                           {std::nullopt, shared::kMarkModificationDate});
 }
 
 void save(EpubInst* inst, const char* path) { shared::save(core(inst), path); }

@@ -17,13 +17,7 @@ namespace {
 constexpr OnEngineError kTearDown{"error: %s\n", Teardown::Yes};
 constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
 
-// Every annotation made here carries these dates, whatever the clock says.
-constexpr int64_t kCreationDate = 1699609230;
-constexpr int64_t kModificationDate = 1699609999;
-
 constexpr int kFirstCapacity = 10;
-
-
 
 // Appends the item; false when the array cannot grow (the list is then given up).
 bool append(CHighlightInfos& infos, const HighlightInfo& item) {
@@ -83,7 +77,7 @@ extern "C" {
 void setHighlightOrUnderline(MuPdfInst* inst, int pageNumber, const char* text, fz_quad* quads, int count, int type,
                              int colorType) {
     shared::setHighlightOrUnderline(inst, pageNumber, text, quads, count, type, colorType,
-                                    {kCreationDate, kModificationDate});
+                                    {shared::kMarkCreationDate, shared::kMarkModificationDate});
 }
 
 CHighlightInfos testAnnot(MuPdfInst* inst) {

@@ -47,7 +47,11 @@ int getOutLine(MuPdfInst* inst);
 fz_outline* getOutLine2(MuPdfInst* inst);
 void releaseOutline(fz_outline* outline);
 
-// The dates a new highlight or underline gets (in seconds); none leaves a date unset.
+// The fixed dates of the marks the libraries make (in seconds), whatever the clock says.
+inline constexpr int64_t kMarkCreationDate = 1699609230;
+inline constexpr int64_t kMarkModificationDate = 1699609999;
+
+// The dates a new highlight or underline gets; none leaves a date unset.
 struct MarkDates {
     std::optional<int64_t> creation;
     std::optional<int64_t> modification;
