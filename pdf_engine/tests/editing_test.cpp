@@ -2,6 +2,7 @@
 // file written is checked by qpdf as well as reopened.
 
 #include "engine_fixtures.h"
+#include "pdf_fixture/marker_picture.h"
 #include "sibling_write.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +18,13 @@
 namespace pdf_engine::test {
 namespace {
 
+using iw::test::kMarkerGreen;
+using iw::test::kMarkerHeight;
+using iw::test::kMarkerRed;
+using iw::test::kMarkerWidth;
+using iw::test::MarkerCorner;
 using iw::test::PdfBuilder;
+using iw::test::writeMarkerPicture;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -53,24 +60,6 @@ PdfBuilder numberedPages(int count) {
     PdfBuilder pdf;
     for (int i = 1; i <= count; ++i) pdf.page(612, 792).textLine(72, 700, 24, "page " + std::to_string(i));
     return pdf;
-}
-
-// A transparent picture of a letter page's shape (51 x 66) with an opaque block (red or green)
-// in its top left or bottom right corner, written by MuPDF's PNG writer.
-void writeMarker(const std::string& path, bool green, bool topLeft) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
-    fz_pixmap* pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), 51, 66, nullptr, 1);
-    fz_clear_pixmap(ctx, pixmap);
-    unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-    const int left = topLeft ? 0 : 41, top = topLeft ? 0 : 51;
-    for (int y = top; y < top + 15; ++y)
-        for (int x = left; x < left + 10; ++x) {
-            unsigned char* pixel = samples + y * fz_pixmap_stride(ctx, pixmap) + x * 4;
-            pixel[0] = green ? 0 : 255, pixel[1] = green ? 255 : 0, pixel[2] = 0, pixel[3] = 255;
-        }
-    fz_save_pixmap_as_png(ctx, pixmap, path.c_str());
-    fz_drop_pixmap(ctx, pixmap);
-    fz_drop_context(ctx);
 }
 
 struct Rendered {
@@ -140,7 +129,7 @@ protected:
 TEST_F(EditingTest, StampsShowTheMarkerUprightOnTurnedAndPlainPages) {
     const std::string source = file("turned.pdf"), marker = file("marker.png"), saved = file("stamped.pdf");
     PdfBuilder().page(612, 792).page(612, 792).rotate("90").write(source);
-    writeMarker(marker, false, true);
+    writeMarkerPicture(marker, kMarkerRed, MarkerCorner::TopLeft);
     Instance inst = openInstance(source);
     for (int page : {0, 1}) {
         SCOPED_TRACE(page);
@@ -162,12 +151,12 @@ TEST_F(EditingTest, StampsShowTheMarkerUprightOnTurnedAndPlainPages) {
     ASSERT_EQ(pictures.size(), 2u);
     int plain = 0, turned = 0;
     for (const Rendered& picture : pictures) {
-        if (picture.width == 51 && picture.height == 66) {
+        if (picture.width == kMarkerWidth && picture.height == kMarkerHeight) {
             ++plain;
             EXPECT_TRUE(isRed(picture.at(0.05, 0.05)));
             EXPECT_FALSE(isRed(picture.at(0.05, 0.95)));
             EXPECT_FALSE(isRed(picture.at(0.95, 0.05)));
-        } else if (picture.width == 66 && picture.height == 51) {
+        } else if (picture.width == kMarkerHeight && picture.height == kMarkerWidth) {
             ++turned;
             EXPECT_TRUE(isRed(picture.at(0.05, 0.95)));
             EXPECT_FALSE(isRed(picture.at(0.05, 0.05)));
@@ -182,8 +171,8 @@ TEST_F(EditingTest, StampsShowTheMarkerUprightOnTurnedAndPlainPages) {
 
 TEST_F(EditingTest, ASecondStampDrawsOverTheFirst) {
     const std::string red = file("red.png"), green = file("green.png");
-    writeMarker(red, false, true);
-    writeMarker(green, true, false);
+    writeMarkerPicture(red, kMarkerRed, MarkerCorner::TopLeft);
+    writeMarkerPicture(green, kMarkerGreen, MarkerCorner::BottomRight);
     Instance inst = openInstance(path_);
     ASSERT_EQ(addBitmap(inst.get(), red.c_str(), 0, 0, 0), 1);
     ASSERT_EQ(addBitmap(inst.get(), green.c_str(), 0, 0, 0), 1);
@@ -201,7 +190,7 @@ TEST_F(EditingTest, ASecondStampDrawsOverTheFirst) {
 
 TEST_F(EditingTest, RepairWidensOnlyThePagesOwnBoxesAndAMissingPictureChangesNothing) {
     const std::string marker = file("marker.png"), saved = file("repaired.pdf");
-    writeMarker(marker, false, true);
+    writeMarkerPicture(marker, kMarkerRed, MarkerCorner::TopLeft);
     Instance inst = openInstance(path_);
     std::string errors = stderrOf([&] { EXPECT_EQ(addBitmap(inst.get(), file("absent.png").c_str(), 0, 10, 20), 0); });
     EXPECT_THAT(errors, HasSubstr("error: "));
