@@ -2,8 +2,8 @@
 // document saved through a sibling file (the shared body).
 
 #include "export_frame.h"
-#include "pdf_engine/pdf_engine.h"
 #include "instance_context.h"
+#include "pdf_engine/pdf_engine.h"
 #include "pdf_page_access.h"
 #include "shared_exports.h"
 
