@@ -1,6 +1,7 @@
 #pragma once
-// Running a test's body on a thread of its own: each thread has its own bindings, opened from
-// the library folder the test set for the process.
+// The native-library bindings' tests: running a test's body on a thread of its own (each thread
+// has its own bindings, opened from the library folder the test set for the process), the
+// message of a typed error, and a test whose process loads libraries from a folder of its own.
 
 #include "native_library/thread_library.h"
 
@@ -12,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace pdf_engine::test {
+namespace iw::test {
 
 // Runs the body on a new QThread and waits; an exception of the body fails the test there.
 inline void onFreshThread(const std::function<void()>& body) {
@@ -49,4 +50,4 @@ protected:
     QString folder_;
 };
 
-}  // namespace pdf_engine::test
+}  // namespace iw::test

@@ -8,12 +8,11 @@ namespace pdf_engine {
 void debugLine(const char* format, ...) {
     // One write per line, so lines of instances on other threads do not interleave.
     char line[1024];
-    constexpr char prefix[] = "libmupdf debug: ";
     std::va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
-    std::fprintf(stderr, "%s%s\n", prefix, line);
+    std::fprintf(stderr, "%s%s\n", kDebugLinePrefix, line);
 }
 
 void errorLine(const char* format, ...) {

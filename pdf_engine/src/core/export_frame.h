@@ -11,7 +11,7 @@
 //     });
 
 #include "engine_output.h"
-#include "pdf_engine/pdf_engine.h"
+#include "pdf_engine/mupdf_inst.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -73,7 +73,8 @@ struct OnEngineError {
 };
 
 bool isOpen(const MuPdfInst* inst);
-// Drops the instance's outline, text buffer and document, retires its context and empties it.
+// Drops the instance's outline, text buffer, kept render and document, retires its context and
+// empties it.
 void tearDown(MuPdfInst* inst);
 // "<export>: no open document".
 void reportNoDocument(const char* name);

@@ -14,9 +14,11 @@ void tearDown(MuPdfInst* inst) {
     // still let go and the context still retired.
     call.attempt([&] { fz_drop_outline(ctx, inst->outline); });
     call.attempt([&] { fz_drop_buffer(ctx, inst->textBuffer); });
+    call.attempt([&] { fz_drop_pixmap(ctx, inst->pixmap); });
     call.attempt([&] { fz_drop_document(ctx, inst->document); });
     inst->outline = nullptr;
     inst->textBuffer = nullptr;
+    inst->pixmap = nullptr;
     inst->document = nullptr;
     inst->context = nullptr;
     retireContext(ctx);
