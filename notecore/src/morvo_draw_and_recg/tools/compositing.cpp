@@ -56,13 +56,19 @@ bool allTransparent(const unsigned char* fg) {
 
 // One row of the composite. Into the background, transparent foreground pixels change
 // nothing, so runs of them (most of a page's layer) are passed over sixteen pixels (a cache
-// line) at a time; the rest is blended four pixels at a time.
+// line) at a time, and within the other runs four at a time; the rest is blended four pixels
+// at a time.
 void blendRow(const unsigned char* fg, const unsigned char* bg, unsigned char* out, int columns) {
     constexpr int kRun = 16;
+    constexpr int kGroup = 4;
+    const bool intoBackground = out == bg;
     int column = 0;
     for (; column + kRun <= columns; column += kRun) {
-        if (out == bg && allTransparent<kRun>(fg + 4 * column)) continue;
-        blend::pixels(fg + 4 * column, bg + 4 * column, out + 4 * column, kRun);
+        if (intoBackground && allTransparent<kRun>(fg + 4 * column)) continue;
+        for (int group = column; group < column + kRun; group += kGroup) {
+            if (intoBackground && allTransparent<kGroup>(fg + 4 * group)) continue;
+            blend::fourPixels(fg + 4 * group, bg + 4 * group, out + 4 * group);
+        }
     }
     blend::pixels(fg + 4 * column, bg + 4 * column, out + 4 * column, columns - column);
 }
