@@ -14,10 +14,25 @@
 #include <fstream>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace pdf_engine::test {
 namespace {
 
 using testing::HasSubstr;
+
+// MuPDF 1.21.1's outline loader (load_outline_sub) allocates a node and only then resolves its
+// destination; when that raises (a damaged page tree: "malformed page tree") the node is not yet
+// linked into the outline and is lost inside MuPDF, out of our reach. The leak checker ignores
+// what one outline load of a damaged file allocates; every other test still checks outlines.
+fz_outline* outlineOfDamagedFile(MuPdfInst* inst) {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler lostByMuPdf;
+#endif
+    return getOutLine2(inst);
+}
 
 // A fixed seed, so every run damages the same copies; PDF_ENGINE_MUTATION_SEED explores others.
 std::uint32_t mutationSeed() { return iw::test::mutationSeed("PDF_ENGINE_MUTATION_SEED", 1699609230u); }
@@ -42,7 +57,7 @@ std::string readerRound(const std::string& path) {
     unsigned char* pixels = nullptr;
     int width = -7, height = -7, components = -7;
     const int rendered = getPagePixmap(inst, 0, &pixels, &width, &height, &components, 0.5f);
-    fz_outline* outline = getOutLine2(inst);
+    fz_outline* outline = outlineOfDamagedFile(inst);
     releaseOutline(inst, outline);
     releaseLinks(inst, links);
     releaseStextPage(inst, text);
