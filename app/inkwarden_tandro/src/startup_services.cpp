@@ -13,6 +13,7 @@
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
+#include "service_register.h"
 #include "services/text_codec_bridge.h"
 #include "stand_ins/home_stand_ins.h"
 #include "stand_ins/stand_ins.h"
@@ -51,7 +52,7 @@ StartupServices StartupServices::standard() {
     services.application = [] { return std::make_unique<MyApp>(&standardHomeNeighbours); };
     services.fileDropHandler = make<IInstaller, FileDropHandler>();
     services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
-    services.shellRegistrations = make<IInstaller, NothingToInstallStandIn>();
+    services.shellRegistrations = [] { return std::make_unique<ServiceRegister>(standardShellCallbackNeighbours()); };
     services.signInState = make<ISignInState, AuthSignInState>();
     return services;
 }
