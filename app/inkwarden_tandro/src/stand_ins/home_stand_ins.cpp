@@ -7,6 +7,7 @@
 #include "navigation/navigator_ids.h"
 #include "services/cloud_bind_status_query.h"
 #include "sync/sync_overlay_bridge.h"
+#include "util/unlogin_data_util.h"
 
 #include <QCoreApplication>
 
@@ -46,7 +47,7 @@ public:
 
 class TodoMergeStandIn final : public TodoMerge {
 public:
-    QCoro::Task<> runMergeOffer() override { co_return; }
+    QCoro::Task<> runMergeOffer() override { return MergeDataUtil::showMergeDialog(); }
     QCoro::Task<> showMergeToDefaultDialog(QString) override { co_return; }
     void removeController() override {}
 };
