@@ -17,6 +17,7 @@
 #include "services/text_codec_bridge.h"
 #include "stand_ins/home_stand_ins.h"
 #include "stand_ins/stand_ins.h"
+#include "upgrade.h"
 
 namespace iw::shell {
 namespace {
@@ -44,7 +45,9 @@ StartupServices StartupServices::standard() {
     services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();
     services.httpClient = make<IHttpClientSetup, CloudClientsSetup>();
     services.linkDeviceStore = make<IStartupService, LinkDeviceStoreService>();
-    services.upgradeService = make<IStartupService, NothingToStartStandIn>();
+    services.upgradeService = [] {
+        return std::make_unique<UpgradeStartup>(std::make_shared<updater::FeedReadingUpdater>(BuildPackageInfo().version()));
+    };
     services.noteViewerRegistry = make<IStartupService, NoteViewerRegistry>();
     services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
     services.routeTables = make<IRouteTables, RouteTables>();
