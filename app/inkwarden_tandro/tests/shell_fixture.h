@@ -192,11 +192,12 @@ protected:
     }
 
     // Signs user 42 in (or nobody) and starts the main window over that user's database.
-    void startApp(bool signedIn) {
+    // Signed in, the merge offer counts as made unless offerMerge.
+    void startApp(bool signedIn, bool offerMerge = false) {
         if (signedIn) {
             stores_->auth->setToken(QStringLiteral("token-42"));
             stores_->auth->userBox().write(auth_keys::user, StoreJson{{"userId", 42}});
-            stores_->auth->setMergeTodo();
+            if (!offerMerge) stores_->auth->setMergeTodo();
         }
         DependencyRegistry::instance().put(
             std::make_shared<db::AppDatabase>(signedIn ? QStringLiteral("42") : QStringLiteral("default"), testDatabaseSettings()),
