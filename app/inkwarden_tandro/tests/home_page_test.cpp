@@ -8,7 +8,6 @@
 #include "lib_base/event_bus.h"
 #include "lib_base/sync_directory/sync_directory_layout.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
-#include "share/content_address_converter.h"
 #include "share/share_file_dialog.h"
 #include "test_support/qt_printers.h"
 #include "ui/file_tab/file_tab_page.h"
