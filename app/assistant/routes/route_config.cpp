@@ -3,6 +3,8 @@
 #include "assistant/logic/direct_transfer_logic.h"
 #include "lib_base/dependency_registry.h"
 
+#include <plugin_note/activity/pages/style_page.h>
+
 #include <QStringList>
 
 namespace iw::assistant {
@@ -48,8 +50,16 @@ routing::RouteTable buildPages() {
         {"/logReport", "LogReportPage"},
     };
     routing::RouteTable table;
-    for (const auto& page : pages)
-        table.push_back(routing::standInRoute(QString::fromLatin1(page[0]), QString::fromLatin1(page[1])));
+    for (const auto& page : pages) {
+        const QString name = QString::fromLatin1(page[0]);
+        if (name == QLatin1String("/settings/style")) {
+            table.push_back(routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* {
+                                                    return new note::StylePage();
+                                                }});
+            continue;
+        }
+        table.push_back(routing::standInRoute(name, QString::fromLatin1(page[1])));
+    }
     for (routing::RouteEntry& entry : table) {
         if (entry.name != QStringLiteral("/transfer")) continue;
         // The transfer page's controller lives with the route and holds the shared paths.
