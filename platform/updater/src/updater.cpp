@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/log_sink.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QXmlStreamReader>
@@ -30,8 +31,18 @@ std::optional<QVersionNumber> newestFeedVersion(const QByteArray& appcast) {
 }
 
 FeedReadingUpdater::FeedReadingUpdater(QString runningVersion)
-    : running_(QVersionNumber::fromString(runningVersion)), schedule_(clock().createTimer()) {
-    connect(schedule_.get(), &Timer::timeout, this, [this] { [[maybe_unused]] QCoro::Task<> running = check(); });
+    : running_(QVersionNumber::fromString(runningVersion)),
+      network_(std::make_unique<QNetworkAccessManager>()),
+      schedule_(clock().createTimer()) {
+    connect(schedule_.get(), &Timer::timeout, this, &FeedReadingUpdater::startCheck);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            schedule_->stop();
+            if (reply_) reply_->abort();
+            delete reply_.data();
+            network_.reset();
+        });
+    }
 }
 
 FeedReadingUpdater::~FeedReadingUpdater() = default;
@@ -41,10 +52,15 @@ QCoro::Task<> FeedReadingUpdater::setFeedURL(QString url) {
     co_return;
 }
 
-// The check runs on without its task object; it ends every failure itself, in the log.
 QCoro::Task<> FeedReadingUpdater::checkForUpdatesInBackground() {
-    [[maybe_unused]] QCoro::Task<> running = check();
+    startCheck();
     co_return;
+}
+
+// A check ends every failure itself, in the log, so nobody needs to await it.
+void FeedReadingUpdater::startCheck() {
+    if (inFlight_ && !inFlight_->isReady()) return;
+    inFlight_.emplace(check());
 }
 
 QCoro::Task<> FeedReadingUpdater::setScheduledCheckInterval(int seconds) {
@@ -54,8 +70,9 @@ QCoro::Task<> FeedReadingUpdater::setScheduledCheckInterval(int seconds) {
 
 QCoro::Task<> FeedReadingUpdater::check() {
     QPointer<FeedReadingUpdater> self(this);
-    if (feed_.isEmpty()) co_return;
-    QNetworkReply* reply = network_.get(QNetworkRequest(QUrl(feed_)));
+    if (feed_.isEmpty() || !network_) co_return;
+    QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(feed_)));
+    reply_ = reply;
     co_await reply;
     reply->deleteLater();
     if (!self) co_return;

@@ -8,7 +8,9 @@
 // the Windows updater does. Checks repeat at the interval on iw::clock(). UI thread only.
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVersionNumber>
 #include <qcoro/qcorotask.h>
@@ -49,12 +51,18 @@ signals:
     void checked();
 
 private:
+    // Starts a check unless one runs; the updater holds it while it runs.
+    void startCheck();
     QCoro::Task<> check();
 
     QVersionNumber running_;
     QString feed_;
-    QNetworkAccessManager network_;
+    std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<Timer> schedule_;
+    std::optional<QCoro::Task<>> inFlight_;
+    // The feed's request while a check waits for it. When the program quits the request is
+    // aborted and the network released, so the check ends before the process does.
+    QPointer<QNetworkReply> reply_;
 };
 
 }  // namespace iw::updater
