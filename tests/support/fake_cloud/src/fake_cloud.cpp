@@ -65,7 +65,7 @@ std::optional<Fault> FakeCloud::takeFault(const std::string& method, const std::
 }
 
 std::optional<ScriptedResponse> FakeCloud::refusal(const Route& route, const RecordedRequest& request, const Json& body, CloudUser** user) {
-    if (route.isPrefix) return std::nullopt;  // the object store knows no device headers
+    if (route.isPrefix || route.access == Access::probe) return std::nullopt;  // no device headers here
     if (!hasDeviceHeaders(request)) return wire::refused("E0400", "version, equipmentNo and platform are required", 400);
     if (route.access == Access::token) {
         *user = model_.userByToken(request.header("x-access-token"));

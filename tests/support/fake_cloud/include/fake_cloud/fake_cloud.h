@@ -31,7 +31,8 @@ namespace iw::test::fake_cloud {
 
 using Json = nlohmann::ordered_json;
 
-enum class Access { open, token, signature };
+// probe: a bare reachability check that needs no device headers.
+enum class Access { open, token, signature, probe };
 
 // One request as a handler sees it.
 struct RouteRequest {
