@@ -5,6 +5,7 @@
 #include "assistant/ui/page/select_server/select_server_page.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/ui/stand_in_page.h"
+#include <plugin_note/activity/pages/style_page.h>
 
 #include <QStringList>
 
@@ -51,8 +52,16 @@ routing::RouteTable buildPages() {
         {"/logReport", "LogReportPage"},
     };
     routing::RouteTable table;
-    for (const auto& page : pages)
-        table.push_back(routing::standInRoute(QString::fromLatin1(page[0]), QString::fromLatin1(page[1])));
+    for (const auto& page : pages) {
+        const QString name = QString::fromLatin1(page[0]);
+        if (name == QLatin1String("/settings/style")) {
+            table.push_back(routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* {
+                                                    return new note::StylePage();
+                                                }});
+            continue;
+        }
+        table.push_back(routing::standInRoute(name, QString::fromLatin1(page[1])));
+    }
     for (routing::RouteEntry& entry : table) {
         if (entry.name == QStringLiteral("/privateCloud")) {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new PrivateCloudPage(); };
