@@ -86,7 +86,11 @@ ScriptedResponse queryUser(const RouteRequest& request, CloudModel&) { return wi
 
 ScriptedResponse bindStatus(const RouteRequest& request, CloudModel&) {
     const std::string& value = request.user->bindValue;
-    return wire::envelope(Json{{"bindStatus", value != "U" && value != "N"}, {"bindValue", value}});
+    // The account client reads the envelope, the file sync the same fields beside it.
+    const Json fields{{"bindStatus", value != "U" && value != "N"}, {"bindValue", value}};
+    Json answer = Json::parse(wire::envelope(fields).body);
+    answer.update(fields);
+    return ScriptedResponse(200, answer.dump());
 }
 
 Route profileUpdate(const char* method, const char* path, std::string CloudUser::*field, const char* key) {
@@ -153,7 +157,7 @@ RouteSet accountRoutes() {
         {"POST", "official/user/query/random/code", Access::open, randomCode},
         {"POST", "official/user/account/login/new", Access::open, loginNew},
         // The private cloud page's reachability check: any 2xx passes (a fault's status fails it).
-        {"GET", "official/user/account/login/new", Access::probe, done},
+        {"GET", "official/user/account/login/new", Access::open, done, false, false},
         {"POST", "user/sms/login", Access::open, smsLogin},
         {"POST", "user/sms/validcode", Access::open, validCodeKey},
         {"POST", "user/mail/validcode", Access::open, validCodeKey},
