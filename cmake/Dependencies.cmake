@@ -40,3 +40,9 @@ endforeach()
 # Text codec: ICU's converters, detector and collation; uchardet's charset detector.
 pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(uchardet REQUIRED IMPORTED_TARGET uchardet)
+# Phone numbers: libphonenumber's parser and validator (no CMake package in Debian 12).
+find_path(PhoneNumber_INCLUDE_DIR phonenumbers/phonenumberutil.h REQUIRED)
+find_library(PhoneNumber_LIBRARY phonenumber REQUIRED)
+add_library(iw_phonenumber INTERFACE IMPORTED)
+target_include_directories(iw_phonenumber INTERFACE ${PhoneNumber_INCLUDE_DIR})
+target_link_libraries(iw_phonenumber INTERFACE ${PhoneNumber_LIBRARY})

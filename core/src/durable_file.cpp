@@ -27,6 +27,16 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+QString syncFolderOf(const QString& path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return failure("cannot open the folder of", path, errno);
+    const bool synced = ::fsync(folder) == 0;
+    const int syncError = errno;
+    ::close(folder);
+    return synced ? QString() : failure("cannot sync the folder of", path, syncError);
+}
+
 }  // namespace
 
 QString replaceFileDurably(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename, mode_t mode) {
@@ -52,13 +62,19 @@ QString replaceFileDurably(const QString& path, const QByteArray& bytes, const B
         ::unlink(siblingName.constData());
         return error;
     }
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return failure("cannot open the folder of", path, errno);
-    const bool synced = ::fsync(folder) == 0;
+    return syncFolderOf(path);
+}
+
+QString moveFileDurably(const QString& from, const QString& to) {
+    const QByteArray fromName = QFile::encodeName(from);
+    const int fd = ::open(fromName.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failure("cannot open", from, errno);
+    const bool synced = ::fsync(fd) == 0;
     const int syncError = errno;
-    ::close(folder);
-    return synced ? QString() : failure("cannot sync the folder of", path, syncError);
+    ::close(fd);
+    if (!synced) return failure("cannot sync", from, syncError);
+    if (std::rename(fromName.constData(), QFile::encodeName(to).constData()) != 0) return failure("cannot rename", from, errno);
+    return syncFolderOf(to);
 }
 
 }  // namespace iw

@@ -1,7 +1,11 @@
 #include "assistant/routes/route_config.h"
 
 #include "assistant/logic/direct_transfer_logic.h"
+#include "assistant/ui/page/private_cloud/private_cloud_logic.h"
+#include "assistant/ui/page/private_cloud/private_cloud_page.h"
+#include "assistant/ui/page/select_server/select_server_page.h"
 #include "lib_base/dependency_registry.h"
+#include "lib_base/ui/stand_in_page.h"
 
 #include <plugin_note/activity/pages/style_page.h>
 
@@ -61,12 +65,25 @@ routing::RouteTable buildPages() {
         table.push_back(routing::standInRoute(name, QString::fromLatin1(page[1])));
     }
     for (routing::RouteEntry& entry : table) {
-        if (entry.name != QStringLiteral("/transfer")) continue;
-        // The transfer page's controller lives with the route and holds the shared paths.
-        entry.page = [standIn = entry.page](const routing::RouteSettings& settings) {
-            DependencyRegistry::instance().put(std::make_shared<DirectTransferLogic>(settings.arguments.toStringList()));
-            return standIn(settings);
-        };
+        if (entry.name == QStringLiteral("/transfer")) {
+            // The transfer page's controller lives with the route and holds the shared paths.
+            entry.page = [standIn = entry.page](const routing::RouteSettings& settings) {
+                DependencyRegistry::instance().put(std::make_shared<DirectTransferLogic>(settings.arguments.toStringList()));
+                return standIn(settings);
+            };
+        } else if (entry.name == QStringLiteral("/privateCloud")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new PrivateCloudPage(); };
+        } else if (entry.name == QStringLiteral("/selectServer")) {
+            entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new SelectServerPage(settings.arguments); };
+        } else if (entry.name == QStringLiteral("/login")) {
+            // The sign-in page works in private-cloud mode exactly when the private cloud page's
+            // controller is registered as the route is built.
+            entry.page = [](const routing::RouteSettings& settings) -> QWidget* {
+                const bool privateCloud = DependencyRegistry::instance().isRegistered<PrivateCloudLogic>();
+                return new ui::StandInPage(QStringLiteral("NewLoginPage"), settings,
+                                           {{QStringLiteral("mode"), privateCloud ? QStringLiteral("Private") : QStringLiteral("Public")}});
+            };
+        }
     }
     return table;
 }

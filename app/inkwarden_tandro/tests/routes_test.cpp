@@ -2,8 +2,10 @@
 
 #include "file_explorer/file_routes.h"
 #include "lib_base/dependency_registry.h"
+#include "lib_base/routing/page_navigation.h"
 #include "lib_base/ui/stand_in_page.h"
 #include "navigation/navigator.h"
+#include "navigation/navigator_ids.h"
 #include "navigation/route_transition.h"
 #include "routes/application_route_config.h"
 #include "routes/route_tables.h"
@@ -178,6 +180,23 @@ TEST(NavigatorTest, StackOperationsKeepHistoryAndHandResultsBack) {
     EXPECT_EQ(navigator.history(), QStringList{QStringLiteral("/")});
     navigator.back();  // the last route stays
     EXPECT_EQ(navigator.history(), QStringList{QStringLiteral("/")});
+}
+
+TEST(NavigatorTest, PagesBelowTheShellPushByIdAndCloseTheirOwnRoute) {
+    installNavigatorPageNavigation();
+    Navigator nested(&testEntry, kNestedNavigatorId);
+    nested.push(QStringLiteral("/"));
+    routing::pushRoute(kNestedNavigatorId, QStringLiteral("/a"));
+    EXPECT_EQ(nested.currentRoute(), QStringLiteral("/a"));
+    auto result = nested.push(QStringLiteral("/b"));
+    routing::closePage(nested.currentPage(), true);
+    EXPECT_TRUE(result->isDone());
+    EXPECT_EQ(result->value(), QVariant(true));
+    EXPECT_EQ(nested.currentRoute(), QStringLiteral("/a"));
+    QWidget stranger;
+    routing::closePage(&stranger, true);
+    EXPECT_EQ(nested.currentRoute(), QStringLiteral("/a")) << "a page no navigator shows closes nothing";
+    routing::installPageNavigation({});
 }
 
 // With UI effects on, a pushed page starts off its place (or transparent) and ends at its place,

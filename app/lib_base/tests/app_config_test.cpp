@@ -11,7 +11,7 @@ namespace {
 TEST(AppConfig, BuiltInDefaultsHoldEveryConfiguredValue) {
     for (const char* key : {"store.password", "api.prodCnUrl", "api.prodComUrl", "api.testCnUrl", "api.testComUrl",
                             "web.prodCom", "web.prodCn", "web.testCom", "web.testCn", "update.comFeedBase",
-                            "update.cnFeedBase"})
+                            "update.cnFeedBase", "web.privacyPolicyIntl", "web.userAgreementIntl", "web.legalCnSite"})
         EXPECT_FALSE(AppConfig::text(key).isEmpty()) << key;
     EXPECT_TRUE(AppConfig::text("update.comFeedBase").endsWith(QStringLiteral("/windows-update/appcast_")));
     EXPECT_TRUE(AppConfig::text("update.cnFeedBase").endsWith(QStringLiteral("/update/windows/appcast_")));

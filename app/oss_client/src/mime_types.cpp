@@ -1,4 +1,4 @@
-#include "mime_types.h"
+#include "oss_client/mime_types.h"
 
 #include <QFileInfo>
 
@@ -6,7 +6,7 @@
 
 namespace iw::oss {
 
-QString mimeTypeOf(const QString& filePath) {
+std::optional<QString> knownMimeType(const QString& filePath) {
     static const std::map<QString, QString> types = {
         {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
         {QStringLiteral("epub"), QStringLiteral("application/epub+zip")},
@@ -32,7 +32,10 @@ QString mimeTypeOf(const QString& filePath) {
         {QStringLiteral("mp4"), QStringLiteral("video/mp4")},
     };
     const auto found = types.find(QFileInfo(filePath).suffix().toLower());
-    return found == types.end() ? QStringLiteral("application/octet-stream") : found->second;
+    if (found == types.end()) return std::nullopt;
+    return found->second;
 }
+
+QString mimeTypeOf(const QString& filePath) { return knownMimeType(filePath).value_or(QStringLiteral("application/octet-stream")); }
 
 }  // namespace iw::oss

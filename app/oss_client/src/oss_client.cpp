@@ -2,7 +2,7 @@
 
 #include "oss_client/oss_client.h"
 
-#include "mime_types.h"
+#include "oss_client/mime_types.h"
 #include "oss_client/oss_http.h"
 #include "oss_digest.h"
 #include "oss_log.h"

@@ -6,7 +6,7 @@
 #include "file_range_device.h"
 #include "lib_base/guarded_context.h"
 #include "store_xml.h"
-#include "mime_types.h"
+#include "oss_client/mime_types.h"
 #include "oss_client/oss_http.h"
 #include "oss_client/oss_util.h"
 #include "oss_digest.h"

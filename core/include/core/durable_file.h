@@ -21,4 +21,9 @@ using BeforeRename = std::function<bool()>;
 QString replaceFileDurably(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename = {},
                            mode_t mode = 0600);
 
+// The finishing steps of the same rule for a file written elsewhere (a download streamed to a
+// sibling): the file at from is fsynced, renamed over to, and the folder fsynced. Both paths
+// must lie in one folder. On a failure to is unchanged and from is left for the caller.
+QString moveFileDurably(const QString& from, const QString& to);
+
 }  // namespace iw

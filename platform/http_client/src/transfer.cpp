@@ -116,11 +116,23 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     std::unique_ptr<QNetworkReply> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
                                               : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
     ReplyWatch watch(reply.get(), request, hasBody);
+    QString writeFailure;
+    const auto drainIntoDevice = [&] {
+        if (!request.receiveDevice || !writeFailure.isEmpty()) return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) return;
+        const QByteArray chunk = reply->readAll();
+        if (request.receiveDevice->write(chunk) == chunk.size()) return;
+        writeFailure = QStringLiteral("The answer cannot be written: ") + request.receiveDevice->errorString();
+        reply->abort();
+    };
+    if (request.receiveDevice) QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drainIntoDevice);
     // Resumed on the next loop turn, not inside the finished signal: a limit or a cancel raises
     // that signal from within QNetworkReply::abort(), which goes on using the reply after it,
     // and this frame deletes the reply and the watch whose timer may be firing.
     if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
 
+    if (!writeFailure.isEmpty()) throw HttpError(HttpErrorKind::unknown, request, writeFailure);
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw HttpError(kindOf(reply->error()), request, reply->errorString());
@@ -135,7 +147,10 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.headers = reply->rawHeaderPairs();
     response.realUri = reply->url();
-    response.data = decode(reply->readAll(), request.responseType);
+    drainIntoDevice();
+    if (!writeFailure.isEmpty()) throw HttpError(HttpErrorKind::unknown, request, writeFailure);
+    const bool streamed = request.receiveDevice && response.statusCode >= 200 && response.statusCode <= 299;
+    response.data = streamed ? ResponseData(QByteArray()) : decode(reply->readAll(), request.responseType);
     co_return response;
 }
 

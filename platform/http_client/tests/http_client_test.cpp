@@ -129,6 +129,38 @@ TEST(HttpClient, StreamBodiesGoOutWithTheirLengthAndReportProgress) {
     EXPECT_EQ(lastProgress, std::make_pair(qint64(100000), qint64(100000)));
 }
 
+TEST(HttpClient, AReceiveDeviceTakesASuccessfulBodyAndLeavesAnErrorBodyInTheAnswer) {
+    LoopbackHttpServer server;
+    const std::string big(300000, 'q');
+    server.on("GET", "/api/blob", ScriptedResponse(200, big));
+    server.on("GET", "/api/missing", ScriptedResponse(404, "gone"));
+    HttpClient client(optionsFor(server));
+
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    HttpRequest request = client.prepare(QStringLiteral("GET"), QStringLiteral("blob"));
+    request.responseType = ResponseType::bytes;
+    request.receiveDevice = &sink;
+    EXPECT_EQ(runTask(client.send(request)).data, ResponseData(QByteArray()));
+    EXPECT_EQ(sink.data().toStdString(), big);
+
+    QBuffer untouched;
+    untouched.open(QIODevice::WriteOnly);
+    request = client.prepare(QStringLiteral("GET"), QStringLiteral("missing"));
+    request.responseType = ResponseType::bytes;
+    request.receiveDevice = &untouched;
+    const HttpError error = failureOf(client, request);
+    ASSERT_TRUE(error.response().has_value());
+    EXPECT_EQ(error.response()->data, ResponseData(QByteArray("gone")));
+    EXPECT_TRUE(untouched.data().isEmpty());
+
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    request = client.prepare(QStringLiteral("GET"), QStringLiteral("blob"));
+    request.receiveDevice = &readOnly;
+    EXPECT_EQ(failureOf(client, request).kind(), HttpErrorKind::unknown) << "a device that takes no bytes fails the call";
+}
+
 TEST(HttpClient, AFilePartIsStreamedFromDiskAsMultipartFormData) {
     LoopbackHttpServer server;
     server.on("POST", "/api/user/avatar/upload", ScriptedResponse(200, "{}"));

@@ -64,6 +64,7 @@ void MyApp::startWindow() {
     auto* frame = new QWidget(window);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
+    installNavigatorPageNavigation();
     navigator_ = new Navigator(&ApplicationRouteConfig::generate, kMainNavigatorId, frame);
     layout->addWidget(navigator_);
     window->setCentralWidget(frame);

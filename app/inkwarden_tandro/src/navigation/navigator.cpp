@@ -1,6 +1,7 @@
 #include "navigation/navigator.h"
 
 #include "lib_base/dependency_registry.h"
+#include "lib_base/routing/page_navigation.h"
 #include "navigation/route_transition.h"
 #include "ui/page_builder.h"
 
@@ -216,6 +217,18 @@ void Navigator::closeDialogs() {
     for (const QPointer<QDialog>& dialog : open) {
         if (dialog && dialog->isVisible()) ui::closeDialog(dialog, std::nullopt);
     }
+}
+
+void installNavigatorPageNavigation() {
+    routing::installPageNavigation({
+        .push = [](int navigatorId, const QString& name, const QVariant& arguments) {
+            if (Navigator* navigator = Navigator::withId(navigatorId)) navigator->push(name, arguments);
+        },
+        .close = [](QWidget* page, const QVariant& result) {
+            Navigator* navigator = Navigator::of(page);
+            if (navigator && navigator->currentPage() == page) navigator->back(result);
+        },
+    });
 }
 
 }  // namespace iw::shell

@@ -62,6 +62,11 @@ struct HttpRequest {
     CancelToken cancelToken;
     ProgressCallback onSendProgress;
     ProgressCallback onReceiveProgress;
+    // When set, the body of a 2xx answer is written into this device as it arrives (so a large
+    // download never sits in memory) and the response's data is empty bytes; other answers keep
+    // their body. The device belongs to the caller, open for writing until the call ends. A
+    // failed write ends the call with an error of kind unknown.
+    QIODevice* receiveDevice = nullptr;
 
     // The full address: path when it is absolute, else baseUrl and path joined by one "/".
     QUrl uri() const;

@@ -156,6 +156,8 @@ RouteSet accountRoutes() {
     return {
         {"POST", "official/user/query/random/code", Access::open, randomCode},
         {"POST", "official/user/account/login/new", Access::open, loginNew},
+        // The private cloud page's reachability check: any 2xx passes (a fault's status fails it).
+        {"GET", "official/user/account/login/new", Access::open, done, false, false},
         {"POST", "user/sms/login", Access::open, smsLogin},
         {"POST", "user/sms/validcode", Access::open, validCodeKey},
         {"POST", "user/mail/validcode", Access::open, validCodeKey},

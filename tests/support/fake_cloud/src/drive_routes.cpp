@@ -95,14 +95,23 @@ ScriptedResponse uploadApply(const RouteRequest& request, CloudModel& model) {
         return entry.md5 == md5 && entry.fileName == fileName && entry.directoryId == directoryId;
     });
     if (known) return wire::refused("E0310", "The file already exists.");
-    UploadApplication application{"upload-" + model.newId(), fileName, directoryId, md5, wire::integer(request.body, "size")};
+    const std::string id = model.newId();
+    UploadApplication application{"upload-" + id, fileName, directoryId, md5, wire::integer(request.body, "size"), "fake-put-authorization-" + id};
     model.uploads.push_back(application);
-    return wire::flat(Json{{"putAuthorization2", "fake-put-authorization"}, {"url", model.origin + "/store/" + application.innerName},
+    return wire::flat(Json{{"putAuthorization2", application.putAuthorization}, {"url", model.origin + "/store/" + application.innerName},
                            {"fileServer", "oss"}, {"xamzDate", "20240305T090701Z"}});
 }
 
 ScriptedResponse uploadFinish(const RouteRequest& request, CloudModel& model) {
     const std::string innerName = text(request.body, "innerName");
+    if (innerName.empty()) {
+        // The finish after "E0310": the content lies there already.
+        const bool known = std::any_of(model.entries.begin(), model.entries.end(), [&](const DriveEntry& entry) {
+            return entry.md5 == text(request.body, "md5") && entry.fileName == text(request.body, "fileName") &&
+                   entry.directoryId == text(request.body, "directoryId");
+        });
+        return known ? wire::envelope() : wire::refused("E0320", "No such upload.");
+    }
     const auto application = std::find_if(model.uploads.begin(), model.uploads.end(),
                                           [&](const UploadApplication& a) { return a.innerName == innerName; });
     if (application == model.uploads.end()) return wire::refused("E0320", "No such upload.");

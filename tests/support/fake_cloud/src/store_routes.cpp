@@ -1,4 +1,5 @@
-// The object store under "/store/<key>": OPTIONS for preflight, PUT to store, GET to read back.
+// The object store under "/store/<key>": OPTIONS for preflight, PUT to store (an upload
+// application's object only with its put authorization), GET to read back.
 
 #include "wire.h"
 
@@ -16,6 +17,12 @@ ScriptedResponse options(const RouteRequest&, CloudModel&) {
 }
 
 ScriptedResponse put(const RouteRequest& request, CloudModel& model) {
+    // An object of an upload application takes only the authorization issued with it.
+    const std::string key = keyOf(request.http);
+    for (const UploadApplication& application : model.uploads) {
+        if (application.innerName == key && request.http.header("Authorization") != application.putAuthorization)
+            return ScriptedResponse(403, "<Error><Code>AccessDenied</Code></Error>");
+    }
     model.objects[keyOf(request.http)] = request.http.body;
     ScriptedResponse answer(200, "");
     answer.headers.emplace("ETag", "\"" + md5Hex(request.http.body) + "\"");

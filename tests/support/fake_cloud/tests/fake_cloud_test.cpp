@@ -50,6 +50,23 @@ TEST(FakeCloud, RefusesAnApiRequestWithoutDeviceHeadersAndKeepsStoredObjects) {
     EXPECT_EQ(cloud.requests().size(), 5u);
 }
 
+TEST(FakeCloud, AnAppliedObjectTakesOnlyItsPutAuthorizationAndTheProbeNeedsNoHeaders) {
+    FakeCloud cloud;
+    QNetworkAccessManager network;
+    const std::string authorization = cloud.withModel([](CloudModel& model) {
+        model.uploads.push_back({"upload-7", "a.pdf", "0", "md5", 3, "secret-7"});
+        return model.uploads.back().putAuthorization;
+    });
+    const QString object = QString::fromStdString(cloud.origin()) + QStringLiteral("/store/upload-7");
+    EXPECT_EQ(send(network, "PUT", object, "abc").status, 403);
+    EXPECT_EQ(send(network, "PUT", object, "abc", {{"Authorization", "secret-8"}}).status, 403);
+    EXPECT_EQ(send(network, "PUT", object, "abc", {{"Authorization", QByteArray::fromStdString(authorization)}}).status, 200);
+
+    EXPECT_EQ(send(network, "GET", cloud.baseUrl() + QStringLiteral("official/user/account/login/new")).status, 200);
+    cloud.setFault("GET", "official/user/account/login/new", {.status = 405});
+    EXPECT_EQ(send(network, "GET", cloud.baseUrl() + QStringLiteral("official/user/account/login/new")).status, 405);
+}
+
 TEST(FakeCloud, FileSyncCallsNeedAChannelAndEquipmentNoOfTheirOwnDevice) {
     FakeCloud cloud;
     const std::string token = cloud.withModel([](CloudModel& model) {

@@ -165,7 +165,7 @@ QCoro::Task<UploadApplyResultEntity> RestClient::uploadApply(qint64 size, QStrin
         Api::uploadApply, {.body = Json{{"size", size}, {"fileName", text(fileName)}, {"directoryId", text(directoryId)}, {"md5", text(md5)}}});
 }
 
-QCoro::Task<BaseHttpResponse<>> RestClient::uploadFinish(QString directoryId, QString fileName, qint64 fileSize, QString innerName,
+QCoro::Task<BaseHttpResponse<>> RestClient::uploadFinish(QString directoryId, QString fileName, qint64 fileSize, std::optional<QString> innerName,
                                                          QString md5) const {
     return send<BaseHttpResponse<>>(Api::uploadFinish, {.body = Json{{"directoryId", text(directoryId)},
                                                                     {"fileName", text(fileName)},

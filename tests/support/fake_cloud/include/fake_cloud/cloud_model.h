@@ -57,6 +57,7 @@ struct UploadApplication {
     std::string directoryId;
     std::string md5;
     std::int64_t size = 0;
+    std::string putAuthorization{};  // the one credential the store takes for this object's PUT
 };
 
 struct CloudModel {

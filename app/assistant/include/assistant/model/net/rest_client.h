@@ -69,7 +69,7 @@ public:
     // The first page of 20, by time, ascending.
     QCoro::Task<SearchResultEntity> fileSearch(QString fileName) const;
     QCoro::Task<UploadApplyResultEntity> uploadApply(qint64 size, QString fileName, QString directoryId, QString md5) const;
-    QCoro::Task<BaseHttpResponse<>> uploadFinish(QString directoryId, QString fileName, qint64 fileSize, QString innerName,
+    QCoro::Task<BaseHttpResponse<>> uploadFinish(QString directoryId, QString fileName, qint64 fileSize, std::optional<QString> innerName,
                                                  QString md5) const;
     QCoro::Task<BaseHttpResponse<DownloadResultEntity>> downloadUrl(QString id, CancelToken cancel = {}) const;
     QCoro::Task<BaseHttpResponse<>> contactEmail(QString prefix, SendFeedbackInfoRequest request, CancelToken cancel = {}) const;

@@ -1,0 +1,61 @@
+#include "assistant/common/string_utils.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <phonenumbers/phonenumberutil.h>
+
+namespace iw::assistant {
+
+bool isEmail(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[^@]+@[^@]+\\.[^@]+"));
+    return !text.isEmpty() && pattern.match(text).hasMatch();
+}
+
+bool isPhone(const QString& text) {
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    const PhoneNumberUtil::ErrorType error = util.Parse((QStringLiteral("+") + text).toStdString(), "ZZ", &number);
+    if (error != PhoneNumberUtil::NO_PARSING_ERROR)
+        throw PhoneParseError(static_cast<int>(error), QStringLiteral("the phone number cannot be parsed (error %1)").arg(static_cast<int>(error)));
+    return util.IsValidNumber(number);
+}
+
+bool maybePhone(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    return digits.match(compact).hasMatch();
+}
+
+std::optional<QString> maskPhone(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    if (text->size() < 6) return text;
+    return text->left(3) + QString(text->size() - 5, QLatin1Char('*')) + text->right(2);
+}
+
+std::optional<QString> maskEmail(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    static const QRegularExpression parts(QStringLiteral("^(.+)@(.+)$"));
+    const QRegularExpressionMatch match = parts.match(*text);
+    if (!match.hasMatch()) return text;
+    QString name = match.captured(1);
+    if (name.size() > 2) name = name.left(2) + QString(name.size() - 2, QLatin1Char('*'));
+    return name + QLatin1Char('@') + match.captured(2);
+}
+
+QString toSha256(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool isLocalAddress(const QString& address) {
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() < 2) return false;
+    const int first = parts[0].toInt();
+    const int second = parts[1].toInt();
+    return first == 10 || (first == 192 && second == 168) || (first == 172 && second >= 16 && second <= 31);
+}
+
+}  // namespace iw::assistant

@@ -1,0 +1,30 @@
+#pragma once
+// The frame of an assistant page: a title bar (the title, centred when asked, and optional
+// action widgets at its right end) over the page's body, both on the page background.
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+
+namespace iw::assistant {
+
+class BasePageWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTitleBarHeight = 56;
+
+    enum class TitleAlignment { start, centre };
+
+    BasePageWidget(const QString& title, QWidget* body, TitleAlignment alignment = TitleAlignment::start,
+                   const QList<QWidget*>& actions = {}, QWidget* parent = nullptr);
+
+    QLabel* titleLabel() const { return title_; }
+    QWidget* body() const { return body_; }
+
+private:
+    QLabel* title_;
+    QWidget* body_;
+};
+
+}  // namespace iw::assistant

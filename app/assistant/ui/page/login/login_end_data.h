@@ -1,0 +1,25 @@
+#pragma once
+// The outcome of the sign-in sequence: its status, the user record and the access token (not
+// yet stored). With unSelectServer the sign-in page opens "/selectServer" with this record as
+// the route's argument; the server selection stores user and token once a server is chosen.
+
+#include "assistant/model/bean/account_beans.h"
+
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+namespace iw::assistant {
+
+enum class LoginStatus { success, failed, unbind, unSelectServer };
+
+struct LoginEndData {
+    LoginStatus status = LoginStatus::failed;
+    std::optional<UserInfoEntity> user{};
+    std::optional<QString> token{};
+};
+
+}  // namespace iw::assistant
+
+Q_DECLARE_METATYPE(iw::assistant::LoginEndData)

@@ -1,0 +1,25 @@
+#pragma once
+// Navigation for the pages of the packages below the shell, which cannot see its navigator:
+// the shell installs the two moves at start-up; tests install recorders. Without an
+// installation a move is logged and does nothing. UI thread only.
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+namespace iw::routing {
+
+struct PageNavigation {
+    // Pushes the route on the navigator with that id (the main one is 0, the nested one 123).
+    std::function<void(int navigatorId, const QString& name, const QVariant& arguments)> push;
+    // Closes the route that shows the page, handing the result to its opener.
+    std::function<void(QWidget* page, const QVariant& result)> close;
+};
+
+void installPageNavigation(PageNavigation navigation);
+void pushRoute(int navigatorId, const QString& name, const QVariant& arguments = {});
+void closePage(QWidget* page, const QVariant& result = {});
+
+}  // namespace iw::routing

@@ -1,0 +1,33 @@
+#include "lib_base/routing/page_navigation.h"
+
+#include "lib_base/alog.h"
+
+namespace iw::routing {
+namespace {
+
+PageNavigation& installed() {
+    static PageNavigation navigation;
+    return navigation;
+}
+
+}  // namespace
+
+void installPageNavigation(PageNavigation navigation) { installed() = std::move(navigation); }
+
+void pushRoute(int navigatorId, const QString& name, const QVariant& arguments) {
+    if (!installed().push) {
+        ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);
+        return;
+    }
+    installed().push(navigatorId, name, arguments);
+}
+
+void closePage(QWidget* page, const QVariant& result) {
+    if (!installed().close) {
+        ALog(QStringLiteral("no navigation to close a page"), ALogMode::warning);
+        return;
+    }
+    installed().close(page, result);
+}
+
+}  // namespace iw::routing
