@@ -1,7 +1,7 @@
 #include "ui/init_agreement/init_agreement.h"
 
 #include "app/light_theme.h"
-#include "assistant/common/agreement_urls.h"
+#include "assistant/common/constants.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/settings_service.h"
 #include "lib_base/translation.h"
