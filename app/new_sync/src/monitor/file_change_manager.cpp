@@ -6,6 +6,9 @@
 #include "lib_base/alog.h"
 #include "lib_base/sync_directory/sync_directory_globals.h"
 
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+
 namespace iw::file_sync {
 namespace {
 
@@ -56,6 +59,22 @@ std::unique_ptr<IFileChangedListener> FileChangeManager::changedListener() {
 }
 
 QCoro::Task<> FileChangeManager::addFileChangeEvent(WatchEvent event) {
+    const QFuture<void> previous = lastTurn_;
+    const auto turn = std::make_shared<QPromise<void>>();
+    turn->start();
+    lastTurn_ = turn->future();
+    if (previous.isValid() && !previous.isFinished()) co_await previous;
+    std::exception_ptr failure;
+    try {
+        co_await handle(std::move(event));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    turn->finish();
+    if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> FileChangeManager::handle(WatchEvent event) {
     if (syncDirectoryMigrating) co_return;
     if (isEditorLockOrTempPath(event.path)) co_return;
     if (event.kind == WatchEvent::Kind::move && isEditorLockOrTempPath(event.destination)) co_return;

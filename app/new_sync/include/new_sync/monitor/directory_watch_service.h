@@ -48,6 +48,8 @@ public:
     QCoro::Task<> stop();
 
     const std::optional<QString>& watchRoot() const { return watchRoot_; }
+    // The raw layer has every watch of the tree in place (the start-up ignore window runs).
+    bool watchesReady() const { return ignoreUntil_ && *ignoreUntil_ != TimePoint::max(); }
 
     // Where raw notifications come from (the inotify watcher by default) and where clean events
     // go (FileChangeManager::addFileChangeEvent, not awaited, by default). nullptr / {} restore.

@@ -11,6 +11,7 @@
 
 #include "lib_base/broadcast.h"
 
+#include <QFuture>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -55,14 +56,19 @@ public:
     // Handles one change: dropped while syncDirectoryMigrating is set or when the path (or a
     // move's destination) is a lock or temporary name; else dispatched to a new listener and
     // its record published. A database error ends the handling and reaches the caller.
+    // Changes are handled one at a time in the order they came: the watcher can report one
+    // path twice at once (a folder's scan and the raw create of its content), and two
+    // overlapping inserts of one path would collide.
     QCoro::Task<> addFileChangeEvent(WatchEvent event);
 
 private:
     FileChangeManager() = default;
     // A new listener over the app database registered now.
     static std::unique_ptr<IFileChangedListener> changedListener();
+    QCoro::Task<> handle(WatchEvent event);
 
     Broadcast<SyncRecord> events_;
+    QFuture<void> lastTurn_;  // finishes when the change before the newest one is handled
 };
 
 }  // namespace iw::file_sync
