@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     iw::shell::GuardedApplication application(argc, argv);
+    // Pages come in with their route's transition (tests leave effects off for still frames).
+    iw::shell::GuardedApplication::setEffectEnabled(Qt::UI_General, true);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);
     iw::shell::main_com(arguments);

@@ -4,15 +4,19 @@
 #include "lib_base/dependency_registry.h"
 #include "lib_base/ui/stand_in_page.h"
 #include "navigation/navigator.h"
+#include "navigation/route_transition.h"
 #include "routes/application_route_config.h"
 #include "routes/route_tables.h"
 #include "test_support/qt_printers.h"
 #include "test_support/run_task.h"
 #include "ui/unknown/unknown_page.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QGraphicsEffect>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace iw::shell {
@@ -139,6 +143,8 @@ RouteEntry testEntry(const RouteSettings& settings) {
     RouteEntry entry{.name = settings.path, .page = [](const RouteSettings&) -> QWidget* { return new QWidget(); }};
     if (settings.path == QStringLiteral("/bound"))
         entry.binding = [] { DependencyRegistry::instance().put(std::make_shared<BoundService>()); };
+    if (settings.path == QStringLiteral("/slide")) entry.transition = routing::RouteTransition::horizontalSlide;
+    if (settings.path == QStringLiteral("/dialog")) entry.transition = routing::RouteTransition::dialog;
     if (settings.path == QStringLiteral("/old"))
         entry.middlewares = {[](const QString&) -> std::optional<QString> { return QStringLiteral("/new"); }};
     return entry;
@@ -172,6 +178,36 @@ TEST(NavigatorTest, StackOperationsKeepHistoryAndHandResultsBack) {
     EXPECT_EQ(navigator.history(), QStringList{QStringLiteral("/")});
     navigator.back();  // the last route stays
     EXPECT_EQ(navigator.history(), QStringList{QStringLiteral("/")});
+}
+
+// With UI effects on, a pushed page starts off its place (or transparent) and ends at its place,
+// fully drawn; with them off it is there at once.
+TEST(NavigatorTest, PushedPagesComeInWithTheirTransitionWhenEffectsAreOn) {
+    Navigator navigator(&testEntry);
+    navigator.resize(400, 300);
+    navigator.show();
+    navigator.push(QStringLiteral("/"));
+    navigator.push(QStringLiteral("/slide"));
+    EXPECT_EQ(navigator.currentPage()->pos(), QPoint(0, 0)) << "effects are off in tests";
+
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    const struct {
+        const char* route;
+        QPoint start;
+        bool fades;
+    } rows[] = {{"/slide", {400, 0}, false}, {"/dialog", {0, 0}, true}, {"/standard", {0, 15}, true}};
+    for (const auto& row : rows) {
+        navigator.push(QString::fromLatin1(row.route));
+        QWidget* page = navigator.currentPage();
+        EXPECT_EQ(page->pos(), row.start) << row.route;
+        EXPECT_EQ(page->graphicsEffect() != nullptr, row.fades) << row.route;
+        navigator.resize(420, 300);  // a resize on the way ends at the page's place too
+        QTest::qWait(static_cast<int>(routeTransitionDuration.count()) + 200);
+        EXPECT_EQ(page->geometry(), navigator.rect()) << row.route;
+        EXPECT_EQ(page->graphicsEffect(), nullptr) << row.route;
+        navigator.resize(400, 300);
+    }
+    QApplication::setEffectEnabled(Qt::UI_General, false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "navigation/navigator.h"
 
 #include "lib_base/dependency_registry.h"
+#include "navigation/route_transition.h"
 #include "ui/page_builder.h"
 
 #include <QHash>
@@ -87,6 +88,7 @@ std::shared_ptr<RouteResult> Navigator::push(const QString& name, QVariant argum
     routes_.push_back(open(name, std::move(arguments)));
     std::shared_ptr<RouteResult> result = routes_.back().result;
     showTop();
+    playRouteTransition(routes_.back().page, routes_.back().entry.transition);
     return result;
 }
 

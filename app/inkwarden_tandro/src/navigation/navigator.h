@@ -14,6 +14,8 @@
 //   topmost route of a name out wherever it is, without closing the others.
 // - history() lists the route names, oldest first; historyChanged tells of every change.
 // - Pages that are not opaque show the page below them too.
+// - A pushed page comes in with its entry's transition (route_transition.h) when UI effects
+//   are on; it is at its place at once when they are off.
 // - Dialog routes: showDialog opens a dialog window-modally over the navigator's window
 //   (iw::ui::showDialog) and counts it as open until it closes; closeDialogs closes every one.
 // - A navigator made with an id can be found by it (withId) while it exists.
