@@ -16,7 +16,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 #include <vector>
 
@@ -114,6 +118,9 @@ BENCHMARK(BM_ChangeIntake)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The databases and the log live in a folder of this run, never in the user's data folder.
+    QTemporaryDir data(QDir::currentPath() + QStringLiteral("/bench_change_intake-XXXXXX"));
+    setenv("XDG_DATA_HOME", QFile::encodeName(data.path()).constData(), 1);
     QCoreApplication application(argc, argv);
     const std::string suffix = "/iterations:1/real_time";
     return iw::bench::runWithRatio(argc, argv, {"BM_SelectAndInsertBaseline" + suffix, "BM_ChangeIntake" + suffix,
