@@ -1,5 +1,7 @@
 #include "assistant/routes/route_config.h"
 
+#include <plugin_note/activity/pages/style_page.h>
+
 #include <QStringList>
 
 namespace iw::assistant {
@@ -45,8 +47,16 @@ routing::RouteTable buildPages() {
         {"/logReport", "LogReportPage"},
     };
     routing::RouteTable table;
-    for (const auto& page : pages)
-        table.push_back(routing::standInRoute(QString::fromLatin1(page[0]), QString::fromLatin1(page[1])));
+    for (const auto& page : pages) {
+        const QString name = QString::fromLatin1(page[0]);
+        if (name == QLatin1String("/settings/style")) {
+            table.push_back(routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* {
+                                                    return new note::StylePage();
+                                                }});
+            continue;
+        }
+        table.push_back(routing::standInRoute(name, QString::fromLatin1(page[1])));
+    }
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "package_info.h"
 #include "routes/route_tables.h"
 #include "services/app_database_service.h"
+#include "services/assistant_callbacks.h"
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
 #include "services/note_viewer_registry.h"
@@ -37,7 +38,7 @@ StartupServices StartupServices::standard() {
     services.appDatabase = make<IStartupService, AppDatabaseService>();
     services.syncDirectory = make<IStartupService, SyncDirectoryStartupService>();
     services.appMeta = make<IStartupService, AppMetaService>();
-    services.assistantCallbacks = make<IInstaller, NothingToInstallStandIn>();
+    services.assistantCallbacks = make<IInstaller, AssistantCallbacks>();
     services.crashLogger = make<ICrashLogger, CrashLoggerStandIn>();
     services.packageInfo = make<IPackageInfo, BuildPackageInfo>();
     services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();

@@ -1,5 +1,7 @@
 #include "startup_fakes.h"
 
+#include "services/assistant_callbacks.h"
+
 #include "lib_base/dependency_registry.h"
 #include "lib_base/database/app_database.h"
 #include "services/app_database_service.h"
@@ -91,7 +93,11 @@ StartupServices recordingServices(const std::shared_ptr<Recorder>& recorder) {
         return std::make_unique<CheckingSyncDirectory>(recorder);
     };
     services.appMeta = service(recorder, QStringLiteral("AppMeta"));
-    services.assistantCallbacks = installer(recorder, QStringLiteral("assistantCallbacks"));
+    // The real callbacks: the sync-folder service reaches them by name after start-up.
+    services.assistantCallbacks = [recorder] {
+        return std::make_unique<RecordingInstaller>(recorder, QStringLiteral("assistantCallbacks"),
+                                                    [] { AssistantCallbacks().install(); });
+    };
     services.knowledgeCache = service(recorder, QStringLiteral("KnowledgeCacheManager"));
     services.linkDeviceStore = service(recorder, QStringLiteral("LinkDeviceStorage"));
     services.upgradeService = service(recorder, QStringLiteral("UpgradeService"));

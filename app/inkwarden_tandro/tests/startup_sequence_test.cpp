@@ -79,6 +79,8 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
              << QStringLiteral("fileDropHandler") << steps(21, 23) << QStringLiteral("initRegist")
              << QStringLiteral("step 24");
     EXPECT_EQ(recorder->journal, expected);
+    EXPECT_TRUE(FileOpenServiceFactory::instance().isRegistered(QStringLiteral("pickSyncDirectory")));
+    EXPECT_TRUE(FileOpenServiceFactory::instance().isRegistered(QStringLiteral("changeSyncDir")));
     EXPECT_THROW(DependencyRegistry::instance().remove<db::AppDatabase>(), RegistryError) << "registered permanent";
     EXPECT_THROW(DependencyRegistry::instance().remove<SyncDirectoryService>(), RegistryError) << "registered permanent";
     EXPECT_EQ(DependencyRegistry::instance().find<SyncDirectoryService>()->state(), SyncDirectoryState::notConfigured)

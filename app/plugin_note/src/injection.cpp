@@ -38,8 +38,8 @@ void registerLazySingletons(DependencyRegistry& registry, const Factories& facto
     registry.lazyPut<PdfDataSource>(
         [engine = factories.pdfEngine] { return std::make_shared<PdfDataSource>(engine()); });
     registry.lazyPut<MyScriptDataSource>([] { return std::make_shared<MyScriptDataSource>(); });
-    registry.lazyPut<NetDataSource>([] { return std::make_shared<NetDataSource>(); });
-    registry.lazyPut<DBDatasource>([] { return std::make_shared<DBDatasource>(); });
+    registry.lazyPut<NetDataSource>([] { return std::make_shared<NetDataSource>(HttpManager::_getInstance().client()); });
+    registry.lazyPut<DBDatasource>([] { return std::make_shared<DBDatasource>(std::make_shared<NoteDatabase>()); });
 }
 
 }  // namespace

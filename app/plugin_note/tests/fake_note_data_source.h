@@ -12,6 +12,22 @@ public:
     QCoro::Task<QList<PageOrienEntity>> getPagesOrienInfo(QString, QList<int>) override { co_return {}; }
     QCoro::Task<bool> generateThumbnails(QString, int, QString, int, int) override { co_return false; }
     void cancelUpdateFile() override { ++cancels; }
+    QCoro::Task<QString> recognizeNoteTrails(QString, int, QString, QString, QString) override { co_return QString(); }
+    void cancelRecognizeNoteTrails() override {}
+    QCoro::Task<QString> fetchNoteFileId(QString) override { co_return QStringLiteral("_"); }
+    QCoro::Task<QString> getNoteVersion(QString) override { co_return QString(); }
+    QCoro::Task<BaseNoteModel> getBaseNoteModel(QString) override { co_return BaseNoteModel(); }
+    QCoro::Task<int> getNoteTotalPageNum(QString) override { co_return 0; }
+    QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString, int) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QList<LayerImageModel>>> getLayerImageList(QString, int, double) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<LayerImageModel>> getStyleImage(QString, int, std::int64_t, double) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<PageStyleModel> getPageStyleInfo(QString, int) override { co_return PageStyleModel(); }
+    QCoro::Task<bool> compareStyle(QString, int, int) override { co_return false; }
+    QCoro::Task<GetCoverResult> fetchFileCover(QString, int, QString, int) override { co_return GetCoverResult(); }
 
     int cancels = 0;
 };

@@ -77,11 +77,12 @@ TEST(GlobalTest, LayerNamesAndFoldersOnFirstUse) {
                                                 tr(QStringLiteral("txt_main_layer")), layer + " 1", layer + " 2",
                                                 layer + " 3"}));
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    EXPECT_EQ(Global::noteDataPath(), cache + "/.data/Note");
+    EXPECT_EQ(test::runTask(Global::noteDataPath()), cache + "/.data/Note");
+    EXPECT_EQ(test::runTask(Global::noteDataPath()), cache + "/.data/Note") << "kept, not handed out";
     EXPECT_TRUE(QFileInfo(cache + "/.data/Note").isDir());
     EXPECT_TRUE(QFileInfo(cache + "/.noteCache").isDir());
-    EXPECT_EQ(Global::noteCacheFilePath(), cache + "/.noteCache");
-    EXPECT_EQ(Global::ffiLogDir(), applicationSupportDir() + "/log");
+    EXPECT_EQ(test::runTask(Global::noteCacheFilePath()), cache + "/.noteCache");
+    EXPECT_EQ(test::runTask(Global::ffiLogDir()), applicationSupportDir() + "/log");
     EXPECT_TRUE(QFileInfo(applicationSupportDir() + "/log").isDir());
     Global::reset();
 }

@@ -2,6 +2,8 @@
 #include <plugin_note/common/thread/isolate_thread.h>
 #include <plugin_note/common/thread/thread_errors.h>
 
+#include "thread_gates.h"
+
 #include <test_support/fake_clock.h>
 #include <test_support/run_task.h>
 
@@ -16,29 +18,9 @@
 namespace iw::note {
 namespace {
 
+using namespace test_threads;
+
 using namespace std::chrono_literals;
-
-// A one-shot gate a worker waits on until the test opens it.
-struct Gate {
-    std::promise<void> promise;
-    std::shared_future<void> opened = promise.get_future().share();
-    std::atomic<bool> entered{false};
-    void open() { promise.set_value(); }
-};
-
-NoteOperation blockingOn(std::shared_ptr<Gate> gate, int answer) {
-    return {"blocking", 0, [gate, answer](const QVariantList&) {
-                gate->entered = true;
-                gate->opened.wait();
-                return QVariant(answer);
-            }};
-}
-
-NoteOperation threadIdOp() {
-    return {"threadId", 0, [](const QVariantList&) {
-                return QVariant::fromValue(static_cast<qulonglong>(std::hash<std::thread::id>()(std::this_thread::get_id())));
-            }};
-}
 
 NoteOperation joinArgs(int arity, std::shared_ptr<std::atomic<int>> calls) {
     return {"join", arity, [calls](const QVariantList& args) {
@@ -49,20 +31,6 @@ NoteOperation joinArgs(int arity, std::shared_ptr<std::atomic<int>> calls) {
             }};
 }
 
-template <class T>
-QString failureOf(QCoro::Task<T> task) {
-    try {
-        test::runTask(std::move(task));
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("<no failure>");
-}
-
-bool waitFor(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 10000 && !flag; ++i) std::this_thread::sleep_for(1ms);
-    return flag;
-}
 
 class IsolateThreadTest : public ::testing::Test {
 protected:
@@ -107,12 +75,13 @@ TEST_F(IsolateThreadTest, AThrowingOperationBecomesARemoteErrorWithItsStack) {
 TEST_F(IsolateThreadTest, ARunDuringAHeldHandshakeRestartsAndFailsOnce) {
     auto gate = std::make_shared<Gate>();
     auto starts = std::make_shared<std::atomic<int>>(0);
-    IsolateThread thread({.beforeHandshake = [gate, starts] {
+    IsolateThread thread(QStringLiteral("worker"), {.beforeHandshake = [gate, starts] {
                               if (++*starts > 1) return;
                               gate->entered = true;
                               gate->opened.wait();
                           },
-                          .endsBeforeHandshake = {}});
+                          .endsBeforeHandshake = {},
+                          .beforeCall = {}});
     auto firstStart = thread.init();  // as the data source starts it: not awaited
     ASSERT_TRUE(waitFor(gate->entered));
     EXPECT_EQ(failureOf(thread.run(threadIdOp(), {})), "_subSendPort is null");
@@ -123,7 +92,7 @@ TEST_F(IsolateThreadTest, ARunDuringAHeldHandshakeRestartsAndFailsOnce) {
 }
 
 TEST_F(IsolateThreadTest, AWorkerEndingBeforeItsHandshakeFailsTheStart) {
-    IsolateThread thread({.beforeHandshake = {}, .endsBeforeHandshake = [] { return true; }});
+    IsolateThread thread(QStringLiteral("worker"), {.beforeHandshake = {}, .endsBeforeHandshake = [] { return true; }, .beforeCall = {}});
     EXPECT_EQ(failureOf(thread.init()), "Isolate did not send SendPort");
 }
 

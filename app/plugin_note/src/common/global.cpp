@@ -23,6 +23,7 @@ struct Values {
     std::optional<QString> noteCacheFilePath;
     std::optional<QString> noteDataPath;
     std::optional<QString> ffiLogDir;
+    QString myscriptPackageDir = QStringLiteral("D:/Note/myscript_test/package");  // until a language folder is loaded
 };
 
 Values& values() {
@@ -52,15 +53,17 @@ const QStringList& layerList() {
     return *list;
 }
 
-QString noteRootDir() {
+QCoro::Task<QString> noteRootDir() {
     auto& root = values().noteRootDir;
     if (!root) root = util::getLocalPath();
-    return *root;
+    const QString value = *root;  // co_return of the stored value itself would move it out
+    co_return value;
 }
 
 void setNoteRootDir(const QString& path) { values().noteRootDir = path; }
 
-QString appCacheDir() {
+// Sets the cache folder and the two folders in it, requesting their creation.
+static QString determineCacheDir() {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (cache.isEmpty()) throw IwError(QStringLiteral("no application cache folder"));
     Values& v = values();
@@ -72,25 +75,36 @@ QString appCacheDir() {
     return cache;
 }
 
-QString noteCacheFilePath() {
-    if (!values().noteCacheFilePath) appCacheDir();
-    return *values().noteCacheFilePath;
+QCoro::Task<QString> appCacheDir() {
+    const QString cache = determineCacheDir();
+    co_return cache;
 }
 
-QString noteDataPath() {
-    if (!values().noteDataPath) appCacheDir();
-    return *values().noteDataPath;
+QCoro::Task<QString> noteCacheFilePath() {
+    if (!values().noteCacheFilePath) determineCacheDir();
+    const QString value = *values().noteCacheFilePath;
+    co_return value;
 }
 
-QString ffiLogDir() {
+QCoro::Task<QString> noteDataPath() {
+    if (!values().noteDataPath) determineCacheDir();
+    const QString value = *values().noteDataPath;
+    co_return value;
+}
+
+QCoro::Task<QString> ffiLogDir() {
     auto& dir = values().ffiLogDir;
     if (!dir) {
         const QString path = logDir();
         QDir().mkpath(path);
         dir = path;
     }
-    return *dir;
+    const QString value = *dir;
+    co_return value;
 }
+
+QString myscriptPackageDir() { return values().myscriptPackageDir; }
+void setMyscriptPackageDir(const QString& path) { values().myscriptPackageDir = path; }
 
 void reset() { values() = Values{}; }
 

@@ -16,6 +16,25 @@ std::unique_ptr<IsolateInstance>& instanceSlot() {
     return slot;
 }
 
+// Runs on the library thread; every outcome becomes a reply, so nothing escapes the thread.
+QCoro::Task<> answerThere(std::shared_ptr<detail::ReplyPort> port, IsolateSingle::AsyncOperation operation) {
+    QVariantList reply;
+    try {
+        QCoro::Task<QVariant> running = operation();
+        const QVariant value = co_await std::move(running);
+        reply.append(value);
+    } catch (...) {
+        reply = detail::failureReply(std::current_exception());
+    }
+    port->send(reply);
+}
+
+QCoro::Task<QVariant> awaitReply(std::shared_ptr<detail::ReplyPort> port) {
+    const std::optional<QVariantList> reply = co_await port->future();
+    if (!reply) throw RemoteError(QStringLiteral("Isolate did not respond"), QStringLiteral("library thread ended"));
+    co_return detail::valueOfReply(*reply);
+}
+
 }  // namespace
 
 IsolateSingle::IsolateSingle() : context_(new QObject) {
@@ -37,9 +56,17 @@ QCoro::Task<QVariant> IsolateSingle::invokeMethod(NoteOperation operation, QVari
             port->send(detail::replyTo(operation, args));
         },
         Qt::QueuedConnection);
-    const std::optional<QVariantList> reply = co_await port->future();
-    if (!reply) throw RemoteError(QStringLiteral("Isolate did not respond"), QStringLiteral("library thread ended"));
-    co_return detail::valueOfReply(*reply);
+    return awaitReply(port);
+}
+
+QCoro::Task<QVariant> IsolateSingle::invokeAsync(AsyncOperation operation) {
+    auto port = std::make_shared<detail::ReplyPort>();
+    QMetaObject::invokeMethod(
+        context_, [port, operation = std::move(operation)] {
+            [[maybe_unused]] QCoro::Task<> detached = answerThere(port, operation);
+        },
+        Qt::QueuedConnection);
+    return awaitReply(port);
 }
 
 IsolateInstance& IsolateInstance::instance() {

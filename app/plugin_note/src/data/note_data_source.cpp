@@ -1,10 +1,13 @@
 #include <plugin_note/data/note_data_source.h>
 
 #include "common/queue/task_completion.h"
+#include "data/note_folder_name.h"
 
 #include <plugin_note/common/global.h>
 #include <plugin_note/common/isolate_utils.h>
+#include <plugin_note/common/utils/file_utils.h>
 
+#include <core/clock.h>
 #include <core/iw_error.h>
 #include <lib_base/alog.h>
 #include <lib_base/guarded_context.h>
@@ -13,23 +16,56 @@
 #include <qcoro/qcorosignal.h>
 
 Q_DECLARE_METATYPE(QList<iw::PageOrienInfo>)
+Q_DECLARE_METATYPE(std::optional<iw::NoteLibImage>)
+Q_DECLARE_METATYPE(std::optional<QList<iw::NoteLibImage>>)
+Q_DECLARE_METATYPE(iw::GetCoverResult)
 
 namespace iw::note {
 namespace {
 
 // The note-library wrappers this data source sends, as operations.
 namespace library {
-NoteOperation initHostApiDL() { return operationOf<&note_ffi::initHostApiDL>(QStringLiteral("initHostApiDL")); }
-NoteOperation createInkWardenNote() { return operationOf<&note_ffi::createInkWardenNote>(QStringLiteral("createInkWardenNote")); }
-NoteOperation verifyFileUseful() { return operationOf<&note_ffi::verifyFileUseful>(QStringLiteral("verifyFileUseful")); }
-NoteOperation updageCheck() { return operationOf<&note_ffi::updageCheck>(QStringLiteral("updageCheck")); }
-NoteOperation fetchPagesOrientation() { return operationOf<&note_ffi::fetchPagesOrientation>(QStringLiteral("fetchPagesOrientation")); }
-NoteOperation generateNoteThumnailForPC() { return operationOf<&note_ffi::generateNoteThumnailForPC>(QStringLiteral("generateNoteThumnailForPC")); }
-NoteOperation stopFileUpdate() { return operationOf<&note_ffi::stopFileUpdate>(QStringLiteral("stopFileUpdate")); }
+#define IW_NOTE_OPERATION(wrapper) \
+    NoteOperation wrapper() { return operationOf<&note_ffi::wrapper>(QStringLiteral(#wrapper)); }
+IW_NOTE_OPERATION(initHostApiDL)
+IW_NOTE_OPERATION(createInkWardenNote)
+IW_NOTE_OPERATION(verifyFileUseful)
+IW_NOTE_OPERATION(updageCheck)
+IW_NOTE_OPERATION(fetchPagesOrientation)
+IW_NOTE_OPERATION(generateNoteThumnailForPC)
+IW_NOTE_OPERATION(stopFileUpdate)
+IW_NOTE_OPERATION(getNoteVersion)
+IW_NOTE_OPERATION(fetchTotalPageNumOfNote)
+IW_NOTE_OPERATION(getFileCreateDevice)
+IW_NOTE_OPERATION(fetchFileRecognType)
+IW_NOTE_OPERATION(changeRecognStatus)
+IW_NOTE_OPERATION(fetchPageLayerinfo)
+IW_NOTE_OPERATION(getLayerImageList)
+IW_NOTE_OPERATION(getPageStyleName)
+IW_NOTE_OPERATION(getPageStyleMD5)
+IW_NOTE_OPERATION(getUserStyle)
+IW_NOTE_OPERATION(getStyleBySystem)
+IW_NOTE_OPERATION(compareStyles)
+IW_NOTE_OPERATION(fetchFileCover)
+#undef IW_NOTE_OPERATION
+
+// Handwriting recognition is not in this build's binding yet: the stand-in fails, so the data
+// source answers "" as for any failed recognition.
+QString recognitionUnavailable(const QString&, int, bool, const QString&, const QString&, const QString&,
+                               const QString&) {
+    throw IwError(QStringLiteral("handwriting recognition is not available"));
+}
+NoteOperation recognizeNoteTrails() { return operationOf<&recognitionUnavailable>(QStringLiteral("recognizeNoteTrails")); }
 }  // namespace library
 
 // The library's "unknown page" entry: a page it cannot read is listed with this code.
 constexpr int unknownOrientation = -1;
+// Notes made on this tablet kind have the larger page.
+constexpr int largePageDevice = 5;
+constexpr QSize largePageSize{1920, 2560};
+constexpr int recognitionOn = 1;
+
+QCoro::Task<> discard(QCoro::Task<QVariant> call) { co_await std::move(call); }
 
 QCoro::Task<> quietly(QCoro::Task<> start) {
     try {
@@ -39,32 +75,33 @@ QCoro::Task<> quietly(QCoro::Task<> start) {
     }
 }
 
-QCoro::Task<QVariant> onLibraryThread(NoteOperation operation, QVariantList args) {
-    return IsolateInstance::instance().invokeMethod(std::move(operation), std::move(args));
-}
-
-// Runs the operation on the worker; on any failure there, on the library thread instead.
-QCoro::Task<QVariant> onWorkerOrLibraryThread(IsolateThread& worker, NoteOperation operation, QVariantList args) {
-    try {
-        co_return co_await worker.run(operation, args);
-    } catch (const std::exception& error) {
-        ALog(QString::fromLatin1("%1 on its worker failed: %2").arg(operation.name, QString::fromUtf8(error.what())));
-    }
-    co_return co_await onLibraryThread(std::move(operation), std::move(args));
+LayerImageModel backgroundRecord(int page, const NoteLibImage& image, const QString& name, const QString& md5) {
+    LayerImageModel record;
+    record.page = page;
+    record.index = 0;
+    record.noteImage = NoteImage{image.image, image.height, image.width};
+    record.layerId = backgroundLayerId;
+    record.isVisible = true;
+    record.styleName = name;
+    record.styleMd5 = md5;
+    return record;
 }
 
 }  // namespace
 
-std::shared_ptr<LibraryNoteDataSource> LibraryNoteDataSource::create(IsolateThread::Seams workerSeams) {
-    std::shared_ptr<LibraryNoteDataSource> source(new LibraryNoteDataSource(workerSeams));
+std::shared_ptr<LibraryNoteDataSource> LibraryNoteDataSource::create(Options options) {
+    std::shared_ptr<LibraryNoteDataSource> source(new LibraryNoteDataSource(std::move(options)));
     startDetached(source->start());
     return source;
 }
 
-LibraryNoteDataSource::LibraryNoteDataSource(const IsolateThread::Seams& workerSeams)
-    : noteThread(workerSeams),
-      exportThread(workerSeams),
-      spareThread(workerSeams),
+std::shared_ptr<LibraryNoteDataSource> LibraryNoteDataSource::create() { return create(Options{}); }
+
+LibraryNoteDataSource::LibraryNoteDataSource(Options options)
+    : noteThread(QStringLiteral("noteThread"), options.workerSeams),
+      exportThread(QStringLiteral("exportThread"), options.workerSeams),
+      spareThread(QStringLiteral("spareThread"), options.workerSeams),
+      options_(std::move(options)),
       startOutcome_(std::make_shared<detail::TaskCompletion>()) {}
 
 QCoro::Task<> LibraryNoteDataSource::start() {
@@ -74,7 +111,7 @@ QCoro::Task<> LibraryNoteDataSource::start() {
         for (IsolateThread* worker : {&noteThread, &exportThread, &spareThread}) startDetached(quietly(worker->init()));
         if (const int code = (co_await std::move(hostApi)).toInt(); code != 0)
             ALog(QString::fromLatin1("initHostApiDL failed: %1").arg(code));
-        Global::ffiLogDir();
+        co_await Global::ffiLogDir();
         co_await onLibraryThread(library::createInkWardenNote(), QVariantList());
         outcome->settle(true, {});
     } catch (...) {
@@ -87,6 +124,21 @@ QCoro::Task<> LibraryNoteDataSource::started() {
     const auto outcome = startOutcome_;
     if (!outcome->done) co_await qCoro(outcome.get(), &detail::TaskCompletion::settled);
     if (!outcome->ok) throw IwError(outcome->value.toString());
+}
+
+QCoro::Task<QVariant> LibraryNoteDataSource::onLibraryThread(NoteOperation operation, QVariantList args) {
+    if (options_.beforeLibraryCall) options_.beforeLibraryCall(operation.name);
+    return IsolateInstance::instance().invokeMethod(std::move(operation), std::move(args));
+}
+
+QCoro::Task<QVariant> LibraryNoteDataSource::onWorkerOrLibraryThread(IsolateThread& worker, NoteOperation operation,
+                                                                     QVariantList args) {
+    try {
+        co_return co_await worker.run(operation, args);
+    } catch (const std::exception& error) {
+        ALog(QString::fromLatin1("%1 on %2 failed: %3").arg(operation.name, worker.name(), QString::fromUtf8(error.what())));
+    }
+    co_return co_await onLibraryThread(std::move(operation), std::move(args));
 }
 
 QCoro::Task<bool> LibraryNoteDataSource::verifyFileUseful(QString notePath) {
@@ -119,9 +171,158 @@ QCoro::Task<bool> LibraryNoteDataSource::generateThumbnails(QString notePath, in
 }
 
 void LibraryNoteDataSource::cancelUpdateFile() {
-    startDetached([]() -> QCoro::Task<> {
-        co_await onLibraryThread(library::stopFileUpdate(), QVariantList());
-    }());
+    startDetached(discard(onLibraryThread(library::stopFileUpdate(), QVariantList())));
+}
+
+QCoro::Task<QString> LibraryNoteDataSource::recognizeNoteTrails(QString notePath, int page, QString confDir,
+                                                                QString tmpDir, QString lang) {
+    const QString packagePath =
+        Global::myscriptPackageDir() + QLatin1Char('_') + QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(clock().now().time_since_epoch()).count());
+    const bool reduce = false;
+    const QVariantList args{QVariant(notePath), page, reduce, QVariant(confDir), QVariant(tmpDir),
+                            QVariant(packagePath), QVariant(lang)};
+    NoteOperation operation = options_.recognition.value_or(library::recognizeNoteTrails());
+    try {
+        const QVariant text = co_await exportThread.run(std::move(operation), args);
+        co_return text.toString();
+    } catch (const std::exception& error) {
+        ALog(QString::fromLatin1("recognizeNoteTrails on exportThread failed: %1").arg(QString::fromUtf8(error.what())));
+    }
+    co_return QString();
+}
+
+void LibraryNoteDataSource::cancelRecognizeNoteTrails() { exportThread.pause(); }
+
+QCoro::Task<QString> LibraryNoteDataSource::fetchNoteFileId(QString notePath) {
+    if (options_.beforeLibraryCall) options_.beforeLibraryCall(QStringLiteral("fetchFileId"));
+    IsolateSingle::AsyncOperation reading = [notePath]() -> QCoro::Task<QVariant> {
+        const QString id = co_await note_ffi::fetchFileId(notePath);
+        co_return QVariant(id);
+    };
+    const QVariant answer = co_await IsolateInstance::instance().invokeAsync(std::move(reading));
+    const QString id = answer.toString();
+    if (!id.isEmpty()) co_return id;
+    const std::optional<QString> name = FileUtils::getFileName(notePath);
+    if (name && !name->isEmpty()) co_return *name;
+    co_return QStringLiteral("_");
+}
+
+QCoro::Task<QString> LibraryNoteDataSource::getNoteVersion(QString notePath) {
+    const QVariantList args{QVariant(notePath)};
+    const QVariant version = co_await onLibraryThread(library::getNoteVersion(), args);
+    co_return version.toString();
+}
+
+QCoro::Task<BaseNoteModel> LibraryNoteDataSource::getBaseNoteModel(QString notePath) {
+    if (!FileUtils::isFileExistsSync(notePath))
+        throw IwError(QStringLiteral("Note File(") + notePath + QStringLiteral(") is not Exist!"));
+    BaseNoteModel model;
+    model.notePath = notePath;
+    model.currentPageNum = 1;
+    const QVariantList args{QVariant(notePath)};
+    model.totalPageNum = (co_await onLibraryThread(library::fetchTotalPageNumOfNote(), args)).toInt();
+    if (model.totalPageNum > 0) {
+        model.fileDeviceType = (co_await onLibraryThread(library::getFileCreateDevice(), args)).toInt();
+        if (model.fileDeviceType == largePageDevice) model.pageSize = largePageSize;
+    }
+    model.fileId = co_await fetchNoteFileId(notePath);
+    const QString name = co_await noteFolderName(model.fileId, notePath);
+    const QString dataPath = co_await Global::noteDataPath();
+    model.thumbnailsDirPath = dataPath + QLatin1Char('/') + name + QLatin1Char('/');
+    model.backupNotePath = model.thumbnailsDirPath + name + QStringLiteral(".bak");
+    model.tmpNoteFilePath = model.thumbnailsDirPath + name + QStringLiteral(".tmp");
+    model.noteMode = (co_await onLibraryThread(library::fetchFileRecognType(), args)).toInt();
+    if (model.noteMode != recognitionOn) {
+        const QVariantList off{false};
+        co_await onLibraryThread(library::changeRecognStatus(), off);
+    }
+    co_return model;
+}
+
+QCoro::Task<int> LibraryNoteDataSource::getNoteTotalPageNum(QString notePath) {
+    const QVariantList args{QVariant(notePath)};
+    const QVariant count = co_await onLibraryThread(library::fetchTotalPageNumOfNote(), args);
+    co_return count.toInt();
+}
+
+QCoro::Task<std::optional<QList<LayerModel>>> LibraryNoteDataSource::getPageLayers(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    const QVariant text = co_await onLibraryThread(library::fetchPageLayerinfo(), args);
+    co_return parseLayerInfo(text.toString());
+}
+
+QCoro::Task<std::optional<QList<LayerImageModel>>> LibraryNoteDataSource::getLayerImageList(QString notePath, int page,
+                                                                                             double) {
+    const QVariantList args{QVariant(notePath), page};
+    const QVariant answer = co_await onLibraryThread(library::getLayerImageList(), args);
+    const auto images = answer.value<std::optional<QList<NoteLibImage>>>();
+    if (!images) co_return std::nullopt;
+    QList<LayerImageModel> records;
+    const qsizetype count = images->size();
+    for (qsizetype k = 0; k < count; ++k) {
+        const NoteLibImage& image = (*images)[k];
+        LayerImageModel record;
+        record.page = page;
+        record.layerId = k + 1;
+        record.index = count - 1 - k;
+        record.isVisible = true;
+        record.noteImage = NoteImage{image.image, image.height, image.width};
+        records.append(record);
+    }
+    co_return records;
+}
+
+QCoro::Task<QString> LibraryNoteDataSource::styleMd5(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    try {
+        const QVariant md5 = co_await onLibraryThread(library::getPageStyleMD5(), args);
+        co_return md5.toString();
+    } catch (const std::exception& error) {
+        ALog(QString::fromLatin1("getPageStyleMD5 failed: %1").arg(QString::fromUtf8(error.what())));
+    }
+    co_return QString();
+}
+
+QCoro::Task<std::optional<LayerImageModel>> LibraryNoteDataSource::getStyleImage(QString notePath, int page,
+                                                                                  std::int64_t styleType, double) {
+    const double systemScale = 1.0;
+    QVariant answer;
+    if (styleType != PageStyleInfo::systemStyle) {
+        const QVariantList args{QVariant(notePath), page};
+        answer = co_await onLibraryThread(library::getUserStyle(), args);
+    } else {
+        const QVariantList args{QVariant(notePath), page, systemScale};
+        answer = co_await onLibraryThread(library::getStyleBySystem(), args);
+    }
+    const auto image = answer.value<std::optional<NoteLibImage>>();
+    if (!image) co_return std::nullopt;
+    const QVariantList args{QVariant(notePath), page};
+    const QString name = (co_await onLibraryThread(library::getPageStyleName(), args)).toString();
+    const QString md5 = co_await styleMd5(notePath, page);
+    co_return backgroundRecord(page, *image, name, md5);
+}
+
+QCoro::Task<PageStyleModel> LibraryNoteDataSource::getPageStyleInfo(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    PageStyleModel style;
+    style.name = (co_await onLibraryThread(library::getPageStyleName(), args)).toString();
+    style.md5 = co_await styleMd5(notePath, page);
+    const bool user = !style.name.isEmpty() && !style.name.startsWith(QLatin1String("style"));
+    style.type = user ? PageStyleInfo::userStyle : PageStyleInfo::systemStyle;
+    co_return style;
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::compareStyle(QString notePath, int firstPage, int secondPage) {
+    const QVariantList args{QVariant(notePath), firstPage, secondPage};
+    const QVariant same = co_await onLibraryThread(library::compareStyles(), args);
+    co_return same.toBool();
+}
+
+QCoro::Task<GetCoverResult> LibraryNoteDataSource::fetchFileCover(QString notePath, int page, QString coverFolder,
+                                                                  int height) {
+    const QVariantList args{QVariant(notePath), page, QVariant(coverFolder), height};
+    const QVariant cover = co_await onLibraryThread(library::fetchFileCover(), args);
+    co_return cover.value<GetCoverResult>();
 }
 
 }  // namespace iw::note

@@ -86,7 +86,11 @@ ScriptedResponse queryUser(const RouteRequest& request, CloudModel&) { return wi
 
 ScriptedResponse bindStatus(const RouteRequest& request, CloudModel&) {
     const std::string& value = request.user->bindValue;
-    return wire::envelope(Json{{"bindStatus", value != "U" && value != "N"}, {"bindValue", value}});
+    // The account client reads the envelope, the file sync the same fields beside it.
+    const Json fields{{"bindStatus", value != "U" && value != "N"}, {"bindValue", value}};
+    Json answer = Json::parse(wire::envelope(fields).body);
+    answer.update(fields);
+    return ScriptedResponse(200, answer.dump());
 }
 
 Route profileUpdate(const char* method, const char* path, std::string CloudUser::*field, const char* key) {

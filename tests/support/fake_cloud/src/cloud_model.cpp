@@ -77,6 +77,67 @@ void CloudModel::recycle(const std::string& id) {
     }
 }
 
+std::string CloudModel::pathOf(const DriveEntry& entry) const {
+    std::string path = "/" + entry.fileName;
+    for (std::string parent = entry.directoryId; parent != "0";) {
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const DriveEntry& e) { return e.id == parent; });
+        if (found == entries.end()) break;
+        path = "/" + found->fileName + path;
+        parent = found->directoryId;
+    }
+    return path;
+}
+
+DriveEntry* CloudModel::entryAt(const std::string& path) {
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const DriveEntry& e) { return pathOf(e) == path; });
+    return found == entries.end() ? nullptr : &*found;
+}
+
+DriveEntry* CloudModel::entryById(const std::string& id) {
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const DriveEntry& e) { return e.id == id; });
+    return found == entries.end() ? nullptr : &*found;
+}
+
+DriveEntry& CloudModel::addFolders(const std::string& path) {
+    std::string parentId = "0";
+    std::string sofar;
+    DriveEntry* last = nullptr;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        sofar += "/" + name;
+        last = entryAt(sofar);
+        if (!last) last = &addEntry(parentId, name, true);
+        parentId = last->id;
+        start = end + 1;
+    }
+    return *last;
+}
+
+DriveEntry& CloudModel::addFileAt(const std::string& path, const std::string& bytes) {
+    const std::size_t slash = path.rfind('/');
+    const std::string parentId = slash == 0 ? std::string("0") : addFolders(path.substr(0, slash)).id;
+    return addEntry(parentId, path.substr(slash + 1), false, bytes);
+}
+
+void CloudModel::seedSyncRoots() {
+    for (const char* root : {"/DOCUMENT/Document", "/NOTE/Note", "/NOTE/MyStyle", "/EXPORT", "/SCREENSHOT", "/INBOX"}) addFolders(root);
+}
+
+std::vector<const DriveEntry*> CloudModel::descendants(const std::string& folderId, bool recursive) const {
+    std::vector<const DriveEntry*> found;
+    for (const DriveEntry& entry : entries) {
+        if (entry.directoryId != folderId) continue;
+        found.push_back(&entry);
+        if (recursive && entry.isFolder) {
+            const std::vector<const DriveEntry*> below = descendants(entry.id, true);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+    }
+    return found;
+}
+
 CloudUser* CloudModel::userById(std::int64_t userId) {
     const auto found = std::find_if(users.begin(), users.end(), [&](const CloudUser& user) { return user.userId == userId; });
     return found == users.end() ? nullptr : &*found;

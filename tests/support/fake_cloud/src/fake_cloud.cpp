@@ -17,11 +17,28 @@ bool hasDeviceHeaders(const RecordedRequest& request) {
            request.header("platform") == "WINDOWS";
 }
 
+// The client id of the device: from the "equipmentNo" header, else from the body's.
+std::string clientIdOf(const RecordedRequest& request, const Json& body) {
+    const std::string header = request.header("equipmentNo");
+    if (header.rfind("WINDOWS_", 0) == 0) return header.substr(8);
+    const std::string field = wire::text(body, "equipmentNo");
+    return field.rfind("WINDOWS-", 0) == 0 ? field.substr(8) : std::string();
+}
+
+bool channelMatches(const RecordedRequest& request, const Json& body) {
+    const std::string clientId = clientIdOf(request, body);
+    if (clientId.empty()) return false;
+    const std::string expected = request.header("x-access-token") + "_WINDOWS" + clientId + "_";
+    const std::string channel = request.header("channel");
+    if (channel.rfind(expected, 0) != 0 || channel.size() == expected.size()) return false;
+    return !body.is_object() || !body.contains("equipmentNo") || wire::text(body, "equipmentNo") == "WINDOWS-" + clientId;
+}
+
 }  // namespace
 
 FakeCloud::FakeCloud(std::string signingKey) : signingKey_(std::move(signingKey)) {
     model_.origin = server_.baseUrl();
-    for (RouteSet set : {accountRoutes(), driveRoutes(), storeRoutes()}) addRoutes(std::move(set));
+    for (RouteSet set : {accountRoutes(), driveRoutes(), storeRoutes(), fileSyncRoutes()}) addRoutes(std::move(set));
     server_.otherwise([this](const RecordedRequest& request) { return dispatch(request); });
 }
 
@@ -66,11 +83,14 @@ std::optional<Fault> FakeCloud::takeFault(const std::string& method, const std::
 
 std::optional<ScriptedResponse> FakeCloud::refusal(const Route& route, const RecordedRequest& request, const Json& body, CloudUser** user) {
     if (route.isPrefix) return std::nullopt;  // the object store knows no device headers
-    if (!hasDeviceHeaders(request)) return wire::refused("E0400", "version, equipmentNo and platform are required", 400);
+    if (route.deviceHeaders && !hasDeviceHeaders(request))
+        return wire::refused("E0400", "version, equipmentNo and platform are required", 400);
     if (route.access == Access::token) {
         *user = model_.userByToken(request.header("x-access-token"));
         if (!*user) return wire::refused("E0401", "token invalid", 401);
     }
+    if (route.channel && !channelMatches(request, body))
+        return wire::refused("E0402", "channel or equipmentNo does not fit the device", 400);
     if (route.access == Access::signature) {
         const std::string message = wire::text(body, "equipmentNo") + "|" + request.header("X-Timestamp");
         if (request.header("X-Signature") != hmacSha256Hex(signingKey_, message)) return wire::refused("E0403", "signature invalid", 403);

@@ -1,5 +1,5 @@
 // The fake cloud's own rules, spoken to with a bare Qt client: the device-header check, the
-// object store and the stop with a stalled answer.
+// object store, the file sync's channel check and the stop with a stalled answer.
 
 #include "fake_cloud/fake_cloud.h"
 #include "test_support/run_task.h"
@@ -48,6 +48,33 @@ TEST(FakeCloud, RefusesAnApiRequestWithoutDeviceHeadersAndKeepsStoredObjects) {
     EXPECT_EQ(send(network, "OPTIONS", object).status, 200);
     EXPECT_EQ(cloud.withModel([](CloudModel& model) { return model.objects.count("a/b.bin"); }), 1u);
     EXPECT_EQ(cloud.requests().size(), 5u);
+}
+
+TEST(FakeCloud, FileSyncCallsNeedAChannelAndEquipmentNoOfTheirOwnDevice) {
+    FakeCloud cloud;
+    const std::string token = cloud.withModel([](CloudModel& model) {
+        model.seedSyncRoots();
+        return model.issueToken(model.addUser({.email = "a@b.c"}).userId);
+    });
+    const QByteArray device = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const QByteArray goodChannel = QByteArray::fromStdString(token) + "_WINDOWS" + device + "_123";
+    const auto query = [&](const QByteArray& channel, const QByteArray& equipmentNo) {
+        QNetworkAccessManager network;
+        return send(network, "POST", cloud.baseUrl() + QStringLiteral("file/3/files/query/by/path_v3"),
+                    R"({"path":"/NOTE/Note","equipmentNo":")" + equipmentNo + "\"}",
+                    {{"version", "202407"}, {"equipmentNo", "WINDOWS_" + device}, {"platform", "WINDOWS"},
+                     {"x-access-token", QByteArray::fromStdString(token)}, {"channel", channel}});
+    };
+    const Reply good = query(goodChannel, "WINDOWS-" + device);
+    EXPECT_EQ(good.status, 200);
+    EXPECT_EQ(Json::parse(good.body.toStdString())["entriesVO"]["path_display"], "/NOTE/Note");
+    for (const auto& [channel, equipmentNo] : {std::pair(QByteArray::fromStdString(token) + "_WINDOWS" + device + "_", "WINDOWS-" + device),
+                                               std::pair("other_WINDOWS" + device + "_123", "WINDOWS-" + device),
+                                               std::pair(goodChannel, QByteArray("WINDOWS_") + device)}) {
+        const Reply refused = query(channel, equipmentNo);
+        EXPECT_EQ(refused.status, 400) << channel.toStdString() << " " << equipmentNo.toStdString();
+        EXPECT_EQ(Json::parse(refused.body.toStdString())["errorCode"], "E0402");
+    }
 }
 
 TEST(FakeCloud, StopsAfterReleasingAStalledAnswer) {

@@ -5,84 +5,64 @@
 #include "assistant/model/bean/drive_beans.h"
 #include "assistant/model/bean/file_list_beans.h"
 
-#include <cmath>
-#include <limits>
-
 namespace iw::assistant {
 
-template <class B>
-void JsonConvertClassCollection::add() {
-    const QString name = QString::fromLatin1(B::typeName);
-    index_.insert(name, static_cast<int>(entries_.size()));
-    entries_.push_back({name, [](const Json& object) -> std::any { return B::fromJson(object); }});
-}
-
 // The order is the one in which array payloads try the element types.
-JsonConvertClassCollection::JsonConvertClassCollection() {
-    add<AvatarUploadResult>();
-    add<BindStatusResultEntity>();
-    add<DeviceEntity>();
-    add<SendFeedbackInfoRequest>();
-    add<UploadLogFileApplyResponse>();
-    add<CapacityResultEntity>();
-    add<DownloadResultEntity>();
-    add<FileListResultEntity>();
-    add<FileEntity>();
-    add<FileQueryEntity>();
-    add<FoldListResultEntity>();
-    add<FolderEntity>();
-    add<NoteToPdfResultEntity>();
-    add<NoteToPngResultEntity>();
-    add<NoteToPngPage>();
-    add<RecycleListResultEntity>();
-    add<RecycleListResultRecycleFileVOList>();
-    add<SearchResultEntity>();
-    add<UploadApplyResultEntity>();
-    add<FileServerResultFileServerList>();
-    add<FileServerResultEntity>();
-    add<LoginResultEntity>();
-    add<RandomCodeEntity>();
-    add<RecognitionFileEntity>();
-    add<LoginParamsEntity>();
-    add<MailValidCodeParamsEntity>();
-    add<RegisterParamsEntity>();
-    add<SmsLoginParamsEntity>();
-    add<SmsValidCodeParamsEntity>();
-    add<SimpleEntity>();
-    add<SimpleResult>();
-    add<SimpleVoList>();
-    add<UserInfoEntity>();
-    add<ValidCodeResultEntity>();
-    add<VersionUpgradeEntity>();
-    add<SynchronizeStartResponse>();
-    add<ListFolderResponse>();
-    add<Entry>();
-    add<ListFolderRequest>();
-    add<RenameRequest>();
-    add<RenameResponse>();
-    add<UpdateServerResponse>();
-    add<FileModifyResponse>();
-    add<MetadataBean>();
-    add<UploadFileApplyResponse>();
-    add<UploadFileFinishResponse>();
-    add<GetS3AuthRequest>();
-    add<GetS3AuthResponse>();
-    add<CreateMultipartUploadResult>();
-    add<CompleteMultipartUploadResult>();
-    add<CompleteMultipartUpload>();
-    add<CompleteMultipartPart>();
-    add<AddFileResponse>();
-    add<QueryResponse>();
-}
-
-const JsonConvertClassCollection::Decoder* JsonConvertClassCollection::find(const QString& name) const {
-    const auto found = index_.constFind(name);
-    return found == index_.constEnd() ? nullptr : &entries_[static_cast<std::size_t>(*found)].decode;
-}
-
-void JsonConvert::printLine(const QString& line) const {
-    if (print_) print_(line);
-    else printToStdout(line);
+JsonConvert::JsonConvert() {
+    convertFuncMap.add<AvatarUploadResult>();
+    convertFuncMap.add<BindStatusResultEntity>();
+    convertFuncMap.add<DeviceEntity>();
+    convertFuncMap.add<SendFeedbackInfoRequest>();
+    convertFuncMap.add<UploadLogFileApplyResponse>();
+    convertFuncMap.add<CapacityResultEntity>();
+    convertFuncMap.add<DownloadResultEntity>();
+    convertFuncMap.add<FileListResultEntity>();
+    convertFuncMap.add<FileEntity>();
+    convertFuncMap.add<FileQueryEntity>();
+    convertFuncMap.add<FoldListResultEntity>();
+    convertFuncMap.add<FolderEntity>();
+    convertFuncMap.add<NoteToPdfResultEntity>();
+    convertFuncMap.add<NoteToPngResultEntity>();
+    convertFuncMap.add<NoteToPngPage>();
+    convertFuncMap.add<RecycleListResultEntity>();
+    convertFuncMap.add<RecycleListResultRecycleFileVOList>();
+    convertFuncMap.add<SearchResultEntity>();
+    convertFuncMap.add<UploadApplyResultEntity>();
+    convertFuncMap.add<FileServerResultFileServerList>();
+    convertFuncMap.add<FileServerResultEntity>();
+    convertFuncMap.add<LoginResultEntity>();
+    convertFuncMap.add<RandomCodeEntity>();
+    convertFuncMap.add<RecognitionFileEntity>();
+    convertFuncMap.add<LoginParamsEntity>();
+    convertFuncMap.add<MailValidCodeParamsEntity>();
+    convertFuncMap.add<RegisterParamsEntity>();
+    convertFuncMap.add<SmsLoginParamsEntity>();
+    convertFuncMap.add<SmsValidCodeParamsEntity>();
+    convertFuncMap.add<SimpleEntity>();
+    convertFuncMap.add<SimpleResult>();
+    convertFuncMap.add<SimpleVoList>();
+    convertFuncMap.add<UserInfoEntity>();
+    convertFuncMap.add<ValidCodeResultEntity>();
+    convertFuncMap.add<VersionUpgradeEntity>();
+    convertFuncMap.add<SynchronizeStartResponse>();
+    convertFuncMap.add<ListFolderResponse>();
+    convertFuncMap.add<Entry>();
+    convertFuncMap.add<ListFolderRequest>();
+    convertFuncMap.add<RenameRequest>();
+    convertFuncMap.add<RenameResponse>();
+    convertFuncMap.add<UpdateServerResponse>();
+    convertFuncMap.add<FileModifyResponse>();
+    convertFuncMap.add<MetadataBean>();
+    convertFuncMap.add<UploadFileApplyResponse>();
+    convertFuncMap.add<UploadFileFinishResponse>();
+    convertFuncMap.add<GetS3AuthRequest>();
+    convertFuncMap.add<GetS3AuthResponse>();
+    convertFuncMap.add<CreateMultipartUploadResult>();
+    convertFuncMap.add<CompleteMultipartUploadResult>();
+    convertFuncMap.add<CompleteMultipartUpload>();
+    convertFuncMap.add<CompleteMultipartPart>();
+    convertFuncMap.add<AddFileResponse>();
+    convertFuncMap.add<QueryResponse>();
 }
 
 JsonConvert& jsonConvert() {
@@ -90,67 +70,6 @@ JsonConvert& jsonConvert() {
     return registry;
 }
 
-namespace json_detail {
+const json::JsonRegistry& AssistantJson::registry() { return jsonConvert(); }
 
-QString textForm(const Json& value) {
-    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
-
-std::optional<qint64> asInt(const QString& text) {
-    bool ok = false;
-    const qint64 whole = text.toLongLong(&ok);
-    if (ok) return whole;
-    const double number = text.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    // Cutting a number that is not finite, or beyond 64 bits, to an integer is an error.
-    const double cut = std::trunc(number);
-    if (!std::isfinite(cut) || cut < -9223372036854775808.0 || cut >= 9223372036854775808.0)
-        throw JsonTypeError(QStringLiteral("%1 cannot be cut to a 64-bit integer").arg(text));
-    return static_cast<qint64>(cut);
-}
-
-double asDouble(const QString& text) {
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok) throw JsonTypeError(QStringLiteral("Invalid double: %1").arg(text));
-    return number;
-}
-
-QDateTime asDateTime(const QString& text) {
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid()) throw JsonTypeError(QStringLiteral("Invalid date format: %1").arg(text));
-    return moment;
-}
-
-bool asBool(const QString& text) {
-    if (text == QLatin1String("0")) return false;
-    if (text == QLatin1String("1")) return true;
-    return text == QLatin1String("true");
-}
-
-std::optional<qint64> sameInt(const Json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return static_cast<qint64>(number);
-    }
-    if (value.is_number_integer()) return value.get<qint64>();
-    return std::nullopt;
-}
-
-TextMap textMapFrom(const Json& object) {
-    TextMap map;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        std::optional<QString> text = it->is_null() ? std::nullopt : jsonConvert().convert<QString>(*it);
-        map.emplace_back(QString::fromStdString(it.key()), std::move(text));
-    }
-    return map;
-}
-
-void unimplemented(const QString& name) {
-    throw JsonTypeError(name + QStringLiteral(" unimplemented,you can try running the app again"));
-}
-
-}  // namespace json_detail
 }  // namespace iw::assistant

@@ -1,11 +1,20 @@
 #pragma once
 // The shared values of a note window (one set per process, since each window is one): the
 // page size of the open note, layer names, the window id and the folders of the data layer.
-// Folder values are computed on first use, created there, and then kept. UI thread only.
+// Folder values are computed on first use, created there, and then kept; their getters are
+// asynchronous, as the platform's folders may take a look-up. UI thread only.
+
+#include <lib_base/sync_directory/sync_directory_globals.h>
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
+
+namespace iw::note {
+// The sync-folder values of the window (the resume mode after a folder change).
+using iw::GlobalPath;
+}  // namespace iw::note
 
 namespace iw::note::Global {
 
@@ -20,16 +29,21 @@ void setWindowsId(int id);
 const QStringList& layerList();
 
 // The note root folder: the one a note window preset, else the sync folder's local root.
-QString noteRootDir();
+QCoro::Task<QString> noteRootDir();
 void setNoteRootDir(const QString& path);
 
-// The application cache folder; determining it creates the two folders below.
-QString appCacheDir();
+// The application cache folder; determining it creates the two folders below. Throws IwError
+// when the platform has none.
+QCoro::Task<QString> appCacheDir();
 // <cache>/.noteCache and <cache>/.data/Note (the per-note data folders).
-QString noteCacheFilePath();
-QString noteDataPath();
+QCoro::Task<QString> noteCacheFilePath();
+QCoro::Task<QString> noteDataPath();
 // The log folder of the note library, created on first use.
-QString ffiLogDir();
+QCoro::Task<QString> ffiLogDir();
+
+// The package folder of the handwriting recognition; recognition runs name theirs after it.
+QString myscriptPackageDir();
+void setMyscriptPackageDir(const QString& path);
 
 // Forgets every value; for tests that start two windows in one process.
 void reset();

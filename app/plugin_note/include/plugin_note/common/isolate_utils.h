@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 namespace iw::note {
@@ -24,6 +25,10 @@ public:
 
     // The operation's result, or a RemoteError with the text and stack text of its error.
     QCoro::Task<QVariant> invokeMethod(NoteOperation operation, QVariantList args);
+    // Starts an asynchronous operation on the library thread, whose event loop delivers what it
+    // awaits, and answers its result (a copy) or its error as invokeMethod does.
+    using AsyncOperation = std::function<QCoro::Task<QVariant>()>;
+    QCoro::Task<QVariant> invokeAsync(AsyncOperation operation);
 
 private:
     QThread thread_;
@@ -38,6 +43,9 @@ public:
 
     QCoro::Task<QVariant> invokeMethod(NoteOperation operation, QVariantList args) {
         return single_.invokeMethod(std::move(operation), std::move(args));
+    }
+    QCoro::Task<QVariant> invokeAsync(IsolateSingle::AsyncOperation operation) {
+        return single_.invokeAsync(std::move(operation));
     }
 
 private:

@@ -1,17 +1,27 @@
 #pragma once
 // The note data source: the one place the note data layer calls the note library. Calls that
-// need the window's library context run on the library thread (IsolateInstance); the
-// validity check, the update check and the orientation scan run on noteThread and fall back
-// to the library thread when the worker fails.
+// need the window's library context, and every other call made "in place", run on the library
+// thread (IsolateInstance); the validity check, the update check and the orientation scan run
+// on noteThread and fall back to the library thread when the worker fails; recognition runs on
+// exportThread and answers "" when it fails or is cancelled.
 
+#include <plugin_note/common/note_operation.h>
 #include <plugin_note/common/thread/isolate_thread.h>
+#include <plugin_note/data/models/base_note_model.h>
+#include <plugin_note/data/models/layer_image_model.h>
+#include <plugin_note/data/models/layer_model.h>
+#include <plugin_note/data/models/page_style_model.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
+
+#include <note_ffi/bean/page_records.h>
 
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace iw::note {
 
@@ -32,19 +42,69 @@ public:
                                                  int height) = 0;
     // Asks the library to stop this window's note upgrade; returns at once.
     virtual void cancelUpdateFile() = 0;
+    // The recognised text of the page; "" on any failure, time-out or cancel.
+    virtual QCoro::Task<QString> recognizeNoteTrails(QString notePath, int page, QString confDir, QString tmpDir,
+                                                     QString lang) = 0;
+    // Abandons the recognition in flight, which then answers "" at once.
+    virtual void cancelRecognizeNoteTrails() = 0;
+    // The library's file id; else the file name without folder and extension; else "_".
+    virtual QCoro::Task<QString> fetchNoteFileId(QString notePath) = 0;
+
+    virtual QCoro::Task<QString> getNoteVersion(QString notePath) = 0;
+    // Throws IwError "Note File(<path>) is not Exist!" without a non-empty file.
+    virtual QCoro::Task<BaseNoteModel> getBaseNoteModel(QString notePath) = 0;
+    virtual QCoro::Task<int> getNoteTotalPageNum(QString notePath) = 0;
+    // None when the page has no layer information; throws LayerInfoError on a malformed one.
+    virtual QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString notePath, int page) = 0;
+    // The page's layer images numbered 1..n in the library's order; none when it gives none.
+    virtual QCoro::Task<std::optional<QList<LayerImageModel>>> getLayerImageList(QString notePath, int page,
+                                                                                 double ratio) = 0;
+    // The page's background record (layer id -1); none when the library renders none.
+    virtual QCoro::Task<std::optional<LayerImageModel>> getStyleImage(QString notePath, int page, std::int64_t styleType,
+                                                                      double ratio) = 0;
+    virtual QCoro::Task<PageStyleModel> getPageStyleInfo(QString notePath, int page) = 0;
+    virtual QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) = 0;
+    // A cover of width 240 and the height, written by the library into the folder.
+    virtual QCoro::Task<GetCoverResult> fetchFileCover(QString notePath, int page, QString coverFolder, int height) = 0;
 };
 
 class LibraryNoteDataSource : public NoteDataSource {
 public:
+    struct Options {
+        IsolateThread::Seams workerSeams{};
+        // The recognition of a page, sent to exportThread with (path, page, reduce, confDir,
+        // tmpDir, packagePath, lang); none: the library's, which this build does not have yet.
+        std::optional<NoteOperation> recognition{};
+        // A test seam, run on the UI thread with each operation's name before it goes to the
+        // library thread; what it throws fails that call.
+        std::function<void(const QString& operation)> beforeLibraryCall{};
+    };
+
     // Starts the data source without waiting: the library's host table, the three workers,
     // the log folder, then this window's library context.
-    static std::shared_ptr<LibraryNoteDataSource> create(IsolateThread::Seams workerSeams = {});
+    static std::shared_ptr<LibraryNoteDataSource> create(Options options);
+    static std::shared_ptr<LibraryNoteDataSource> create();
 
     QCoro::Task<bool> verifyFileUseful(QString notePath) override;
     QCoro::Task<int> updateCheckNote(QString notePath) override;
     QCoro::Task<QList<PageOrienEntity>> getPagesOrienInfo(QString notePath, QList<int> pages) override;
     QCoro::Task<bool> generateThumbnails(QString notePath, int page, QString pngPath, int width, int height) override;
     void cancelUpdateFile() override;
+    QCoro::Task<QString> recognizeNoteTrails(QString notePath, int page, QString confDir, QString tmpDir,
+                                             QString lang) override;
+    void cancelRecognizeNoteTrails() override;
+    QCoro::Task<QString> fetchNoteFileId(QString notePath) override;
+    QCoro::Task<QString> getNoteVersion(QString notePath) override;
+    QCoro::Task<BaseNoteModel> getBaseNoteModel(QString notePath) override;
+    QCoro::Task<int> getNoteTotalPageNum(QString notePath) override;
+    QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString notePath, int page) override;
+    QCoro::Task<std::optional<QList<LayerImageModel>>> getLayerImageList(QString notePath, int page,
+                                                                         double ratio) override;
+    QCoro::Task<std::optional<LayerImageModel>> getStyleImage(QString notePath, int page, std::int64_t styleType,
+                                                              double ratio) override;
+    QCoro::Task<PageStyleModel> getPageStyleInfo(QString notePath, int page) override;
+    QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override;
+    QCoro::Task<GetCoverResult> fetchFileCover(QString notePath, int page, QString coverFolder, int height) override;
 
     // Completes when the start-up has run (its error, if any, is rethrown); for tests.
     QCoro::Task<> started();
@@ -54,9 +114,15 @@ public:
     IsolateThread spareThread;
 
 private:
-    explicit LibraryNoteDataSource(const IsolateThread::Seams& workerSeams);
+    explicit LibraryNoteDataSource(Options options);
     QCoro::Task<> start();
+    // The operation on the library thread, after the test seam.
+    QCoro::Task<QVariant> onLibraryThread(NoteOperation operation, QVariantList args);
+    // On the worker; on any failure there, on the library thread instead.
+    QCoro::Task<QVariant> onWorkerOrLibraryThread(IsolateThread& worker, NoteOperation operation, QVariantList args);
+    QCoro::Task<QString> styleMd5(QString notePath, int page);  // "" when the call fails
 
+    Options options_;
     std::shared_ptr<detail::TaskCompletion> startOutcome_;
 };
 

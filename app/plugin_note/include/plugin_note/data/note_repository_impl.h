@@ -1,6 +1,7 @@
 #pragma once
-// The note repository over the note data source: these operations pass the data source's
-// result through, errors included.
+// The note repository over the note data source. getBaseNoteInfo answers a failure or a
+// value; the other operations pass the data source's result through, errors included,
+// converting its models to entities.
 
 #include <plugin_note/data/note_data_source.h>
 #include <plugin_note/domain/repositories.h>
@@ -26,6 +27,28 @@ public:
         return dataSource_->generateThumbnails(std::move(notePath), page, std::move(pngPath), width, height);
     }
     void cancelUpdateFile() override { dataSource_->cancelUpdateFile(); }
+    QCoro::Task<QString> fetchNoteFileId(QString notePath) override {
+        return dataSource_->fetchNoteFileId(std::move(notePath));
+    }
+    QCoro::Task<QString> getNoteVersion(QString notePath) override {
+        return dataSource_->getNoteVersion(std::move(notePath));
+    }
+    QCoro::Task<int> getNoteTotalPageNum(QString notePath) override {
+        return dataSource_->getNoteTotalPageNum(std::move(notePath));
+    }
+    QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override {
+        return dataSource_->compareStyle(std::move(notePath), firstPage, secondPage);
+    }
+
+    QCoro::Task<Result<BaseNoteInfo>> getBaseNoteInfo(QString notePath) override;
+    QCoro::Task<std::optional<QList<LayerData>>> getNotePageLayers(QString notePath, int page) override;
+    QCoro::Task<std::optional<QList<SharedLayerImage>>> getLayerImageList(QString notePath, int page,
+                                                                          double ratio) override;
+    QCoro::Task<SharedLayerImage> getStyleImage(QString notePath, int page, std::int64_t styleType,
+                                                double ratio) override;
+    QCoro::Task<PageStyleInfo> getPageStyleInfo(QString notePath, int page) override;
+    QCoro::Task<CoverResultEntity> fetchFileCover(QString notePath, int page, QString coverFolder,
+                                                  int height) override;
 
 private:
     std::shared_ptr<NoteDataSource> dataSource_;

@@ -2,6 +2,10 @@
 // The repositories and data sources of the note data layer besides the note ones. Each holds
 // what it is made with; their operations come with the features that use them.
 
+#include <plugin_note/data/database/db_datasource.h>
+
+#include <lib_base/http_manager.h>
+
 #include <pdf_engine_binding/pdf_engine.h>
 
 #include <memory>
@@ -25,16 +29,20 @@ private:
     MuPdfInst* engine_;
 };
 
-// The note package's network source over the shared HTTP client.
-class NetDataSource {};
-// The note package's database source.
-class DBDatasource {};
+// The note package's network source over the shared HTTP client (made at its first use).
+class NetDataSource {
+public:
+    explicit NetDataSource(http::HttpClient& client) : client_(&client) {}
+    http::HttpClient& client() const { return *client_; }
+
+private:
+    http::HttpClient* client_;
+};
 
 class WindowsRepository {};
 class PdfRepository {};
 class MyScriptRepository {};
 class NetRepository {};
-class DBRepository {};
 
 class WindowsRepositoryImpl : public WindowsRepository {
 public:
@@ -62,13 +70,5 @@ private:
 
 // Keeps nothing: it only makes sure the network source exists.
 class NetRepositoryImpl : public NetRepository {};
-
-class DBRepositoryImpl : public DBRepository {
-public:
-    explicit DBRepositoryImpl(std::shared_ptr<DBDatasource> source) : source_(std::move(source)) {}
-
-private:
-    std::shared_ptr<DBDatasource> source_;
-};
 
 }  // namespace iw::note

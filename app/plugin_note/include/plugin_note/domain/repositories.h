@@ -3,7 +3,12 @@
 // need them; each is either failure-or-value (errors become a CommonFailure, see
 // failureOrValue) or a pass-through of the data source's result, errors included.
 
+#include <plugin_note/domain/caches/note_page_cache.h>
+#include <plugin_note/domain/entities/base_note_info.h>
+#include <plugin_note/domain/entities/cover_result_entity.h>
+#include <plugin_note/domain/entities/layer_data.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
+#include <plugin_note/domain/entities/page_style_info.h>
 #include <plugin_note/domain/failure.h>
 
 #include <core/iw_error.h>
@@ -13,6 +18,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <optional>
 
 namespace iw::note {
 
@@ -27,6 +33,24 @@ public:
                                                  int height) = 0;
     // Asks the library to stop the note upgrade running in this window; returns at once.
     virtual void cancelUpdateFile() = 0;
+    // The library's file id, else the file name without folder and extension, else "_".
+    virtual QCoro::Task<QString> fetchNoteFileId(QString notePath) = 0;
+
+    virtual QCoro::Task<QString> getNoteVersion(QString notePath) = 0;
+    virtual QCoro::Task<Result<BaseNoteInfo>> getBaseNoteInfo(QString notePath) = 0;
+    virtual QCoro::Task<int> getNoteTotalPageNum(QString notePath) = 0;
+    // The page's layers, nameless ones named by their id; none without layer information.
+    virtual QCoro::Task<std::optional<QList<LayerData>>> getNotePageLayers(QString notePath, int page) = 0;
+    // New records of the page's layer images; none when the library renders none.
+    virtual QCoro::Task<std::optional<QList<SharedLayerImage>>> getLayerImageList(QString notePath, int page,
+                                                                                  double ratio) = 0;
+    // A new background record of the page's style; null when the library renders none.
+    virtual QCoro::Task<SharedLayerImage> getStyleImage(QString notePath, int page, std::int64_t styleType,
+                                                        double ratio) = 0;
+    virtual QCoro::Task<PageStyleInfo> getPageStyleInfo(QString notePath, int page) = 0;
+    virtual QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) = 0;
+    virtual QCoro::Task<CoverResultEntity> fetchFileCover(QString notePath, int page, QString coverFolder,
+                                                          int height) = 0;
 };
 
 // Awaits a data-source step and answers its value, or a CommonFailure with the text of any

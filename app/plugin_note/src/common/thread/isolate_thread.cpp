@@ -20,19 +20,23 @@ using detail::ReplyPort;
 using detail::RequestQueue;
 
 void createThread(const std::shared_ptr<ReplyPort>& startPort, const std::shared_ptr<RequestQueue>& queue,
-                  const IsolateThread::Seams& seams) {
+                  const QString& name, const IsolateThread::Seams& seams) {
     if (seams.beforeHandshake) seams.beforeHandshake();
     if (seams.endsBeforeHandshake && seams.endsBeforeHandshake()) {
         startPort->close();
         return;
     }
     startPort->send({QVariant::fromValue(queue)});
-    detail::serve(queue);
+    if (!seams.beforeCall) {
+        detail::serve(queue);
+        return;
+    }
+    detail::serve(queue, [&](const detail::Request& request) { seams.beforeCall(name, request.operation.name); });
 }
 
 }  // namespace
 
-IsolateThread::IsolateThread(Seams seams) : seams_(std::move(seams)) {}
+IsolateThread::IsolateThread(QString name, Seams seams) : name_(std::move(name)), seams_(std::move(seams)) {}
 
 IsolateThread::~IsolateThread() {
     pause();
@@ -46,7 +50,7 @@ QCoro::Task<> IsolateThread::init() {
     auto queue = std::make_shared<RequestQueue>();
     worker_ = queue;
     const std::uint64_t generation = ++generation_;
-    std::thread(createThread, port, queue, seams_).detach();
+    std::thread(createThread, port, queue, name_, seams_).detach();
 
     const std::weak_ptr<int> alive = lifetime_;
     const std::optional<QVariantList> reply = co_await port->future();

@@ -54,18 +54,23 @@ void RequestQueue::cut() {
     for (Request& request : abandoned) request.reply->close();
 }
 
+QVariantList failureReply(const std::exception_ptr& error) {
+    return {errorText(error), errorTrace(error).join('\n')};
+}
+
 QVariantList replyTo(const NoteOperation& operation, const QVariantList& args) {
     try {
         return {handleSubMethod(operation, args)};
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        return {errorText(error), errorTrace(error).join('\n')};
+        return failureReply(std::current_exception());
     }
 }
 
-void serve(const std::shared_ptr<RequestQueue>& queue) {
-    while (std::optional<Request> request = queue->take())
+void serve(const std::shared_ptr<RequestQueue>& queue, const std::function<void(const Request&)>& beforeEach) {
+    while (std::optional<Request> request = queue->take()) {
+        if (beforeEach) beforeEach(*request);
         request->reply->send(replyTo(request->operation, request->args));
+    }
 }
 
 QVariant valueOfReply(const QVariantList& reply) {

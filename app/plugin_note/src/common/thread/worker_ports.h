@@ -11,6 +11,8 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,11 +59,15 @@ private:
     bool cut_ = false;
 };
 
+// The reply of a failure: [error text, stack text].
+QVariantList failureReply(const std::exception_ptr& error);
+
 // Runs one operation: the reply [value], or [error text, stack text] when it throws.
 QVariantList replyTo(const NoteOperation& operation, const QVariantList& args);
 
-// The worker's loop: answers each request in arrival order until the queue is cut.
-void serve(const std::shared_ptr<RequestQueue>& queue);
+// The worker's loop: answers each request in arrival order until the queue is cut;
+// beforeEach (a test seam, may be empty) sees each request first.
+void serve(const std::shared_ptr<RequestQueue>& queue, const std::function<void(const Request&)>& beforeEach = {});
 
 // Turns a reply into the result, or throws the remote error it carries.
 QVariant valueOfReply(const QVariantList& reply);

@@ -63,6 +63,7 @@ void NotePageCache::clear() {
     for (auto& [pageNum, page] : pages_) page.dispose();
     pages_.clear();
     bgStyles_.clear();
+    ++generation_;
 }
 
 QList<int> NotePageCache::pageNumbers() const {

@@ -74,6 +74,13 @@ struct CloudModel {
     std::vector<UploadApplication> uploads;
     std::map<std::string, std::string> objects;  // object key to bytes
 
+    // The file sync's view of the drive: an entry's cloud path is its parent's path, "/" and
+    // its name, the top's path being "" (so /NOTE/Note/a.note). On a private cloud a folder
+    // listing by path gives each entry's full path in path_display, on the public one its
+    // parent's path.
+    bool fullPathDisplay = false;
+    std::vector<std::string> syncMarks;  // "start", "end:Y", "end:N" in arrival order
+
     std::int64_t baseTime = 1709629621000;  // every time stamp, in ms since the epoch
     std::int64_t nextId = 1001;
 
@@ -84,6 +91,19 @@ struct CloudModel {
     DriveEntry& addEntry(std::string directoryId, std::string fileName, bool isFolder, const std::string& bytes = {});
     // Moves an entry (and for a folder everything below it) to the recycle bin.
     void recycle(const std::string& id);
+
+    // The cloud path of an entry, and the entry at a cloud path ("/NOTE/Note"), or nullptr.
+    std::string pathOf(const DriveEntry& entry) const;
+    DriveEntry* entryAt(const std::string& path);
+    DriveEntry* entryById(const std::string& id);
+    // The folders of the path, made where missing; returns the last.
+    DriveEntry& addFolders(const std::string& path);
+    // A file at a cloud path, its folders made where missing.
+    DriveEntry& addFileAt(const std::string& path, const std::string& bytes);
+    // The containers /DOCUMENT and /NOTE and the six roots below and beside them.
+    void seedSyncRoots();
+    // The entries below a folder ("0": the top), depth first in model order.
+    std::vector<const DriveEntry*> descendants(const std::string& folderId, bool recursive = true) const;
 
     CloudUser* userById(std::int64_t userId);
     CloudUser* userByToken(const std::string& token);

@@ -47,12 +47,20 @@ struct Route {
     Access access = Access::open;
     std::function<ScriptedResponse(const RouteRequest& request, CloudModel& model)> handle;
     bool isPrefix = false;
+    // The request must carry "version", "equipmentNo" and "platform" (every API route but the
+    // end of a sync after sign-out, which a client sends with its own few headers).
+    bool deviceHeaders = true;
+    // The request must carry "channel" = <its token>_WINDOWS<client id>_<code>, and a body
+    // "equipmentNo", when it has one, must read WINDOWS-<client id>.
+    bool channel = false;
 };
 using RouteSet = std::vector<Route>;
 
 RouteSet accountRoutes();
 RouteSet driveRoutes();
 RouteSet storeRoutes();
+// The file sync's calls over the drive model, by cloud path and by id (see docs/fake-cloud.md).
+RouteSet fileSyncRoutes();
 
 struct Fault {
     std::optional<int> status{};        // answer with this status (and the body below, or {})

@@ -1,178 +1,37 @@
 #pragma once
-// The account client's JSON registry: every bean type by name with its decoder, in a fixed
-// order, and the conversion of single JSON values into the types of bean fields.
-//
-// - convert<T>(value): none for null; the value itself when it already is a T; otherwise _asT,
-//   whose error becomes none and one console line "asT<T> <error> <stack>".
-// - _asT<T>(value) goes by T's registry name: "String" the value's text form; "int" the text
-//   as an integer, else as a number cut toward zero, else none (a non-finite or out-of-range
-//   number raises); "double" and "DateTime" (ISO 8601) raise when the text does not parse;
-//   "bool" "0" false, "1" true, else true exactly for "true"; a map must be a JSON object; a
-//   registered bean must be a JSON object, handed to its decoder; any other name raises.
-// - fromJsonAsT<M>(value): raw JSON unchanged when M is left open; an array (of objects only,
-//   else it raises) decoded by _getListChildType; anything else by convert.
-// - _getListChildType<M>(array): the first registered X with M a list of X decodes each
-//   object directly (a decoder's error reaches the caller); no fit prints "<M> not found".
-//
-// The registry is filled once at its first use and only read afterwards. UI thread (any one
-// thread at a time; the console printer is the only thing that may be replaced).
+// The account client's JSON registry: its 54 beans by name in a fixed order, on the shared
+// registry frame (lib_base/json/json_registry.h, which gives the conversion rules). Console
+// lines go to standard output unless replaced. UI thread.
 
 #include "assistant/generated/json/json_type_name.h"
-#include "core/iw_error.h"
-#include "lib_base/console.h"
-
-#include <QHash>
-
-#include <any>
-#include <functional>
-#include <optional>
-#include <vector>
+#include "lib_base/json/json_registry.h"
 
 namespace iw::assistant {
 
-// A value that cannot become the asked type, or a bean that cannot be decoded.
-class JsonTypeError : public IwError {
+using json::JsonConvertClassCollection;
+using json::JsonTypeError;
+namespace json_detail = json::json_detail;
+
+class JsonConvert : public json::JsonRegistry {
 public:
-    using IwError::IwError;
-};
+    JsonConvert();
 
-class JsonConvertClassCollection {
-public:
-    using Decoder = std::function<std::any(const Json& object)>;
-    struct Registration {
-        QString name;
-        Decoder decode;
-    };
-
-    JsonConvertClassCollection();
-
-    bool containsKey(const QString& name) const { return index_.contains(name); }
-    // The decoder of the name, or nullptr.
-    const Decoder* find(const QString& name) const;
-    // Every entry in registry order.
-    const std::vector<Registration>& convertFuncMap() const { return entries_; }
-
-private:
-    template <class B>
-    void add();
-
-    std::vector<Registration> entries_;
-    QHash<QString, int> index_;
-};
-
-class JsonConvert {
-public:
-    JsonConvertClassCollection convertFuncMap;
-
-    // Where the registry's diagnostic lines go (standard output unless replaced).
-    void setConsole(ConsolePrinter print) { print_ = std::move(print); }
-
-    template <class T>
-    std::optional<T> convert(const Json& value) const;
-
-    template <class T>
-    std::optional<T> _asT(const Json& value) const;
-
+    // The value decoded by this registry (see JsonRegistry::decodeAsT).
     template <class M>
     static std::optional<M> fromJsonAsT(const Json& value);
-
-    template <class M>
-    static std::optional<M> _getListChildType(const Json& objects);
-
-    void printLine(const QString& line) const;
-
-private:
-    ConsolePrinter print_;
 };
 
 // The one registry of the account client, made at its first use.
 JsonConvert& jsonConvert();
 
-namespace json_detail {
-// The value's text form: a text as itself, a number in decimal, "true"/"false", and an object
-// or array as compact JSON.
-QString textForm(const Json& value);
-std::optional<qint64> asInt(const QString& text);
-double asDouble(const QString& text);
-QDateTime asDateTime(const QString& text);
-bool asBool(const QString& text);
-std::optional<qint64> sameInt(const Json& value);
-TextMap textMapFrom(const Json& object);
-[[noreturn]] void unimplemented(const QString& name);
-}  // namespace json_detail
-
-template <class T>
-std::optional<T> JsonConvert::convert(const Json& value) const {
-    if (value.is_null()) return std::nullopt;
-    if constexpr (std::is_same_v<T, Json>) return value;
-    else if constexpr (std::is_same_v<T, QString>) {
-        if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-    } else if constexpr (std::is_same_v<T, qint64>) {
-        if (auto same = json_detail::sameInt(value)) return same;
-    } else if constexpr (std::is_same_v<T, double>) {
-        if (value.is_number_float()) return value.get<double>();
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (value.is_boolean()) return value.get<bool>();
-    }
-    try {
-        return _asT<T>(value);
-    } catch (const std::exception& error) {
-        const auto* traced = dynamic_cast<const IwError*>(&error);
-        const QStringList trace = traced ? traced->trace() : captureStackTrace();
-        printLine(QStringLiteral("asT<%1> %2 %3").arg(jsonTypeName<T>(), QString::fromUtf8(error.what()), trace.join(QLatin1Char('\n'))));
-        return std::nullopt;
-    }
-}
-
-template <class T>
-std::optional<T> JsonConvert::_asT(const Json& value) const {
-    const QString name = jsonTypeName<T>();
-    if constexpr (std::is_same_v<T, QString>) return json_detail::textForm(value);
-    else if constexpr (std::is_same_v<T, qint64>) return json_detail::asInt(json_detail::textForm(value));
-    else if constexpr (std::is_same_v<T, double>) return json_detail::asDouble(json_detail::textForm(value));
-    else if constexpr (std::is_same_v<T, QDateTime>) return json_detail::asDateTime(json_detail::textForm(value));
-    else if constexpr (std::is_same_v<T, bool>) return json_detail::asBool(json_detail::textForm(value));
-    else if constexpr (std::is_same_v<T, TextMap>) {
-        if (!value.is_object()) throw JsonTypeError(QStringLiteral("%1 is not a %2").arg(json_detail::textForm(value), name));
-        return json_detail::textMapFrom(value);
-    } else if constexpr (NamedBean<T>) {
-        const JsonConvertClassCollection::Decoder* decoder = convertFuncMap.find(name);
-        if (!decoder) json_detail::unimplemented(name);
-        if (!value.is_object()) throw JsonTypeError(QStringLiteral("%1 is not a %2 object").arg(json_detail::textForm(value), name));
-        return std::any_cast<T>((*decoder)(value));
-    } else {
-        json_detail::unimplemented(name);
-    }
-}
+// The tag through which the account client's beans find their registry.
+struct AssistantJson {
+    static const json::JsonRegistry& registry();
+};
 
 template <class M>
 std::optional<M> JsonConvert::fromJsonAsT(const Json& value) {
-    if constexpr (std::is_same_v<M, Json>) return value;
-    else {
-        if (value.is_array()) {
-            for (const Json& element : value)
-                if (!element.is_object())
-                    throw JsonTypeError(QStringLiteral("%1 in a list of %2 is not an object").arg(json_detail::textForm(element), jsonTypeName<M>()));
-            return _getListChildType<M>(value);
-        }
-        return jsonConvert().convert<M>(value);
-    }
-}
-
-template <class M>
-std::optional<M> JsonConvert::_getListChildType(const Json& objects) {
-    const JsonConvert& registry = jsonConvert();
-    const QString wanted = jsonTypeName<M>();
-    for (const JsonConvertClassCollection::Registration& entry : registry.convertFuncMap.convertFuncMap()) {
-        if (QStringLiteral("List<%1>").arg(entry.name) != wanted) continue;
-        if constexpr (IsList<M>::value) {
-            M list;
-            for (const Json& object : objects) list.push_back(std::any_cast<typename M::value_type>(entry.decode(object)));
-            return list;
-        }
-    }
-    registry.printLine(wanted + QStringLiteral(" not found"));
-    return std::nullopt;
+    return jsonConvert().decodeAsT<M>(value);
 }
 
 }  // namespace iw::assistant

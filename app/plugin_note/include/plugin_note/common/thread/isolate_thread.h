@@ -31,15 +31,20 @@ class RequestQueue;
 
 class IsolateThread {
 public:
-    // Test seams, run on the worker before its handshake.
+    // Test seams, run on the worker thread.
     struct Seams {
         std::function<void()> beforeHandshake;
         std::function<bool()> endsBeforeHandshake;  // true: the worker ends without a handshake
+        // Before each operation, with the worker's and the operation's names.
+        std::function<void(const QString& worker, const QString& operation)> beforeCall;
     };
 
     static constexpr std::chrono::seconds replyTimeout{300};
 
-    explicit IsolateThread(Seams seams = {});
+    // The name says which worker of the window this is, in logs and to the seams.
+    explicit IsolateThread(QString name = QStringLiteral("worker"), Seams seams = {});
+
+    const QString& name() const noexcept { return name_; }
     ~IsolateThread();
     IsolateThread(const IsolateThread&) = delete;
     IsolateThread& operator=(const IsolateThread&) = delete;
@@ -50,6 +55,7 @@ public:
     void stop();
 
 private:
+    QString name_;
     Seams seams_;
     std::shared_ptr<detail::RequestQueue> worker_;       // the running worker; empty before init and after stop
     std::shared_ptr<detail::RequestQueue> subSendPort_;  // its request queue, known after the handshake

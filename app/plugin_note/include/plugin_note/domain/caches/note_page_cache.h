@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -46,6 +47,9 @@ public:
 
     // Empties both maps; the queue and totalPageNum stay.
     void clear();
+    // Counts the clears: a preload planned before the last one (for the note open then) is
+    // dropped, so no page of a previous note lands among the pages of the next.
+    std::uint64_t generation() const noexcept { return generation_; }
 
     // The cached page numbers and style keys, oldest first.
     QList<int> pageNumbers() const;
@@ -55,6 +59,7 @@ public:
     int totalPageNum = 0;  // set when a note is opened
 
 private:
+    std::uint64_t generation_ = 0;
     std::vector<std::pair<int, NotePage>> pages_;                // in insertion order
     std::vector<std::pair<QString, SharedLayerImage>> bgStyles_;  // in insertion order
 };

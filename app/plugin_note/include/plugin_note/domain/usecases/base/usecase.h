@@ -28,6 +28,7 @@ public:
 
 protected:
     NoteRepository& repository() const { return *repository_; }
+    const std::shared_ptr<NoteRepository>& sharedRepository() const { return repository_; }
 
 private:
     std::shared_ptr<NoteRepository> repository_;

@@ -1,0 +1,45 @@
+#pragma once
+// ICloudManager: what the sync tasks use of the cloud drive. Paths in and out are record paths;
+// cloud entries come back as CloudResult values. Failures are SyncException (PATH_ILLEGAL for
+// a path outside the roots, the errors of Utils::parseHttpResult), SyncHttpException and the
+// HTTP client's HttpError (cancellation included), passed on unchanged.
+
+#include "http_client/http_response.h"
+#include "lib_base/bind_status.h"
+#include "new_sync/net/cloud_result.h"
+#include "new_sync/net/model/file_api_models.h"
+
+#include <QList>
+#include <qcoro/qcorotask.h>
+
+namespace iw::file_sync {
+
+class ICloudManager {
+public:
+    virtual ~ICloudManager() = default;
+
+    virtual QString toCloudPath(const QString& localPath) const = 0;
+    virtual QString platformPath2CloudPath(const QString& localPath) const = 0;
+    virtual QString cloudPath2PlatformPath(const QString& cloudPath) const = 0;
+    virtual QString toLocalPath(const QString& cloudPath) const = 0;
+
+    virtual QCoro::Task<std::optional<CloudResult>> getFileByPath(QString localPath) = 0;
+    virtual QCoro::Task<std::optional<CloudResult>> getFileById(QString serverId) = 0;
+    // The listing is always recursive; the flag is kept for the callers' shape.
+    virtual QCoro::Task<QList<CloudResult>> getChildren(QString localPath, bool recursive = true) = 0;
+    virtual QCoro::Task<QList<CloudResult>> getChildrenById(QString serverId, bool recursive = true) = 0;
+    virtual QCoro::Task<QList<CloudResult>> getAllFiles() = 0;
+    virtual QCoro::Task<CloudResult> createFolder(QString localPath) = 0;
+    virtual QCoro::Task<CloudResult> renameById(QString serverId, QString newLocalPath) = 0;
+    virtual QCoro::Task<CloudResult> copyById(QString serverId, QString localPath) = 0;
+    virtual QCoro::Task<CloudResult> deleteById(QString serverId) = 0;
+    virtual QCoro::Task<SynchronizeStartEntity> synchronizeStart() = 0;
+    virtual QCoro::Task<SynchronizeStartEntity> synchronizeEnd(QString flag) = 0;
+    virtual QCoro::Task<http::HttpResponse> synchronizeEndByTempToken(QString baseUrl, QString token) = 0;
+    virtual QCoro::Task<BindStatus> checkBindStatus() = 0;
+    // relativePath: the path is a record path, made absolute against the sync root.
+    virtual QCoro::Task<QString> getMD5(QString path, bool relativePath = true) = 0;
+    virtual void cancelHttpRequest() = 0;
+};
+
+}  // namespace iw::file_sync

@@ -1,0 +1,93 @@
+#pragma once
+// A note data source that forwards to another one (the real library's, mostly), counts every
+// call by name, and lets a test replace single answers.
+
+#include <plugin_note/data/note_data_source.h>
+
+#include <QMap>
+
+#include <functional>
+#include <memory>
+
+namespace iw::note::fakes {
+
+class WrappedNoteDataSource : public NoteDataSource {
+public:
+    explicit WrappedNoteDataSource(std::shared_ptr<NoteDataSource> inner) : inner_(std::move(inner)) {}
+
+    std::function<QCoro::Task<QString>(QString)> noteVersion;
+    std::function<QCoro::Task<int>(QString)> updateCheck;
+    std::function<QCoro::Task<bool>(QString)> useful;
+    std::function<QCoro::Task<BaseNoteModel>(QString)> baseNoteModel;
+    std::function<QCoro::Task<std::optional<QList<LayerModel>>>(QString, int)> pageLayers;
+    std::function<QCoro::Task<std::optional<LayerImageModel>>(QString, int, std::int64_t)> styleImage;
+    std::function<QCoro::Task<PageStyleModel>(QString, int)> pageStyleInfo;
+
+    QMap<QString, int> calls;
+    QStringList thumbnailSources;  // the notes generateThumbnails rendered from
+
+    QCoro::Task<bool> verifyFileUseful(QString path) override {
+        ++calls["verifyFileUseful"];
+        return useful ? useful(path) : inner_->verifyFileUseful(path);
+    }
+    QCoro::Task<int> updateCheckNote(QString path) override {
+        ++calls["updateCheckNote"];
+        return updateCheck ? updateCheck(path) : inner_->updateCheckNote(path);
+    }
+    QCoro::Task<QList<PageOrienEntity>> getPagesOrienInfo(QString path, QList<int> pages) override {
+        return inner_->getPagesOrienInfo(path, pages);
+    }
+    QCoro::Task<bool> generateThumbnails(QString path, int page, QString png, int width, int height) override {
+        ++calls["generateThumbnails"];
+        thumbnailSources.append(path);
+        return inner_->generateThumbnails(path, page, png, width, height);
+    }
+    void cancelUpdateFile() override { inner_->cancelUpdateFile(); }
+    QCoro::Task<QString> recognizeNoteTrails(QString path, int page, QString conf, QString tmp, QString lang) override {
+        return inner_->recognizeNoteTrails(path, page, conf, tmp, lang);
+    }
+    void cancelRecognizeNoteTrails() override { inner_->cancelRecognizeNoteTrails(); }
+    QCoro::Task<QString> fetchNoteFileId(QString path) override { return inner_->fetchNoteFileId(path); }
+    QCoro::Task<QString> getNoteVersion(QString path) override {
+        ++calls["getNoteVersion"];
+        return noteVersion ? noteVersion(path) : inner_->getNoteVersion(path);
+    }
+    QCoro::Task<BaseNoteModel> getBaseNoteModel(QString path) override {
+        ++calls["getBaseNoteModel"];
+        return baseNoteModel ? baseNoteModel(path) : inner_->getBaseNoteModel(path);
+    }
+    QCoro::Task<int> getNoteTotalPageNum(QString path) override {
+        ++calls["getNoteTotalPageNum"];
+        return inner_->getNoteTotalPageNum(path);
+    }
+    QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString path, int page) override {
+        ++calls["getPageLayers"];
+        return pageLayers ? pageLayers(path, page) : inner_->getPageLayers(path, page);
+    }
+    QCoro::Task<std::optional<QList<LayerImageModel>>> getLayerImageList(QString path, int page, double ratio) override {
+        ++calls["getLayerImageList"];
+        return inner_->getLayerImageList(path, page, ratio);
+    }
+    QCoro::Task<std::optional<LayerImageModel>> getStyleImage(QString path, int page, std::int64_t type,
+                                                              double ratio) override {
+        ++calls["getStyleImage"];
+        return styleImage ? styleImage(path, page, type) : inner_->getStyleImage(path, page, type, ratio);
+    }
+    QCoro::Task<PageStyleModel> getPageStyleInfo(QString path, int page) override {
+        ++calls["getPageStyleInfo"];
+        return pageStyleInfo ? pageStyleInfo(path, page) : inner_->getPageStyleInfo(path, page);
+    }
+    QCoro::Task<bool> compareStyle(QString path, int first, int second) override {
+        ++calls["compareStyle"];
+        return inner_->compareStyle(path, first, second);
+    }
+    QCoro::Task<GetCoverResult> fetchFileCover(QString path, int page, QString folder, int height) override {
+        ++calls["fetchFileCover"];
+        return inner_->fetchFileCover(path, page, folder, height);
+    }
+
+private:
+    std::shared_ptr<NoteDataSource> inner_;
+};
+
+}  // namespace iw::note::fakes
