@@ -1,4 +1,4 @@
-#include "disk_worker.h"
+#include "lib_base/sync_directory/disk_worker.h"
 
 namespace iw::disk_worker {
 

@@ -28,6 +28,7 @@ QString fsOpName(FsOp op) {
     case FsOp::makeDirectory: return QStringLiteral("makeDirectory");
     case FsOp::rename: return QStringLiteral("rename");
     case FsOp::copy: return QStringLiteral("copy");
+    case FsOp::trash: return QStringLiteral("trash");
     }
     return {};
 }

@@ -103,7 +103,7 @@ EntryInfo PosixFileSystemOps::stat(const QString& path, LinkMode links) const {
         if (errno == ENOENT || errno == ENOTDIR) return {};
         fail(FsOp::stat, path);
     }
-    return EntryInfo{typeOf(info.st_mode), info.st_dev, info.st_mtim, static_cast<qint64>(info.st_size)};
+    return EntryInfo{typeOf(info.st_mode), info.st_dev, info.st_ino, info.st_mtim, static_cast<qint64>(info.st_size)};
 }
 
 std::vector<DirEntry> PosixFileSystemOps::list(const QString& folder) const {
@@ -201,6 +201,12 @@ void PosixFileSystemOps::copyFile(const QString& from, const QString& to) {
     // The copy keeps the original's times, so a move never looks like an edit.
     const timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(target.get(), times) != 0 || ::fsync(target.get()) != 0 || !target.close()) fail(FsOp::copy, to);
+}
+
+void PosixFileSystemOps::moveToTrash(const QString& path) {
+    errno = 0;
+    if (QFile::moveToTrash(path)) return;
+    throw FileSystemError(FsOp::trash, path, errno != 0 ? errno : EIO);
 }
 
 }  // namespace iw

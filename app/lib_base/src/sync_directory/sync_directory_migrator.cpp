@@ -1,6 +1,6 @@
 #include "lib_base/sync_directory/sync_directory_migrator.h"
 
-#include "disk_worker.h"
+#include "lib_base/sync_directory/disk_worker.h"
 #include "core/clock.h"
 #include "lib_base/sync_directory/path_rules.h"
 #include "migration_work.h"

@@ -1,6 +1,6 @@
 #include "lib_base/sync_directory/sync_directory_service.h"
 
-#include "disk_worker.h"
+#include "lib_base/sync_directory/disk_worker.h"
 #include "folder_work.h"
 #include "lib_base/alog.h"
 #include "core/clock.h"

@@ -1,6 +1,6 @@
 #include "lib_base/sync_directory/sync_directory_validator.h"
 
-#include "disk_worker.h"
+#include "lib_base/sync_directory/disk_worker.h"
 #include "folder_work.h"
 #include "lib_base/sync_directory/path_rules.h"
 #include "lib_base/sync_directory/sync_directory_layout.h"

@@ -1,6 +1,7 @@
 #include "new_sync/utils/delete_marker.h"
 
-#include <QCryptographicHash>
+#include "new_sync/utils/md5_text.h"
+
 #include <QStringList>
 
 namespace iw::file_sync {
@@ -8,19 +9,13 @@ namespace {
 
 const QString marker = QStringLiteral("_delete_");
 
-QString markerHash(const QString& text) {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i].unicode() & 0xff);
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
-
 }  // namespace
 
-QString withDeleteMarker(const QString& text) { return text + marker + markerHash(text); }
+QString withDeleteMarker(const QString& text) { return text + marker + md5OfCodeUnitLowBytes(text); }
 
 bool carriesDeleteMarker(const QString& text) {
     const QStringList pieces = text.split(marker);
-    return pieces.size() == 2 && pieces[1] == markerHash(pieces[0]);
+    return pieces.size() == 2 && pieces[1] == md5OfCodeUnitLowBytes(pieces[0]);
 }
 
 }  // namespace iw::file_sync

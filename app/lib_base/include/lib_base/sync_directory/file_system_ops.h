@@ -19,7 +19,7 @@
 
 namespace iw {
 
-enum class FsOp { stat, list, write, read, removeFile, removeDirectory, makeDirectory, rename, copy };
+enum class FsOp { stat, list, write, read, removeFile, removeDirectory, makeDirectory, rename, copy, trash };
 
 QString fsOpName(FsOp op);
 
@@ -42,6 +42,7 @@ enum class LinkMode { noFollow, follow };
 struct EntryInfo {
     EntryType type = EntryType::missing;
     dev_t device = 0;
+    ino_t inode = 0;
     timespec modified{};
     qint64 size = 0;
     bool exists() const { return type != EntryType::missing; }
@@ -76,6 +77,8 @@ public:
     virtual void rename(const QString& from, const QString& to) = 0;
     // Copies a regular file with its permissions and modification time, flushed to disk.
     virtual void copyFile(const QString& from, const QString& to) = 0;
+    // Moves a file or folder (with its content) to the user's trash, where it can be restored.
+    virtual void moveToTrash(const QString& path) = 0;
 };
 
 // POSIX system calls.
@@ -92,6 +95,8 @@ public:
     void makeDirectory(const QString& path) override;
     void rename(const QString& from, const QString& to) override;
     void copyFile(const QString& from, const QString& to) override;
+    // The freedesktop trash of the user (QFile::moveToTrash).
+    void moveToTrash(const QString& path) override;
 };
 
 // The process's file system: the POSIX one unless a test installed another. The caller of

@@ -1,5 +1,5 @@
 #pragma once
-// The one worker thread of the sync-folder code. Disk work is handed to it and awaited, one job
+// The one disk worker of the sync-folder code and the file sync. Disk work is handed to it and awaited, one job
 // at a time; an exception of the job comes back to the awaiting coroutine unchanged.
 //
 // Use in two steps, so no capturing lambda sits inside a co_await expression (GCC 12 destroyed

@@ -1,0 +1,140 @@
+// The local change intake on the real database: what each change does to the records and what
+// it publishes.
+
+#include "store_fixture.h"
+
+#include "new_sync/monitor/file_change_manager.h"
+
+#include "lib_base/sync_directory/sync_directory_globals.h"
+
+#include <QCoreApplication>
+
+namespace iw::file_sync::test {
+namespace {
+
+using db::FileEventType;
+
+class ChangeIntakeTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        subscription = FileChangeManager::instance().events().listen([this](const SyncRecord& record) { published.push_back(record); });
+    }
+    void TearDown() override {
+        subscription.cancel();
+        syncDirectoryMigrating = false;
+        StoreTest::TearDown();
+    }
+    // Hands one change over and lets its publication arrive.
+    void handle(const WatchEvent& event) {
+        runTask(FileChangeManager::instance().addFileChangeEvent(event));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    BroadcastSubscription subscription;
+    SyncRecords published;
+};
+
+TEST_F(ChangeIntakeTest, DroppedChangesLeaveTheRecordsAlone) {
+    insert({.path = QStringLiteral("Note\\a.note"), .serverId = QStringLiteral("s1")});
+    const SyncRecords before = all();
+    syncDirectoryMigrating = true;
+    for (const WatchEvent& event : {WatchEvent::create(QStringLiteral("Note\\b.note"), false), WatchEvent::modify(QStringLiteral("Note\\a.note"), true),
+                                    WatchEvent::remove(QStringLiteral("Note\\a.note")),
+                                    WatchEvent::move(QStringLiteral("Note\\a.note"), QStringLiteral("Note\\c.note"), false)})
+        handle(event);
+    syncDirectoryMigrating = false;
+    // A rename to a lock name is dropped whole, though the old name is an ordinary file.
+    handle(WatchEvent::move(QStringLiteral("Note\\a.note"), QStringLiteral("Note\\.~lock.a.note#"), false));
+    handle(WatchEvent::create(QStringLiteral("Note\\.~lock.x#"), false));
+    EXPECT_EQ(all(), before);
+    EXPECT_TRUE(published.empty());
+}
+
+TEST_F(ChangeIntakeTest, CreatesAndModifiesGiveRecordsOfTheirKind) {
+    handle(WatchEvent::create(QStringLiteral("Note\\Folder"), true));
+    handle(WatchEvent::modify(QStringLiteral("Note\\new.pdf"), true));
+    const std::optional<SyncRecord> folder = byPath(QStringLiteral("Note\\Folder"));
+    const std::optional<SyncRecord> file = byPath(QStringLiteral("Note\\new.pdf"));
+    ASSERT_TRUE(folder && file);
+    EXPECT_FALSE(folder->isFile);
+    EXPECT_EQ(folder->eventType, FileEventType::create);
+    EXPECT_TRUE(file->isFile);
+    EXPECT_EQ(file->eventType, FileEventType::modify);
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published[0].path, QStringLiteral("Note\\Folder"));
+    EXPECT_EQ(published[1].path, QStringLiteral("Note\\new.pdf"));
+}
+
+TEST_F(ChangeIntakeTest, AMoveKeepsTheServerId) {
+    insert({.path = QStringLiteral("Note\\a.note"), .serverId = QStringLiteral("s1")});
+    handle(WatchEvent::move(QStringLiteral("Note\\a.note"), QStringLiteral("Note\\b.note"), false));
+    EXPECT_FALSE(byPath(QStringLiteral("Note\\a.note")));
+    const std::optional<SyncRecord> moved = byPath(QStringLiteral("Note\\b.note"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->serverId, QStringLiteral("s1"));
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].path, QStringLiteral("Note\\b.note"));
+}
+
+TEST_F(ChangeIntakeTest, DeletingAFolderMarksItAndItsChildren) {
+    const SyncRecord folder = insert({.path = QStringLiteral("Note\\A"), .serverId = QStringLiteral("f"), .isFile = false});
+    insert({.path = QStringLiteral("Note\\A\\x.pdf"), .serverId = QStringLiteral("x")});
+    insert({.path = QStringLiteral("Note\\A\\B"), .isFile = false});
+    insert({.path = QStringLiteral("Note\\AB\\other.pdf")});
+    handle(WatchEvent::remove(QStringLiteral("Note\\A")));
+
+    QStringList deletePaths;
+    for (const SyncRecord& record : all()) {
+        if (record.path) continue;
+        EXPECT_EQ(record.eventType, FileEventType::delete_);
+        deletePaths << *record.deletePath;
+    }
+    deletePaths.sort();
+    EXPECT_EQ(deletePaths, (QStringList{"Note\\A", "Note\\A\\B", "Note\\A\\x.pdf"}));
+    EXPECT_TRUE(byPath(QStringLiteral("Note\\AB\\other.pdf")));
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].id, folder.id);
+    EXPECT_EQ(published[0].serverId, QStringLiteral("f"));
+
+    // A delete of a path without a record changes and publishes nothing.
+    const SyncRecords before = all();
+    handle(WatchEvent::remove(QStringLiteral("Note\\missing.pdf")));
+    EXPECT_EQ(all(), before);
+    EXPECT_EQ(published.size(), 1u);
+}
+
+TEST_F(ChangeIntakeTest, DeletedFilesKeepTheirRecordsAndComeBack) {
+    const SyncRecord unsynced = insert({.path = QStringLiteral("Note\\local.pdf")});
+    const SyncRecord synced = insert({.path = QStringLiteral("Note\\synced.pdf"), .serverId = QStringLiteral("s9"), .lastMd5 = QStringLiteral("m")});
+    handle(WatchEvent::remove(QStringLiteral("Note\\local.pdf")));
+    handle(WatchEvent::remove(QStringLiteral("Note\\synced.pdf")));
+    SyncRecords rows = all();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, unsynced.id);
+    EXPECT_EQ(rows[0].path, std::nullopt);
+    EXPECT_EQ(rows[0].deletePath, QStringLiteral("Note\\local.pdf"));
+
+    published.clear();
+    handle(WatchEvent::create(QStringLiteral("Note\\synced.pdf"), false));
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].id, synced.id);
+    EXPECT_EQ(published[0].serverId, QStringLiteral("s9"));
+    EXPECT_EQ(published[0].path, QStringLiteral("Note\\synced.pdf"));
+}
+
+TEST_F(ChangeIntakeTest, ALateListenerGetsNothingEarlier) {
+    subscription.cancel();
+    handle(WatchEvent::create(QStringLiteral("Note\\early.pdf"), false));
+    SyncRecords late;
+    const BroadcastSubscription listening =
+        FileChangeManager::instance().events().listen([&late](const SyncRecord& record) { late.push_back(record); });
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(late.empty());
+    handle(WatchEvent::create(QStringLiteral("Note\\later.pdf"), false));
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].path, QStringLiteral("Note\\later.pdf"));
+}
+
+}  // namespace
+}  // namespace iw::file_sync::test

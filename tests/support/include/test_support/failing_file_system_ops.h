@@ -1,0 +1,92 @@
+#pragma once
+// A file system for tests that fails chosen operations on chosen paths (tests run as root, so
+// permission errors exist only this way). It installs itself as the process's file system for
+// its lifetime.
+
+#include "lib_base/sync_directory/file_system_ops.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace iw::test {
+
+// The POSIX file system, except that chosen (operation, path) pairs fail with a chosen errno.
+// An empty path fails the operation everywhere. Two-path operations match their first path.
+class FailingFileSystemOps final : public PosixFileSystemOps {
+public:
+    FailingFileSystemOps() { setFileSystemOps(this); }
+    ~FailingFileSystemOps() override { setFileSystemOps(nullptr); }
+
+    void failOn(FsOp op, const QString& path, int code) {
+        std::lock_guard lock(mutex_);
+        failures_[{op, path}] = code;
+    }
+    void clearFailures() {
+        std::lock_guard lock(mutex_);
+        failures_.clear();
+    }
+
+    EntryInfo stat(const QString& path, LinkMode links) const override {
+        check(FsOp::stat, path);
+        return PosixFileSystemOps::stat(path, links);
+    }
+    std::vector<DirEntry> list(const QString& folder) const override {
+        check(FsOp::list, folder);
+        return PosixFileSystemOps::list(folder);
+    }
+    void writeFile(const QString& path, const QByteArray& bytes) override {
+        check(FsOp::write, path);
+        PosixFileSystemOps::writeFile(path, bytes);
+    }
+    void replaceFile(const QString& path, const QByteArray& bytes) override {
+        check(FsOp::write, path);
+        PosixFileSystemOps::replaceFile(path, bytes);
+    }
+    QByteArray readFile(const QString& path) const override {
+        check(FsOp::read, path);
+        return PosixFileSystemOps::readFile(path);
+    }
+    bool isPrefixOf(const QString& part, const QString& whole) const override {
+        check(FsOp::read, part);
+        return PosixFileSystemOps::isPrefixOf(part, whole);
+    }
+    void removeFile(const QString& path) override {
+        check(FsOp::removeFile, path);
+        PosixFileSystemOps::removeFile(path);
+    }
+    void removeDirectory(const QString& path) override {
+        check(FsOp::removeDirectory, path);
+        PosixFileSystemOps::removeDirectory(path);
+    }
+    void makeDirectory(const QString& path) override {
+        check(FsOp::makeDirectory, path);
+        PosixFileSystemOps::makeDirectory(path);
+    }
+    void rename(const QString& from, const QString& to) override {
+        check(FsOp::rename, from);
+        PosixFileSystemOps::rename(from, to);
+    }
+    void copyFile(const QString& from, const QString& to) override {
+        check(FsOp::copy, from);
+        PosixFileSystemOps::copyFile(from, to);
+    }
+    void moveToTrash(const QString& path) override {
+        check(FsOp::trash, path);
+        PosixFileSystemOps::moveToTrash(path);
+    }
+
+private:
+    void check(FsOp op, const QString& path) const {
+        std::lock_guard lock(mutex_);
+        for (const QString& key : {path, QString()}) {
+            const auto found = failures_.find({op, key});
+            if (found != failures_.end()) throw FileSystemError(op, path, found->second);
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::map<std::pair<FsOp, QString>, int> failures_;
+};
+
+}  // namespace iw::test
