@@ -38,12 +38,16 @@ public:
 enum class Permanence { pageBound, permanent };
 enum class RemoveMode { normal, force };
 
+// Outside the registry so that its member initialisers are complete where the registry's
+// default arguments use them (clang refuses a nested aggregate there).
+struct DependencyOptions {
+    QString tag;
+    Permanence permanence = Permanence::pageBound;
+};
+
 class DependencyRegistry {
 public:
-    struct Options {
-        QString tag;
-        Permanence permanence = Permanence::pageBound;
-    };
+    using Options = DependencyOptions;
 
     DependencyRegistry() = default;
     DependencyRegistry(const DependencyRegistry&) = delete;

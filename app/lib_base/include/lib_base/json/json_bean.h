@@ -31,6 +31,10 @@ struct Field {
     std::optional<T> B::*member;
 };
 
+// Spelled out for compilers without deduction from aggregate initialisation (clang 16).
+template <class B, class T>
+Field(const char*, std::optional<T> B::*) -> Field<B, T>;
+
 #define IW_FIELD(Bean, member) ::iw::json::Field{#member, &Bean::member}
 
 namespace json_detail {
