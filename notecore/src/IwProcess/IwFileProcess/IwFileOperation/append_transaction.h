@@ -16,6 +16,7 @@
 // Leaving the scope without a successful commit rolls back, by path, whether or not a writer
 // has already closed the stream.
 
+#include "IwProcess/iwprocessglobal/edit_file_checks.h"
 #include "IwProcess/iwprocessglobal/edit_rollback.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 #include "adapter/wfile_lock.h"
@@ -61,6 +62,7 @@ private:
     std::int64_t start_ = 0;
     std::optional<ExclusiveFileLock> lock_;
     std::optional<RollbackRecord> record_;  // written: opened, neither committed nor rolled back
+    std::optional<EditBaseline> baseline_;  // what the check before the edit read of the file
 };
 
 }  // namespace notecore
