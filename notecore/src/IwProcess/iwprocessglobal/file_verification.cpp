@@ -197,10 +197,4 @@ bool verifyFileUseful(const char* path) {
     return true;
 }
 
-bool isSoundCurrentFile(const char* path) {
-    if (readFileTypeAndVersion(path) == kCurrentFileVersion && verifyFileUseful(path)) return true;
-    NOTE_LOG(ERROR) << "file is not a sound current file";
-    return false;
-}
-
 }  // namespace notecore

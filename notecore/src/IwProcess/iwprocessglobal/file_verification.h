@@ -22,8 +22,4 @@ bool verifyFileUsefulWithVersion(const char* path, std::string_view version);
 // before trusting a file of any version as a copy.
 bool verifyFileUseful(const char* path);
 
-// A file that an edit in place may change: of the current version and sound at it (logs
-// "file is not a sound current file" otherwise). Legacy, older, newer and damaged files fail.
-bool isSoundCurrentFile(const char* path);
-
 }  // namespace notecore

@@ -1,7 +1,7 @@
 #include "IwProcess/IwFileProcess/IwFileOperation/append_transaction.h"
 
 #include "IwProcess/iwprocessglobal/file_tail.h"
-#include "IwProcess/iwprocessglobal/file_verification.h"
+#include "IwProcess/iwprocessglobal/edit_file_checks.h"
 #include "log/note_log.h"
 
 namespace notecore {
@@ -22,7 +22,8 @@ AppendOpen AppendTransaction::open() {
         end();
         return AppendOpen::OpenFailed;
     }
-    if (!isSoundCurrentFile(path_.c_str())) {
+    baseline_ = checkBeforeEdit(path_.c_str());
+    if (!baseline_) {
         end();
         return AppendOpen::TailFailed;
     }
@@ -51,7 +52,7 @@ bool AppendTransaction::commit() {
         rollBack();
         return false;
     }
-    if (!verifyFileUseful(path_.c_str())) {
+    if (!checkAfterEdit(path_.c_str(), *baseline_, start_)) {
         NOTE_LOG(ERROR) << "edited file does not verify, rolled back";
         rollBack();
         return false;
@@ -75,6 +76,7 @@ void AppendTransaction::rollBack() {
 
 void AppendTransaction::end() {
     record_.reset();
+    baseline_.reset();
     lock_.reset();
 }
 

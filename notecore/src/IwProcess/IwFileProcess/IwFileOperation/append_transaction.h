@@ -3,9 +3,11 @@
 // was. The edit writes its blocks, a new footer and a new tail after the old end; if anything
 // fails before the new tail is on the device, or the result does not verify, the file is cut
 // back to the old end and synced, so the old footer and tail are the file's last bytes again and
-// the file reads as before. The transaction holds the file's lock from open to its end and keeps
-// a rollback record beside the file meanwhile (`edit_rollback.h`), so a process killed mid-edit
-// leaves a file that the next open puts back as it was.
+// the file reads as before. Both checks, before the first byte and after the sync, read only the
+// header, the tails, the footers and the appended blocks (`edit_file_checks.h`). The
+// transaction holds the file's lock from open to its end and keeps a rollback record beside the
+// file meanwhile (`edit_rollback.h`), so a process killed mid-edit leaves a file that the next
+// open puts back as it was.
 //
 //     AppendTransaction append(path);
 //     if (const auto opened = append.open(); opened != AppendOpen::Opened) return ...;
@@ -16,6 +18,7 @@
 // Leaving the scope without a successful commit rolls back, by path, whether or not a writer
 // has already closed the stream.
 
+#include "IwProcess/iwprocessglobal/edit_file_checks.h"
 #include "IwProcess/iwprocessglobal/edit_rollback.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 #include "adapter/wfile_lock.h"
@@ -47,9 +50,9 @@ public:
     IwStream& stream() { return stream_; }
     // The end of the file before the first appended byte: the offset of the first new block.
     std::int64_t startOffset() const { return start_; }
-    // Flushes, syncs and closes the stream, then verifies the file. False after a failure or a
-    // result that does not verify, which roll back; also false when the stream was closed by a
-    // failing writer.
+    // Flushes, syncs and closes the stream, then checks what the edit wrote (checkAfterEdit).
+    // False after a failure or a result that does not pass the check, which roll back; also
+    // false when the stream was closed by a failing writer.
     bool commit();
 
 private:
@@ -61,6 +64,7 @@ private:
     std::int64_t start_ = 0;
     std::optional<ExclusiveFileLock> lock_;
     std::optional<RollbackRecord> record_;  // written: opened, neither committed nor rolled back
+    std::optional<EditBaseline> baseline_;  // what the check before the edit read of the file
 };
 
 }  // namespace notecore
