@@ -1,3 +1,4 @@
+#include "plugin_note/note_routes.h"
 #include "file_explorer/file_routes.h"
 
 #include "file_explorer/file_kind.h"
@@ -36,7 +37,7 @@ routing::RouteTable fileExplorerPages() {
         standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
         standInRoute(QStringLiteral("/fileViewPage"), QStringLiteral("FileReaderPage")),
         standInRoute(QStringLiteral("/recentPage"), QStringLiteral("RecentFilePage")),
-        standInRoute(QStringLiteral("/noteMainView"), QStringLiteral("NoteMainPage")),
+        plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
         standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
         documentRoute(QStringLiteral("/doc_pdfView"), QStringLiteral("PDFPage")),
         documentRoute(QStringLiteral("/doc_epubView"), QStringLiteral("EPubPage")),

@@ -17,7 +17,7 @@
 #include "app/my_app.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
-#include "plugin_note/note_controller.h"
+#include "plugin_note/activity/controllers/note_controller.h"
 #include "services/app_database_service.h"
 #include "sync/sync_overlay_bridge.h"
 #include "ui/home/window_channel.h"
