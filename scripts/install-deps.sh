@@ -31,8 +31,8 @@ packages=(
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  # libFuzzer targets, built only with clang (optional; CI does not run them)
-  clang-14 libclang-rt-14-dev
+  # libFuzzer targets of the note library, built with clang (the fuzz preset)
+  clang-16 libclang-rt-16-dev
   # Programs the tests call
   openssl sqlcipher sqlite3 unzip tzdata xvfb
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests

@@ -1,5 +1,6 @@
 // Taking pages over from another note, into an existing note or a new one.
 
+#include "IwProcess/IwDataProcess/iw_data_save.h"
 #include "morvo_iw/context_registry.h"
 #include "note_fixture/temp_folder.h"
 #include "notecore/notecore.h"
@@ -117,6 +118,41 @@ TEST_F(CrossFileCopy, AMissingDestinationIsMadeOfTheSourcesModel) {
     EXPECT_TRUE(verifyNoteFileUseful(made.c_str()));
     EXPECT_EQ(test::readFeature(made).APPLY_EQUIPMENT, "HERON");
     test::expectPagesShow(made, from, {2, 5, 9});
+}
+
+// The strokes of a page copied into another note are numbered from 1, as a new page's strokes
+// are, and every reference names the same stroke as before; a reference to a stroke the page
+// no longer holds is dropped, where it would otherwise come to name another one.
+TEST_F(CrossFileCopy, CopiedStrokesAreNumberedForTheNewPageWithTheirReferences) {
+    iw::test::buildPagedNote(sourcePlan()).file.writeFile(source);
+    TrailList strokes = test::readPage(source, 2).m_trails;
+    ASSERT_EQ(strokes.size(), 1u);
+    strokes.resize(4, strokes.front());
+    const std::int32_t numbers[] = {4, 7, 9, 12};
+    for (std::size_t index = 0; index < strokes.size(); ++index) strokes[index].m_trailNumInPage = numbers[index];
+    strokes[1].m_controlNums = {4, 8, 12};  // 8 was erased and is gone
+    strokes[2].m_reservedNums = {7};
+    strokes[2].m_reservedIndex = 12;
+    strokes[3].m_reservedIndex = -1;
+    std::uint8_t flag = 0;
+    std::int32_t saves = 0;
+    ASSERT_TRUE(saveNotePath(source, 2, strokes, DirtyPair{flag, saves}, false));
+    iw::test::buildPagedNote(destinationPlan("style_grid")).file.writeFile(destination);
+
+    for (const int operation : {0, 1}) {
+        ASSERT_TRUE(copy({2}, destination, 1, operation));
+        const TrailList copied = test::readPage(destination, 1).m_trails;
+        ASSERT_EQ(copied.size(), strokes.size());
+        std::vector<std::int32_t> copiedNumbers;
+        for (const TrailContainer& stroke : copied) copiedNumbers.push_back(stroke.m_trailNumInPage);
+        EXPECT_THAT(copiedNumbers, testing::ElementsAre(1, 2, 3, 4));
+        EXPECT_THAT(copied[1].m_controlNums, testing::ElementsAre(1, 4));
+        EXPECT_THAT(copied[2].m_reservedNums, testing::ElementsAre(2));
+        EXPECT_EQ(copied[2].m_reservedIndex, 4);
+        EXPECT_EQ(copied[3].m_reservedIndex, -1);
+        EXPECT_TRUE(copied[0].m_points == strokes[0].m_points);
+    }
+    EXPECT_EQ(test::readPage(source, 2).m_trails, strokes);  // the source keeps its numbers
 }
 
 TEST_F(CrossFileCopy, RefusedCalls) {

@@ -103,6 +103,7 @@ TEST_F(HorizontalMarkPageTest, TurnsOnlyListedUprightPagesAndClearsTheRequest) {
         const bool hasMainLayer = i < 2;
         EXPECT_EQ(page.strokes[0].m_renderFlag, hasMainLayer ? 1 : 0);
         EXPECT_EQ(page.strokes[0].disableAreaList.empty(), hasMainLayer);
+        EXPECT_EQ(page.strokes[0].m_trailNumInPage, 10 * static_cast<std::int32_t>(i + 1));  // its own number
     }
 
     const std::string rewritten = iw::test::readFileBytes(path);

@@ -104,8 +104,6 @@ void applyStepToStrokes(std::string_view step, std::vector<TrailList>& pages) {
         if (step == "updateMark15") {
             for (TrailContainer& trail : strokes) upgradeTrailColor(trail);
         }
-        std::int32_t number = 0;
-        for (TrailContainer& trail : strokes) trail.m_trailNumInPage = number++;
     }
 }
 

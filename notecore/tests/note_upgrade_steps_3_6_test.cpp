@@ -122,7 +122,6 @@ void expectRewrite(const test::NoteSnapshot& source, const std::string& path, st
         EXPECT_EQ(page.fiveStars, fiveStarsFromStrokes ? made : kept);
     }
     test::NoteSnapshot expected = source;
-    test::numberStrokesInPageOrder(expected);
     clearCheckedParts(expected);
     clearCheckedParts(after);
     test::expectSameContent(expected, after);

@@ -58,6 +58,8 @@ struct LayoutCase {
     StrokeBlockForm form;
     Step step;
     std::vector<std::int32_t> page1Ids;  // written by hand from the layout's passes
+    // As stored; the 0001 layout stores none, so its strokes are numbered as new ones.
+    std::vector<std::int32_t> page1Numbers;
     std::int32_t fiveStarThickness;
     std::vector<std::string> fiveStars;
 };
@@ -95,14 +97,15 @@ TEST_P(UpgradeStepEndToEnd, RewritesEveryBlockInThe20200007Layout) {
     EXPECT_EQ(takeFiveStars(after.pages[0]), c.fiveStars);
     takeFiveStars(before.pages[0]);
     before.footerKeys = after.footerKeys;  // formed anew, checked above
-    test::numberStrokesInPageOrder(before);
     for (test::PageSnapshot& page : after.pages) EXPECT_TRUE(takeFiveStars(page).size() <= 1);
     test::expectSameContent(before, after);
 
     const TrailList& strokes = after.pages[0].strokes;
     ASSERT_EQ(idsOf(strokes), c.page1Ids);
+    std::vector<std::int32_t> numbers;
+    for (const TrailContainer& stroke : strokes) numbers.push_back(stroke.m_trailNumInPage);
+    EXPECT_EQ(numbers, c.page1Numbers);
     for (std::size_t index = 0; index < strokes.size(); ++index) {
-        EXPECT_EQ(strokes[index].m_trailNumInPage, static_cast<std::int32_t>(index));
         if (strokes[index].pageNum == kFiveStar) {
             EXPECT_EQ(strokes[index].m_thickness, c.fiveStarThickness);
         }
@@ -114,12 +117,12 @@ TEST_P(UpgradeStepEndToEnd, RewritesEveryBlockInThe20200007Layout) {
 INSTANTIATE_TEST_SUITE_P(
     OldestLayouts, UpgradeStepEndToEnd,
     testing::Values(LayoutCase{"Layout0001", "IW_FILE_VER_20200001", StrokeLayout::Layout0001,
-                               StrokeBlockForm::CountFirst, updateFile1, {kFiveStar, kOther}, 100, {kStarEntry}},
+                               StrokeBlockForm::CountFirst, updateFile1, {kFiveStar, kOther}, {1, 2}, 100, {kStarEntry}},
                     LayoutCase{"Layout0002", "IW_FILE_VER_20200002", StrokeLayout::Layout0002,
-                               StrokeBlockForm::CountFirst, updateFile1, {kOther}, 7, {}},
+                               StrokeBlockForm::CountFirst, updateFile1, {kOther}, {40}, 7, {}},
                     LayoutCase{"Layout016", "IW_FILE_VER_20200003", StrokeLayout::Layout016,
-                               StrokeBlockForm::LengthFirst, updateFile2, {kBlack, kWhiteOver, kFiveStar, kOther}, 7,
-                               {kStarEntry}}),
+                               StrokeBlockForm::LengthFirst, updateFile2, {kBlack, kWhiteOver, kFiveStar, kOther},
+                               {10, 20, 30, 40}, 7, {kStarEntry}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 // An original rectangle of one field ("none") still gives the entry a key: the missing second

@@ -195,24 +195,26 @@ TEST(OldStrokeLoader0001, StopFlagGives52AndStaysSet) {
     EXPECT_THAT(log.messages(google::GLOG_ERROR), Contains("user stop file update at this time"));
 }
 
-TEST(OldStrokeLoader016, DropsErasedAndEraserStrokesAndNumbersWithoutGaps) {
+TEST(OldStrokeLoader016, DropsErasedAndEraserStrokesAndKeepsTheNumbersOfTheRest) {
     const TempFolder folder;
     const LoaderCase& c = loaderCases()[2];
-    StrokeFields erased = strokeAt(300);
-    erased.statusValues[0] = -1;
-    StrokeFields eraser = strokeAt(400);
-    eraser.penType = 3;
-    const BlockFile block = writeBlock(
-        folder, c,
-        iw::test::plainTotalPath({StrokeRecord(strokeAt(100), c.layout).bytes(), StrokeRecord(erased, c.layout).bytes(),
-                                  StrokeRecord(eraser, c.layout).bytes(), StrokeRecord(strokeAt(200), c.layout).bytes()}));
+    std::vector<StrokeFields> strokes = {strokeAt(100), strokeAt(300), strokeAt(400), strokeAt(200)};
+    strokes[1].statusValues[0] = -1;
+    strokes[2].penType = 3;
+    std::vector<std::string> records;
+    for (std::size_t index = 0; index < strokes.size(); ++index) {
+        strokes[index].statusValues[2] = static_cast<std::int32_t>(index + 1);  // number in page
+        records.push_back(StrokeRecord(strokes[index], c.layout).bytes());
+    }
+    const BlockFile block = writeBlock(folder, c, iw::test::plainTotalPath(records));
     TrailList trails;
     std::int32_t count = 0;
     ASSERT_EQ(loadTotalPath_016(block.path, block.offset, trails, count), 0);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(trails[0].m_points.front().x, 100);
+    EXPECT_EQ(trails[0].m_trailNumInPage, 1);
     EXPECT_EQ(trails[1].m_points.front().x, 200);
-    EXPECT_EQ(trails[1].m_trailNumInPage, 1);
+    EXPECT_EQ(trails[1].m_trailNumInPage, 4);
 }
 
 // The title text of the 011 layout comes from the stroke's first two points: a text made from a

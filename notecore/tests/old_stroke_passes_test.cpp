@@ -13,7 +13,8 @@
 namespace notecore {
 namespace {
 
-// A stroke named by its id (kept in pageNum, which no pass touches).
+// A stroke named by its id (kept in pageNum, which no pass touches), numbered ten times its id:
+// the passes keep every stroke's number.
 struct Sketch {
     std::int32_t id = 0;
     std::int32_t colour = 0;
@@ -38,6 +39,7 @@ TrailContainer strokeOf(const Sketch& sketch) {
     trail.m_groupNest = sketch.nest;
     trail.trailNum = sketch.trailNum;
     trail.m_thickness = 7;
+    trail.m_trailNumInPage = 10 * sketch.id;
     trail.m_points = sketch.points;
     if (sketch.fiveStar) trail.m_recogResult.predictName = kFiveStarsName;
     return trail;
@@ -118,52 +120,52 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PassCase{"WhiteOverEarlierBlackRemovesBoth", layout0002Page,
                  {{.id = 1}, {.id = 2, .colour = kWhite}, {.id = 3, .points = kOtherPath}},
-                 {{3, 0, 0, 7, kKept, 0}}},
+                 {{3, 0, 0, 7, kKept, 30}}},
         PassCase{"BlackOverEarlierWhiteKeepsBlack", layout0002Page,
                  {{.id = 1, .colour = kWhite}, {.id = 2}},
-                 {{2, 0, 0, 7, kKept, 0}}},
+                 {{2, 0, 0, 7, kKept, 20}}},
         PassCase{"WhiteOverWhiteKeepsTheLater", layout0001Page,
                  {{.id = 1, .colour = kWhite}, {.id = 2, .colour = kWhite}, {.id = 3, .points = kOtherPath}},
-                 {{2, 0, 0, 7, kKept, 0}, {3, 0, 0, 7, kKept, 1}}},
+                 {{2, 0, 0, 7, kKept, 20}, {3, 0, 0, 7, kKept, 30}}},
         PassCase{"ClearingStrokeLastEmptiesThe0001Page", layout0001Page,
                  {{.id = 1}, {.id = 2, .layer = 2}, {.id = 3, .trailNum = kClearingMark}},
                  {}},
         PassCase{"ClearingStrokeKeepsOnlyWhatFollows", layout0001Page,
                  {{.id = 1}, {.id = 2, .trailNum = kClearingMark}, {.id = 3, .points = kOtherPath}},
-                 {{3, 0, 0, 7, kKept, 0}}},
+                 {{3, 0, 0, 7, kKept, 30}}},
         PassCase{"ClearingStrokeLastEmptiesOnlyItsOwn0002Layer", layout0002Page,
                  {{.id = 1}, {.id = 2, .layer = 1}, {.id = 3, .layer = 1, .trailNum = kClearingMark}},
-                 {{1, 0, 0, 7, kKept, 0}}},
+                 {{1, 0, 0, 7, kKept, 10}}},
         PassCase{"StrokeOfAnUnknownLayerJoinsThePreviousLayer", layout0002Page,
                  {{.id = 1, .layer = 2}, {.id = 2, .layer = 7, .points = kOtherPath}, {.id = 3}},
-                 {{3, 0, 0, 7, kKept, 0}, {1, 2, 0, 7, kKept, 0}, {2, 2, 0, 7, kKept, 1}}},
+                 {{3, 0, 0, 7, kKept, 30}, {1, 2, 0, 7, kKept, 10}, {2, 2, 0, 7, kKept, 20}}},
         PassCase{"ErasedStrokesLeaveAndErasersAreMarked", layout0002Page,
                  {{.id = 1, .status = -1}, {.id = 2, .pen = 3, .points = kOtherPath}},
-                 {{2, 0, 0, 7, kTakenEraserMark, 0}}},
+                 {{2, 0, 0, 7, kTakenEraserMark, 20}}},
         PassCase{"MainLayerFiveStarDroppedBy0002", layout0002Page,
                  {{.id = 1, .fiveStar = true}, {.id = 2, .layer = 1, .fiveStar = true, .points = kOtherPath}},
-                 {{2, 1, 0, 7, kKept, 0}}},
+                 {{2, 1, 0, 7, kKept, 20}}},
         PassCase{"MainLayerFiveStarThickenedBy0001", layout0001Page,
                  {{.id = 1, .fiveStar = true}, {.id = 2, .layer = 3, .fiveStar = true, .points = kOtherPath}},
-                 {{1, 0, 0, kMainLayerFiveStarThickness, kKept, 0}, {2, 3, 0, 7, kKept, 1}}},
+                 {{1, 0, 0, kMainLayerFiveStarThickness, kKept, 10}, {2, 3, 0, 7, kKept, 20}}},
         PassCase{"HidingPassMarksWhiteStrokesOpeningGroups", hidingPass,
                  {{.id = 1},
                   {.id = 2, .colour = kWhite, .group = 5, .nest = 1},
                   {.id = 3, .group = 5, .nest = 1},
                   {.id = 4, .colour = kWhite, .group = 5, .nest = 1},
                   {.id = 5, .colour = kWhite, .layer = 1, .group = 7}},
-                 {{1, 0, 0, 7, kKept, 0},
-                  {2, 0, kHiddenStatus, 7, kKept, 0},
-                  {3, 0, 0, 7, kKept, 0},
-                  {4, 0, 0, 7, kKept, 0},
-                  {5, 1, kHiddenStatus, 7, kKept, 0}}},
+                 {{1, 0, 0, 7, kKept, 10},
+                  {2, 0, kHiddenStatus, 7, kKept, 20},
+                  {3, 0, 0, 7, kKept, 30},
+                  {4, 0, 0, 7, kKept, 40},
+                  {5, 1, kHiddenStatus, 7, kKept, 50}}},
         PassCase{"CompactionKeepsErasersWhileNothingIsErased", compaction,
                  {{.id = 1, .pen = 3}, {.id = 2, .pen = 4}, {.id = 3, .pen = -3}, {.id = 4}},
-                 {{1, 0, 0, 7, kKept, 0}, {2, 0, 0, 7, kKept, 0}, {3, 0, 0, 7, kKept, 0}, {4, 0, 0, 7, kKept, 0}}},
+                 {{1, 0, 0, 7, kKept, 10}, {2, 0, 0, 7, kKept, 20}, {3, 0, 0, 7, kKept, 30}, {4, 0, 0, 7, kKept, 40}}},
         PassCase{"CompactionDropsErasersOnceOneStrokeIsErased", compaction,
                  {{.id = 1, .pen = 3}, {.id = 2, .pen = 4}, {.id = 3, .pen = -3}, {.id = 4},
                   {.id = 5, .status = kHiddenStatus}, {.id = 6}},
-                 {{4, 0, 0, 7, kKept, 0}, {6, 0, 0, 7, kKept, 1}}}),
+                 {{4, 0, 0, 7, kKept, 40}, {6, 0, 0, 7, kKept, 60}}}),
     [](const testing::TestParamInfo<PassCase>& info) { return info.param.name; });
 
 TEST(OldStrokePasses, StopRequestEndsTheWhiteOverPassWithOutputUntouched) {
@@ -172,7 +174,7 @@ TEST(OldStrokePasses, StopRequestEndsTheWhiteOverPassWithOutputUntouched) {
         TrailList output = strokesOf({{.id = 9}});
         const WhiteOverRules rules{.stopRequested = [&] { return ++asked == stopAt; }};
         EXPECT_FALSE(appendAfterWhiteOver(strokesOf({{.id = 1}, {.id = 2, .colour = kWhite}}), output, rules));
-        EXPECT_EQ(outcomesOf(output), (std::vector<Outcome>{{9, 0, 0, 7, kKept, 0}})) << stopAt;
+        EXPECT_EQ(outcomesOf(output), (std::vector<Outcome>{{9, 0, 0, 7, kKept, 90}})) << stopAt;
     }
 }
 

@@ -139,7 +139,6 @@ TEST_F(RewriteFrame, RewritesTheNoteWithTheFramesBlocks) {
                                                                       std::string(white.begin(), white.end())}));
     before.styles = after.styles;
     before.footerKeys = after.footerKeys;
-    test::numberStrokesInPageOrder(before);
     for (std::size_t number = 0; number < before.pages.size(); ++number) {
         before.pages[number].values.clear();
         after.pages[number].values.clear();

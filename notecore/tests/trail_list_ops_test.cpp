@@ -178,23 +178,22 @@ TEST(TrailListGroupFixup, Cases) {
     const struct {
         const char* name;
         TrailList trails;
-        Numbers kept;  // the original numbers of the strokes left
-        Numbers renumbered;
+        Numbers kept;  // the strokes left, by their numbers, which they keep
     } cases[] = {
-        {"leading eraser line of layer 0", {stroke(5, in(0, 0, 0, true)), stroke(6), stroke(7)}, {6, 7}, {0, 1}},
+        {"leading eraser line of layer 0", {stroke(5, in(0, 0, 0, true)), stroke(6), stroke(7)}, {6, 7}},
         {"leading eraser lines of layers 2 and 3",
          {stroke(5, in(2, 0, 0, true)), stroke(6, in(3, 0, 0, true)), stroke(7, in(2, 0, 0)), stroke(8, in(3, 0, 0))},
-         {7, 8}, {0, 1}},
+         {7, 8}},
         {"a live stroke of another layer ends every layer's lead",
-         {stroke(5, in(0, 0, 0)), stroke(6, in(1, 0, 0, true)), stroke(7, in(1, 0, 0))}, {5, 6, 7}, {5, 6, 7}},
+         {stroke(5, in(0, 0, 0)), stroke(6, in(1, 0, 0, true)), stroke(7, in(1, 0, 0))}, {5, 6, 7}},
         {"a new layer led by an eraser line of group 2",
-         {stroke(5, in(0, 0, 0)), stroke(6, in(1, 2, 0, true)), stroke(7, in(1, 2, 0))}, {5, 7}, {0, 1}},
+         {stroke(5, in(0, 0, 0)), stroke(6, in(1, 2, 0, true)), stroke(7, in(1, 2, 0))}, {5, 7}},
         {"a group led by an eraser line",
          {stroke(5, in(0, 0, 0)), stroke(6, in(0, 3, 1, true)), stroke(7, in(0, 3, 1)), stroke(8, in(0, 3, 1, true))},
-         {5, 7, 8}, {0, 1, 2}},
-        {"a clean list keeps its numbers", {stroke(4), stroke(9)}, {4, 9}, {4, 9}},
-        {"a negative status is dropped and renumbers", {stroke(4), stroke(9, [](auto& t) { t.m_trailStatus = -1; }), stroke(12)},
-         {4, 12}, {0, 1}},
+         {5, 7, 8}},
+        {"a clean list keeps its numbers", {stroke(4), stroke(9)}, {4, 9}},
+        {"a negative status is dropped, the others keep their numbers",
+         {stroke(4), stroke(9, [](auto& t) { t.m_trailStatus = -1; }), stroke(12)}, {4, 12}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -203,7 +202,7 @@ TEST(TrailListGroupFixup, Cases) {
         Numbers kept;
         for (const TrailContainer& trail : trails) kept.push_back(trail.trailNum);
         EXPECT_EQ(kept, row.kept);
-        EXPECT_EQ(numbersOf(trails), row.renumbered);
+        EXPECT_EQ(numbersOf(trails), row.kept);
         TrailList untouched = row.trails;
         trailListGroupFixup(untouched, false);
         EXPECT_EQ(untouched, row.trails);

@@ -26,10 +26,12 @@ inline std::string layerBitmap(std::uint64_t inkAt) {
     return RleStreamBuilder().run(0xFF, inkAt).run(0x00, 40).run(0xFF, kPagePixels - inkAt - 40).bytes();
 }
 
-// Strokes named by pageNum, which every layout stores and no pass changes.
+// Strokes named by pageNum, which every layout stores and no pass changes, numbered ten times
+// their id where the layout stores a number.
 inline StrokeFields stroke(std::int32_t id, std::vector<std::array<std::int32_t, 2>> points, std::int32_t colour = 0) {
     StrokeFields fields;
     fields.pageNum = id;
+    fields.statusValues[2] = 10 * id;
     fields.penType = 1;
     fields.penColor = colour;
     fields.thickness = 7;

@@ -196,13 +196,6 @@ std::vector<unsigned char> decodePagePixels(const std::vector<unsigned char>& bi
     return decodedPixels(layer, version);
 }
 
-void numberStrokesInPageOrder(NoteSnapshot& snapshot) {
-    for (PageSnapshot& page : snapshot.pages) {
-        std::int32_t number = 0;
-        for (TrailContainer& trail : page.strokes) trail.m_trailNumInPage = number++;
-    }
-}
-
 void expectSameContent(const NoteSnapshot& expected, const NoteSnapshot& actual) {
     EXPECT_TRUE(expected.feature == actual.feature) << "FILE_FEATURE differs";
     EXPECT_EQ(expected.footerKeys, actual.footerKeys);

@@ -61,10 +61,6 @@ NoteSnapshot readNoteSnapshot(const std::string& path);
 // test failure) when it does not decode.
 std::vector<unsigned char> decodePagePixels(const std::vector<unsigned char>& bitmap, std::string_view version);
 
-// Numbers each page's strokes 0, 1, 2, ... as a rewrite writes them (the loaders of some old
-// layouts leave gaps).
-void numberStrokesInPageOrder(NoteSnapshot& snapshot);
-
 // Field by field: FILE_FEATURE, footer keys, styles, keywords, titles, links, and per page its values, layers and
 // strokes (every stroke field).
 void expectSameContent(const NoteSnapshot& expected, const NoteSnapshot& actual);

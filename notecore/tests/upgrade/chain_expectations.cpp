@@ -6,6 +6,7 @@
 #include "IwProcess/IwFileProcess/iwdatafile/layer_regrouping.h"
 #include "IwProcess/IwFileProcess/iwdatafile/title_redraw.h"
 #include "IwProcess/IwFileProcess/iwupdatefile/mark15_page.h"
+#include "IwProcess/iwgenericsfunction/eraser_lines.h"
 #include "IwProcess/iwgenericsfunction/five_star_strokes.h"
 #include "IwProcess/iwgenericsfunction/rect_text.h"
 #include "IwProcess/iwgenericsfunction/trail_upgrades.h"
@@ -179,7 +180,12 @@ void expectPage(PageSnapshot& page, int pageNumber, const std::vector<IwTitleFea
     if (before(from, "IW_FILE_VER_20210010")) {
         for (TrailContainer& stroke : page.strokes) stroke.toMarkerColor();
     }
-    for (const IwTitleFeature& title : titles) page.strokes.push_back(titleStrokeFromRecord(title, pageNumber, kMaxX, kMaxY));
+    // Title strokes are new strokes: numbered on from the page's own.
+    for (const IwTitleFeature& title : titles) {
+        TrailContainer stroke = titleStrokeFromRecord(title, pageNumber, kMaxX, kMaxY);
+        stroke.m_trailNumInPage = nextTrailNumber(page.strokes);
+        page.strokes.push_back(std::move(stroke));
+    }
     upgradeKindsAndColours(page.strokes, from);
     for (LayerSnapshot& layer : page.layers) {
         if (layer.key == "MAINLAYER" && !titles.empty()) drawTitles(layer, titles);
@@ -261,7 +267,6 @@ NoteSnapshot expectedNoteAfterChain(const NoteSnapshot& source, const std::vecto
         PageSnapshot& page = expected.pages[number];
         expectPage(page, pageNumber, pageTitles, styleBytes(expected, valueOf(page.values, "PAGESTYLE")), from);
     }
-    numberStrokesInPageOrder(expected);
     expectAnnotationsAndFooter(expected, source, from);
     return expected;
 }
@@ -287,7 +292,6 @@ NoteSnapshot expectedMarkAfterChain(const NoteSnapshot& source, std::string_view
         regroupAsOfChain(page.strokes, from);
         upgradeKindsAndColours(page.strokes, from);
     }
-    numberStrokesInPageOrder(expected);
     expected.styles.clear();
     expected.titles.clear();
     expected.outgoingLinks.clear();

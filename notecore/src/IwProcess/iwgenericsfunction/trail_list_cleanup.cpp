@@ -110,14 +110,12 @@ void markGroupLeaders(TrailList& trails) {
     }
 }
 
-void dropMarkedAndRenumber(TrailList& trails) {
+void dropMarked(TrailList& trails) {
     if (std::none_of(trails.begin(), trails.end(), [](const TrailContainer& trail) { return !isLive(trail); })) return;
     keepOnly(trails, [](const TrailContainer& trail) {
         return isLive(trail) && trail.preNum != kDroppedPreNum && trail.penType != kEraseAreaPen &&
                trail.penType != kRegionSelectionPen;
     });
-    std::int32_t number = 0;
-    for (TrailContainer& trail : trails) trail.m_trailNumInPage = number++;
 }
 
 }  // namespace
@@ -153,7 +151,7 @@ void trailListGroupFixup(TrailList& trails, bool enabled) {
         sizeBefore = trails.size();
         markLayerLeaders(trails);
         markGroupLeaders(trails);
-        dropMarkedAndRenumber(trails);
+        dropMarked(trails);
     } while (trails.size() != sizeBefore);
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::int32_t kDroppedPreNum = -3;
 void deleteTrails(TrailList& trails, bool enabled);
 
 // With enabled: removes eraser lines that lead a layer or a group, pass after pass until a
-// pass removes nothing; a pass that removes strokes numbers the rest from 0.
+// pass removes nothing. The strokes left keep their numbers, which other strokes refer to.
 void trailListGroupFixup(TrailList& trails, bool enabled);
 
 }  // namespace notecore

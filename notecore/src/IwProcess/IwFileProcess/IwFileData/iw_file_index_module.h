@@ -31,7 +31,7 @@ struct IwFileIndexItem {
     FooterRank rank;
 
     friend bool operator==(const IwFileIndexItem& first, const IwFileIndexItem& second) {
-        return first.key == second.key && first.offset == second.offset;
+        return first.key.view() == second.key.view() && first.offset == second.offset;
     }
 };
 

@@ -5,14 +5,16 @@
 #include "IwProcess/IwFileProcess/IwFileOperation/page_annotation_copy.h"
 #include "IwProcess/IwFileProcess/iw_data_file.h"
 #include "IwProcess/IwFileProcess/iwdatafile/page_block_writers.h"
-#include "IwProcess/IwFileProcess/iwdatafile/source_block.h"
+#include "IwProcess/IwFileProcess/iwdatafile/stroke_sources.h"
 #include "IwProcess/iwgenericsfunction/machine_types.h"
+#include "IwProcess/iwgenericsfunction/stroke_renumbering.h"
 #include "IwProcess/iwprocessglobal/block_writers.h"
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/feature_writers.h"
 #include "IwProcess/iwprocessglobal/file_identifiers.h"
 #include "IwProcess/iwprocessglobal/file_versions.h"
+#include "IwProcess/iwprocessglobal/total_path.h"
 #include "adapter/wfile.h"
 #include "adapter/wfile_dirs.h"
 #include "adapter/wfile_sync.h"
@@ -86,18 +88,6 @@ struct CrossCopy {
 
 std::int32_t offsetOf(IwStream& stream) { return static_cast<std::int32_t>(std::ftell(stream.get())); }
 
-// The block at offset of the source (a length word and its bytes), appended; its new offset,
-// 0 for none, in offset. 0, 17 or 18.
-std::int32_t carryBlock(CrossCopy& copy, std::int32_t& offset) {
-    if (offset == 0) return 0;
-    std::vector<unsigned char> payload;
-    if (readSourceBlock(copy.sourcePath, offset, payload) != 0) return 17;
-    offset = offsetOf(copy.append.stream());
-    if (writeDataToFile(copy.append.stream(), payload.data(), payload.size())) return 0;
-    NOTE_LOG(ERROR) << "iwfwrite error";
-    return 18;
-}
-
 // The style block the page's background names in the destination, written when it has none.
 std::int32_t styleBlockFor(CrossCopy& copy, const IwPageFeature& page, const IwLayerFeature& background,
                            std::int32_t& site) {
@@ -116,6 +106,26 @@ std::int32_t styleBlockFor(CrossCopy& copy, const IwPageFeature& page, const IwL
     if (copy.destinationIndex.addIndexModule(key, site) == 0) return 0;
     NOTE_LOG(ERROR) << "addIndexModule error";
     return 3;
+}
+
+// The page's strokes, numbered for the destination page as a new page's strokes are, appended
+// as a plain stroke block; its offset, 0 for none, in offset. 0, 17 or 18.
+std::int32_t carryStrokes(CrossCopy& copy, std::int32_t& offset) {
+    if (offset == 0) return 0;
+    TrailList strokes;
+    std::int32_t count = 0;
+    if (loadCurrentTotalPath(copy.sourcePath, offset, strokes, count) != 0) {
+        NOTE_LOG(ERROR) << "load page trails error";
+        return 17;
+    }
+    offset = 0;
+    if (strokes.empty()) return 0;
+    renumberAsNewPage(strokes);
+    const std::vector<unsigned char> payload = encodeTotalPathBlock(strokes);
+    offset = offsetOf(copy.append.stream());
+    if (writeDataToFile(copy.append.stream(), payload.data(), payload.size())) return 0;
+    NOTE_LOG(ERROR) << "iwfwrite error";
+    return 18;
 }
 
 void dropSourceOffsets(IwLayerFeature& layer) {
@@ -177,7 +187,7 @@ std::int32_t copyPage(CrossCopy& copy, IwPageFeature& page, int number) {
         NOTE_LOG(ERROR) << "writeIdTable error";
         return 18;
     }
-    if (const std::int32_t code = carryBlock(copy, page.m_totalpath)) return code;
+    if (const std::int32_t code = carryStrokes(copy, page.m_totalpath)) return code;
     const std::int32_t pageAt = offsetOf(stream);
     page.m_bglayer = backgroundAt;
     if (copy.renewIds) page.setPageId(generatePageId(true));

@@ -3,6 +3,7 @@
 #include "IwProcess/IwFileProcess/iwdatafile/old_stroke_passes.h"
 #include "IwProcess/IwFileProcess/iwdatafile/title_stroke_text.h"
 #include "IwProcess/IwFileProcess/iwdatafile/upgrade_stop.h"
+#include "IwProcess/iwgenericsfunction/eraser_lines.h"
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
@@ -42,6 +43,9 @@ struct LayoutReading {
     std::function<std::int32_t(TrailList&)> beforeClose{};
     // Runs after a good close.
     std::function<void(TrailList&)> afterClose{};
+    // The layout stores no stroke numbers: the strokes are numbered as new ones, after those
+    // the output already holds.
+    bool numbersStrokes = false;
 };
 
 constexpr std::int64_t kWord = container::kLengthWordSize;
@@ -134,7 +138,11 @@ std::int32_t loadOldStrokeBlock(const std::string& path, std::int32_t offset, co
     result = closeAfter(stream, result);
     if (result != 0) return result;
     if (reading.afterClose) reading.afterClose(trails);
-    for (TrailContainer& trail : trails) output.push_back(std::move(trail));
+    std::int32_t number = nextTrailNumber(output);
+    for (TrailContainer& trail : trails) {
+        if (reading.numbersStrokes) trail.m_trailNumInPage = number++;
+        output.push_back(std::move(trail));
+    }
     count = static_cast<std::int32_t>(output.size());
     return 0;
 }
@@ -197,6 +205,7 @@ std::int32_t loadTotalPath_0001(IwCommon& common, std::string path, std::int32_t
                 return 0;
             },
         .afterClose = hideAndCompact,
+        .numbersStrokes = true,
     };
     return loadOldStrokeBlock(path, offset, reading, trails, count);
 }
@@ -226,10 +235,9 @@ std::int32_t loadTotalPath_016(std::string path, std::int32_t offset, TrailList&
         .reader = data2Trail_016,
         .readerFailure = "data2Trail_016 error",
         .perRecord =
-            [](TrailContainer& trail, const TrailList& kept) {
+            [](TrailContainer& trail, const TrailList&) {
                 if (isDroppedWhileReading(trail)) return false;
                 convertOldColourCodes(trail);
-                trail.m_trailNumInPage = static_cast<std::int32_t>(kept.size());
                 return true;
             },
         .afterClose = hideTimedAndCompact,

@@ -13,6 +13,8 @@
 // both stay as they were. Codes: 0 (also for offset 0, with nothing read), 1 open failed,
 // 11 no memory, 17 the block does not fit in the file or a word or record cannot be read,
 // 25 close failed, 38 seek failed, 46 a record rejected, 52 stopped (0001 only).
+// Strokes keep the numbers their records store; the 0001 layout stores none, so its strokes are
+// numbered as new ones, on from the largest number trails already holds.
 
 #include "IwProcess/iwcommon.h"
 #include "morvo_draw_and_recg/include/draw_line/adjusttrailcontainer.h"

@@ -25,14 +25,10 @@ bool isFiveStarOnMainLayer(const TrailContainer& trail) {
     return trail.layer == 0 && std::string_view(trail.m_recogResult.predictName) == kFiveStarsName;
 }
 
-void numberInOrder(TrailList& trails) {
-    std::int32_t number = 0;
-    for (TrailContainer& trail : trails) trail.m_trailNumInPage = number++;
-}
-
+// The passes remove strokes but keep the numbers of the rest: other strokes name them in their
+// references, so a gap is left where a stroke went.
 void keepNotErased(TrailList& trails) {
     std::erase_if(trails, [](const TrailContainer& trail) { return trail.m_trailStatus < 0; });
-    numberInOrder(trails);
 }
 
 // The same number of points, at least one, and the same first and last point.
@@ -90,7 +86,6 @@ bool appendAfterWhiteOver(TrailList trails, TrailList& output, const WhiteOverRu
     const auto stopped = [&rules] { return rules.stopRequested && rules.stopRequested(); };
     const auto lastClearing = std::find_if(trails.rbegin(), trails.rend(), isClearingTrail);
     trails.erase(trails.begin(), lastClearing.base());
-    numberInOrder(trails);
     if (stopped()) return false;
 
     keepNotErased(trails);
@@ -164,7 +159,6 @@ void compactTrails(TrailList& trails) {
         std::any_of(trails.begin(), trails.end(), [](const TrailContainer& trail) { return trail.m_trailStatus < 0; });
     if (!anyNegative) return;
     std::erase_if(trails, isDroppedWhileReading);
-    numberInOrder(trails);
 }
 
 }  // namespace notecore

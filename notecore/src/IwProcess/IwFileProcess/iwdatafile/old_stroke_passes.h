@@ -2,7 +2,8 @@
 // The passes that bring the strokes of a page read from an old stroke layout into the shape the
 // rest of the library expects: old colour codes, the main layer of each stroke, erasing by
 // white strokes drawn over the same path, hidden white strokes that open a group, and the
-// removal of erased strokes. Each pass works on a stroke vector only; the loaders
+// removal of erased strokes. The strokes a pass keeps keep their numbers (m_trailNumInPage),
+// which other strokes refer to. Each pass works on a stroke vector only; the loaders
 // (old_stroke_loaders.h) choose which passes a layout needs.
 
 #include "morvo_draw_and_recg/include/draw_line/adjusttrailcontainer.h"
@@ -56,7 +57,7 @@ void appendLayerTrails(TrailList trails, TrailList& output, std::int32_t& count)
 // so far is hidden.
 void hideGroupOpeningWhiteTrails(TrailList& trails);
 // When some stroke is negative: keeps the strokes that are not, without pen types -3, 3 and 4,
-// numbered from 0. Otherwise the vector stays as it is.
+// in order. Otherwise the vector stays as it is.
 void compactTrails(TrailList& trails);
 
 }  // namespace notecore

@@ -190,9 +190,8 @@ std::int32_t writeStrokes(RewriteRun& run, PageRewrite& page) {
         else NOTE_LOG(INFO) << "page has no path data";
         return 0;
     }
-    std::int32_t number = 0;
-    for (TrailContainer& trail : trails) {
-        trail.m_trailNumInPage = number++;
+    // Each stroke keeps its number: other strokes name it in their references.
+    for (const TrailContainer& trail : trails) {
         if (run.step.fiveStars == FiveStarRule::FromStrokes && isFiveStarSource(trail)) {
             FiveStarEntry entry;
             if (copyTrailHeadPoints(entry, trail, 1)) page.fiveStars.push_back(entry);
