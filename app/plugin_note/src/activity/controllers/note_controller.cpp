@@ -1,6 +1,7 @@
 #include "plugin_note/activity/controllers/note_controller.h"
 
 #include "activity/controllers/whole_number.h"
+#include "plugin_note/activity/dialogs/page_jump_dialog.h"
 #include "plugin_note/activity/dialogs/tips_dialogs.h"
 #include "plugin_note/activity/note_window_host.h"
 #include "plugin_note/common/global.h"
@@ -42,7 +43,7 @@ NoteController::NoteController(std::shared_ptr<note::NoteRepository> notes)
     : noteState_(NoteState::get()),
       currentPageState_(CurrentPageState::get()),
       windowState_(NoteWindowState::get()),
-      openNoteUseCase_(std::make_shared<note::OpenNoteUseCase>(std::move(notes))) {}
+      notes_(std::move(notes)) {}
 
 std::shared_ptr<NoteController> NoteController::get() {
     auto& registry = DependencyRegistry::instance();
@@ -81,6 +82,8 @@ QCoro::Task<> NoteController::openNote(OpenArguments arguments) {
                                     .pageNum = arguments.pageNum,
                                     .sourcePath = arguments.notePath};
         // The use case stays alive while it runs, even when the route closes meanwhile.
+        // Made here, as it takes the window's page cache, which exists once the data layer does.
+        if (!openNoteUseCase_) openNoteUseCase_ = std::make_shared<note::OpenNoteUseCase>(notes_);
         const std::shared_ptr<note::OpenNoteUseCase> useCase = openNoteUseCase_;
         result = co_await useCase->call(std::move(params));
     } catch (const std::exception& error) {
@@ -135,6 +138,15 @@ void NoteController::setWidowsSize(QSize window, int topInset, int bottomInset) 
     windowState_->bottomBarHeight = bottomInset;
     windowState_->setWindowSize(QSizeF(window.width(), window.height() - noteBarHeight - topInset - bottomInset));
     emit updated();
+}
+
+void NoteController::showPageJumpDialog(QWidget* context, std::function<void(int)> jump) {
+    QPointer<NoteController> self(this);
+    const PageJumpDialog jumpDialog = buildPageJumpDialog(
+        [self](const QString& text) { return self && self->_checkPageNum(text); }, std::move(jump));
+    startDetached([](QWidget* context, QDialog* dialog) -> QCoro::Task<> {
+        co_await ui::showDialog(context, dialog, ui::Dismissible::Yes);
+    }(context, jumpDialog.dialog));
 }
 
 bool NoteController::_checkPageNum(const QString& text) const {

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace iw::plugin_note {
@@ -50,6 +51,9 @@ public:
     // The page view's area: the window less the note bar and both insets.
     void setWidowsSize(QSize window, int topInset = 0, int bottomInset = 0);
 
+    // Asks for a page to jump to, over the given widget; its jump goes to jump (the page view's).
+    void showPageJumpDialog(QWidget* context, std::function<void(int)> jump);
+
     // A whole decimal page number within 1..the page count.
     bool _checkPageNum(const QString& text) const;
 
@@ -72,6 +76,7 @@ private:
     std::shared_ptr<NoteState> noteState_;
     std::shared_ptr<CurrentPageState> currentPageState_;
     std::shared_ptr<NoteWindowState> windowState_;
+    std::shared_ptr<note::NoteRepository> notes_;
     std::shared_ptr<note::OpenNoteUseCase> openNoteUseCase_;
     routing::RouteSettings route_;
     QPointer<QWidget> page_;
