@@ -6,6 +6,7 @@
 #include <plugin_note/common/widgets/loading_overlay_ext.h>
 
 #include <file_explorer/file_routes.h>
+#include <lib_base/file_open_service_factory.h>
 #include <lib_base/translation.h>
 #include <lib_base/ui/loading_overlay.h>
 #include <note_fixture/paged_note.h>
@@ -230,6 +231,52 @@ TEST_F(NoteWindowTest, AMissingNoteShowsTheTipsAndConfirmingLeavesAndClosesASeco
         waitUntil([&] { return backs == 1; });
         EXPECT_EQ(closed, windows);
     }
+}
+
+class RecordingOpenService : public IFileOpenService {
+public:
+    QCoro::Task<> open(const QString&, int) override { co_return; }
+    void cancelBeforeOpen() override { ++cancels; }
+    int cancels = 0;
+};
+
+TEST_F(NoteWindowTest, ClosingCancelsThePendingOpenAndClearsTheNotesCaches) {
+    auto service = std::make_shared<RecordingOpenService>();
+    FileOpenServiceFactory::instance().openService = service;
+    open(file_explorer::getOpenFileRoute(writeNote(), {}, 0));
+    const auto state = note->noteState();
+    const QString folder = state->thumbnailsDirPath;
+    ASSERT_FALSE(folder.isEmpty());
+    for (const char* sub : {"thumbnails/x", "title_png/y"}) QDir().mkpath(folder + QLatin1String(sub));
+    ASSERT_FALSE(cache->pageNumbers().isEmpty());
+
+    DependencyRegistry::instance().remove<NoteController>();
+    drain();
+    EXPECT_EQ(service->cancels, 1);
+    EXPECT_FALSE(QDir(folder + "thumbnails").exists());
+    EXPECT_FALSE(QDir(folder + "title_png").exists());
+    EXPECT_TRUE(state->noteName().isEmpty());
+    EXPECT_TRUE(state->fileId.isEmpty());
+    EXPECT_FALSE(state->notePath.isEmpty()) << "kept until the next open";
+    EXPECT_TRUE(cache->pageNumbers().isEmpty());
+
+    // Closed while a note opens: the indicator goes and its time-out never fires.
+    note = DependencyRegistry::instance().put(std::make_shared<NoteController>(repository));
+    note->setPage(page);
+    test::runTask(note::LoadingOverlayExt::dismiss());
+    auto opening = note->openNote({.notePath = state->notePath});
+    EXPECT_TRUE(ui::LoadingIndicator::instance().isShowing());
+    clock.advance(std::chrono::seconds(5));
+    DependencyRegistry::instance().remove<NoteController>();
+    note.reset();
+    EXPECT_FALSE(ui::LoadingIndicator::instance().isShowing());
+    clock.advance(std::chrono::seconds(25));
+    test::runTask(std::move(opening));
+    drain();
+    EXPECT_EQ(page->findChild<OneButtonTipsDialog*>(), nullptr);
+    EXPECT_EQ(backs, 0);
+    FileOpenServiceFactory::instance().openService.reset();
+    note = DependencyRegistry::instance().put(std::make_shared<NoteController>(repository));
 }
 
 }  // namespace
