@@ -10,12 +10,16 @@ routing::RouteEntry noteMainRoute(const QString& name) {
 
 routing::RouteTable notePages() {
     using routing::standInRoute;
-    return {
+    routing::RouteTable pages{
         noteMainRoute(QStringLiteral("/")),
         standInRoute(QStringLiteral("/page_view"), QStringLiteral("NotePageView")),
         standInRoute(QStringLiteral("/page2_view"), QStringLiteral("Note2PageView")),
-        standInRoute(QStringLiteral("/testView"), QStringLiteral("TestPage")),
     };
+#ifdef IW_DEVELOPER_PAGES
+    // The developer's test page exists only in developer builds.
+    pages.push_back(standInRoute(QStringLiteral("/testView"), QStringLiteral("TestPage")));
+#endif
+    return pages;
 }
 
 }  // namespace iw::plugin_note
