@@ -8,7 +8,7 @@
 //   and system time beside it: system time must stay below 15 % of the render's CPU time.
 // Each is measured on one core (OpenCV set to one thread, against memcpy on one core) and on
 // all cores (against memcpy split over as many threads); the targets are of the one-core
-// figures.
+// figures. The repetitions of all run interleaved and each ratio takes each side's fastest.
 
 #include "IwProcess/IwDataProcess/iw_data_load.h"
 #include "IwProcess/IwFileProcess/IwFileOperation/iw_file_load.h"
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     FLAGS_minloglevel = google::GLOG_FATAL;
     const int all = iw::bench::allCores();
     const std::string cores = "all cores (" + std::to_string(all) + "): ";
-    return iw::bench::runWithRatios(
+    return iw::bench::runInterleavedWithRatios(
         argc, argv,
         {{coresRun("BM_Memcpy", 1), coresRun("BM_Composite", 1), "one core: composite of three pictures / memcpy of one",
           kCompositeTarget},

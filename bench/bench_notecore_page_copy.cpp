@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -113,16 +112,8 @@ int main(int argc, char** argv) {
         ++fsyncCount();
         return 0;
     };
-    // The repetitions of the three run interleaved at random, so a spell of other work on the
-    // machine does not fall on one benchmark's whole run; the ratios take each one's fastest
-    // repetition. Flags on the command line come after this one and win.
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    const int result = iw::bench::runWithRatios(
-        count, arguments.data(),
+    const int result = iw::bench::runInterleavedWithRatios(
+        argc, argv,
         {{registered("BM_MemcpyOfAppendedBytes"), registered("BM_CopyPageOfLargeNote"),
           "copyNotePage / memcpy of the appended bytes", 100.0},
          {registered("BM_CopyPageOfSmallNote"), registered("BM_CopyPageOfLargeNote"),

@@ -3,7 +3,9 @@
 // eight threads, each its own share of the pages, against one thread rendering the same pages,
 // in the same run. Target: eight threads at least 5x as fast (on a machine with 8 cores or more).
 // OpenCV is set to one thread, so each caller uses one core and the figure is the library's
-// own scaling; both sides start fresh threads for every iteration.
+// own scaling; both sides start fresh threads for every iteration. The repetitions of both run
+// interleaved and the speed-up is of each side's fastest, so other work on the machine does
+// not fall on one side alone.
 
 #include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
@@ -71,7 +73,7 @@ void BM_RenderPages(benchmark::State& state) {
         if (!renderAllPages(static_cast<int>(state.range(0)))) state.SkipWithError("a page did not render");
     iw::bench::reportCpuTimes(state, start);
 }
-BENCHMARK(BM_RenderPages)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_RenderPages)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5);
 
 }  // namespace
 
@@ -79,8 +81,9 @@ int main(int argc, char** argv) {
     // Every step of the render logs; the measurement is of the work, not of the log.
     FLAGS_minloglevel = google::GLOG_FATAL;
     std::printf("hardware threads: %u\n", std::thread::hardware_concurrency());
-    return iw::bench::runWithRatio(argc, argv,
-                                   {"BM_RenderPages/8/iterations:2/repeats:3/real_time",
-                                    "BM_RenderPages/1/iterations:2/repeats:3/real_time",
-                                    "200 pages: one thread / eight threads (speed-up)", kSpeedUpTarget, true});
+    return iw::bench::runInterleavedWithRatios(argc, argv,
+                                               {{"BM_RenderPages/8/iterations:2/repeats:5/real_time",
+                                                 "BM_RenderPages/1/iterations:2/repeats:5/real_time",
+                                                 "200 pages: one thread / eight threads (speed-up)", kSpeedUpTarget,
+                                                 true}});
 }

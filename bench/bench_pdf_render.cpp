@@ -4,6 +4,8 @@
 // with its own instance, rendering different pages of an 8-page document: at least 5x the
 // pages per second of one thread. With threads the benchmark reports the run's real time per
 // page of all threads together, so 5x the pages per second is at most 1/5 of one thread's time.
+// The repetitions of the three run interleaved at random and each ratio takes each side's
+// fastest repetition, so a spell of other work on the machine does not decide a ratio.
 
 #include "note_fixture/temp_folder.h"
 #include "pdf_engine/pdf_engine.h"
@@ -21,6 +23,12 @@ namespace {
 
 constexpr float kZoom = 150.0f / 72.0f;
 constexpr int kPages = 8;
+constexpr int kRepetitions = 10;
+
+// The name a benchmark registered below reports under ("/threads:8" follows for the threaded one).
+std::string registered(const char* name) {
+    return std::string(name) + "/repeats:" + std::to_string(kRepetitions) + "/real_time";
+}
 
 const std::string& fixturePath() {
     static const iw::test::TempFolder* folder = new iw::test::TempFolder;
@@ -55,7 +63,7 @@ void BM_MuPdfDirect(benchmark::State& state) {
     fz_drop_document(ctx, doc);
     fz_drop_context(ctx);
 }
-BENCHMARK(BM_MuPdfDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_MuPdfDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
 
 void BM_GetPagePixmap(benchmark::State& state) {
     MuPdfInst* inst = newMuPdfInst();
@@ -70,8 +78,8 @@ void BM_GetPagePixmap(benchmark::State& state) {
     }
     freeMuPdfInst(inst);
 }
-BENCHMARK(BM_GetPagePixmap)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_GetPagePixmap)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(8)->Repetitions(5);
+BENCHMARK(BM_GetPagePixmap)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_GetPagePixmap)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(8)->Repetitions(kRepetitions);
 
 }  // namespace
 
@@ -79,10 +87,10 @@ int main(int argc, char** argv) {
     // The engine's debug lines are part of each call; the run's report is not.
     if (!std::freopen("/dev/null", "w", stderr)) return 2;
     fixturePath();
-    return iw::bench::runWithRatios(
+    return iw::bench::runInterleavedWithRatios(
         argc, argv,
-        {{"BM_MuPdfDirect/repeats:5/real_time", "BM_GetPagePixmap/repeats:5/real_time",
+        {{registered("BM_MuPdfDirect"), registered("BM_GetPagePixmap"),
           "getPagePixmap at 150 dpi / fz_new_pixmap_from_page_number of the page", 1.1},
-         {"BM_GetPagePixmap/repeats:5/real_time", "BM_GetPagePixmap/repeats:5/real_time/threads:8",
+         {registered("BM_GetPagePixmap"), registered("BM_GetPagePixmap") + "/threads:8",
           "time per page on 8 threads together / on one thread (1/5 = 5x the pages per second)", 1.0 / 5.0}});
 }

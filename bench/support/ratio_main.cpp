@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace iw::bench {
 namespace {
@@ -85,6 +86,16 @@ int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios,
         met = met && value <= limit.limit;
     }
     return met ? 0 : 1;
+}
+
+int runInterleavedWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios,
+                             const std::vector<CounterLimit>& limits) {
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return runWithRatios(count, arguments.data(), ratios, limits);
 }
 
 }  // namespace iw::bench

@@ -31,5 +31,10 @@ int runWithRatio(int argc, char** argv, const RatioTarget& ratio);
 // a counter passes its limit.
 int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios,
                   const std::vector<CounterLimit>& limits = {});
+// The same with the repetitions of all benchmarks run interleaved at random, so a spell of other
+// work on the machine does not fall on one benchmark's whole run; the ratios take each one's
+// fastest repetition. Flags on the command line come after this one and win.
+int runInterleavedWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios,
+                             const std::vector<CounterLimit>& limits = {});
 
 }  // namespace iw::bench

@@ -259,6 +259,29 @@ TEST(MatToArgbInts, BytesComeOutRedGreenBlueAlpha) {
     EXPECT_EQ(out[1], 0x04010203u);
 }
 
+TEST(MatToArgbInts, RowsOfAnyWidthAndAnyOutputAlignment) {
+    // Rows of an odd width and a sub-matrix's row steps, into an output at every offset from
+    // a 16-byte boundary: every integer as from its pixel alone.
+    cv::Mat whole(5, 40, CV_8UC4);
+    for (int row = 0; row < whole.rows; ++row)
+        for (int column = 0; column < whole.cols; ++column)
+            whole.at<cv::Vec4b>(row, column) = cv::Vec4b(column * 6 + row, 255 - column, row * 50, column * 3 + 1);
+    const cv::Mat pixels = whole(cv::Rect(1, 0, 37, 5));
+    for (int offset = 0; offset < 4; ++offset) {
+        std::vector<std::uint32_t> out(std::size_t(pixels.total()) + 4, 0xDEADBEEF);
+        matToArgbInts(pixels, out.data() + offset);
+        for (int row = 0; row < pixels.rows; ++row)
+            for (int column = 0; column < pixels.cols; ++column) {
+                const cv::Vec4b pixel = pixels.at<cv::Vec4b>(row, column);
+                const std::uint32_t expected = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 |
+                                               std::uint32_t{pixel[1]} << 8 | pixel[2];
+                ASSERT_EQ(out[std::size_t(offset + row * pixels.cols + column)], expected)
+                    << "offset " << offset << " row " << row << " column " << column;
+            }
+        EXPECT_EQ(out[std::size_t(offset) + pixels.total()], 0xDEADBEEFu) << "nothing past the end";
+    }
+}
+
 TEST(WarpAffineRotate, QuarterTurnZeroAndEmpty) {
     cv::Mat page(1872, 1404, CV_8UC1, cv::Scalar(255));
     page(cv::Rect(0, 0, 10, 10)).setTo(0);

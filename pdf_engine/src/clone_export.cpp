@@ -4,6 +4,7 @@
 
 #include "context_ledger.h"
 #include "export_frame.h"
+#include "pdf_engine/pdf_engine.h"
 #include "pdf_page_access.h"
 #include "sibling_write.h"
 

@@ -3,7 +3,8 @@
 
 #include "engine_text.h"
 #include "export_frame.h"
-#include "handed_out.h"
+#include "pdf_engine/pdf_engine.h"
+#include "shared_exports.h"
 
 #include <cstdlib>
 
@@ -12,22 +13,14 @@ using namespace pdf_engine;
 namespace {
 
 constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
-constexpr fz_location kNoLocation{-1, -1};
 
 }  // namespace
 
 extern "C" {
 
-fz_link* getLinks(MuPdfInst* inst, fz_page* page) {
-    return shielded("getLinks", static_cast<fz_link*>(nullptr), [&]() -> fz_link* {
-        if (!present("getLinks", page, "page")) return nullptr;
-        fz_link* links = onDocument("getLinks", inst, static_cast<fz_link*>(nullptr), kPlainError,
-                                    [&](fz_context* ctx, fz_document*) { return fz_load_links(ctx, page); });
-        return links ? handOut(inst->context, links, fz_drop_link) : nullptr;
-    });
-}
+fz_link* getLinks(MuPdfInst* inst, fz_page* page) { return shared::getLinks(inst, page); }
 
-void releaseLinks(MuPdfInst*, fz_link* links) { releaseHandedOut("releaseLinks", links, fz_drop_link); }
+void releaseLinks(MuPdfInst*, fz_link* links) { shared::releaseLinks(links); }
 
 fz_link_dest getLinkDest(MuPdfInst* inst, const char* uri) {
     const fz_link_dest none = fz_make_link_dest_none();
@@ -38,16 +31,7 @@ fz_link_dest getLinkDest(MuPdfInst* inst, const char* uri) {
     });
 }
 
-fz_location resolveLink(MuPdfInst* inst, fz_outline* outline) {
-    return shielded("resolveLink", kNoLocation, [&] {
-        debugLine("resolveLink");
-        return onDocument("resolveLink", inst, kNoLocation, kPlainError, [&](fz_context* ctx, fz_document* doc) {
-            // An entry that only groups its children leads nowhere.
-            if (!outline || !outline->uri) return kNoLocation;
-            return fz_resolve_link(ctx, doc, outline->uri, nullptr, nullptr);
-        });
-    });
-}
+fz_location resolveLink(MuPdfInst* inst, fz_outline* outline) { return shared::resolveLink(inst, outline); }
 
 char* formatLinkURI(MuPdfInst* inst, fz_link_dest dest) {
     return shielded("formatLinkURI", static_cast<char*>(nullptr), [&] {
@@ -99,35 +83,11 @@ void deleteLink(MuPdfInst* inst, fz_page* page, fz_link* link) {
     });
 }
 
-int getOutLine(MuPdfInst* inst) {
-    return shielded("getOutLine", 1, [&] {
-        debugLine("getOutLine");
-        auto call = openDocument("getOutLine", inst);
-        if (!call) return 1;
-        fz_outline* outline = nullptr;
-        const bool ok = call->attempt([&](fz_context* ctx, fz_document* doc) { outline = fz_load_outline(ctx, doc); });
-        if (!ok) {
-            errorLine("error: %s\n", call->message());
-            tearDown(inst);  // drops the outline held before as well
-            return 1;
-        }
-        // A second load replaces the outline of the first, which would otherwise be lost.
-        dropWith(call->ctx(), inst->outline, fz_drop_outline);
-        inst->outline = outline;
-        return 0;
-    });
-}
+int getOutLine(MuPdfInst* inst) { return shared::getOutLine(inst); }
 
-fz_outline* getOutLine2(MuPdfInst* inst) {
-    return shielded("getOutLine2", static_cast<fz_outline*>(nullptr), [&]() -> fz_outline* {
-        debugLine("getOutLine2");
-        fz_outline* outline = onDocument("getOutLine2", inst, static_cast<fz_outline*>(nullptr), kPlainError,
-                                         [&](fz_context* ctx, fz_document* doc) { return fz_load_outline(ctx, doc); });
-        return outline ? handOut(inst->context, outline, fz_drop_outline) : nullptr;
-    });
-}
+fz_outline* getOutLine2(MuPdfInst* inst) { return shared::getOutLine2(inst); }
 
-void releaseOutline(MuPdfInst*, fz_outline* outline) { releaseHandedOut("releaseOutline", outline, fz_drop_outline); }
+void releaseOutline(MuPdfInst*, fz_outline* outline) { shared::releaseOutline(outline); }
 
 fz_outline* newMuPdfOutLine(void) { return static_cast<fz_outline*>(std::calloc(1, sizeof(fz_outline))); }
 

@@ -1,12 +1,11 @@
 // Whole-document edits: a new empty PDF, pages appended from other PDFs, pages deleted, and the
-// document saved through a sibling file.
+// document saved through a sibling file (the shared body).
 
 #include "export_frame.h"
 #include "instance_context.h"
+#include "pdf_engine/pdf_engine.h"
 #include "pdf_page_access.h"
-#include "sibling_write.h"
-
-#include <string>
+#include "shared_exports.h"
 
 using namespace pdf_engine;
 
@@ -55,16 +54,6 @@ int appendPages(MuPdfInst* inst, const char* path, int firstPage) {
     return result;
 }
 
-struct SaveJob {
-    pdf_document* document;
-};
-
-void writeDocument(fz_context* ctx, const char* siblingPath, void* data) {
-    pdf_write_options options;
-    pdf_parse_write_options(ctx, &options, "compress");
-    pdf_save_document(ctx, static_cast<SaveJob*>(data)->document, siblingPath, &options);
-}
-
 }  // namespace
 
 extern "C" {
@@ -73,7 +62,7 @@ int newDocument(MuPdfInst* inst) {
     return shielded("newDocument", 1, [&] {
         debugLine("newDocument");
         if (!present("newDocument", inst, "instance")) return 1;
-        if (!startInstanceContext(inst)) return 1;
+        if (!startInstanceContext(inst, errorLine)) return 1;
         fz_context* ctx = inst->context;
         EngineCall call(ctx);
         pdf_document* created = nullptr;
@@ -104,24 +93,8 @@ void deletePage(MuPdfInst* inst, int start, int end) {
 }
 
 int save(MuPdfInst* inst, const char* path) {
-    return shielded("save", 1, [&] {
-        debugLine("save:path %s", path ? path : "(null)");
-        if (!present("save", path, "path")) return 1;
-        auto call = openDocument("save", inst);
-        if (!call) return 1;
-        SaveJob job{nullptr};
-        int pages = 0;
-        if (!call->attempt([&](fz_context* ctx, fz_document* doc) {
-                job.document = requirePdfDocument(ctx, doc);
-                pages = pdf_count_pages(ctx, job.document);
-            })) {
-            call->fail(kKeepOpen);
-            return 1;
-        }
-        // A failed write reads only as its status: the caller reports it.
-        std::string reason;
-        return writeThroughSibling(call->ctx(), path, pages, writeDocument, &job, reason) == WriteOutcome::Written ? 0 : 1;
-    });
+    debugLine("save:path %s", path ? path : "(null)");
+    return shared::save(inst, path);
 }
 
 }  // extern "C"

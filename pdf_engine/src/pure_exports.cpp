@@ -1,6 +1,7 @@
 // Exports that need no instance: matrices, the version text and the device stubs.
 
 #include "export_frame.h"
+#include "pdf_engine/pdf_engine.h"
 #include "reported_version.h"
 
 using namespace pdf_engine;

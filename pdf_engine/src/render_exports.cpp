@@ -1,6 +1,7 @@
 // Pages into RGB pixels.
 
 #include "export_frame.h"
+#include "pdf_engine/pdf_engine.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // annotation "Inkwarden", turned against the page's /Rotate so that it shows upright.
 
 #include "export_frame.h"
+#include "pdf_engine/pdf_engine.h"
 #include "pdf_page_access.h"
 
 #include <cstring>

@@ -2,50 +2,22 @@
 // quads and the bidirectional classes the reader decides line directions with.
 
 #include "closest_character.h"
-#include "engine_text.h"
 #include "export_frame.h"
-#include "handed_out.h"
+#include "pdf_engine/pdf_engine.h"
+#include "shared_exports.h"
 
 #include <mupdf/ucdn.h>
 
-
 using namespace pdf_engine;
-
-namespace {
-
-constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
-
-}  // namespace
 
 extern "C" {
 
-fz_stext_page* getStextPage(MuPdfInst* inst, fz_page* page) {
-    return shielded("getStextPage", static_cast<fz_stext_page*>(nullptr), [&]() -> fz_stext_page* {
-        debugLine("getStextPage \n");
-        if (!present("getStextPage", page, "page")) return nullptr;
-        fz_stext_page* text = onDocument("getStextPage", inst, static_cast<fz_stext_page*>(nullptr), kPlainError,
-                                         [&](fz_context* ctx, fz_document*) {
-                                             fz_stext_options options{};
-                                             fz_parse_stext_options(ctx, &options, nullptr);
-                                             return fz_new_stext_page_from_page(ctx, page, &options);
-                                         });
-        return text ? handOut(inst->context, text, fz_drop_stext_page) : nullptr;
-    });
-}
+fz_stext_page* getStextPage(MuPdfInst* inst, fz_page* page) { return shared::getStextPage(inst, page); }
 
-void releaseStextPage(MuPdfInst*, fz_stext_page* stextPage) {
-    releaseHandedOut("releaseStextPage", stextPage, fz_drop_stext_page);
-}
+void releaseStextPage(MuPdfInst*, fz_stext_page* stextPage) { shared::releaseStextPage(stextPage); }
 
 char* getStringByStextPageRect(MuPdfInst* inst, fz_stext_page* stextPage, fz_rect area) {
-    return shielded("getStringByStextPageRect", static_cast<char*>(nullptr), [&]() -> char* {
-        debugLine("getStringByStextPageRect \n");
-        if (!present("getStringByStextPageRect", stextPage, "structured text")) return nullptr;
-        return onDocument("getStringByStextPageRect", inst, static_cast<char*>(nullptr), kPlainError,
-                          [&](fz_context* ctx, fz_document*) {
-                              return heapCopyOfEngineText(ctx, fz_copy_rectangle(ctx, stextPage, area, 0));
-                          });
-    });
+    return shared::getStringByStextPageRect(inst, stextPage, area);
 }
 
 int getPageText(MuPdfInst* inst, int pageNumber, unsigned char** data, int* length) {

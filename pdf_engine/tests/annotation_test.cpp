@@ -2,6 +2,7 @@
 // given contents and deleted; the low-level walk of a page's annotations.
 
 #include "engine_fixtures.h"
+#include "pdf_fixture/marker_picture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -165,14 +166,7 @@ TEST_F(AnnotationTest, DeletesByContainedQuadAndSetsContentsByContainingQuad) {
 
 TEST_F(AnnotationTest, WalksThePageAndAnswersForAStamp) {
     const std::string picture = folder_.file("marker.png");
-    {
-        fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
-        fz_pixmap* pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), 4, 4, nullptr, 0);
-        fz_clear_pixmap_with_value(ctx, pixmap, 0x40);
-        fz_save_pixmap_as_png(ctx, pixmap, picture.c_str());
-        fz_drop_pixmap(ctx, pixmap);
-        fz_drop_context(ctx);
-    }
+    iw::test::writeMarkerPicture(picture, iw::test::kMarkerRed, iw::test::MarkerCorner::TopLeft);
     Instance inst = openInstance(path_);
     std::vector<fz_quad> quads = firstLine(inst.get());
     setHighlightOrUnderline(inst.get(), 0, "", quads.data(), 1, 0, 1);

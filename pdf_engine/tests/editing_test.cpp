@@ -2,6 +2,7 @@
 // file written is checked by qpdf as well as reopened.
 
 #include "engine_fixtures.h"
+#include "pdf_fixture/marker_picture.h"
 #include "sibling_write.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +18,13 @@
 namespace pdf_engine::test {
 namespace {
 
+using iw::test::kMarkerGreen;
+using iw::test::kMarkerHeight;
+using iw::test::kMarkerRed;
+using iw::test::kMarkerWidth;
+using iw::test::MarkerCorner;
 using iw::test::PdfBuilder;
+using iw::test::writeMarkerPicture;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -55,24 +62,6 @@ PdfBuilder numberedPages(int count) {
     return pdf;
 }
 
-// A transparent picture of a letter page's shape (51 x 66) with an opaque block (red or green)
-// in its top left or bottom right corner, written by MuPDF's PNG writer.
-void writeMarker(const std::string& path, bool green, bool topLeft) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
-    fz_pixmap* pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), 51, 66, nullptr, 1);
-    fz_clear_pixmap(ctx, pixmap);
-    unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-    const int left = topLeft ? 0 : 41, top = topLeft ? 0 : 51;
-    for (int y = top; y < top + 15; ++y)
-        for (int x = left; x < left + 10; ++x) {
-            unsigned char* pixel = samples + y * fz_pixmap_stride(ctx, pixmap) + x * 4;
-            pixel[0] = green ? 0 : 255, pixel[1] = green ? 255 : 0, pixel[2] = 0, pixel[3] = 255;
-        }
-    fz_save_pixmap_as_png(ctx, pixmap, path.c_str());
-    fz_drop_pixmap(ctx, pixmap);
-    fz_drop_context(ctx);
-}
-
 struct Rendered {
     std::vector<unsigned char> pixels;
     int width = 0, height = 0;
@@ -99,6 +88,39 @@ bool near(const unsigned char* pixel, int red, int green, int blue) {
 bool isRed(const unsigned char* pixel) { return near(pixel, 255, 0, 0); }
 bool isGreen(const unsigned char* pixel) { return near(pixel, 0, 255, 0); }
 
+// The pictures `mutool extract` finds in the PDF at path, each read back as RGB rows; written to
+// and read from folder.
+std::vector<Rendered> extractedPictures(const std::string& path, const std::filesystem::path& folder) {
+    std::vector<Rendered> pictures;
+    std::filesystem::create_directories(folder);
+    const std::string command = "cd '" + folder.string() + "' && mutool extract -r -a '" + path + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        fz_image* image = fz_new_image_from_file(ctx, entry.path().c_str());
+        fz_pixmap* pixmap = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        // RGB (-r), with the mask as a fourth component (-a) and premultiplied, so clear pixels
+        // read black. The masks come out as pictures of their own as well, grey throughout, and
+        // are left out.
+        Rendered picture;
+        picture.width = pixmap->w, picture.height = pixmap->h;
+        bool grey = true;
+        for (int y = 0; y < pixmap->h; ++y)
+            for (int x = 0; x < pixmap->w; ++x) {
+                const unsigned char* pixel = pixmap->samples + y * pixmap->stride + x * pixmap->n;
+                const int n = pixmap->n >= 3 ? 3 : 1;
+                for (int i = 0; i < 3; ++i) picture.pixels.push_back(pixel[n == 3 ? i : 0]);
+                grey = grey && (n == 1 || (pixel[0] == pixel[1] && pixel[1] == pixel[2]));
+            }
+        if (!grey) pictures.push_back(std::move(picture));
+        fz_drop_pixmap(ctx, pixmap);
+        fz_drop_image(ctx, image);
+    }
+    fz_drop_context(ctx);
+    return pictures;
+}
+
 class EditingTest : public ThreePageTest {
 protected:
     std::string file(const char* name) { return folder_.file(name); }
@@ -107,7 +129,7 @@ protected:
 TEST_F(EditingTest, StampsShowTheMarkerUprightOnTurnedAndPlainPages) {
     const std::string source = file("turned.pdf"), marker = file("marker.png"), saved = file("stamped.pdf");
     PdfBuilder().page(612, 792).page(612, 792).rotate("90").write(source);
-    writeMarker(marker, false, true);
+    writeMarkerPicture(marker, kMarkerRed, MarkerCorner::TopLeft);
     Instance inst = openInstance(source);
     for (int page : {0, 1}) {
         SCOPED_TRACE(page);
@@ -120,12 +142,37 @@ TEST_F(EditingTest, StampsShowTheMarkerUprightOnTurnedAndPlainPages) {
     }
     ASSERT_EQ(save(inst.get(), saved.c_str()), 0);
     passesQpdf(saved);
+
+    // The stored pictures: the plain page's as drawn (51 x 66, marker top left); the turned
+    // page's a quarter turn against its /Rotate 90 (66 x 51, marker bottom left), which the
+    // page's own turn brings back upright.
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0) GTEST_SKIP() << "mutool is not installed";
+    const std::vector<Rendered> pictures = extractedPictures(saved, folder_.path() / "extracted");
+    ASSERT_EQ(pictures.size(), 2u);
+    int plain = 0, turned = 0;
+    for (const Rendered& picture : pictures) {
+        if (picture.width == kMarkerWidth && picture.height == kMarkerHeight) {
+            ++plain;
+            EXPECT_TRUE(isRed(picture.at(0.05, 0.05)));
+            EXPECT_FALSE(isRed(picture.at(0.05, 0.95)));
+            EXPECT_FALSE(isRed(picture.at(0.95, 0.05)));
+        } else if (picture.width == kMarkerHeight && picture.height == kMarkerWidth) {
+            ++turned;
+            EXPECT_TRUE(isRed(picture.at(0.05, 0.95)));
+            EXPECT_FALSE(isRed(picture.at(0.05, 0.05)));
+            EXPECT_FALSE(isRed(picture.at(0.95, 0.95)));
+        } else {
+            ADD_FAILURE() << "a picture of " << picture.width << " x " << picture.height;
+        }
+    }
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(turned, 1);
 }
 
 TEST_F(EditingTest, ASecondStampDrawsOverTheFirst) {
     const std::string red = file("red.png"), green = file("green.png");
-    writeMarker(red, false, true);
-    writeMarker(green, true, false);
+    writeMarkerPicture(red, kMarkerRed, MarkerCorner::TopLeft);
+    writeMarkerPicture(green, kMarkerGreen, MarkerCorner::BottomRight);
     Instance inst = openInstance(path_);
     ASSERT_EQ(addBitmap(inst.get(), red.c_str(), 0, 0, 0), 1);
     ASSERT_EQ(addBitmap(inst.get(), green.c_str(), 0, 0, 0), 1);
@@ -143,7 +190,7 @@ TEST_F(EditingTest, ASecondStampDrawsOverTheFirst) {
 
 TEST_F(EditingTest, RepairWidensOnlyThePagesOwnBoxesAndAMissingPictureChangesNothing) {
     const std::string marker = file("marker.png"), saved = file("repaired.pdf");
-    writeMarker(marker, false, true);
+    writeMarkerPicture(marker, kMarkerRed, MarkerCorner::TopLeft);
     Instance inst = openInstance(path_);
     std::string errors = stderrOf([&] { EXPECT_EQ(addBitmap(inst.get(), file("absent.png").c_str(), 0, 10, 20), 0); });
     EXPECT_THAT(errors, HasSubstr("error: "));

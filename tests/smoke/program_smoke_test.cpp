@@ -42,6 +42,14 @@ qsizetype matchedSoFar(const QStringList& lines, const QStringList& wanted) {
 QString appSupport(const QTemporaryDir& data) { return data.path() + QStringLiteral("/inkwarden/inkwarden_tandro"); }
 
 void startProgram(QProcess& program, const QTemporaryDir& data, const QStringList& arguments) {
+    // The update check reads its feed from this machine only (a closed port).
+    const QString config = data.path() + QStringLiteral("/config/inkwarden/inkwarden_tandro.json");
+    if (!QFile::exists(config)) {
+        QDir().mkpath(data.path() + QStringLiteral("/config/inkwarden"));
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\"update.comFeedBase\": \"http://127.0.0.1:9/appcast_\", \"update.cnFeedBase\": \"http://127.0.0.1:9/appcast_\"}");
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());

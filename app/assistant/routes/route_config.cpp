@@ -1,5 +1,8 @@
 #include "assistant/routes/route_config.h"
 
+#include "assistant/logic/direct_transfer_logic.h"
+#include "lib_base/dependency_registry.h"
+
 #include <plugin_note/activity/pages/style_page.h>
 
 #include <QStringList>
@@ -56,6 +59,14 @@ routing::RouteTable buildPages() {
             continue;
         }
         table.push_back(routing::standInRoute(name, QString::fromLatin1(page[1])));
+    }
+    for (routing::RouteEntry& entry : table) {
+        if (entry.name != QStringLiteral("/transfer")) continue;
+        // The transfer page's controller lives with the route and holds the shared paths.
+        entry.page = [standIn = entry.page](const routing::RouteSettings& settings) {
+            DependencyRegistry::instance().put(std::make_shared<DirectTransferLogic>(settings.arguments.toStringList()));
+            return standIn(settings);
+        };
     }
     return table;
 }

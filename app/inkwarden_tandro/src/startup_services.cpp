@@ -14,9 +14,11 @@
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
+#include "service_register.h"
 #include "services/text_codec_bridge.h"
 #include "stand_ins/home_stand_ins.h"
 #include "stand_ins/stand_ins.h"
+#include "upgrade.h"
 
 namespace iw::shell {
 namespace {
@@ -44,7 +46,9 @@ StartupServices StartupServices::standard() {
     services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();
     services.httpClient = make<IHttpClientSetup, CloudClientsSetup>();
     services.linkDeviceStore = make<IStartupService, LinkDeviceStoreService>();
-    services.upgradeService = make<IStartupService, NothingToStartStandIn>();
+    services.upgradeService = [] {
+        return std::make_unique<UpgradeStartup>(std::make_shared<updater::FeedReadingUpdater>(BuildPackageInfo().version()));
+    };
     services.noteViewerRegistry = make<IStartupService, NoteViewerRegistry>();
     services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
     services.routeTables = make<IRouteTables, RouteTables>();
@@ -52,7 +56,7 @@ StartupServices StartupServices::standard() {
     services.application = [] { return std::make_unique<MyApp>(&standardHomeNeighbours); };
     services.fileDropHandler = make<IInstaller, FileDropHandler>();
     services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
-    services.shellRegistrations = make<IInstaller, NothingToInstallStandIn>();
+    services.shellRegistrations = [] { return std::make_unique<ServiceRegister>(standardShellCallbackNeighbours()); };
     services.signInState = make<ISignInState, AuthSignInState>();
     return services;
 }

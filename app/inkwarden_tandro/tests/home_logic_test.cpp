@@ -54,6 +54,9 @@ struct RecordingSyncManager final : SyncManager {
     void init() override { *journal << QStringLiteral("syncManager.init"); }
     void cancel() override { *journal << QStringLiteral("syncManager.cancel"); }
     void setOverlayBridge(SyncOverlayBridge*) override { *journal << QStringLiteral("syncManager.overlay"); }
+    bool isFileSyncRunning() const override { return false; }
+    QCoro::Task<> startFullSync() override { co_return; }
+    void ensureConnected() override {}
 };
 
 struct RecordingKnowledgeSync final : KnowledgeSyncManager {
@@ -70,6 +73,7 @@ struct RecordingKnowledgeSync final : KnowledgeSyncManager {
         throw IwError(QStringLiteral("maybe has stopped"));  // ignored by the sign-out branch
         co_return;
     }
+    QCoro::Task<> startFullSync() override { co_return; }
     void dispose() override { *journal << QStringLiteral("knowledge.dispose"); }
     KnowledgeSyncMessage lastMessage() const override { return {}; }
     std::optional<QString> statusText() const override { return std::nullopt; }

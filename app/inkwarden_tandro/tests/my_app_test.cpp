@@ -17,6 +17,7 @@
 #include "test_support/qt_printers.h"
 #include "ui/adaptive_view.h"
 #include "ui/splash/splash_logic.h"
+#include "ui/splash/splash_page.h"
 #include "ui/unknown/unknown_page.h"
 #include "ui/widgets/message_page.h"
 
@@ -214,7 +215,7 @@ TEST_F(AdapterDialogTest, TheAdaptiveViewShowsAnyRouteOfTheTableInItsPanel) {
     app_.navigator()->push(QStringLiteral("/adaptiveView"), QStringLiteral("/splash"));
     auto* view = qobject_cast<AdaptiveView*>(app_.navigator()->currentPage());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(pageOf(view->navigator()), QStringLiteral("SplashPage"));
+    EXPECT_NE(qobject_cast<SplashPage*>(view->navigator()->currentPage()), nullptr);
     app_.navigator()->back();
 
     app_.navigator()->push(QStringLiteral("/adaptiveView"), QStringLiteral("/nope"));

@@ -48,6 +48,7 @@ public:
     void init() override {}
     QCoro::Task<> reinitialize() override { co_return; }
     QCoro::Task<> stopSync() override { co_return; }
+    QCoro::Task<> startFullSync() override { co_return; }
     void dispose() override {}
     KnowledgeSyncMessage lastMessage() const override { return last; }
     std::optional<QString> statusText() const override { return text; }

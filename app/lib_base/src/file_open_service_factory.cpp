@@ -47,6 +47,12 @@ bool FileOpenServiceFactory::isRegistered(const QString& name) const {
     return std::any_of(callbacks_.begin(), callbacks_.end(), [&](const Entry& entry) { return entry.name == name; });
 }
 
+QStringList FileOpenServiceFactory::names() const {
+    QStringList listed;
+    for (const Entry& entry : callbacks_) listed << entry.name;
+    return listed;
+}
+
 CallbackResult FileOpenServiceFactory::callFunc(const QString& name, const std::optional<QVariant>& args) {
     const bool hasArgument = args.has_value() && args->isValid() && !args->isNull();
     // A console diagnostic only: it never reaches the log files.

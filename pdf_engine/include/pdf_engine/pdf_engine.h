@@ -40,6 +40,8 @@
 
 #define PDF_ENGINE_API __attribute__((visibility("default")))
 
+#include "pdf_engine/mupdf_inst.h"
+
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
@@ -57,28 +59,6 @@ extern "C" {
 #endif
 
 /* ---- Records ------------------------------------------------------------------------- */
-
-/*
- * The instance. document and context are set together by loadDocument and cleared together by
- * clearMuPDF and by every teardown. textBuffer holds getPageText's JSON. pixmap is a slot this
- * library neither sets nor reads. outline is the outline of getOutLine. scale is the scale of
- * getPageText's JSON (1.0 when made, changed by setScale).
- */
-typedef struct MuPdfInst {
-    fz_document* document;
-    fz_context* context;
-    fz_buffer* textBuffer;
-    fz_pixmap* pixmap;
-    fz_outline* outline;
-    float scale;
-} MuPdfInst;
-
-PDF_ENGINE_STATIC_ASSERT(offsetof(MuPdfInst, context) == 8, "MuPdfInst.context at 8");
-PDF_ENGINE_STATIC_ASSERT(offsetof(MuPdfInst, textBuffer) == 16, "MuPdfInst.textBuffer at 16");
-PDF_ENGINE_STATIC_ASSERT(offsetof(MuPdfInst, pixmap) == 24, "MuPdfInst.pixmap at 24");
-PDF_ENGINE_STATIC_ASSERT(offsetof(MuPdfInst, outline) == 32, "MuPdfInst.outline at 32");
-PDF_ENGINE_STATIC_ASSERT(offsetof(MuPdfInst, scale) == 40, "MuPdfInst.scale at 40");
-PDF_ENGINE_STATIC_ASSERT(sizeof(MuPdfInst) == 48, "MuPdfInst is 48 bytes");
 
 /* One highlight of a document: a 0-based page, a malloc'd text, its rectangle, flag 1. */
 typedef struct HighlightInfo {

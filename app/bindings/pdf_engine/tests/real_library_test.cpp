@@ -1,11 +1,12 @@
 // The binding over the built library, on QThreads as the readers and export workers use it.
 
-#include "binding_test_support.h"
 #include "note_fixture/temp_folder.h"
 #include "pdf_engine_binding/pdf_engine.h"
 #include "pdf_engine_binding/pdf_engine_bindings.h"
 #include "pdf_engine_binding/pdf_walks.h"
+#include "pdf_fixture/marker_picture.h"
 #include "pdf_fixture/pdf_builder.h"
+#include "test_support/binding_test_support.h"
 #include "test_support/log_tail.h"
 #include "test_support/run_task.h"
 
@@ -22,6 +23,10 @@
 
 namespace pdf_engine::test {
 namespace {
+
+using iw::test::errorOf;
+using iw::test::LibraryFolderTest;
+using iw::test::onFreshThread;
 
 using iw::PdfEngineBindings;
 
@@ -193,9 +198,7 @@ TEST_F(RealLibraryTest, EditsMergesClonesAndSavesOnAWorkerThread) {
     const QString saved = QString::fromStdString(folder_.file("saved.pdf"));
     const QString merged = QString::fromStdString(folder_.file("merged.pdf"));
     const QString clone = QString::fromStdString(folder_.file("clone.pdf"));
-    QImage marker(20, 20, QImage::Format_RGB888);
-    marker.fill(Qt::red);
-    ASSERT_TRUE(marker.save(picture));
+    iw::test::writeMarkerPicture(picture.toStdString(), iw::test::kMarkerRed, iw::test::MarkerCorner::TopLeft);
     onFreshThread([&] {
         MuPdfInst* ctx = pdf_engine::newPdfInst();
         ASSERT_EQ(pdf_engine::loadDocument(ctx, qpath_), 0);

@@ -1,9 +1,9 @@
 // The binding's conversions and status checks against the recording stand-in library.
 
-#include "binding_test_support.h"
 #include "pdf_engine_binding/pdf_engine.h"
 #include "pdf_engine_binding/pdf_engine_bindings.h"
 #include "stub/pdf_engine_stub.h"
+#include "test_support/binding_test_support.h"
 #include "test_support/log_tail.h"
 #include "test_support/run_task.h"
 
@@ -17,6 +17,10 @@
 
 namespace pdf_engine::test {
 namespace {
+
+using iw::test::errorOf;
+using iw::test::LibraryFolderTest;
+using iw::test::onFreshThread;
 
 using iw::PdfEngineBindings;
 using testing::HasSubstr;

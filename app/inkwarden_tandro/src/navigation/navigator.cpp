@@ -5,6 +5,7 @@
 #include "ui/page_builder.h"
 
 #include <QHash>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <qcoro/qcorosignal.h>
 
@@ -142,6 +143,21 @@ bool Navigator::removeRoute(const QString& name) {
         return true;
     }
     return false;
+}
+
+bool Navigator::maybePop() {
+    if (auto* guard = dynamic_cast<PopGuard*>(currentPage()); guard && !guard->allowPop()) return false;
+    if (canPop()) {
+        back();
+    } else {
+        emit leaveRequested();
+    }
+    return true;
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
+    maybePop();
 }
 
 QString Navigator::currentRoute() const { return routes_.empty() ? QString() : routes_.back().settings.name; }

@@ -38,6 +38,14 @@
 
 namespace iw::shell {
 
+// A page that answers the navigator's pop requests (Esc sends one), such as a back guard.
+class PopGuard {
+public:
+    virtual ~PopGuard() = default;
+    // False refuses the request.
+    virtual bool allowPop() = 0;
+};
+
 // The outcome of one pushed route.
 class RouteResult : public QObject {
     Q_OBJECT
@@ -78,6 +86,10 @@ public:
     void back(QVariant result = {});
     void popUntil(const RoutePredicate& predicate);
     bool removeRoute(const QString& name);
+    // A pop request: the top page may refuse it (PopGuard); otherwise the top route pops, or,
+    // when it is the last one, leaveRequested tells that the window's content would be left.
+    // True when the request was not refused.
+    bool maybePop();
 
     QString currentRoute() const;
     const routing::RouteSettings* currentSettings() const;
@@ -90,9 +102,11 @@ public:
 
 signals:
     void historyChanged();
+    void leaveRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Route {

@@ -10,6 +10,8 @@
 #include "plugin_note/note_routes.h"
 #include "ui/adaptive_view.h"
 #include "ui/home/home_page.h"
+#include "ui/init_agreement/init_agreement.h"
+#include "ui/splash/splash_page.h"
 #include "ui/unknown/unknown_page.h"
 
 #include <QTimer>
@@ -60,8 +62,9 @@ RouteTable shellFirstEntries() {
 }
 
 RouteTable shellLastEntries() {
-    return {routing::standInRoute(QStringLiteral("/initAgreement"), QStringLiteral("InitAgreementPage")),
-            routing::standInRoute(QStringLiteral("/splash"), QStringLiteral("SplashPage")),
+    return {RouteEntry{.name = QStringLiteral("/initAgreement"),
+                       .page = [](const RouteSettings&) -> QWidget* { return new InitAgreementPage(); }},
+            RouteEntry{.name = QStringLiteral("/splash"), .page = [](const RouteSettings&) -> QWidget* { return new SplashPage(); }},
             RouteEntry{.name = QStringLiteral("/main"),
                        .page = [](const RouteSettings&) -> QWidget* { return new HomePage(); }}};
 }

@@ -1,10 +1,13 @@
 #include "stand_ins/home_stand_ins.h"
 
 #include "file_explorer/file_routes.h"
+#include "lib_base/translation.h"
 #include "navigation/navigator.h"
+#include "new_sync/auto_sync_wake.h"
 #include "navigation/navigator_ids.h"
 #include "services/cloud_bind_status_query.h"
 #include "sync/sync_overlay_bridge.h"
+#include "util/unlogin_data_util.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +28,9 @@ public:
     void init() override {}
     void cancel() override {}
     void setOverlayBridge(SyncOverlayBridge*) override {}
+    bool isFileSyncRunning() const override { return false; }
+    QCoro::Task<> startFullSync() override { co_return; }
+    void ensureConnected() override {}
 };
 
 class DocumentFileWatcherStandIn final : public DocumentFileWatcher {
@@ -41,7 +47,7 @@ public:
 
 class TodoMergeStandIn final : public TodoMerge {
 public:
-    QCoro::Task<> runMergeOffer() override { co_return; }
+    QCoro::Task<> runMergeOffer() override { return MergeDataUtil::showMergeDialog(); }
     QCoro::Task<> showMergeToDefaultDialog(QString) override { co_return; }
     void removeController() override {}
 };
@@ -73,6 +79,39 @@ public:
     }
 };
 
+// No excerpts are kept yet: nothing is made, deleted or found.
+class KnowledgeDocumentsStandIn final : public knowledge_base::KnowledgeDocuments {
+public:
+    QCoro::Task<std::optional<db::KnowledgeData>> createKnowledgeFromDocument(QString, QString, QString) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> deleteKnowledgeFromDocument(std::int64_t) override { co_return false; }
+    QCoro::Task<std::vector<db::KnowledgeData>> getKnowledgeByBook(QString) override {
+        co_return std::vector<db::KnowledgeData>{};
+    }
+};
+
+// The detail's route in the context's navigator; it completes when the route leaves.
+class KnowledgeDetailStandIn final : public knowledge_base::KnowledgeDetail {
+public:
+    QCoro::Task<QVariant> openKnowledgeDetail(QWidget* context, knowledge_base::KnowledgeDetailKey key) override {
+        Navigator* navigator = context ? Navigator::of(context) : Navigator::withId(kMainNavigatorId);
+        if (!navigator) co_return QVariant();
+        const QString route = key.initId ? routing::routeWithQuery(QStringLiteral("/detailDialog"), {{QStringLiteral("initId"), QString::number(*key.initId)}})
+                                         : routing::routeWithQuery(QStringLiteral("/detailDialog"), {{QStringLiteral("uniqueId"), key.uniqueId.value_or(QString())}});
+        QCoro::Task<QVariant> closed = navigator->push(route)->wait();
+        co_return co_await std::move(closed);
+    }
+};
+
+// The note data layer's link check is not built: no link target is found.
+class CheckLinkStandIn final : public note::CheckLinkUseCase {
+public:
+    QCoro::Task<note::Result<note::CheckLinkResponse>> call(note::CheckLinkParams) override {
+        co_return note::Result<note::CheckLinkResponse>::failure(note::Failure(iw::tr(QStringLiteral("txt_the_link_target_no_exist"))));
+    }
+};
+
 }  // namespace
 
 void SyncStatusServiceStandIn::showSocketStatus(SocketStatus status, const QString& message,
@@ -88,15 +127,42 @@ QCoro::Task<> KnowledgeSyncManagerStandIn::reinitialize() {
     co_return;
 }
 
-std::shared_ptr<FileOpener> standardFileOpener() { return std::make_shared<FileOpenerStandIn>(); }
+// The sync services of the process: the home controller and the shell's callbacks share them.
+std::shared_ptr<SyncManager> processSyncManager() {
+    static const auto manager = std::make_shared<SyncManagerStandIn>();
+    return manager;
+}
+
+std::shared_ptr<KnowledgeSyncManager> processKnowledgeSync() {
+    static const auto manager = std::make_shared<KnowledgeSyncManagerStandIn>();
+    return manager;
+}
+
+std::shared_ptr<FileOpener> standardFileOpener() {
+    static const auto opener = std::make_shared<FileOpenerStandIn>();
+    return opener;
+}
+
+ShellCallbackNeighbours standardShellCallbackNeighbours() {
+    return ShellCallbackNeighbours{
+        .syncManager = processSyncManager(),
+        .knowledgeSync = processKnowledgeSync(),
+        .fileOpener = standardFileOpener(),
+        .knowledgeDocuments = std::make_shared<KnowledgeDocumentsStandIn>(),
+        .knowledgeDetail = std::make_shared<KnowledgeDetailStandIn>(),
+        .checkLinkUseCase = [] { return std::make_shared<CheckLinkStandIn>(); },
+        .overlayBridge = &SyncOverlayBridge::instance(),
+        .print = {},
+    };
+}
 
 HomeNeighbours standardHomeNeighbours() {
     return HomeNeighbours{
         .syncStatusService = [] { return std::make_shared<SyncStatusServiceStandIn>(); },
         .socketManagerService = [] { return std::make_shared<SocketManagerServiceStandIn>(); },
-        .installWakeHandler = [](std::function<void()>) {},
-        .syncManager = std::make_shared<SyncManagerStandIn>(),
-        .knowledgeSync = std::make_shared<KnowledgeSyncManagerStandIn>(),
+        .installWakeHandler = [](std::function<void()> handler) { file_sync::registerAutoSyncWakeHandler(std::move(handler)); },
+        .syncManager = processSyncManager(),
+        .knowledgeSync = processKnowledgeSync(),
         .documentWatcher = std::make_shared<DocumentFileWatcherStandIn>(),
         .knowledgeStore = std::make_shared<KnowledgeStoreStandIn>(),
         .todoMerge = std::make_shared<TodoMergeStandIn>(),

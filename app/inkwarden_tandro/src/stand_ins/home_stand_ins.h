@@ -3,6 +3,7 @@
 // least the home controller needs (sync services that keep their state, no tablets, a bound
 // account, a file opener that shows the file's route).
 
+#include "service_register.h"
 #include "ui/home/home_neighbours.h"
 
 namespace iw::shell {
@@ -10,6 +11,8 @@ namespace iw::shell {
 HomeNeighbours standardHomeNeighbours();
 // The file browser's open as the window channel and the home controller use it.
 std::shared_ptr<FileOpener> standardFileOpener();
+// The shell's callbacks over the same process-wide services as the home controller.
+ShellCallbackNeighbours standardShellCallbackNeighbours();
 
 class SyncStatusServiceStandIn final : public SyncStatusService {
 public:
@@ -29,6 +32,7 @@ public:
     void init() override { initialized_ = true; }
     QCoro::Task<> reinitialize() override;
     QCoro::Task<> stopSync() override { co_return; }
+    QCoro::Task<> startFullSync() override { co_return; }
     void dispose() override { initialized_ = false; }
     KnowledgeSyncMessage lastMessage() const override { return {}; }
     std::optional<QString> statusText() const override { return std::nullopt; }

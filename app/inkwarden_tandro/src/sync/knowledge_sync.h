@@ -29,6 +29,7 @@ public:
     virtual void init() = 0;
     virtual QCoro::Task<> reinitialize() = 0;
     virtual QCoro::Task<> stopSync() = 0;
+    virtual QCoro::Task<> startFullSync() = 0;
     virtual void dispose() = 0;
     virtual KnowledgeSyncMessage lastMessage() const = 0;
     virtual std::optional<QString> statusText() const = 0;

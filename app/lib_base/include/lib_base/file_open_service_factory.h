@@ -8,6 +8,7 @@
 #include "core/iw_error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
@@ -70,6 +71,8 @@ public:
     CallbackResult callFunc(const QString& name, const std::optional<QVariant>& args = std::nullopt);
 
     bool isRegistered(const QString& name) const;
+    // The registered names, in the order they were first registered.
+    QStringList names() const;
 
     // The file-open service; the stand-by EmptyFileOpenService while none is set.
     std::shared_ptr<IFileOpenService> getOpenService();

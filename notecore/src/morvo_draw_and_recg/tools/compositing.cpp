@@ -10,7 +10,13 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace notecore {
 namespace {
@@ -50,23 +56,56 @@ bool allTransparent(const unsigned char* fg) {
 
 // One row of the composite. Into the background, transparent foreground pixels change
 // nothing, so runs of them (most of a page's layer) are passed over sixteen pixels (a cache
-// line), then two at a time.
+// line) at a time, and within the other runs four at a time; the rest is blended four pixels
+// at a time.
 void blendRow(const unsigned char* fg, const unsigned char* bg, unsigned char* out, int columns) {
+    constexpr int kRun = 16;
+    constexpr int kGroup = 4;
+    const bool intoBackground = out == bg;
     int column = 0;
-    while (column < columns) {
-        if (out == bg) {
-            if (column + 16 <= columns && allTransparent<16>(fg + 4 * column)) {
-                column += 16;
-                continue;
-            }
-            if (column + 2 <= columns && allTransparent<2>(fg + 4 * column)) {
-                column += 2;
-                continue;
-            }
+    for (; column + kRun <= columns; column += kRun) {
+        if (intoBackground && allTransparent<kRun>(fg + 4 * column)) continue;
+        for (int group = column; group < column + kRun; group += kGroup) {
+            if (intoBackground && allTransparent<kGroup>(fg + 4 * group)) continue;
+            blend::fourPixels(fg + 4 * group, bg + 4 * group, out + 4 * group);
         }
-        blend::pixel(fg + 4 * column, bg + 4 * column, out + 4 * column);
-        ++column;
     }
+    blend::pixels(fg + 4 * column, bg + 4 * column, out + 4 * column, columns - column);
+}
+
+// Bytes B, G, R, A read as a little-endian word are 0xAARRGGBB; the integer is 0xAABBGGRR, so
+// red and blue change places.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint32_t argbOf(std::uint32_t bgra) {
+    return (bgra & 0xFF00FF00u) | (bgra >> 16 & 0xFFu) | (bgra & 0xFFu) << 16;
+}
+
+void argbPixel(const unsigned char* in, std::uint32_t* out) {
+    std::uint32_t bgra;
+    std::memcpy(&bgra, in, sizeof bgra);
+    *out = argbOf(bgra);
+}
+
+void argbRow(const unsigned char* in, std::uint32_t* out, int count) {
+    int column = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, the same masks and shifts in 32-bit lanes. The integers go to a
+    // fresh buffer that the caller reads later, so they are stored past the cache, which spares
+    // reading the buffer's lines in before they are written.
+    for (; column < count && reinterpret_cast<std::uintptr_t>(out + column) % 16 != 0; ++column)
+        argbPixel(in + 4 * column, out + column);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; column + 4 <= count; column += 4) {
+        const __m128i bgra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * column));
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(bgra, 16), low);
+        const __m128i blue = _mm_slli_epi32(_mm_and_si128(bgra, low), 16);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + column),
+                         _mm_or_si128(_mm_and_si128(bgra, keep), _mm_or_si128(red, blue)));
+    }
+#endif
+    for (; column < count; ++column) argbPixel(in + 4 * column, out + column);
 }
 
 enum class Into { Background, Foreground };
@@ -185,13 +224,11 @@ void matToArgbInts(const cv::Mat& matrix, std::uint32_t* out) {
         NOTE_LOG(ERROR) << "matToArgbInts needs a non-empty 8-bit 4-channel matrix";
         return;
     }
-    for (int row = 0; row < matrix.rows; ++row) {
-        const unsigned char* pixel = matrix.ptr<unsigned char>(row);
-        std::uint32_t* line = out + static_cast<std::size_t>(row) * matrix.cols;
-        for (int column = 0; column < matrix.cols; ++column, pixel += 4) {
-            line[column] = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
-        }
-    }
+    for (int row = 0; row < matrix.rows; ++row)
+        argbRow(matrix.ptr<unsigned char>(row), out + static_cast<std::size_t>(row) * matrix.cols, matrix.cols);
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed stores are seen by every thread before the buffer is handed on
+#endif
 }
 
 }  // namespace notecore

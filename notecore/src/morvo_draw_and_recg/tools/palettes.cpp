@@ -8,8 +8,13 @@
 
 #include <opencv2/core/utility.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace notecore {
@@ -131,33 +136,55 @@ void stackPixel(const std::vector<const unsigned char*>& rows, int column, const
 
 // Most layer pixels are 255, which every layer palette makes transparent black: where all
 // layers hold 255 the stack is transparent black, and laid over a background leaves it as it
-// is. Rows are read in spans of columns, so such a span costs a few word compares.
+// is. Rows are read in spans of columns: the bytes of all layers ANDed together show which
+// columns hold ink on any layer (the AND is below 255), a few vector operations a span.
 constexpr int kSpan = 16;
 constexpr std::uint32_t kTransparent = 0;
 static_assert(kLayerPalette[255] == kTransparent && kMarkBluePalette[255] == kTransparent &&
               kMarkRedPalette[255] == kTransparent && kMarkBlackPalette[255] == kTransparent);
 
-bool transparentSpan(const std::vector<const unsigned char*>& rows, int start) {
-    std::uint64_t all = ~std::uint64_t(0);
-    for (const unsigned char* row : rows) {
-        std::uint64_t words[kSpan / 8];
-        std::memcpy(words, row + start, sizeof words);
-        for (const std::uint64_t word : words) all &= word;
+// Bit i set when column start + i (of at most kSpan up to end) holds ink on some layer: the
+// AND of all layers' bytes is below 255 there.
+inline unsigned inkedColumns(const std::vector<const unsigned char*>& rows, int start, int end) {
+    if (end - start == kSpan) {
+#if defined(__SSE2__)
+        __m128i all = _mm_set1_epi8(-1);
+        for (const unsigned char* row : rows)
+            all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + start)));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1)))) & 0xFFFFu;
+#endif
     }
-    return all == ~std::uint64_t(0);
+    unsigned inked = 0;
+    for (int column = start; column < end; ++column) {
+        unsigned char all = 255;
+        for (const unsigned char* row : rows) all &= row[column];
+        inked |= unsigned{all != 255} << (column - start);
+    }
+    return inked;
 }
 
-// Calls inked(column) for every column of the row outside the fully transparent spans, and
-// clear(start, end) for those spans.
+// The stack's pixels of columns start to end into out (4 bytes a column): transparent where
+// no layer holds ink, else stackPixel's. Only the inked columns are visited.
+inline void stackSpan(const std::vector<const unsigned char*>& rows, int start, int end, unsigned inked,
+                      const Palette& palette, unsigned char* out) {
+    static_assert(kTransparent == 0);
+    std::memset(out, 0, 4 * static_cast<std::size_t>(end - start));
+    for (; inked != 0; inked &= inked - 1) {
+        const int offset = std::countr_zero(inked);
+        stackPixel(rows, start + offset, palette, out + 4 * offset);
+    }
+}
+
+// Calls inked(start, end, inked columns) for the spans of the row (at most kSpan columns) that
+// hold ink on some layer, and clear(start, end) for those that are fully transparent.
 template <typename Inked, typename Clear>
 void visitRow(const std::vector<const unsigned char*>& rows, int width, Inked inked, Clear clear) {
     for (int start = 0; start < width; start += kSpan) {
         const int end = std::min(start + kSpan, width);
-        if (end - start == kSpan && transparentSpan(rows, start)) {
+        if (const unsigned columns = inkedColumns(rows, start, end); columns != 0)
+            inked(start, end, columns);
+        else
             clear(start, end);
-            continue;
-        }
-        for (int column = start; column < end; ++column) inked(column);
     }
 }
 
@@ -200,7 +227,8 @@ cv::Mat stackLayers(const std::vector<cv::Mat>& layers, const LayerPalette& pale
     const bool stacked = forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
         unsigned char* out = stack.ptr<unsigned char>(row);
         visitRow(
-            rows, stack.cols, [&](int column) { stackPixel(rows, column, colours, out + 4 * column); },
+            rows, stack.cols,
+            [&](int start, int end, unsigned inked) { stackSpan(rows, start, end, inked, colours, out + 4 * start); },
             [&](int start, int end) {
                 std::fill(stack.ptr<std::uint32_t>(row) + start, stack.ptr<std::uint32_t>(row) + end, kTransparent);
             });
@@ -218,10 +246,15 @@ bool stackLayersOver(const std::vector<cv::Mat>& layers, const LayerPalette& pal
         unsigned char* out = background.ptr<unsigned char>(row);
         visitRow(
             rows, background.cols,
-            [&](int column) {
-                unsigned char stack[4];
-                stackPixel(rows, column, colours, stack);
-                blend::pixel(stack, out + 4 * column, out + 4 * column);
+            [&](int start, int end, unsigned inked) {
+                // Groups of four columns without ink leave the background as it is.
+                unsigned char stack[4 * kSpan];
+                stackSpan(rows, start, end, inked, colours, stack);
+                for (int group = 0; group < end - start; group += 4, inked >>= 4) {
+                    if ((inked & 0xFu) == 0) continue;
+                    unsigned char* at = out + 4 * (start + group);
+                    blend::pixels(stack + 4 * group, at, at, std::min(4, end - start - group));
+                }
             },
             [](int, int) {});
     });

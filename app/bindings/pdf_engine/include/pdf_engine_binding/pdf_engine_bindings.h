@@ -5,27 +5,11 @@
 // open or lookup throws NativeLibraryError naming the path or the symbol and keeps nothing, so
 // the next call tries again. Instances and everything made from them stay on their thread.
 
+#include "native_library/bound_export.h"
 #include "native_library/thread_library.h"
 #include "pdf_engine/pdf_engine.h"
 
 namespace iw {
-
-// One export of the library, called like the export itself.
-template <typename Function>
-class BoundExport;
-
-template <typename Result, typename... Args>
-class BoundExport<Result (*)(Args...)> {
-public:
-    BoundExport(ThreadLibrary& library, const char* name) : library_(library), symbol_(name) {}
-
-    Result operator()(Args... args) { return symbol_.resolve(library_)(args...); }
-    bool isResolved() const { return symbol_.isResolved(); }
-
-private:
-    ThreadLibrary& library_;
-    LibrarySymbol<Result (*)(Args...)> symbol_;
-};
 
 #define IW_PDF_ENGINE_EXPORT(name) BoundExport<decltype(&::name)> name{library_, #name}
 

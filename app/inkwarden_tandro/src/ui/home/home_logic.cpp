@@ -19,6 +19,7 @@
 #include "navigation/navigator_ids.h"
 #include "plugin_note/activity/controllers/note_controller.h"
 #include "services/app_database_service.h"
+#include "sync/auto_sync_wake_handler.h"
 #include "sync/sync_overlay_bridge.h"
 #include "ui/home/window_channel.h"
 
@@ -79,7 +80,7 @@ void HomeLogic::onInit() {
     auto& registry = DependencyRegistry::instance();
     registry.put(neighbours_.syncStatusService());
     socket_ = registry.put(neighbours_.socketManagerService());
-    neighbours_.installWakeHandler([socket = socket_] { socket->onUserFileActivity(); });
+    neighbours_.installWakeHandler(autoSyncWakeHandler(neighbours_.syncManager));
     tray::Tray& tray = tray::Tray::instance();
     tray.addListener(this);
     tray.setIcon(kTrayIcon);

@@ -47,6 +47,7 @@ public:
     int tabIndex() const { return tabIndex_; }
     void updateTabIndex(int index);
     const std::vector<tray::TrayMenuItem>& rootMenu() const { return rootMenu_; }
+    const std::shared_ptr<KnowledgeSyncManager>& knowledgeSync() const { return neighbours_.knowledgeSync; }
 
     // The application-wide user-path prefix (the PDF export shortens its paths with it).
     static QString userPathPrefix();

@@ -33,8 +33,14 @@ class SyncManager {
 public:
     virtual ~SyncManager() = default;
     virtual void init() = 0;
+    // Also closes the automatic sync.
     virtual void cancel() = 0;
     virtual void setOverlayBridge(SyncOverlayBridge* bridge) = 0;
+    // A full sync runs, or single changed files are being synced.
+    virtual bool isFileSyncRunning() const = 0;
+    virtual QCoro::Task<> startFullSync() = 0;
+    // The automatic sync connects the push socket unless it is connected or closed.
+    virtual void ensureConnected() = 0;
 };
 
 class DocumentFileWatcher {

@@ -5,13 +5,13 @@
 #include "lib_base/file_open_services.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/server_addresses.h"
+#include "lib_base/ui/tinted_icon.h"
 #include "lib_base/ui/ui_theme.h"
 #include "ui/sync_button/sync_tooltip.h"
 
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPointer>
-#include <QSvgRenderer>
 
 using namespace std::chrono_literals;
 
@@ -29,16 +29,6 @@ const QEasingCurve& turnCurve() {
         return bezier;
     }();
     return curve;
-}
-
-QImage tinted(const QString& file, int size, const QColor& colour) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QSvgRenderer(file).render(&painter);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), colour);
-    return image;
 }
 
 // Starts the knowledge and to-do syncs without waiting; their errors are of no concern here.
@@ -145,7 +135,7 @@ void SyncButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage image = tinted(iconFile(icon_), 24 * devicePixelRatioF(), ui::uiTheme().onPrimary);
+    const QImage image = ui::tintedSvg(iconFile(icon_), 24 * devicePixelRatioF(), ui::uiTheme().onPrimary);
     painter.translate(width() / 2.0, height() / 2.0);
     if (icon_ == Icon::syncing) painter.rotate(360.0 * turnCurve().valueForProgress(angle_));
     painter.drawImage(QRectF(-12, -12, 24, 24), image);

@@ -1,0 +1,22 @@
+#pragma once
+// The file browser's functions the shell calls: the local sync root, the six root folders of
+// the user's sync folder, and showing a file in the system's file manager.
+
+#include "file_explorer/file_entity.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+namespace iw::file_explorer {
+
+// The local sync root path.
+QCoro::Task<QString> getRootPath();
+// The standard subfolders under the root, in their order, a leading "\\?\" removed; a path
+// inside the sync folder becomes a cloud folder, any other a local one.
+QCoro::Task<std::vector<FileEntity>> initRootList();
+// Shows the folder that holds the file (Linux has no common way to select the file in it).
+QCoro::Task<> openFilePath(QString path);
+
+}  // namespace iw::file_explorer

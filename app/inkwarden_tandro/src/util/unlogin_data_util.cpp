@@ -1,0 +1,134 @@
+#include "util/unlogin_data_util.h"
+
+#include "calendar/todo_events.h"
+#include "core/clock.h"
+#include "knowledge_base/knowledge_import.h"
+#include "lib_base/auth_service.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/file_open_service_factory.h"
+#include "lib_base/translation.h"
+#include "lib_base/ui/message_dialog.h"
+#include "navigation/navigator.h"
+#include "navigation/navigator_ids.h"
+#include "services/app_database_service.h"
+
+#include <QLabel>
+
+using namespace std::chrono_literals;
+
+namespace iw::shell {
+namespace {
+
+QCoro::Task<OfflineKnowledge> readAllKnowledge(const db::AppDatabase& offline) {
+    QCoro::Task<std::vector<db::KnowledgeBaseData>> bases = offline.getAllBase();
+    OfflineKnowledge read;
+    read.bases = co_await std::move(bases);
+    QCoro::Task<std::vector<db::KnowledgeData>> entries = offline.getAllPoint();
+    read.entries = co_await std::move(entries);
+    co_return read;
+}
+
+MergeSources& sources() {
+    static MergeSources installed = MergeDataUtil::standardSources();
+    return installed;
+}
+
+struct OfflineData {
+    std::vector<calendar::TodoTaskGroup> groups;
+    std::vector<calendar::TodoTask> tasks;
+    OfflineKnowledge knowledge;
+
+    bool empty() const { return groups.empty() && tasks.empty() && knowledge.bases.empty() && knowledge.entries.empty(); }
+};
+
+QCoro::Task<bool> askToMerge() {
+    Navigator* navigator = Navigator::withId(kMainNavigatorId);
+    if (!navigator) co_return false;
+    auto* content = new QLabel(iw::tr(QStringLiteral("txt_merge_offline_data_hint")));
+    content->setObjectName(QStringLiteral("mergeHint"));
+    content->setWordWrap(true);
+    content->setAlignment(Qt::AlignCenter);
+    ui::MessageDialogOptions options;
+    options.title = iw::tr(QStringLiteral("assistant_alert_title_hint"));
+    options.confirmText = iw::tr(QStringLiteral("to_do_dialog_button_merge"));
+    QCoro::Task<std::optional<bool>> shown = navigator->showDialog(ui::messageDialog(content, options), ui::Dismissible::No);
+    const std::optional<bool> answer = co_await std::move(shown);
+    co_return answer == true;
+}
+
+QCoro::Task<> merge(OfflineData data, std::shared_ptr<calendar::TodoStore> todo, std::shared_ptr<calendar::TodoDatabase> offlineTodo,
+                    std::shared_ptr<db::AppDatabase> offlineDatabase) {
+    std::vector<calendar::TodoTask> tasks;
+    for (const calendar::TodoTask& task : data.tasks) tasks.push_back(calendar::TodoTask::fromJson(task.toJson()));
+    std::vector<calendar::TodoTaskGroup> groups;
+    for (const calendar::TodoTaskGroup& group : data.groups) groups.push_back(calendar::TodoTaskGroup::fromJson(group.toJson()));
+    QCoro::Task<> addedTasks = todo->addTasks(std::move(tasks));
+    co_await std::move(addedTasks);
+    QCoro::Task<> addedGroups = todo->addTaskGroup(std::move(groups));
+    co_await std::move(addedGroups);
+    QCoro::Task<> groupsGone = offlineTodo->deleteAllTaskGroups();
+    co_await std::move(groupsGone);
+    QCoro::Task<> tasksGone = offlineTodo->deleteAllTasks();
+    co_await std::move(tasksGone);
+    QCoro::Task<> imported =
+        knowledge_base::KnowledgeImportExportUtils::importKnowledgesFromDatabase(data.knowledge.bases, data.knowledge.entries);
+    co_await std::move(imported);
+    QCoro::Task<db::ExecResult> basesGone = offlineDatabase->executor().execute(QStringLiteral("DELETE FROM \"knowledge_base\""));
+    co_await std::move(basesGone);
+    QCoro::Task<db::ExecResult> entriesGone = offlineDatabase->executor().execute(QStringLiteral("DELETE FROM \"knowledge\""));
+    co_await std::move(entriesGone);
+    for (const calendar::TodoAction action :
+         {calendar::TodoAction::loadTaskData, calendar::TodoAction::loadTaskData, calendar::TodoAction::syncTaskData})
+        calendar::todoEventBus().fire(calendar::TodoMainEvent{action});
+}
+
+// Reads the offline data, asks and merges; the caller closes the stores.
+QCoro::Task<> offerAndMerge(MergeSources from, std::shared_ptr<calendar::TodoDatabase> offlineTodo,
+                            std::shared_ptr<db::AppDatabase> offlineDatabase) {
+    OfflineData data;
+    QCoro::Task<std::vector<calendar::TodoTaskGroup>> groups = offlineTodo->getAllTaskGroup();
+    data.groups = co_await std::move(groups);
+    QCoro::Task<std::vector<calendar::TodoTask>> tasks = offlineTodo->getAllTasks();
+    data.tasks = co_await std::move(tasks);
+    QCoro::Task<OfflineKnowledge> knowledge = from.readKnowledge(*offlineDatabase);
+    data.knowledge = co_await std::move(knowledge);
+    DependencyRegistry::instance().find<AuthService>()->setMergeTodo();
+    if (data.empty()) co_return;
+    FileOpenServiceFactory::instance().callFunc(QStringLiteral("updateTab"), 1);
+    QCoro::Task<bool> asked = askToMerge();
+    if (!co_await std::move(asked)) co_return;
+    QCoro::Task<> merged = merge(std::move(data), from.todo, offlineTodo, offlineDatabase);
+    co_await std::move(merged);
+}
+
+}  // namespace
+
+void MergeDataUtil::setSources(MergeSources replacement) { sources() = std::move(replacement); }
+
+MergeSources MergeDataUtil::standardSources() {
+    return MergeSources{std::make_shared<calendar::EmptyTodoStore>(), appDatabaseSettings(), &readAllKnowledge};
+}
+
+QCoro::Task<> MergeDataUtil::showMergeDialog() {
+    auto& registry = DependencyRegistry::instance();
+    const auto auth = registry.find<AuthService>();
+    if (!auth->isLogin() || auth->mergeTodo() == true) co_return;
+    co_await clock().sleep(2s);
+    const MergeSources from = sources();
+    const std::shared_ptr<calendar::TodoDatabase> offlineTodo = from.todo->open(QStringLiteral("default"));
+    const std::shared_ptr<db::AppDatabase> offlineDatabase = db::AppDatabase::user(from.databaseSettings);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> offered = offerAndMerge(from, offlineTodo, offlineDatabase);
+        co_await std::move(offered);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QCoro::Task<> todoClosed = offlineTodo->close();
+    co_await std::move(todoClosed);
+    QCoro::Task<> databaseClosed = offlineDatabase->close();
+    co_await std::move(databaseClosed);
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace iw::shell

@@ -1,0 +1,107 @@
+// The shell end to end over real stores and databases: a first start, the merge offer after a
+// start signed in, and a file dropped on the window.
+
+#include "shell_fixture.h"
+
+#include "channel/file_open_handler.h"
+#include "lib_base/database/table_writes.h"
+#include "lib_base/ui/message_dialog.h"
+#include "method_channels/method_channel.h"
+#include "test_support/qt_printers.h"
+#include "ui/splash/splash_page.h"
+#include "util/unlogin_data_util.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace std::chrono_literals;
+
+namespace iw::test {
+namespace {
+
+class ShellEndToEndTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        shell::MergeDataUtil::setSources(shell::MergeDataUtil::standardSources());
+        shell::FileOpenHandler::setOnFileDroppedCallback({});
+        ShellFixture::TearDown();
+    }
+    ui::MessageDialog* dialog() const { return app_.window()->findChild<ui::MessageDialog*>(); }
+};
+
+TEST_F(ShellEndToEndTest, AFirstStartShowsTheWelcomeOnceOverTheToDoTab) {
+    stores_->settings->settingsBox().remove(settings_keys::initWelcome);
+    startApp(false);
+    clock_.advance(100ms);
+    settle();
+    EXPECT_EQ(navigator()->history(), (QStringList{"/", "/adaptiveView"}));
+    auto* splash = app_.window()->findChild<shell::SplashPage*>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(app_.window()->findChild<QStackedWidget*>()->currentIndex(), 1) << "the to-do tab below";
+    splash->skipButton()->click();
+    settle();
+    EXPECT_EQ(navigator()->history(), QStringList{"/"});
+    // What the next start reads: the welcome was offered.
+    SettingsService reread(applicationSupportDir());
+    runTask(reread.init());
+    EXPECT_TRUE(reread.initWelcome());
+}
+
+TEST_F(ShellEndToEndTest, TwoSecondsAfterAStartSignedInTheOfflineDigestsAreOfferedAndMerged) {
+    {
+        db::AppDatabase offline(QStringLiteral("default"), testDatabaseSettings());
+        const TimePoint now = clock().now();
+        std::vector<db::KnowledgeCompanion> entries;
+        for (const char* identifier : {"e-1", "e-2"}) {
+            db::KnowledgeInsertOptions options;
+            options.metadata = std::optional<QString>(QStringLiteral("{\"unique_identifier\":\"%1\"}").arg(QLatin1String(identifier)));
+            entries.push_back(db::KnowledgeCompanion::insert(QStringLiteral("excerpt"), QStringLiteral("base"), 1, QStringLiteral("md5"),
+                                                             db::KnowledgeRecordState::added, db::KnowledgeSyncStatus::unsynced, now,
+                                                             now, options));
+        }
+        runTask(db::insertRows<db::KnowledgeTable>(offline.executor(), entries));
+        runTask(offline.close());
+    }
+    shell::MergeSources sources = shell::MergeDataUtil::standardSources();
+    sources.databaseSettings = testDatabaseSettings();
+    shell::MergeDataUtil::setSources(sources);
+    startApp(true, true);
+    clock_.advance(1999ms);
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    clock_.advance(1ms);
+    settleUntil([&] { return dialog() != nullptr; });
+    ASSERT_NE(dialog(), nullptr);
+    static_cast<QAbstractButton*>(dialog()->confirmButton())->click();
+    const auto account = DependencyRegistry::instance().find<db::AppDatabase>();
+    settleUntil([&] { return runTask(account->getAllPoint()).size() == 2; });
+    EXPECT_EQ(runTask(account->getAllPoint()).size(), 2u);
+    db::AppDatabase offline(QStringLiteral("default"), testDatabaseSettings());
+    EXPECT_TRUE(runTask(offline.getAllPoint()).empty());
+    runTask(offline.close());
+}
+
+TEST_F(ShellEndToEndTest, ADroppedFileGoesHomeAndOpensAsANoteHalfASecondLater) {
+    startApp(true);
+    navigator()->push(QStringLiteral("/settings"));
+    shell::FileDropHandler().install();
+    const channels::MethodChannel channel(QStringLiteral("file_open_handler"));
+    runTask(channel.invokeMethod(QStringLiteral("onFileDropped"),
+                                 QVariantMap{{QStringLiteral("filepath"), QStringLiteral("file:///tmp/x%20y.note")}}));
+    settle();
+    EXPECT_EQ(navigator()->history(), QStringList{"/"}) << "back home first";
+    clock_.advance(499ms);
+    settle();
+    EXPECT_EQ(navigator()->history(), QStringList{"/"});
+    clock_.advance(1ms);
+    settleUntil([&] { return navigator()->history().size() == 2; });
+    ASSERT_EQ(navigator()->history().size(), 2);
+    const routing::RouteSettings opened = routing::parseRoute(navigator()->currentRoute());
+    EXPECT_EQ(opened.path, QStringLiteral("/noteMainView"));
+    EXPECT_EQ(opened.parameter(QStringLiteral("notePath")), QStringLiteral("/tmp/x y.note"));
+}
+
+}  // namespace
+}  // namespace iw::test

@@ -1,0 +1,9 @@
+// The EPUB engine's own text in the shared core's debug lines.
+
+#include "engine_output.h"
+
+namespace pdf_engine {
+
+const char kDebugLinePrefix[] = "libepub debug: ";
+
+}  // namespace pdf_engine
