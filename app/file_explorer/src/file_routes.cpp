@@ -1,9 +1,9 @@
-#include "plugin_note/note_routes.h"
 #include "file_explorer/file_routes.h"
 
 #include "file_explorer/file_kind.h"
 #include "lib_base/console.h"
 #include "lib_base/ui/stand_in_page.h"
+#include "plugin_note/note_routes.h"
 
 namespace iw::file_explorer {
 namespace {
