@@ -3,6 +3,7 @@
 #include "file_explorer/file_kind.h"
 #include "lib_base/console.h"
 #include "lib_base/ui/stand_in_page.h"
+#include "plugin_note/note_routes.h"
 
 namespace iw::file_explorer {
 namespace {
@@ -36,7 +37,7 @@ routing::RouteTable fileExplorerPages() {
         standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
         standInRoute(QStringLiteral("/fileViewPage"), QStringLiteral("FileReaderPage")),
         standInRoute(QStringLiteral("/recentPage"), QStringLiteral("RecentFilePage")),
-        standInRoute(QStringLiteral("/noteMainView"), QStringLiteral("NoteMainPage")),
+        plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
         standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
         documentRoute(QStringLiteral("/doc_pdfView"), QStringLiteral("PDFPage")),
         documentRoute(QStringLiteral("/doc_epubView"), QStringLiteral("EPubPage")),

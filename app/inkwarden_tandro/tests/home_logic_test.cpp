@@ -11,7 +11,7 @@
 #include "lib_base/guarded_context.h"
 #include "lib_base/settings_service.h"
 #include "navigation/navigator.h"
-#include "plugin_note/note_controller.h"
+#include "plugin_note/activity/controllers/note_controller.h"
 #include "routes/route_tables.h"
 #include "shell_stores.h"
 #include "shared_prefs/shared_preferences.h"
@@ -498,7 +498,7 @@ TEST_F(HomeLogicTest, KeyboardLinkWithoutTabletsOpensThePairingAndLeftClickShows
 TEST_F(HomeLogicTest, OpenNoteGoesHomeFirstWhileANoteIsOpen) {
     auto home = startHome();
     app_.navigator()->push(QStringLiteral("/settings"));
-    DependencyRegistry::instance().put(std::make_shared<plugin_note::NoteController>());
+    DependencyRegistry::instance().put(std::make_shared<plugin_note::NoteController>(nullptr));
     auto opening = std::make_shared<bool>(false);
     startDetached([](std::shared_ptr<bool> done) -> QCoro::Task<> {
         QCoro::Task<> opened = openNote(QStringLiteral("/n/a b&c.note"));

@@ -39,8 +39,8 @@ protected:
 };
 
 TEST_F(RoutesTest, TableHoldsTheSeventyFiveEntriesInOrder) {
-    const QStringList expected = QStringLiteral(
-        "/errorPath /adaptiveView / / /page_view /page2_view /testView /knowledge_base/home "
+    QStringList expected = QStringLiteral(
+        "/errorPath /adaptiveView / / /page_view /page2_view /knowledge_base/home "
         "/knowledge_base/knowledge_list /knowledge_base/search /knowledge_base/knowledge_detail /knowledge_base/test "
         "/knowledge_base/testDatabase /knowledge_base/testSync /knowledge_base/take_photo /knowledge_base/ocr_help "
         "/privateCloud /crash_test /transfer /keyboardLink /keyboardState /login /quickLogin /settings /user/info "
@@ -51,12 +51,19 @@ TEST_F(RoutesTest, TableHoldsTheSeventyFiveEntriesInOrder) {
         "/fileViewPage /recentPage /noteMainView /noteSelectPage /doc_pdfView /doc_epubView /doc_otherView /imageView "
         "/vskView /textPreview /responsive_home /recycleBin /shareList /netNotePage /fileDetail /foldPicker /localFile "
         "/search /feedback /initAgreement /splash /main").split(QLatin1Char(' '));
+#ifdef IW_DEVELOPER_PAGES
+    // Developer builds have the note package's test page.
+    const qsizetype routeCount = 75;
+    expected.insert(expected.indexOf(QStringLiteral("/page2_view")) + 1, QStringLiteral("/testView"));
+#else
+    const qsizetype routeCount = 74;
+#endif
     QStringList names;
     for (const RouteEntry& entry : ApplicationRouteConfig::getPages()) names << entry.name;
-    EXPECT_EQ(names.size(), 75);
+    EXPECT_EQ(names.size(), routeCount);
     EXPECT_EQ(names, expected);
     RouteTables().appendFeedbackRoute();  // a second start-up step adds nothing
-    EXPECT_EQ(ApplicationRouteConfig::getPages().size(), 75u);
+    EXPECT_EQ(qsizetype(ApplicationRouteConfig::getPages().size()), routeCount);
 }
 
 TEST_F(RoutesTest, LookupFindsTheFirstEntryByExactNameOrNameAndQuery) {

@@ -1,15 +1,25 @@
 #include "plugin_note/note_routes.h"
 
+#include "plugin_note/activity/pages/note_main_page.h"
+
 namespace iw::plugin_note {
+
+routing::RouteEntry noteMainRoute(const QString& name) {
+    return routing::RouteEntry{.name = name, .page = buildNoteMainPage};
+}
 
 routing::RouteTable notePages() {
     using routing::standInRoute;
-    return {
-        standInRoute(QStringLiteral("/"), QStringLiteral("NoteMainPage")),
+    routing::RouteTable pages{
+        noteMainRoute(QStringLiteral("/")),
         standInRoute(QStringLiteral("/page_view"), QStringLiteral("NotePageView")),
         standInRoute(QStringLiteral("/page2_view"), QStringLiteral("Note2PageView")),
-        standInRoute(QStringLiteral("/testView"), QStringLiteral("TestPage")),
     };
+#ifdef IW_DEVELOPER_PAGES
+    // The developer's test page exists only in developer builds.
+    pages.push_back(standInRoute(QStringLiteral("/testView"), QStringLiteral("TestPage")));
+#endif
+    return pages;
 }
 
 }  // namespace iw::plugin_note

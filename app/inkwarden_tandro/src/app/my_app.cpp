@@ -10,6 +10,7 @@
 #include "lib_base/ui/simple_easy_float.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
+#include "plugin_note/activity/note_window_host.h"
 #include "routes/application_route_config.h"
 #include "ui/home/home_logic.h"
 #include "ui/home/home_page.h"
@@ -67,6 +68,10 @@ void MyApp::startWindow() {
     installNavigatorPageNavigation();
     navigator_ = new Navigator(&ApplicationRouteConfig::generate, kMainNavigatorId, frame);
     layout->addWidget(navigator_);
+    // A note window leaves its route through this window's navigator.
+    plugin_note::noteWindowHost().back = [navigator = navigator_] {
+        if (navigator && navigator->canPop()) navigator->back();
+    };
     window->setCentralWidget(frame);
     // The base widgets' layers, outermost first; the toast layer keeps itself on top.
     new ui::SimpleEasyToastOverlay(frame);

@@ -8,4 +8,7 @@ namespace iw::plugin_note {
 
 routing::RouteTable notePages();
 
+// The note main page under the given name (the document table's "/noteMainView").
+routing::RouteEntry noteMainRoute(const QString& name);
+
 }  // namespace iw::plugin_note

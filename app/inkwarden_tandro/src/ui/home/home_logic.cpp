@@ -17,7 +17,7 @@
 #include "app/my_app.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
-#include "plugin_note/note_controller.h"
+#include "plugin_note/activity/controllers/note_controller.h"
 #include "services/app_database_service.h"
 #include "sync/auto_sync_wake_handler.h"
 #include "sync/sync_overlay_bridge.h"

@@ -1,0 +1,44 @@
+#pragma once
+// The screen of a note window: the 48-high note bar (name, catalog, overview and menu buttons)
+// and the page view below it with the page bar at its lower right. Building it makes the
+// window's controllers; every layout hands the window size to the note controller.
+
+#include <plugin_note/activity/controllers/note_page_show_controller.h>
+#include <plugin_note/activity/pages/page_bar.h>
+#include <plugin_note/activity/pages/windows_note_page_show_view.h>
+
+#include "lib_base/routing/route_entry.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace iw::plugin_note {
+
+class WindowsNoteMainPage : public QWidget {
+    Q_OBJECT
+public:
+    WindowsNoteMainPage(std::shared_ptr<NoteController> note, std::shared_ptr<NotePageShowController> pageShow,
+                        QWidget* parent = nullptr);
+
+    WindowsNotePageShowView* pageView() const { return pageView_; }
+    PageBar* pageBar() const { return pageBar_; }
+    QLabel* title() const { return title_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+
+    std::shared_ptr<NoteController> note_;
+    std::shared_ptr<NotePageShowController> pageShow_;
+    QWidget* bar_;
+    QLabel* title_;
+    WindowsNotePageShowView* pageView_;
+    PageBar* pageBar_;
+};
+
+// The page of "/" and "/noteMainView".
+QWidget* buildNoteMainPage(const routing::RouteSettings& settings);
+
+}  // namespace iw::plugin_note

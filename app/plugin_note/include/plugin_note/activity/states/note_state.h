@@ -1,0 +1,47 @@
+#pragma once
+// What the window knows of the note it shows: its path and name, its page numbers and the
+// fields of its base information. One per window, registered permanently at the first get, so
+// it outlives every controller and keeps its values until the next open.
+
+#include <plugin_note/domain/entities/base_note_info.h>
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace iw::plugin_note {
+
+class NoteState : public QObject {
+    Q_OBJECT
+public:
+    static std::shared_ptr<NoteState> get();
+
+    QString notePath;
+    QString backupNotePath;
+    QString thumbnailsDirPath;  // ends with "/"
+    int noteMode = 0;
+    QString fileId;
+
+    QString noteName() const { return noteName_; }
+    void setNoteName(const QString& name);
+    int currentPageNum() const { return currentPageNum_; }
+    void setCurrentPageNum(int page);
+    int totalPageNum() const { return totalPageNum_; }
+    void setTotalPageNum(int total);
+
+    void updateNoteBaseInfo(const note::BaseNoteInfo& info);
+    // Empties the name and the file id; the other fields keep their values.
+    void dispose();
+
+signals:
+    void noteNameChanged(const QString& name);
+    void pageNumbersChanged();
+
+private:
+    QString noteName_;
+    int currentPageNum_ = 0;
+    int totalPageNum_ = 0;
+};
+
+}  // namespace iw::plugin_note

@@ -1,0 +1,89 @@
+#include "plugin_note/activity/pages/note_main_page.h"
+
+#include "activity/pages/icon_button.h"
+
+#include "lib_base/guarded_context.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+
+namespace iw::plugin_note {
+
+namespace {
+
+// The title box leaves this much of the bar's width to the buttons.
+constexpr int barButtonsWidth = 240;
+
+}  // namespace
+
+WindowsNoteMainPage::WindowsNoteMainPage(std::shared_ptr<NoteController> note,
+                                         std::shared_ptr<NotePageShowController> pageShow, QWidget* parent)
+    : QWidget(parent),
+      note_(std::move(note)),
+      pageShow_(std::move(pageShow)),
+      bar_(new QWidget(this)),
+      title_(new QLabel),
+      pageView_(new WindowsNotePageShowView(pageShow_, this)) {
+    setObjectName(QStringLiteral("noteMainPage"));
+    note_->setPage(this);
+
+    bar_->setObjectName(QStringLiteral("noteBar"));
+    bar_->setAttribute(Qt::WA_StyledBackground);
+    bar_->setStyleSheet(QStringLiteral("QWidget#noteBar { background: white; }"));
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(16, 0, 8, 0);
+    title_->setObjectName(QStringLiteral("noteTitle"));
+    title_->setStyleSheet(QStringLiteral("color: black; font-size: 19px;"));
+    row->addWidget(title_);
+    row->addStretch(1);
+    const QSize area(40, 40);
+    const QSize icon(20, 20);
+    // The catalog and the menu come with their dialogs; the buttons stand ready for them.
+    row->addWidget(iconButton(QStringLiteral("ic_toc"), area, icon, [] {}));
+    row->addWidget(iconButton(QStringLiteral("ic_page"), area, icon, [] {}));
+    row->addWidget(iconButton(QStringLiteral("ic_pop_more"), area, icon, [] {}));
+
+    auto* controller = pageShow_.get();
+    pageBar_ = new PageBar([controller] { startDetached(controller->turnPage(-1)); },
+                           [controller] { startDetached(controller->turnPage(1)); }, pageView_);
+    const auto state = note_->noteState();
+    auto showPages = [this, state] {
+        pageBar_->setPages(state->currentPageNum(), state->totalPageNum());
+        layOut();
+    };
+    connect(state.get(), &NoteState::pageNumbersChanged, this, showPages);
+    connect(state.get(), &NoteState::noteNameChanged, this, [this] { layOut(); });
+    connect(note_.get(), &NoteController::notePaint, pageView_, qOverload<>(&QWidget::update));
+    showPages();
+    pageView_->setFocus();
+}
+
+void WindowsNoteMainPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    note_->setWidowsSize(event->size());
+    layOut();
+}
+
+void WindowsNoteMainPage::layOut() {
+    const int width = this->width();
+    const bool empty = width == 0;
+    bar_->setVisible(!empty);
+    pageView_->setVisible(!empty);
+    if (empty) return;
+    bar_->setGeometry(0, 0, width, noteBarHeight);
+    const int titleWidth = std::max(0, width - barButtonsWidth);
+    title_->setFixedWidth(titleWidth);
+    title_->setText(title_->fontMetrics().elidedText(note_->noteState()->noteName(), Qt::ElideRight, titleWidth));
+    pageView_->setGeometry(0, noteBarHeight, width, std::max(0, height() - noteBarHeight));
+    pageBar_->adjustSize();
+    pageBar_->move(pageView_->width() - pageBar_->width() - 20 - 24, pageView_->height() - pageBar_->height() - 1 - 24);
+}
+
+QWidget* buildNoteMainPage(const routing::RouteSettings& settings) {
+    auto note = NoteController::get();
+    note->setRoute(settings);
+    auto* page = new WindowsNoteMainPage(note, NotePageShowController::get());
+    return page;
+}
+
+}  // namespace iw::plugin_note
