@@ -360,6 +360,9 @@ TEST_F(RestClientTest, FaultKnobsReachTheCallerAsErrors) {
     QCoro::Task<> running = call();
     ASSERT_TRUE(cloud.waitForRequests(before + 1));
     ASSERT_TRUE(iw::test::waitUntil([&] { return cloud.stalledCount() == 1; }));
+    // The client arms its receive limit when Qt reports the request sent, a queued signal that
+    // can still be on its way when the server already holds the request: let it arrive first.
+    iw::test::waitUntil([] { return false; }, 200ms);
     clock.advance(119s);
     EXPECT_FALSE(failure);
     clock.advance(1s);
