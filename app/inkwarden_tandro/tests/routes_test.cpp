@@ -67,6 +67,12 @@ TEST_F(RoutesTest, TableHoldsTheSeventyFiveEntriesInOrder) {
 }
 
 TEST_F(RoutesTest, LookupFindsTheFirstEntryByExactNameOrNameAndQuery) {
+    // Developer builds add "/testView" after the note viewer's pages, before the settings.
+#ifdef IW_DEVELOPER_PAGES
+    constexpr int developerRoutes = 1;
+#else
+    constexpr int developerRoutes = 0;
+#endif
     const struct {
         const char* name;
         int index;
@@ -74,9 +80,9 @@ TEST_F(RoutesTest, LookupFindsTheFirstEntryByExactNameOrNameAndQuery) {
         {"/", 2},          // the shell's home, not the note viewer's "/"
         {"/?path=x", 2},
         {"/homeX", -1},
-        {"/feedback", 51},  // the assistant's entry, not the file browser's at 71
-        {"/settings/about", 26},
-        {"/settings?x=1", 23},
+        {"/feedback", 50 + developerRoutes},  // the assistant's entry, not the file browser's later one
+        {"/settings/about", 25 + developerRoutes},
+        {"/settings?x=1", 22 + developerRoutes},
         {"/settingsX", -1},
     };
     for (const auto& row : rows) EXPECT_EQ(indexOf(QString::fromLatin1(row.name)), row.index) << row.name;
