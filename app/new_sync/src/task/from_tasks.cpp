@@ -30,7 +30,15 @@ FromCloudTask::FromCloudTask(std::shared_ptr<ICloudManager> cloudMgr, std::share
       serverId_(std::move(serverId)) {}
 
 QCoro::Task<> FromCloudTask::initData() {
-    cloudEntry_ = co_await getCloudByServerId(serverId_, false);
+    try {
+        cloudEntry_ = co_await getCloudByServerId(serverId_, false);
+    } catch (const SyncException& refused) {
+        // The cloud names the entry with a path that has no safe local form.
+        if (refused.code() != ErrorCode::PATH_ILLEGAL) throw;
+        listenerRef().onSkipped(ErrorCode::PATH_ILLEGAL, refused.path());
+        skipped_ = true;
+        co_return;
+    }
     const SyncRecords carrying = co_await store()->getByServerId(serverId_);
     if (carrying.empty()) co_return;
     record_ = carrying.front();

@@ -33,6 +33,10 @@ QCoro::Task<> SingleSyncTask::run() {
     std::exception_ptr failure;
     try {
         co_await initData();
+        if (skipped_) {
+            _completeFinished();
+            co_return;
+        }
         std::optional<QString> path;
         if (record_) path = record_->path && !record_->path->isEmpty() ? record_->path : record_->lastPath;
         const std::optional<QString> cloudPath = cloudEntry_ ? cloudEntry_->path : std::nullopt;

@@ -100,6 +100,8 @@ protected:
     bool cancelled_ = false;
     bool copyFlag_ = false;
     bool running_ = false;
+    // initData left the item alone after an onSkipped report: run classifies and does nothing.
+    bool skipped_ = false;
 
 private:
     // The transfers of a file's content (download into the target, upload of the record's file).
