@@ -10,6 +10,7 @@
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/sync_paths.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/app_meta.h"
@@ -57,11 +58,6 @@ void flushEvents() {
 QString parentOf(const QString& path) { return path.section(QLatin1Char('\\'), 0, -2); }
 QString nameOf(const QString& path) { return path.section(QLatin1Char('\\'), -1); }
 std::string cloudPathOf(const QString& path) { return cloud_paths::platformPath2CloudPath(path).toStdString(); }
-
-bool isTerminal(SyncRunnableStatus status) {
-    return status == SyncRunnableStatus::auto_success || status == SyncRunnableStatus::auto_failed ||
-           status == SyncRunnableStatus::manual_success || status == SyncRunnableStatus::manual_failed;
-}
 
 // Every later write gets a later whole second, so the classifier sees each change.
 QDateTime nextFileTime() {
@@ -340,9 +336,10 @@ std::vector<SyncRunnableStatus> SyncWorld::runCloud(const QString& serverId) {
 
 std::vector<SyncRunnableStatus> SyncWorld::runQueued(std::shared_ptr<SingleSyncTask> task) {
     const std::size_t first = statuses_.size();
-    MessageMediator<SyncRunnable>::instance().addNormalSyncTask(task);
-    runTask(task->finished());
-    for (int i = 0; i < 100 && !(statuses_.size() > first && isTerminal(statuses_.back())) && !task->isCancelled(); ++i) flushEvents();
+    MessageMediator<SyncRunnable>& queue = MessageMediator<SyncRunnable>::instance();
+    queue.addNormalSyncTask(task);
+    flushEvents();  // the message reaches the queue
+    if (!waitUntil([&] { return task->isFinished() && queue.pending() == 0; })) throw std::runtime_error("the task did not end");
     flushEvents();
     return {statuses_.begin() + static_cast<std::ptrdiff_t>(first), statuses_.end()};
 }
