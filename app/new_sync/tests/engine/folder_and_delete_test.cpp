@@ -189,5 +189,16 @@ TEST_F(FolderAndDeleteTest, CloudNamesWithoutASafeLocalFormAreSkipped) {
     EXPECT_TRUE(world->local().exists("Note\\ok"));
 }
 
+TEST_F(FolderAndDeleteTest, ACloudNameOf255BytesIsSkippedAndNothingWritten) {
+    const QString name = QString(85, QChar(0x4E2D));  // 85 letters of three UTF-8 bytes
+    ASSERT_EQ(name.toUtf8().size(), 255);
+    const QString id = world->cloud().mkdir(QStringLiteral("Note\\") + name);
+    EXPECT_EQ(world->runCloud(id), ranWell);
+    ASSERT_EQ(world->listener()->skipped.size(), 1u);
+    EXPECT_EQ(world->listener()->skipped[0].code, ErrorCode::NAME_TOO_LONG);
+    EXPECT_TRUE(world->local().snapshot().isEmpty());
+    EXPECT_TRUE(world->records().empty());
+}
+
 }  // namespace
 }  // namespace iw::file_sync::test
