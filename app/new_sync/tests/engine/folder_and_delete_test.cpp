@@ -89,7 +89,19 @@ TEST_F(FolderAndDeleteTest, SingleItems) {
          {{"Note\\a.note", "aaa"}},
          [](SyncWorld& w) {
              EXPECT_EQ(w.recordOf("Note\\a.note")->lastSize, 3);
+             EXPECT_EQ(w.recordOf("Note\\a.note")->lastMd5, QStringLiteral("47bce5c74f589f4867dbd57e9ca9f808"));
              EXPECT_EQ(w.listener()->synced, QStringList({"Note\\a.note"}));
+         }},
+        {"an unsynced local file and a cloud file of the same bytes: adopted without a transfer",
+         [](SyncWorld& w) {
+             w.local().write("Note\\a.note", "same");
+             return w.runCloud(w.cloud().write("Note\\a.note", "same"));
+         },
+         {{"Note\\a.note", "same"}},
+         [this](SyncWorld& w) {
+             EXPECT_EQ(w.recordOf("Note\\a.note")->serverId, w.cloud().idOf("Note\\a.note"));
+             EXPECT_TRUE(mutatingRequests().isEmpty());
+             EXPECT_TRUE(w.listener()->reportsOf(OperationType::download).empty());
          }},
     };
     for (Row& row : rows) {
