@@ -5,6 +5,7 @@
 #include <plugin_note/data/note_data_source.h>
 
 #include <QMap>
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -25,8 +26,13 @@ public:
     std::function<QCoro::Task<std::optional<LayerImageModel>>(QString, int, std::int64_t)> styleImage;
     std::function<QCoro::Task<PageStyleModel>(QString, int)> pageStyleInfo;
 
+    std::function<QCoro::Task<QList<PageOrienEntity>>(QString, QList<int>)> pagesOrien;
+    // Answers generateThumbnails for a page itself (none: the inner source renders).
+    std::function<std::optional<bool>(int page)> thumbnailAnswer;
+
     QMap<QString, int> calls;
     QStringList thumbnailSources;  // the notes generateThumbnails rendered from
+    QList<QSize> thumbnailSizes;   // the sizes it was asked for
 
     QCoro::Task<bool> verifyFileUseful(QString path) override {
         ++calls["verifyFileUseful"];
@@ -37,11 +43,15 @@ public:
         return updateCheck ? updateCheck(path) : inner_->updateCheckNote(path);
     }
     QCoro::Task<QList<PageOrienEntity>> getPagesOrienInfo(QString path, QList<int> pages) override {
-        return inner_->getPagesOrienInfo(path, pages);
+        return pagesOrien ? pagesOrien(path, pages) : inner_->getPagesOrienInfo(path, pages);
     }
     QCoro::Task<bool> generateThumbnails(QString path, int page, QString png, int width, int height) override {
         ++calls["generateThumbnails"];
         thumbnailSources.append(path);
+        thumbnailSizes.append(QSize(width, height));
+        if (thumbnailAnswer) {
+            if (const std::optional<bool> answer = thumbnailAnswer(page)) return answered(*answer);
+        }
         return inner_->generateThumbnails(path, page, png, width, height);
     }
     void cancelUpdateFile() override { inner_->cancelUpdateFile(); }

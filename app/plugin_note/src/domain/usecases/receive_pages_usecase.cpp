@@ -25,8 +25,8 @@ QCoro::Task<bool> ReceivePagesUseCase::call(ReceivePagesParams params) {
     bool written = false;
     std::exception_ptr error;
     try {
-        written = co_await page_edits::ensureBackup(repository(), params.notePath, params.backupNotePath) &&
-                  co_await repository().syncFile(params.notePath, params.backupNotePath);
+        if (co_await page_edits::ensureBackup(repository(), params.notePath, params.backupNotePath))
+            written = co_await repository().syncFile(params.notePath, params.backupNotePath);
         if (written) {
             int first = 0;
             while (first < list.size() && list.at(first)->pageNum < destNum) ++first;
