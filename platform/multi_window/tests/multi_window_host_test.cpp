@@ -7,6 +7,7 @@
 #include "test_support/wait_until.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
@@ -96,6 +97,23 @@ TEST_F(MultiWindowHostTest, ACallReachesTheOtherWindowWithTheSendersIdAndCloseEn
     EXPECT_EQ(peer.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(peer.process().exitCode(), 0);
     EXPECT_FALSE(peer.lines().contains(QStringLiteral("call close [] 1"))) << "close is the host's own, not the handler's";
+}
+
+// Window 2 opens window 3: the program itself again, with the id and the JSON as they were.
+TEST_F(MultiWindowHostTest, OpenWindowStartsTheProgramWithTheIdAndTheJsonUnchanged) {
+    Peer opener(2);
+    ASSERT_TRUE(opener.sawLine(QStringLiteral("listening 2")));
+    const QString json = QStringLiteral(R"({"business":"file_open","path":"/n/a b&c $(x) 'é'.note"})");
+    host.invokeMethod(2, QStringLiteral("open"), QJsonObject{{QStringLiteral("id"), 3}, {QStringLiteral("json"), json}});
+    ASSERT_TRUE(gotCalls(1));
+    EXPECT_EQ(calls[0].method, QStringLiteral("started"));
+    EXPECT_EQ(calls[0].from, 3);
+    EXPECT_EQ(calls[0].args.toArray().toVariantList(),
+              (QVariantList{QStringLiteral("multi_window"), QStringLiteral("3"), json}));
+    host.closeWindow(3);
+    EXPECT_TRUE(test::waitUntil([] { return !QFileInfo::exists(MultiWindowHost::serverName(3)); },
+                                std::chrono::seconds(20)))
+        << "window 3 ended";
 }
 
 TEST_F(MultiWindowHostTest, AKilledWindowsNameIsTakenOverAndALiveOneIsNot) {

@@ -1,7 +1,9 @@
 // A window process for the host's tests: `multi_window_peer <id>` listens as window <id> and
 // prints "listening <id>" (or "failed <reason>" and ends with status 3). Each call it gets is
 // printed as "call <method> <args as JSON> <sender id>"; "echo" is answered with "echoed" to
-// the sender, carrying the arguments and the sender id this window saw.
+// the sender, carrying the arguments and the sender id this window saw; "open" {"id", "json"}
+// opens that window. Started as a window is (`multi_window <id> <json>`), it tells window 1
+// "started" with the arguments it got.
 
 #include "multi_window/multi_window_host.h"
 
@@ -27,8 +29,10 @@ QString compact(const QJsonValue& value) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (argc != 2) return 2;
-    const int id = QString::fromUtf8(argv[1]).toInt();
+    const QStringList arguments = application.arguments().mid(1);
+    const bool opened = arguments.size() == 3 && arguments[0] == QStringLiteral("multi_window");
+    if (arguments.size() != 1 && !opened) return 2;
+    const int id = arguments[opened ? 1 : 0].toInt();
     auto& host = iw::multi_window::MultiWindowHost::instance();
     try {
         host.start(id);
@@ -40,7 +44,10 @@ int main(int argc, char** argv) {
         say(QStringLiteral("call %1 %2 %3").arg(method, compact(args)).arg(from));
         if (method == QStringLiteral("echo"))
             host.invokeMethod(from, QStringLiteral("echoed"), QJsonObject{{QStringLiteral("args"), args}, {QStringLiteral("from"), from}});
+        if (method == QStringLiteral("open"))
+            host.openWindow(args[QStringLiteral("id")].toInt(), args[QStringLiteral("json")].toString());
     });
     say(QStringLiteral("listening %1").arg(id));
+    if (opened) host.invokeMethod(1, QStringLiteral("started"), QJsonArray::fromStringList(arguments));
     return application.exec();
 }
