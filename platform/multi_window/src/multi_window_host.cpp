@@ -147,13 +147,16 @@ void MultiWindowHost::invokeMethod(int id, const QString& method, const QJsonVal
         return;
     }
     auto* socket = new QLocalSocket(this);
-    connect(socket, &QLocalSocket::connected, socket, [socket, line] {
+    auto reached = std::make_shared<bool>(false);
+    connect(socket, &QLocalSocket::connected, socket, [socket, line, reached] {
+        *reached = true;
         socket->write(line);
         socket->disconnectFromServer();  // after what was written has gone
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::errorOccurred, socket, [socket, id, method](QLocalSocket::LocalSocketError) {
-        if (socket->state() != QLocalSocket::ConnectedState)
+    connect(socket, &QLocalSocket::errorOccurred, socket, [socket, id, method, reached](QLocalSocket::LocalSocketError) {
+        // Once connected, the window closing its end first is no failure of the call.
+        if (!*reached)
             logToSink(QStringLiteral("multi window: %1 to window %2 not delivered: %3").arg(method).arg(id).arg(socket->errorString()),
                       ALogMode::warning);
         socket->deleteLater();

@@ -97,6 +97,10 @@ TEST_F(MultiWindowHostTest, ACallReachesTheOtherWindowWithTheSendersIdAndCloseEn
     EXPECT_EQ(peer.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(peer.process().exitCode(), 0);
     EXPECT_FALSE(peer.lines().contains(QStringLiteral("call close [] 1"))) << "close is the host's own, not the handler's";
+
+    host.invokeMethod(2, QStringLiteral("echo"));
+    EXPECT_TRUE(test::waitUntil([&] { return !logged.filter(QStringLiteral("echo to window 2 not delivered")).isEmpty(); }))
+        << "a window that is gone";
 }
 
 // Window 2 opens window 3: the program itself again, with the id and the JSON as they were.
