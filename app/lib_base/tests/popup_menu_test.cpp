@@ -172,6 +172,24 @@ TEST_F(PopupMenuButtonTest, TheBarrierAndEscCloseWithoutAnAction) {
     EXPECT_EQ(runs, 0);
 }
 
+TEST_F(PopupMenuButtonTest, TheArrowKeysCycleThroughTheEntriesAndEnterChoosesOne) {
+    QStringList chosen;
+    for (const char* label : {"first", "second"})
+        items.append(entry(QLatin1String(label), [&chosen, label] { chosen.append(QLatin1String(label)); }));
+    button->click();
+    PopupMenuRoute* menu = route();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Down);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(window.focusWidget(), menu->entries()[0]) << "round the list";
+    QTest::keyClick(window.focusWidget(), Qt::Key_Up);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("second")});
+    EXPECT_FALSE(menu->isVisible());
+    settle();
+}
+
 TEST_F(PopupMenuButtonTest, AWindowTooLowMovesTheMenuUpAndScrollsIt) {
     for (int i = 0; i < 10; ++i) items.append(entry(QStringLiteral("entry %1").arg(i), [] {}));
     button->click();

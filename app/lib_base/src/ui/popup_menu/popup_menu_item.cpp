@@ -49,7 +49,7 @@ void PopupMenuProItemState::handleTap() {
 }
 
 void PopupMenuProItemState::paintEvent(QPaintEvent*) {
-    if (!isEnabled() || !(hovered_ || pressed_ || hasFocus())) return;
+    if (!isEnabled() || !(hovered_ || pressed_ || keyboardFocus_)) return;
     QColor ink = palette().color(QPalette::WindowText);
     ink.setAlpha(pressed_ ? pressedAlpha : hoverAlpha);
     QPainter(this).fillRect(rect(), ink);
@@ -94,11 +94,14 @@ void PopupMenuProItemState::leaveEvent(QEvent* event) {
 }
 
 void PopupMenuProItemState::focusInEvent(QFocusEvent* event) {
+    // Only focus the keys moved here shows: a window's activation may focus an entry too.
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     update();
     QWidget::focusInEvent(event);
 }
 
 void PopupMenuProItemState::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_ = false;
     update();
     QWidget::focusOutEvent(event);
 }

@@ -84,7 +84,6 @@ PopupMenuRoute::PopupMenuRoute(QWidget* overlay, QList<PopupMenuProItem> items, 
     scroll_->setWidgetResizable(true);
     scroll_->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, listPadding, 0, listPadding);
     column->setSpacing(0);
@@ -94,6 +93,8 @@ PopupMenuRoute::PopupMenuRoute(QWidget* overlay, QList<PopupMenuProItem> items, 
         entries_.append(entry);
     }
     scroll_->setWidget(list);
+    // The card paints the background; setWidget would have the list fill its own.
+    list->setAutoFillBackground(false);
     overlay->installEventFilter(this);
     hide();
 }

@@ -20,7 +20,7 @@ struct PopupMenuProItem {
 };
 
 // The entry as the open menu shows it: the content aligned to the start and centred
-// vertically, 12 to each side, a highlight under the pointer, on press and with focus, the
+// vertically, 12 to each side, a highlight under the pointer, on press and with keyboard focus, the
 // pointing hand, and the semantics of a button.
 class PopupMenuProItemState : public QWidget {
     Q_OBJECT
@@ -49,6 +49,7 @@ private:
     QWidget* content_ = nullptr;
     bool hovered_ = false;
     bool pressed_ = false;
+    bool keyboardFocus_ = false;
 };
 
 }  // namespace iw::ui
