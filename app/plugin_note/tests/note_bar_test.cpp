@@ -48,6 +48,8 @@ private:
     std::optional<int> page_;
 };
 
+QCoro::Task<QVariant> valueNow(QVariant value) { co_return value; }
+
 // A left click in the middle of the widget, as the pointer gives it.
 void tap(QWidget* widget) {
     const QPointF at = QRectF(widget->rect()).center();
@@ -212,7 +214,7 @@ TEST_F(NoteBarTest, TheCatalogAndTheOverviewShowThePageChosenThere) {
     routing::installPageNavigation(
         {.push = {}, .close = {}, .pushForResult = [&](int, const QString& name, const QVariant&) -> QCoro::Task<QVariant> {
              pushed.append(name);
-             return [](QVariant page) -> QCoro::Task<QVariant> { co_return page; }(7);
+             return valueNow(7);
          }});
     barButton("ic_page")->click();
     waitUntil([this] { return currentPage() == 7; });

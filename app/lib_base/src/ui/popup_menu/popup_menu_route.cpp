@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <qcoro/qcorosignal.h>
 
@@ -177,8 +178,13 @@ void PopupMenuRoute::showValue(double value) {
                                .insets = {},
                                .direction = layoutDirection(),
                                .screens = overlayScreens()};
-    const PopupMenuPlacement whole = popupMenuPlacement(input);
+    PopupMenuPlacement whole = popupMenuPlacement(input);
     scrolls_ = whole.scrolls;
+    if (scrolls_) {
+        // A scrolling list keeps its entries whole beside the scroll bar.
+        input.menu.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+        whole = popupMenuPlacement(input);
+    }
     scroll_->setVerticalScrollBarPolicy(scrolls_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // The card grows from its top end corner; the list inside keeps its whole size.
     input.menu = QSize(static_cast<int>(std::lround(whole.geometry.width() * frame.widthFactor)),
