@@ -98,7 +98,8 @@ protected:
         const QString file = path("My Notes/Meeting notes.note");
         plan.pages.resize(12);
         test::buildPagedNote(plan).file.writeFile(file.toStdString());
-        page = static_cast<WindowsNoteMainPage*>(buildNoteMainPage(routing::parseRoute(file_explorer::getOpenFileRoute(file, {}, 0))));
+        const QString route = file_explorer::getOpenFileRoute(file, {}, 0);
+        page = static_cast<WindowsNoteMainPage*>(buildNoteMainPage(routing::parseRoute(route)));
         page->resize(1000, 1048);
         page->show();
         waitUntil([this] { return note->noteState()->totalPageNum() == 12; });

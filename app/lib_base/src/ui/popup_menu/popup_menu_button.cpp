@@ -27,7 +27,8 @@ void PopupMenuProButton::showButtonMenu() {
     QWidget* overlay = window();
     const QPoint topLeft = mapTo(overlay, options_.offset);
     const QPoint bottomRight = mapTo(overlay, QPoint(width(), height()) + options_.offset);
-    const PopupMenuAnchor anchor = PopupMenuAnchor::fromRect(QRect(topLeft, bottomRight - QPoint(1, 1)), overlay->size());
+    const QRect anchorRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+    const PopupMenuAnchor anchor = PopupMenuAnchor::fromRect(anchorRect, overlay->size());
     QList<PopupMenuProItem> items = options_.itemBuilder ? options_.itemBuilder(this) : QList<PopupMenuProItem>{};
     if (items.isEmpty()) return;
     startDetached(ui::showMenu(this, std::move(items),

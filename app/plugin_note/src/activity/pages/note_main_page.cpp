@@ -86,7 +86,8 @@ QList<ui::PopupMenuProItem> WindowsNoteMainPage::_getPopupItems(QWidget* context
     return {
         menuEntry(QStringLiteral("assets/icons/ic_page_jump.svg"), QStringLiteral("txt_page_jump"),
                   [over, note, pageShow] {
-                      if (over) note->showPageJumpDialog(over, [pageShow](int page) { startDetached(pageShow->jumpPage(page)); });
+                      if (!over) return;
+                      note->showPageJumpDialog(over, [pageShow](int page) { startDetached(pageShow->jumpPage(page)); });
                   }),
         menuEntry(QStringLiteral("assets/icons/ic_recognition_lang.svg"), QStringLiteral("txt_recognition_lang"),
                   [over] {
