@@ -173,6 +173,7 @@ TEST_F(PopupMenuButtonTest, TheBarrierAndEscCloseWithoutAnAction) {
 }
 
 TEST_F(PopupMenuButtonTest, TheArrowKeysCycleThroughTheEntriesAndEnterChoosesOne) {
+    button->setFocus();
     QStringList chosen;
     for (const char* label : {"first", "second"})
         items.append(entry(QLatin1String(label), [&chosen, label] { chosen.append(QLatin1String(label)); }));
@@ -187,6 +188,7 @@ TEST_F(PopupMenuButtonTest, TheArrowKeysCycleThroughTheEntriesAndEnterChoosesOne
     QTest::keyClick(window.focusWidget(), Qt::Key_Return);
     EXPECT_EQ(chosen, QStringList{QStringLiteral("second")});
     EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(window.focusWidget(), button) << "the focus goes back where it was";
     settle();
 }
 

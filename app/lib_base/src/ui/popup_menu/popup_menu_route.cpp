@@ -103,7 +103,7 @@ PopupMenuRoute::PopupMenuRoute(QWidget* overlay, QList<PopupMenuProItem> items, 
 void PopupMenuRoute::open() {
     if (!overlay_) return;
     open_ = true;
-    focusBefore_ = QApplication::focusWidget();
+    focusBefore_ = overlay_->focusWidget();
     setGeometry(overlay_->rect());
     raise();
     show();
