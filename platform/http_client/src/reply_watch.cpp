@@ -29,7 +29,9 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool ha
         connectLimit_->stop();
         sendLimit_->stop();
         receiveLimit_->stop();
+        emit activity();
     });
+    connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::activity);
 
     cancelSubscription_ =
         request_.cancelToken.subscribe([this] { abort(HttpErrorKind::cancel, request_.cancelToken.reason()); });

@@ -2,7 +2,8 @@
 // Watches one QNetworkReply: the connect limit runs until the connection shows life, the send
 // limit between upload steps until the request is out, the receive limit between answer steps
 // until the reply ends. A limit that passes, or the cancel token, aborts the reply and records
-// why, so the caller can name the failure.
+// why, so the caller can name the failure. activity() tells a body reader that there is more to
+// read or nothing more will come.
 
 #include "http_client/http_error.h"
 #include "http_client/http_request.h"
@@ -25,6 +26,10 @@ public:
     // Why the reply was aborted, if it was.
     const std::optional<HttpErrorKind>& abortReason() const { return abortReason_; }
     const QString& abortMessage() const { return abortMessage_; }
+
+signals:
+    // The reply has bytes to read or has finished: what a reader of a streamed body waits for.
+    void activity();
 
 private:
     void onConnected();

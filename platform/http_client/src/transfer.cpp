@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <qcoro/qcorosignal.h>
 
+#include <exception>
 #include <memory>
 
 namespace iw::http {
@@ -86,6 +87,76 @@ std::unique_ptr<QHttpMultiPart> multipartBody(const MultipartFileBody& body, con
     return form;
 }
 
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// The answer as far as its head: status, reason, headers and final address, no body.
+HttpResponse headOf(const QNetworkReply& reply, const HttpRequest& request) {
+    HttpResponse head;
+    head.request = request;
+    head.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    head.statusMessage = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    head.headers = reply.rawHeaderPairs();
+    head.realUri = reply.url();
+    return head;
+}
+
+QCoro::Task<> writeToDevice(QIODevice* device, QByteArray chunk) {
+    if (device->write(chunk) != chunk.size())
+        throw IwError(QStringLiteral("The answer cannot be written: ") + device->errorString());
+    co_return;
+}
+
+// The request's own sink, or one that writes into its receive device, or none.
+BodySink sinkOf(const HttpRequest& request) {
+    if (request.receiveSink || !request.receiveDevice) return request.receiveSink;
+    BodySink sink;
+    sink.write = [device = request.receiveDevice](QByteArray chunk) { return writeToDevice(device, std::move(chunk)); };
+    return sink;
+}
+
+// The sink's failure, if it failed (a task cannot carry an exception_ptr itself).
+struct SinkOutcome {
+    std::exception_ptr failure;
+};
+
+// Hands the body of a 2xx answer to the sink, one awaited step at a time, until the reply has
+// finished and nothing is left to read; bytes that came before a broken connection are handed
+// on too. An error answer is left to arrive whole. Returns the sink's failure, after dropping
+// the connection.
+QCoro::Task<SinkOutcome> streamBody(QNetworkReply& reply, ReplyWatch& watch, const HttpRequest& request, const BodySink& sink) {
+    bool begun = false;
+    while (!watch.abortReason()) {
+        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && !isSuccess(status.toInt())) {
+            reply.setReadBufferSize(0);
+        } else if (status.isValid() && (reply.bytesAvailable() > 0 || reply.isFinished())) {
+            try {
+                if (!begun) {
+                    begun = true;
+                    if (sink.begin) {
+                        const HttpResponse head = headOf(reply, request);
+                        QCoro::Task<> beginning = sink.begin(head);
+                        co_await std::move(beginning);
+                    }
+                    continue;
+                }
+                if (reply.bytesAvailable() > 0) {
+                    const qint64 most = request.receiveBufferSize > 0 ? request.receiveBufferSize : reply.bytesAvailable();
+                    QCoro::Task<> writing = sink.write(reply.read(most));
+                    co_await std::move(writing);
+                    continue;
+                }
+            } catch (...) {
+                reply.abort();
+                co_return SinkOutcome{std::current_exception()};
+            }
+        }
+        if (reply.isFinished()) break;
+        co_await qCoro(&watch, &ReplyWatch::activity);
+    }
+    co_return SinkOutcome{};
+}
+
 }  // namespace
 
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest request) {
@@ -116,23 +187,29 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     std::unique_ptr<QNetworkReply> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
                                               : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
     ReplyWatch watch(reply.get(), request, hasBody);
-    QString writeFailure;
-    const auto drainIntoDevice = [&] {
-        if (!request.receiveDevice || !writeFailure.isEmpty()) return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status < 200 || status > 299) return;
-        const QByteArray chunk = reply->readAll();
-        if (request.receiveDevice->write(chunk) == chunk.size()) return;
-        writeFailure = QStringLiteral("The answer cannot be written: ") + request.receiveDevice->errorString();
-        reply->abort();
-    };
-    if (request.receiveDevice) QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drainIntoDevice);
-    // Resumed on the next loop turn, not inside the finished signal: a limit or a cancel raises
+    const BodySink sink = sinkOf(request);
+    std::exception_ptr sinkFailure;
+    // Resumed on a later loop turn, never inside the finished signal: a limit or a cancel raises
     // that signal from within QNetworkReply::abort(), which goes on using the reply after it,
     // and this frame deletes the reply and the watch whose timer may be firing.
-    if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
+    if (sink) {
+        reply->setReadBufferSize(request.receiveBufferSize);
+        QCoro::Task<SinkOutcome> streaming = streamBody(*reply, watch, request, sink);
+        const SinkOutcome outcome = co_await std::move(streaming);
+        sinkFailure = outcome.failure;
+    } else if (!reply->isFinished()) {
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    }
 
-    if (!writeFailure.isEmpty()) throw HttpError(HttpErrorKind::unknown, request, writeFailure);
+    if (sinkFailure) {
+        try {
+            std::rethrow_exception(sinkFailure);
+        } catch (const HttpError&) {
+            throw;
+        } catch (...) {
+            throw HttpError(HttpErrorKind::unknown, request, errorText(std::current_exception()));
+        }
+    }
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw HttpError(kindOf(reply->error()), request, reply->errorString());
@@ -141,15 +218,8 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
         throw HttpError(kindOf(reply->error()), request, reply->errorString());
 
-    HttpResponse response;
-    response.request = request;
-    response.statusCode = status.toInt();
-    response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    response.headers = reply->rawHeaderPairs();
-    response.realUri = reply->url();
-    drainIntoDevice();
-    if (!writeFailure.isEmpty()) throw HttpError(HttpErrorKind::unknown, request, writeFailure);
-    const bool streamed = request.receiveDevice && response.statusCode >= 200 && response.statusCode <= 299;
+    HttpResponse response = headOf(*reply, request);
+    const bool streamed = sink && isSuccess(response.statusCode);
     response.data = streamed ? ResponseData(QByteArray()) : decode(reply->readAll(), request.responseType);
     co_return response;
 }
