@@ -152,7 +152,7 @@ QCoro::Task<SinkOutcome> streamBody(QNetworkReply& reply, ReplyWatch& watch, con
             }
         }
         if (reply.isFinished()) break;
-        co_await qCoro(&watch, &ReplyWatch::activity);
+        co_await watch.nextActivity();
     }
     co_return SinkOutcome{};
 }
