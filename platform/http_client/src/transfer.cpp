@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace iw::http {
 namespace {
@@ -114,10 +115,22 @@ BodySink sinkOf(const HttpRequest& request) {
     return sink;
 }
 
-// The sink's failure, if it failed (a task cannot carry an exception_ptr itself).
+// What the sink took: its failure, if it failed (a task cannot carry an exception_ptr itself),
+// and the bytes handed to it.
 struct SinkOutcome {
     std::exception_ptr failure;
+    qint64 bytes = 0;
 };
+
+// The body length the answer announced, when the bytes it delivers must come to it: not for an
+// answer without a body, nor for one that Qt decodes (its length counts the encoded bytes).
+std::optional<qint64> announcedLength(const QNetworkReply& reply, const HttpRequest& request, int status) {
+    if (request.method == QLatin1String("HEAD") || status < 200 || status == 204 || status == 304) return std::nullopt;
+    if (reply.hasRawHeader("Content-Encoding")) return std::nullopt;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) return std::nullopt;
+    return length.toLongLong();
+}
 
 // Hands the body of a 2xx answer to the sink, one awaited step at a time, until the reply has
 // finished and nothing is left to read; bytes that came before a broken connection are handed
@@ -125,6 +138,7 @@ struct SinkOutcome {
 // the connection.
 QCoro::Task<SinkOutcome> streamBody(QNetworkReply& reply, ReplyWatch& watch, const HttpRequest& request, const BodySink& sink) {
     bool begun = false;
+    qint64 handed = 0;
     while (!watch.abortReason()) {
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && !isSuccess(status.toInt())) {
@@ -142,19 +156,21 @@ QCoro::Task<SinkOutcome> streamBody(QNetworkReply& reply, ReplyWatch& watch, con
                 }
                 if (reply.bytesAvailable() > 0) {
                     const qint64 most = request.receiveBufferSize > 0 ? request.receiveBufferSize : reply.bytesAvailable();
-                    QCoro::Task<> writing = sink.write(reply.read(most));
+                    QByteArray chunk = reply.read(most);
+                    handed += chunk.size();
+                    QCoro::Task<> writing = sink.write(std::move(chunk));
                     co_await std::move(writing);
                     continue;
                 }
             } catch (...) {
                 reply.abort();
-                co_return SinkOutcome{std::current_exception()};
+                co_return SinkOutcome{std::current_exception(), handed};
             }
         }
         if (reply.isFinished()) break;
         co_await watch.nextActivity();
     }
-    co_return SinkOutcome{};
+    co_return SinkOutcome{nullptr, handed};
 }
 
 }  // namespace
@@ -188,22 +204,21 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
                                               : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
     ReplyWatch watch(reply.get(), request, hasBody);
     const BodySink sink = sinkOf(request);
-    std::exception_ptr sinkFailure;
+    SinkOutcome sunk;
     // Resumed on a later loop turn, never inside the finished signal: a limit or a cancel raises
     // that signal from within QNetworkReply::abort(), which goes on using the reply after it,
     // and this frame deletes the reply and the watch whose timer may be firing.
     if (sink) {
         reply->setReadBufferSize(request.receiveBufferSize);
         QCoro::Task<SinkOutcome> streaming = streamBody(*reply, watch, request, sink);
-        const SinkOutcome outcome = co_await std::move(streaming);
-        sinkFailure = outcome.failure;
+        sunk = co_await std::move(streaming);
     } else if (!reply->isFinished()) {
         co_await qCoro(reply.get(), &QNetworkReply::finished);
     }
 
-    if (sinkFailure) {
+    if (sunk.failure) {
         try {
-            std::rethrow_exception(sinkFailure);
+            std::rethrow_exception(sunk.failure);
         } catch (const HttpError&) {
             throw;
         } catch (...) {
@@ -220,7 +235,14 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
 
     HttpResponse response = headOf(*reply, request);
     const bool streamed = sink && isSuccess(response.statusCode);
-    response.data = streamed ? ResponseData(QByteArray()) : decode(reply->readAll(), request.responseType);
+    const QByteArray body = streamed ? QByteArray() : reply->readAll();
+    // Qt may finish a reply whose connection closed before the announced end without an error.
+    const qint64 delivered = streamed ? sunk.bytes : body.size();
+    const std::optional<qint64> announced = announcedLength(*reply, request, response.statusCode);
+    if (announced && delivered != *announced)
+        throw HttpError(HttpErrorKind::connectionError, request,
+                        QStringLiteral("The connection ended after %1 of the %2 bytes announced.").arg(delivered).arg(*announced));
+    response.data = streamed ? ResponseData(QByteArray()) : decode(body, request.responseType);
     co_return response;
 }
 
