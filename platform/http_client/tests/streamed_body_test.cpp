@@ -6,6 +6,7 @@
 
 #include "test_support/loopback_http_server.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -44,7 +45,10 @@ public:
                                           [this, cutAfter](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                               if (offset >= cutAfter) return false;
                                               const std::size_t block = std::min({length, std::size_t(64 * 1024), cutAfter - offset});
-                                              if (!sink.write(pattern().data() + offset, block)) return false;
+                                              if (!sink.write(pattern().data() + offset, block)) {
+                                                  refused_ = true;
+                                                  return false;
+                                              }
                                               written_ += block;
                                               return true;
                                           });
@@ -60,12 +64,15 @@ public:
 
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/body").arg(port_); }
     std::size_t written() const { return written_; }
+    // A write failed: the client closed the connection.
+    bool refused() const { return refused_; }
 
 private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
     std::atomic<std::size_t> written_{0};
+    std::atomic<bool> refused_{false};
 };
 
 // What a sink saw.
@@ -172,8 +179,8 @@ TEST(StreamedBody, ASinkThatFailsEndsTheCallAndDropsTheConnection) {
         EXPECT_EQ(error.message(), QStringLiteral("the disk is full"));
     }
     EXPECT_EQ(calls, 2) << "no chunk after the failed one";
-    std::this_thread::sleep_for(200ms);
-    EXPECT_LT(server.written(), size) << "the sender was stopped";
+    EXPECT_TRUE(test::waitUntil([&] { return server.refused(); })) << "the connection was dropped";
+    EXPECT_LT(server.written(), size);
 
     // An HttpError of the sink goes on as it is.
     request.receiveSink.begin = refuseHead;
