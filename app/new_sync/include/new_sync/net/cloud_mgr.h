@@ -47,6 +47,8 @@ public:
     // A missing file gives "". A read error of an existing file throws SyncException.
     QCoro::Task<QString> getMD5(QString path, bool relativePath = true) override;
     void cancelHttpRequest() override;
+    // cloud_mgr_upload.cpp
+    QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) override;
 
     // The entries of a checked whole-drive or folder listing by path, as getChildren returns
     // them: full path by the private rule (path_display) or the public one (path_display, "/"

@@ -40,6 +40,9 @@ public:
     // relativePath: the path is a record path, made absolute against the sync root.
     virtual QCoro::Task<QString> getMD5(QString path, bool relativePath = true) = 0;
     virtual void cancelHttpRequest() = 0;
+    // Puts the local file (its record path is path) into the cloud folder that path maps to;
+    // progress gets (bytes sent, total bytes).
+    virtual QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) = 0;
 };
 
 }  // namespace iw::file_sync
