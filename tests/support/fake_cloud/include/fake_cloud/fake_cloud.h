@@ -61,6 +61,8 @@ RouteSet driveRoutes();
 RouteSet storeRoutes();
 // The file sync's calls over the drive model, by cloud path and by id (see docs/fake-cloud.md).
 RouteSet fileSyncRoutes();
+// The file sync's uploads: application, S3 signatures and finish (see docs/fake-cloud.md).
+RouteSet uploadRoutes();
 
 struct Fault {
     std::optional<int> status{};        // answer with this status (and the body below, or {})
