@@ -103,6 +103,11 @@ void S3Relay::forgetUpload(const std::string& uploadId) {
     forgotten_.push_back(uploadId);
 }
 
+void S3Relay::forgetEveryUpload() {
+    std::lock_guard lock(mutex_);
+    forgetAll_ = true;
+}
+
 void S3Relay::stallPart(int partNumber, std::size_t afterBytes) {
     std::lock_guard lock(mutex_);
     holds_.push_back({partNumber, afterBytes, true});
@@ -200,8 +205,8 @@ void S3Relay::handle(const httplib::Request& request, httplib::Response& respons
             dropETag = true;
             droppedETags_.erase(found);
         }
-        forgotten = std::find(forgotten_.begin(), forgotten_.end(), relayed.query("uploadId")) != forgotten_.end() &&
-                    !relayed.query("uploadId").empty();
+        const std::string uploadId = relayed.query("uploadId");
+        forgotten = !uploadId.empty() && (forgetAll_ || std::find(forgotten_.begin(), forgotten_.end(), uploadId) != forgotten_.end());
     }
     if (forgotten) {
         response.status = 404;
@@ -217,10 +222,11 @@ void S3Relay::handle(const httplib::Request& request, httplib::Response& respons
         httplib::Request out;
         out.method = request.method;
         out.path = request.target;
+        // The client writes Content-Length itself (for an empty body too); a second one would be
+        // refused by the store.
         for (const auto& [name, value] : relayed.headers)
-            if (!sameName(name, "Content-Length") || reader == nullptr) out.headers.emplace(name, value);
+            if (!sameName(name, "Content-Length")) out.headers.emplace(name, value);
         out.body = relayed.body;
-        if (reader) out.headers.emplace("Content-Length", std::to_string(out.body.size()));
         httplib::Response stored;
         httplib::Error error = httplib::Error::Success;
         if (!store.send(out, stored, error)) {

@@ -6,6 +6,7 @@
 // - answerPart: the relay answers the part itself with that status, not forwarding it;
 // - dropETagOfPart: the store's answer goes back without its ETag;
 // - forgetUpload: every request naming the upload id gets 404 NoSuchUpload (always);
+//   forgetEveryUpload does so for every id, also those issued later;
 // - stallPart: the relay reads that many body bytes and then waits for releaseStalled (or its
 //   end) before it drops the connection unanswered;
 // - cutPart: the relay reads that many body bytes and drops the connection unanswered.
@@ -60,6 +61,7 @@ public:
     void answerPart(int partNumber, int status);
     void dropETagOfPart(int partNumber);
     void forgetUpload(const std::string& uploadId);
+    void forgetEveryUpload();
     void stallPart(int partNumber, std::size_t afterBytes);
     void cutPart(int partNumber, std::size_t afterBytes);
 
@@ -90,6 +92,7 @@ private:
     std::map<int, int> answers_;
     std::vector<int> droppedETags_;
     std::vector<std::string> forgotten_;
+    bool forgetAll_ = false;
     std::vector<Hold> holds_;
     bool stalled_ = false;
     bool releasing_ = false;
