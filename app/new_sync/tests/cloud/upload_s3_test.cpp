@@ -4,6 +4,12 @@
 
 #include "upload_world.h"
 
+#include "test_support/wait_until.h"
+
+#include <QProcess>
+
+#include <signal.h>
+
 namespace iw::file_sync::test {
 namespace {
 
@@ -227,6 +233,39 @@ TEST_F(S3UploadTest, ARecordNamingAnotherFileIsDroppedAndNothingOfItIsSent) {
     const std::vector<RelayedRequest> requests = storeRequests();
     ASSERT_EQ(requests.size(), 5u);
     for (const RelayedRequest& request : requests) EXPECT_NE(request.query("uploadId"), oldId);
+    EXPECT_EQ(sha256(storedObject().value_or(QByteArray())), sha256(bytes));
+}
+
+TEST_F(S3UploadTest, AnUploadKilledMidPartResumesUnderTheSameUploadIdWithThatPartOnly) {
+    bytes = seededBytes(20 * MiB, 11);
+    disk = writeFile(recordPath, bytes);
+    relay->stallPart(3, 100 * 1024);
+    // The program reads the stores this test wrote.
+    runTask(auth->userBox().lastSave().wait());
+    runTask(settings->settingsBox().lastSave().wait());
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(IW_UPLOAD_PROGRAM),
+                  {cloud.baseUrl(), folder.path(), QCoreApplication::applicationName(), disk, recordPath});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(iw::test::waitUntil([&] { return relay->isStalled(); }, std::chrono::seconds(60)));
+    const pid_t pid = static_cast<pid_t>(program.processId());
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+    relay->releaseStalled();
+
+    KeyValueStore::forgetOpenStoresForTests();
+    record = storedRecord(QFileInfo(copyPath(disk, bytes)).fileName());
+    ASSERT_TRUE(record.is_object()) << "the record of parts 1 and 2 survived the kill";
+    EXPECT_EQ(record["progress"], 16777216);
+    relay->clearRequests();
+    runTask(uploadBig());
+    const std::vector<RelayedRequest> requests = storeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].partNumber(), 3);
+    EXPECT_EQ(requests[0].query("uploadId"), record["uploadId"].get<std::string>());
+    EXPECT_EQ(requests[1].query("uploadId"), record["uploadId"].get<std::string>());
     EXPECT_EQ(sha256(storedObject().value_or(QByteArray())), sha256(bytes));
 }
 
