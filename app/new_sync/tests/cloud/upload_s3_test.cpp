@@ -4,6 +4,7 @@
 
 #include "upload_world.h"
 
+#include "test_support/log_tail.h"
 #include "test_support/wait_until.h"
 
 #include <QProcess>
@@ -106,10 +107,19 @@ TEST_F(S3UploadTest, UpToOnePartGoesInOnePutAndOneByteMoreInTwoParts) {
 TEST_F(S3UploadTest, TwentyMiBGoInThreePartsCompletedByTheExactListAndTheRecordIsGone) {
     bytes = seededBytes(20 * MiB);
     disk = writeFile(recordPath, bytes);
+    const iw::test::LogTail log;
     runTask(uploadBig());
 
     const std::vector<RelayedRequest> requests = storeRequests();
     ASSERT_EQ(requests.size(), 5u);
+    const QString logged = log.lines().join(QLatin1Char('\n'));
+    EXPECT_FALSE(logged.isEmpty());
+    std::vector<std::string> secrets{token, manager.apiClient().channel().toStdString(), S3TestAccount::secret};
+    for (const RelayedRequest& request : requests) {
+        const std::string authorization = request.header("Authorization");
+        secrets.push_back(authorization.substr(authorization.rfind('=') + 1));
+    }
+    for (const std::string& secret : secrets) EXPECT_FALSE(logged.contains(QString::fromStdString(secret))) << secret;
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target.substr(requests[0].target.find('?')), "?uploads");
     EXPECT_EQ(requests[0].header("Content-Length"), "0");
