@@ -52,6 +52,8 @@ public:
     // compared as text) differs from content_hash is deleted: SyncException MD5_ERROR. A success
     // status other than 200 and 206 is SyncHttpException with that status.
     QCoro::Task<CloudResult> downLoadById(QString serverId, QString tempPath, http::ProgressCallback progress) override;
+    // cloud_mgr_upload.cpp
+    QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) override;
 
     // The entries of a checked whole-drive or folder listing by path, as getChildren returns
     // them: full path by the private rule (path_display) or the public one (path_display, "/"

@@ -44,6 +44,9 @@ public:
     // going on from the bytes it already holds, and checks it against the cloud's content hash.
     // The result has isFile true; progress counts from the file's first byte.
     virtual QCoro::Task<CloudResult> downLoadById(QString serverId, QString tempPath, http::ProgressCallback progress) = 0;
+    // Puts the local file (its record path is path) into the cloud folder that path maps to;
+    // progress gets (bytes sent, total bytes).
+    virtual QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) = 0;
 };
 
 }  // namespace iw::file_sync

@@ -4,6 +4,8 @@
 // from one counter and times from a settable base time, so answers are the same in every run.
 // Touched only under the fake cloud's lock: by its handlers and by tests through withModel.
 
+#include "fake_cloud/upload_model.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -59,6 +61,7 @@ struct UploadApplication {
     std::string md5;
     std::int64_t size = 0;
     std::string putAuthorization{};  // the one credential the store takes for this object's PUT
+    std::string objectPath{};        // the OSS object path of a file sync application ("objects/<key>")
 };
 
 // How the download routes misbehave (download_routes.cpp); each knob holds until it is reset.
@@ -82,6 +85,7 @@ struct CloudModel {
     std::vector<DriveEntry> recycleBin;
     std::int64_t totalCapacity = 10LL * 1024 * 1024 * 1024;
     std::vector<UploadApplication> uploads;
+    UploadModel upload;  // the file sync's upload route set
     std::map<std::string, std::string> objects;  // object key to bytes
 
     // The file sync's view of the drive: an entry's cloud path is its parent's path, "/" and

@@ -63,6 +63,8 @@ RouteSet storeRoutes();
 RouteSet fileSyncRoutes();
 // The file sync's download address and the ranged store route it names (see docs/fake-cloud.md).
 RouteSet downloadRoutes();
+// The file sync's uploads: application, S3 signatures and finish (see docs/fake-cloud.md).
+RouteSet uploadRoutes();
 
 struct Fault {
     std::optional<int> status{};        // answer with this status (and the body below, or {})
