@@ -1,5 +1,7 @@
 #include "note_window_fixture.h"
 
+#include <plugin_note/domain/utils/link_hit_test.h>
+
 #include <file_explorer/file_routes.h>
 #include <lib_base/translation.h>
 #include <lib_base/ui/easy_float.h>
@@ -11,17 +13,17 @@ namespace {
 
 using test_window::NoteWindowFixture;
 
-note::LinkEntity linkAtRect(QRectF rect, int num) {
+note::LinkEntity linkAtRect(double left, double top, double right, double bottom, int num) {
     note::LinkEntity link;
-    link.rect = rect;
+    link.rect = {left, top, right, bottom};
     link.num = num;
     return link;
 }
 
 TEST(LinkHitTest, LeftAndTopEdgesHitRightAndBottomEdgesMissTheEarlierLinkWins) {
     // Rectangles as left, top, right, bottom: (10, 20, 30, 40) and an overlapping (20, 30, 50, 60).
-    const QList<note::LinkEntity> links = {linkAtRect(QRectF(QPointF(10, 20), QPointF(30, 40)), 1),
-                                           linkAtRect(QRectF(QPointF(20, 30), QPointF(50, 60)), 2)};
+    const QList<note::LinkEntity> links = {linkAtRect(10, 20, 30, 40, 1),
+                                           linkAtRect(20, 30, 50, 60, 2)};
     const struct {
         const char* name;
         QPointF point;
@@ -62,7 +64,7 @@ protected:
 TEST_F(NoteLinksTest, AQuickNearClickAsksTheClickUseCaseAndHoveringALinkShowsTheHand) {
     // A link over page pixels (100, 100) to (300, 200): in the view (fit 714 x 952 at (143, 24),
     // ratio 952 / 1872) from about (193.9, 74.9) to (295.6, 125.7).
-    pageLinks->links = {linkAtRect(QRectF(QPointF(100, 100), QPointF(300, 200)), 1)};
+    pageLinks->links = {linkAtRect(100, 100, 300, 200, 1)};
     const QString file = openThreePages();
     ASSERT_EQ(pageLinks->asked.size(), 1u);
     EXPECT_EQ(pageLinks->asked[0].notePath, file);
@@ -167,7 +169,7 @@ TEST_F(NoteLinksTest, ClicksBelowATopInsetMapByTheTopInsetOnly) {
     note->setWidowsSize(QSize(1000, 1048 + 40), 10, 30);
     const auto window = note->windowState();
     ASSERT_EQ(window->pageRect(), QRectF(143, 24, 714, 952));
-    note->currentPageState()->linkList = {linkAtRect(QRectF(QPointF(0, 0), QPointF(10, 10)), 1)};
+    note->currentPageState()->linkList = {linkAtRect(0, 0, 10, 10, 1)};
 
     const QPointF corner(143, 48 + 10 + 24);  // the page's top-left corner in the window
     EXPECT_TRUE(pageShow->isClickRegion(corner));
@@ -179,7 +181,7 @@ TEST_F(NoteLinksTest, ClicksBelowATopInsetMapByTheTopInsetOnly) {
 }
 
 TEST_F(NoteLinksTest, EveryShownPageLoadsItsLinksAndAFailedLoadLeavesNone) {
-    pageLinks->links = {linkAtRect(QRectF(QPointF(100, 100), QPointF(300, 200)), 1)};
+    pageLinks->links = {linkAtRect(100, 100, 300, 200, 1)};
     const QString file = openThreePages();
     test::runTask(pageShow->jumpPage(3));
     drain();

@@ -25,6 +25,7 @@ namespace iw::plugin_note::test_window {
 
 class FakePageLinks : public note::GetPageLinkInfoUseCase {
 public:
+    FakePageLinks() : GetPageLinkInfoUseCase(nullptr) {}
     QCoro::Task<QList<note::LinkEntity>> call(note::GetPageLinkInfoParams params) override {
         asked.push_back(params);
         if (fail) throw IwError(QStringLiteral("links unreadable"));
@@ -38,6 +39,7 @@ public:
 
 class FakeClickLink : public note::ClickLinkUseCase {
 public:
+    FakeClickLink() : ClickLinkUseCase(nullptr) {}
     QCoro::Task<note::Result<note::ClickLinkResponse>> call(note::ClickLinkParams params) override {
         asked.push_back(params);
         const note::Result<note::ClickLinkResponse> given = answer;  // likewise

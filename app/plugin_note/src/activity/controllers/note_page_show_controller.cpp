@@ -1,5 +1,6 @@
 #include "plugin_note/activity/controllers/note_page_show_controller.h"
 
+#include "plugin_note/domain/utils/link_hit_test.h"
 #include "plugin_note/injection.h"
 
 #include "lib_base/alog.h"

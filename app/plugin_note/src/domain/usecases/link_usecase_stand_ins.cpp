@@ -1,30 +1,14 @@
 // Until the note library's links are read, a page has none and a click hits nothing.
 
-#include <plugin_note/domain/usecases/link_usecases.h>
+#include <plugin_note/domain/usecases/click_link_usecase.h>
+#include <plugin_note/domain/usecases/get_page_link_info_usecase.h>
 
 namespace iw::note {
-namespace {
 
-class NoPageLinks final : public GetPageLinkInfoUseCase {
-public:
-    QCoro::Task<QList<LinkEntity>> call(GetPageLinkInfoParams) override { co_return QList<LinkEntity>(); }
-};
+QCoro::Task<QList<LinkEntity>> GetPageLinkInfoUseCase::call(GetPageLinkInfoParams) { co_return QList<LinkEntity>(); }
 
-class NoLinkHit final : public ClickLinkUseCase {
-public:
-    QCoro::Task<Result<ClickLinkResponse>> call(ClickLinkParams) override {
-        co_return Result<ClickLinkResponse>::value(ClickLinkResponse());
-    }
-};
-
-}  // namespace
-
-std::shared_ptr<GetPageLinkInfoUseCase> makeGetPageLinkInfoUseCase(std::shared_ptr<NoteRepository>) {
-    return std::make_shared<NoPageLinks>();
-}
-
-std::shared_ptr<ClickLinkUseCase> makeClickLinkUseCase(std::shared_ptr<NoteRepository>) {
-    return std::make_shared<NoLinkHit>();
+QCoro::Task<Result<ClickLinkResponse>> ClickLinkUseCase::call(ClickLinkParams) {
+    co_return Result<ClickLinkResponse>::value(ClickLinkResponse());
 }
 
 }  // namespace iw::note

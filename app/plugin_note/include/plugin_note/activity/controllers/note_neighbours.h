@@ -4,8 +4,9 @@
 // in fakes; standard gives the window's own.
 
 #include <plugin_note/activity/catalog_clean_up.h>
+#include <plugin_note/domain/usecases/click_link_usecase.h>
+#include <plugin_note/domain/usecases/get_page_link_info_usecase.h>
 #include <plugin_note/domain/usecases/lang_usecases.h>
-#include <plugin_note/domain/usecases/link_usecases.h>
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include <plugin_note/domain/entities/link_entity.h>
+#include <plugin_note/domain/utils/link_hit_test.h>
 
 namespace iw::note {
 
@@ -8,8 +8,8 @@ QPointF pagePoint(QPointF viewPosition, const QRectF& pageRect, double ratio) {
 
 const LinkEntity* linkAt(const QList<LinkEntity>& links, QPointF point) {
     for (const LinkEntity& link : links) {
-        const QRectF& r = link.rect;
-        if (r.left() <= point.x() && point.x() < r.right() && r.top() <= point.y() && point.y() < r.bottom()) return &link;
+        const LinkRect& r = link.rect;
+        if (r.left <= point.x() && point.x() < r.right && r.top <= point.y() && point.y() < r.bottom) return &link;
     }
     return nullptr;
 }
