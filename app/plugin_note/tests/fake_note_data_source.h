@@ -28,6 +28,13 @@ public:
     QCoro::Task<PageStyleModel> getPageStyleInfo(QString, int) override { co_return PageStyleModel(); }
     QCoro::Task<bool> compareStyle(QString, int, int) override { co_return false; }
     QCoro::Task<GetCoverResult> fetchFileCover(QString, int, QString, int) override { co_return GetCoverResult(); }
+    QCoro::Task<bool> syncFile(QString, QString) override { co_return false; }
+    QCoro::Task<> resetFileDirtyPages(QString) override { co_return; }
+    QCoro::Task<bool> removePage(QString, int) override { co_return false; }
+    QCoro::Task<bool> moveNotePage(QString, QString, int, int) override { co_return false; }
+    QCoro::Task<bool> copyNotePage(QString, int, QString, int) override { co_return false; }
+    QCoro::Task<bool> backupNote(QString, QString) override { co_return false; }
+    QCoro::Task<bool> operateNotePagesCrossFile(QString, int, QString, int, QList<int>) override { co_return false; }
 
     int cancels = 0;
 };

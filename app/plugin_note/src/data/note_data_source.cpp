@@ -47,15 +47,15 @@ IW_NOTE_OPERATION(getUserStyle)
 IW_NOTE_OPERATION(getStyleBySystem)
 IW_NOTE_OPERATION(compareStyles)
 IW_NOTE_OPERATION(fetchFileCover)
+IW_NOTE_OPERATION(recognizeNoteTrails)
+IW_NOTE_OPERATION(syncFile)
+IW_NOTE_OPERATION(resetFileDirtyPages)
+IW_NOTE_OPERATION(removePage)
+IW_NOTE_OPERATION(movePage)
+IW_NOTE_OPERATION(copyNotePage)
+IW_NOTE_OPERATION(noteBackup)
+IW_NOTE_OPERATION(operateNotePagesCrossFile)
 #undef IW_NOTE_OPERATION
-
-// Handwriting recognition is not in this build's binding yet: the stand-in fails, so the data
-// source answers "" as for any failed recognition.
-QString recognitionUnavailable(const QString&, int, bool, const QString&, const QString&, const QString&,
-                               const QString&) {
-    throw IwError(QStringLiteral("handwriting recognition is not available"));
-}
-NoteOperation recognizeNoteTrails() { return operationOf<&recognitionUnavailable>(QStringLiteral("recognizeNoteTrails")); }
 }  // namespace library
 
 // The library's "unknown page" entry: a page it cannot read is listed with this code.
@@ -323,6 +323,56 @@ QCoro::Task<GetCoverResult> LibraryNoteDataSource::fetchFileCover(QString notePa
     const QVariantList args{QVariant(notePath), page, QVariant(coverFolder), height};
     const QVariant cover = co_await onLibraryThread(library::fetchFileCover(), args);
     co_return cover.value<GetCoverResult>();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::syncFile(QString notePath, QString backupPath) {
+    const QVariantList args{QVariant(notePath), QVariant(backupPath)};
+    const QVariant synced = co_await onLibraryThread(library::syncFile(), args);
+    co_return synced.toBool();
+}
+
+QCoro::Task<> LibraryNoteDataSource::resetFileDirtyPages(QString notePath) {
+    const QVariantList args{QVariant(notePath)};
+    co_await onLibraryThread(library::resetFileDirtyPages(), args);
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::removePage(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    const QVariant removed = co_await onLibraryThread(library::removePage(), args);
+    co_return removed.toBool();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::moveNotePage(QString notePath, QString backupPath, int sourcePage,
+                                                      int destinationPage) {
+    const QVariantList args{QVariant(notePath), sourcePage, destinationPage};
+    const QVariant moved = co_await onLibraryThread(library::movePage(), args);
+    if (!moved.toBool()) co_return false;
+    co_return co_await syncFile(notePath, backupPath);
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                                      int destinationPage) {
+    const QVariantList args{QVariant(sourcePath), sourcePage, QVariant(destinationPath), destinationPage};
+    const QVariant copied = co_await onLibraryThread(library::copyNotePage(), args);
+    co_return copied.toBool();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::backupNote(QString notePath, QString backupPath) {
+    FileUtils::deleteFile(backupPath);
+    const QVariantList args{QVariant(notePath), QVariant(backupPath)};
+    const QVariant written = co_await onLibraryThread(library::noteBackup(), args);
+    co_return written.toBool();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::operateNotePagesCrossFile(QString destinationPath, int destinationPage,
+                                                                   QString sourcePath, int operation,
+                                                                   QList<int> sourcePages) {
+    const QVariantList args{QVariant(sourcePath),      QVariant::fromValue(sourcePages),
+                            QVariant(destinationPath), destinationPage,
+                            QStringLiteral("none"),    QStringLiteral("0"),
+                            operation};
+    const QVariant done = co_await onLibraryThread(library::operateNotePagesCrossFile(), args);
+    co_return done.toBool();
 }
 
 }  // namespace iw::note

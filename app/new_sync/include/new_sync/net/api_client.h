@@ -60,6 +60,15 @@ public:
     // this one request and kept nowhere. The answer is returned unchecked.
     QCoro::Task<http::HttpResponse> synchronizeEndByTempToken(QString baseUrl, QString token);
 
+    // Resume records of multipart uploads in "partStorage", stored as JSON text under the
+    // resume key. A save (null clears the record) is awaited until it is on disk, so a killed
+    // upload loses at most the part that was running.
+    QCoro::Task<> keyStoreSave(QString key, std::optional<QString> text);
+    // The record under key built from its JSON object; none when absent, cleared, or when the
+    // text does not decode or build (logged).
+    template <class Record>
+    QCoro::Task<std::optional<Record>> keyStoreRead(QString key, std::function<Record(const Json&)> build);
+
     QCoro::Task<std::shared_ptr<KeyValueStore>> _getKeyStore();
     // <application-support>/<user id or "default">
     static QString _partStoragePath();
@@ -67,12 +76,28 @@ public:
 
 private:
     http::CancelToken listedToken();
+    // The stored text decoded as a JSON object, or none (absent, null or undecodable; logged).
+    QCoro::Task<std::optional<Json>> keyStoreReadObject(QString key);
+    static void logUnreadableRecord(const QString& error);
 
     RandomCodeSource randomCode_;
     std::optional<QString> channel_;
     std::vector<http::CancelToken> cancelTokens_;
     std::shared_ptr<KeyValueStore> keyStore_;
 };
+
+template <class Record>
+QCoro::Task<std::optional<Record>> ApiClient::keyStoreRead(QString key, std::function<Record(const Json&)> build) {
+    const std::optional<Json> object = co_await keyStoreReadObject(std::move(key));
+    if (!object) co_return std::nullopt;
+    std::optional<Record> record;
+    try {
+        record = build(*object);
+    } catch (const std::exception& error) {
+        logUnreadableRecord(QString::fromUtf8(error.what()));
+    }
+    co_return record;
+}
 
 inline const QString partStorageName = QStringLiteral("partStorage");
 

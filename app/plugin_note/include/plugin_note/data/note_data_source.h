@@ -66,6 +66,19 @@ public:
     virtual QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) = 0;
     // A cover of width 240 and the height, written by the library into the folder.
     virtual QCoro::Task<GetCoverResult> fetchFileCover(QString notePath, int page, QString coverFolder, int height) = 0;
+
+    // Page edits, one library call each on the library thread. moveNotePage writes the moved
+    // note back to its backup only when the move succeeded; backupNote deletes the old backup
+    // first. Pages count from 1; operation 1 moves pages into the note, 0 copies them.
+    virtual QCoro::Task<bool> syncFile(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<> resetFileDirtyPages(QString notePath) = 0;
+    virtual QCoro::Task<bool> removePage(QString notePath, int page) = 0;
+    virtual QCoro::Task<bool> moveNotePage(QString notePath, QString backupPath, int sourcePage, int destinationPage) = 0;
+    virtual QCoro::Task<bool> copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                           int destinationPage) = 0;
+    virtual QCoro::Task<bool> backupNote(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
+                                                        int operation, QList<int> sourcePages) = 0;
 };
 
 class LibraryNoteDataSource : public NoteDataSource {
@@ -73,7 +86,7 @@ public:
     struct Options {
         IsolateThread::Seams workerSeams{};
         // The recognition of a page, sent to exportThread with (path, page, reduce, confDir,
-        // tmpDir, packagePath, lang); none: the library's, which this build does not have yet.
+        // tmpDir, packagePath, lang); none: the binding's note_ffi::recognizeNoteTrails.
         std::optional<NoteOperation> recognition{};
         // A test seam, run on the UI thread with each operation's name before it goes to the
         // library thread; what it throws fails that call.
@@ -105,6 +118,15 @@ public:
     QCoro::Task<PageStyleModel> getPageStyleInfo(QString notePath, int page) override;
     QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override;
     QCoro::Task<GetCoverResult> fetchFileCover(QString notePath, int page, QString coverFolder, int height) override;
+    QCoro::Task<bool> syncFile(QString notePath, QString backupPath) override;
+    QCoro::Task<> resetFileDirtyPages(QString notePath) override;
+    QCoro::Task<bool> removePage(QString notePath, int page) override;
+    QCoro::Task<bool> moveNotePage(QString notePath, QString backupPath, int sourcePage, int destinationPage) override;
+    QCoro::Task<bool> copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                   int destinationPage) override;
+    QCoro::Task<bool> backupNote(QString notePath, QString backupPath) override;
+    QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
+                                                int operation, QList<int> sourcePages) override;
 
     // Completes when the start-up has run (its error, if any, is rethrown); for tests.
     QCoro::Task<> started();

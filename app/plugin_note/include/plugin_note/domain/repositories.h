@@ -51,6 +51,17 @@ public:
     virtual QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) = 0;
     virtual QCoro::Task<CoverResultEntity> fetchFileCover(QString notePath, int page, QString coverFolder,
                                                           int height) = 0;
+
+    // Page edits, as the data source has them.
+    virtual QCoro::Task<bool> syncFile(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<> resetFileDirtyPages(QString notePath) = 0;
+    virtual QCoro::Task<bool> removePage(QString notePath, int page) = 0;
+    virtual QCoro::Task<bool> moveNotePage(QString notePath, QString backupPath, int sourcePage, int destinationPage) = 0;
+    virtual QCoro::Task<bool> copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                           int destinationPage) = 0;
+    virtual QCoro::Task<bool> backupNote(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
+                                                        int operation, QList<int> sourcePages) = 0;
 };
 
 // Awaits a data-source step and answers its value, or a CommonFailure with the text of any

@@ -10,11 +10,6 @@ std::shared_ptr<NotePageState> NotePageState::get() {
     return registry.put(std::make_shared<NotePageState>(), {.tag = {}, .permanence = Permanence::permanent});
 }
 
-void NotePageState::setPageThumbnailList(QList<note::PageInfo> list) {
-    pageThumbnailList_ = std::move(list);
-    emit pageThumbnailListChanged();
-}
-
 void NotePageState::setCurrentPageNum(std::int64_t page) {
     if (page == currentPageNum_) return;
     currentPageNum_ = page;

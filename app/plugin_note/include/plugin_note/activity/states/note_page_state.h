@@ -4,6 +4,7 @@
 // permanently at the first get, like the window's other states.
 
 #include <plugin_note/domain/entities/page_info.h>
+#include <plugin_note/domain/entities/page_list.h>
 
 #include <QList>
 #include <QObject>
@@ -23,11 +24,9 @@ public:
 
     static std::shared_ptr<NotePageState> get();
 
-    // In page order.
-    const QList<note::PageInfo>& pageThumbnailList() const { return pageThumbnailList_; }
-    void setPageThumbnailList(QList<note::PageInfo> list);
-
-    QList<note::PageInfo> selectedPages;
+    // The thumbnails loaded so far, in page order; the list tells of its own changes.
+    const std::shared_ptr<note::PageList> pageThumbnailList = std::make_shared<note::PageList>();
+    QList<note::SharedPageInfo> selectedPages;
     std::int64_t clipboardAction = clipboardMove;
 
     // The page the page list works with.
@@ -43,14 +42,12 @@ public:
     void setCanPaste(bool can);
 
 signals:
-    void pageThumbnailListChanged();
     void currentPageNumChanged(std::int64_t page);
     void insertBeforeChanged(bool before);
     void isDragMovingChanged(bool moving);
     void canPasteChanged(bool can);
 
 private:
-    QList<note::PageInfo> pageThumbnailList_;
     std::int64_t currentPageNum_ = 0;
     bool insertBefore_ = true;
     bool isDragMoving_ = false;
