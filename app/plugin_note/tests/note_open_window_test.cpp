@@ -144,6 +144,20 @@ TEST_F(NoteOpenWindowTest, EachFailureOfTheOpenShowsItsText) {
     }
 }
 
+TEST_F(NoteOpenWindowTest, AnErrorThrownByTheOpenIsAnsweredAtOnceNotByTheTimeOut) {
+    const QString file = writeNote(QStringLiteral("thrown.note"), 1);
+    // Without the window's page cache the open cannot even be made: it throws.
+    DependencyRegistry::instance().remove<note::NotePageCache>();
+    show(file_explorer::getOpenFileRoute(file, {}, 0));
+    waitUntil([&] { return shownTips() != nullptr; });
+    EXPECT_EQ(contentOf(shownTips()), iw::tr(QStringLiteral("txt_open_failed")));
+    EXPECT_FALSE(ui::LoadingIndicator::instance().isShowing());
+    clock.advance(25s);
+    settle();
+    EXPECT_EQ(page->findChildren<OneButtonTipsDialog*>().size(), 1) << "no time-out dialog after it";
+    cache = DependencyRegistry::instance().put(std::make_shared<note::NotePageCache>());
+}
+
 TEST_F(NoteOpenWindowTest, AnEmptyNoteRootKeepsTheCachedRootAGivenOneReplacesIt) {
     const QString file = writeNote(QStringLiteral("rooted.note"), 1);
     note::Global::setNoteRootDir(QStringLiteral("/cached/root"));
