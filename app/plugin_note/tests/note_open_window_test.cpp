@@ -1,8 +1,10 @@
 #include "note_window_fixture.h"
 
-#include <plugin_note/activity/dialogs/select_lang_dialog.h>
+#include <plugin_note/activity/dialogs/note_bar_dialogs.h>
+#include <plugin_note/activity/dialogs/stand_in_dialog.h>
 
 #include <file_explorer/file_routes.h>
+#include <lib_base/guarded_context.h>
 #include <lib_base/translation.h>
 #include <note_fixture/picture_notes.h>
 #include <note_fixture/sample_notes.h>
@@ -250,15 +252,14 @@ TEST_F(NoteOpenWindowTest, LanguagesLoadAfterTheOpenAndStayWhenTheyCannotBe) {
     test::runTask(standard.loadLang(QStringLiteral("/ms/install")));
     EXPECT_EQ(note->noteState()->langList(), before);
 
-    // The language list's stand-in names the note's languages, the current one marked.
+    // The language selection's stand-in lists the note's languages, the current one marked.
     note->noteState()->setLangList(found);
-    showSelectLangDialog(page);
-    SelectLangDialog* dialog = nullptr;
-    waitUntil([&] { return (dialog = page->findChild<SelectLangDialog*>()) && dialog->isVisible(); });
-    QStringList entries;
-    for (auto* entry : dialog->findChildren<QLabel*>(QStringLiteral("selectLangEntry"))) entries << entry->text();
-    EXPECT_EQ(entries, (QStringList{iw::tr(QStringLiteral("note_lang_en_US")),
-                                    iw::tr(QStringLiteral("note_lang_de_DE")) + QStringLiteral("  •")}));
+    startDetached(noteBarDialogs().showSelectLangDialog(page));
+    StandInDialog* dialog = nullptr;
+    waitUntil([&] { return (dialog = page->findChild<StandInDialog*>()) && dialog->isVisible(); });
+    EXPECT_EQ(dialog->dialogName(), QStringLiteral("SelectLangDialog"));
+    EXPECT_EQ(dialog->values().value(QStringLiteral("languages")), QVariant(QVariantList{"en_US", "de_DE*"}));
+    dialog->reject();
 }
 
 }  // namespace

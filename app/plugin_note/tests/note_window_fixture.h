@@ -5,6 +5,7 @@
 
 #include "note_open_fixture.h"
 
+#include <plugin_note/activity/controllers/note_bar_controller.h>
 #include <plugin_note/activity/dialogs/tips_dialogs.h>
 #include <plugin_note/activity/note_window_host.h>
 #include <plugin_note/activity/pages/note_main_page.h>
@@ -93,12 +94,14 @@ protected:
         note = makeNoteController();
         pageShow = DependencyRegistry::instance().put(
             std::make_shared<NotePageShowController>(repository, std::make_shared<NoDatabase>(), neighbours()));
+        DependencyRegistry::instance().put(std::make_shared<NoteBarController>(repository, pageShow));
         noteWindowHost().closeWindow = [this](int id) { closed.push_back(id); };
         noteWindowHost().back = [this] { ++backs; };
     }
     void TearDown() override {
         delete page;
         auto& registry = DependencyRegistry::instance();
+        registry.remove<NoteBarController>();
         registry.remove<NotePageShowController>();
         registry.remove<NoteController>();
         drain();
