@@ -35,6 +35,8 @@ packages=(
   clang-16 libclang-rt-16-dev
   # Programs the tests call
   openssl sqlcipher sqlite3 unzip tzdata xvfb
+  # The reference tool of the transfer benchmarks
+  curl
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests
   mupdf-tools
   # The independent check of every PDF the engine writes

@@ -60,6 +60,19 @@ public:
     // this one request and kept nowhere. The answer is returned unchecked.
     QCoro::Task<http::HttpResponse> synchronizeEndByTempToken(QString baseUrl, QString token);
 
+    // Downloads url into the temporary file tempPath, which must lie inside the download cache
+    // (else SyncException PATH_ILLEGAL before anything is touched). The file's length is the
+    // resume point: a GET through fileClient with "Range: bytes=<length>-" when it is above 0;
+    // a file as long as size costs no request (progress (size, size), status 200); a longer one
+    // starts over from byte 0, and so does a ranged request answered 200. Chunks are written on
+    // a worker as they arrive, each before the next is read; progress gets (bytes of the file
+    // written, its total), both from byte 0. On any failure the file is cut back to its last
+    // good byte, so the next call goes on from there; a 404 becomes SyncHttpException 404 with
+    // the "file_explorer_download_file_not_exists" text and localPath. A private cloud's
+    // address is moved onto the API base first (processUploadUrl). Cancelled by cancelAll.
+    QCoro::Task<http::HttpResponse> downFile(QString tempPath, QString url, qint64 size, QString localPath,
+                                             http::ProgressCallback progress);
+
     // Resume records of multipart uploads in "partStorage", stored as JSON text under the
     // resume key. A save (null clears the record) is awaited until it is on disk, so a killed
     // upload loses at most the part that was running.

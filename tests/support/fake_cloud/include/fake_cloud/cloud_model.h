@@ -4,6 +4,7 @@
 // from one counter and times from a settable base time, so answers are the same in every run.
 // Touched only under the fake cloud's lock: by its handlers and by tests through withModel.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -60,6 +61,14 @@ struct UploadApplication {
     std::string putAuthorization{};  // the one credential the store takes for this object's PUT
 };
 
+// How the download routes misbehave (download_routes.cpp); each knob holds until it is reset.
+struct DownloadKnobs {
+    bool ignoreRange = false;                  // a ranged GET answers 200 with the whole object
+    std::optional<std::size_t> cutAfter{};     // the body stops after this byte of the object
+    bool missing = false;                      // the GET answers 404
+    std::optional<std::string> contentHash{};  // the download answer names this hash instead
+};
+
 struct CloudModel {
     std::string origin;  // "http://127.0.0.1:<port>", for addresses in answers
 
@@ -81,6 +90,7 @@ struct CloudModel {
     // parent's path.
     bool fullPathDisplay = false;
     std::vector<std::string> syncMarks;  // "start", "end:Y", "end:N" in arrival order
+    DownloadKnobs download;
 
     std::int64_t baseTime = 1709629621000;  // every time stamp, in ms since the epoch
     std::int64_t nextId = 1001;

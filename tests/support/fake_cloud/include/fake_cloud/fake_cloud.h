@@ -61,6 +61,8 @@ RouteSet driveRoutes();
 RouteSet storeRoutes();
 // The file sync's calls over the drive model, by cloud path and by id (see docs/fake-cloud.md).
 RouteSet fileSyncRoutes();
+// The file sync's download address and the ranged store route it names (see docs/fake-cloud.md).
+RouteSet downloadRoutes();
 
 struct Fault {
     std::optional<int> status{};        // answer with this status (and the body below, or {})
