@@ -4,6 +4,8 @@
 
 #include <plugin_note/data/note_data_source.h>
 
+#include <core/iw_error.h>
+
 #include <QMap>
 #include <QSize>
 #include <QStringList>
@@ -137,8 +139,37 @@ public:
         return inner_->operateNotePagesCrossFile(destination, page, source, operation, pages);
     }
 
+    // Catalog and links: counted by name; a test may make the external links fail.
+    bool failExternalLinks = false;
+
+    QCoro::Task<QList<TitleModel>> getTitleList(QString path, QString pngDir) override {
+        ++calls["getTitleList"];
+        return inner_->getTitleList(path, pngDir);
+    }
+    QCoro::Task<QList<KeyWordModel>> getKeyWordList(QString path) override {
+        ++calls["getKeyWordList"];
+        return inner_->getKeyWordList(path);
+    }
+    QCoro::Task<QList<PageOrienInfo>> getFiveStarList(QString path) override {
+        ++calls["getFiveStarList"];
+        return inner_->getFiveStarList(path);
+    }
+    QCoro::Task<int> getPageLinkNum(QString path, int page) override { return inner_->getPageLinkNum(path, page); }
+    QCoro::Task<LinkModel> getLinkInfo(QString path, int page, int number) override {
+        return inner_->getLinkInfo(path, page, number);
+    }
+    QCoro::Task<QList<LinkModel>> getDigestLink(QString path, int page) override { return inner_->getDigestLink(path, page); }
+    QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString path, int page) override {
+        if (failExternalLinks) return failedLinks();
+        return inner_->getExternalLinkInfo(path, page);
+    }
+
 private:
     static QCoro::Task<bool> answered(bool answer) { co_return answer; }
+    static QCoro::Task<QList<LinkModel>> failedLinks() {
+        throw IwError(QStringLiteral("external links unreadable"));
+        co_return {};
+    }
 
     std::shared_ptr<NoteDataSource> inner_;
 };

@@ -10,7 +10,9 @@
 #include <plugin_note/data/models/base_note_model.h>
 #include <plugin_note/data/models/layer_image_model.h>
 #include <plugin_note/data/models/layer_model.h>
+#include <plugin_note/data/models/link_model.h>
 #include <plugin_note/data/models/page_style_model.h>
+#include <plugin_note/domain/entities/catalog_entities.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
 
 #include <note_ffi/bean/page_records.h>
@@ -79,6 +81,18 @@ public:
     virtual QCoro::Task<bool> backupNote(QString notePath, QString backupPath) = 0;
     virtual QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
                                                         int operation, QList<int> sourcePages) = 0;
+
+    // The catalog. Title pictures go to pngDir ("/"-ended), written by the library when
+    // missing; a title whose picture cannot be written is left out.
+    virtual QCoro::Task<QList<TitleModel>> getTitleList(QString notePath, QString pngDir) = 0;
+    virtual QCoro::Task<QList<KeyWordModel>> getKeyWordList(QString notePath) = 0;
+    virtual QCoro::Task<QList<PageOrienInfo>> getFiveStarList(QString notePath) = 0;
+    // A page's links: how many note links it has, one of them (from 1), its digest text boxes
+    // (kind 3 or 4 with a JSON digest) and its external links.
+    virtual QCoro::Task<int> getPageLinkNum(QString notePath, int page) = 0;
+    virtual QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) = 0;
+    virtual QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) = 0;
+    virtual QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) = 0;
 };
 
 class LibraryNoteDataSource : public NoteDataSource {
@@ -127,6 +141,13 @@ public:
     QCoro::Task<bool> backupNote(QString notePath, QString backupPath) override;
     QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
                                                 int operation, QList<int> sourcePages) override;
+    QCoro::Task<QList<TitleModel>> getTitleList(QString notePath, QString pngDir) override;
+    QCoro::Task<QList<KeyWordModel>> getKeyWordList(QString notePath) override;
+    QCoro::Task<QList<PageOrienInfo>> getFiveStarList(QString notePath) override;
+    QCoro::Task<int> getPageLinkNum(QString notePath, int page) override;
+    QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) override;
+    QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) override;
+    QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) override;
 
     // Completes when the start-up has run (its error, if any, is rethrown); for tests.
     QCoro::Task<> started();

@@ -73,6 +73,19 @@ public:
     QCoro::Task<PageStyleInfo> getPageStyleInfo(QString notePath, int page) override;
     QCoro::Task<CoverResultEntity> fetchFileCover(QString notePath, int page, QString coverFolder,
                                                   int height) override;
+    QCoro::Task<QList<TitleEntity>> getTitleList(QString notePath, QString pngDir) override {
+        return dataSource_->getTitleList(std::move(notePath), std::move(pngDir));
+    }
+    QCoro::Task<QList<KeyWordEntity>> getKeyWordList(QString notePath) override {
+        return dataSource_->getKeyWordList(std::move(notePath));
+    }
+    QCoro::Task<QList<PageOrienEntity>> getFiveStarList(QString notePath) override;
+    QCoro::Task<int> getPageLinkNum(QString notePath, int page) override {
+        return dataSource_->getPageLinkNum(std::move(notePath), page);
+    }
+    QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) override;
+    QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) override;
+    QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) override;
 
 private:
     std::shared_ptr<NoteDataSource> dataSource_;

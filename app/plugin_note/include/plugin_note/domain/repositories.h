@@ -5,6 +5,8 @@
 
 #include <plugin_note/domain/caches/note_page_cache.h>
 #include <plugin_note/domain/entities/base_note_info.h>
+#include <plugin_note/domain/entities/catalog_entities.h>
+#include <plugin_note/domain/entities/link_entity.h>
 #include <plugin_note/domain/entities/cover_result_entity.h>
 #include <plugin_note/domain/entities/layer_data.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
@@ -62,6 +64,16 @@ public:
     virtual QCoro::Task<bool> backupNote(QString notePath, QString backupPath) = 0;
     virtual QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
                                                         int operation, QList<int> sourcePages) = 0;
+
+    // The catalog and the page links, as the data source reads them; links come with their
+    // tablet paths mapped onto the notes root.
+    virtual QCoro::Task<QList<TitleEntity>> getTitleList(QString notePath, QString pngDir) = 0;
+    virtual QCoro::Task<QList<KeyWordEntity>> getKeyWordList(QString notePath) = 0;
+    virtual QCoro::Task<QList<PageOrienEntity>> getFiveStarList(QString notePath) = 0;
+    virtual QCoro::Task<int> getPageLinkNum(QString notePath, int page) = 0;
+    virtual QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) = 0;
+    virtual QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) = 0;
+    virtual QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) = 0;
 };
 
 // Awaits a data-source step and answers its value, or a CommonFailure with the text of any
