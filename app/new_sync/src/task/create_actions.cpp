@@ -40,6 +40,18 @@ bool existsAs(const QString& diskPath, bool isFile) {
     return isFile ? found.isFile() : found.isDirectory();
 }
 
+// The move of a downloaded file onto its sibling name; a refused move (an error included) is
+// false, so the caller decides what an old sibling means.
+QCoro::Task<bool> moveOrRefuse(QString from, QString to) {
+    try {
+        const bool moved = co_await moveToByPath(from, to);
+        co_return moved;
+    } catch (const std::exception& refused) {
+        ALog(QStringLiteral("createOrDownload move refused: ") + QString::fromUtf8(refused.what()), ALogMode::warning);
+        co_return false;
+    }
+}
+
 }  // namespace
 
 QCoro::Task<> SingleSyncTask::_localCreate() {
@@ -129,12 +141,18 @@ QCoro::Task<> SingleSyncTask::createOrDownload(bool checkExisting) {
         const CloudResult downloaded = co_await downloadEntry(entry, temporary, operation);
         ALog(QStringLiteral("downLoadById: ") + downloaded.toString());
         const QString sibling = absolutePath(generateTempPath(entryPath));
-        bool moved = co_await moveToByPath(temporary, sibling);
+        bool moved = co_await moveOrRefuse(temporary, sibling);
         if (!moved && existsAs(sibling, true)) {
             // An old sibling is unverified content: it goes, then the verified download takes its place.
             ALog(QStringLiteral("无需重命名，该temp文件已经存在"));
-            co_await deleteFile(createFromPath(sibling, true));
-            moved = co_await moveToByPath(temporary, sibling);
+            bool removed = true;
+            try {
+                co_await deleteFile(createFromPath(sibling, true));
+            } catch (const SyncException& refused) {
+                ALog(QStringLiteral("createOrDownload the old sibling stays: ") + QString::fromUtf8(refused.what()), ALogMode::warning);
+                removed = false;
+            }
+            if (removed) moved = co_await moveOrRefuse(temporary, sibling);
         }
         if (!moved) throw SyncException(ErrorCode::UNKNOWN, target);
         if (const std::optional<ErrorCode> code = isFilter(target)) {

@@ -6,6 +6,7 @@
 #include "test_support/run_task.h"
 
 #include "new_sync/db/file_sync_info_dao.h"
+#include "new_sync/msg/message_mediator.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,12 @@ using S = SyncRunnableStatus;
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { world = std::make_unique<SyncWorld>(); }
-    void TearDown() override { world.reset(); }
+    void TearDown() override {
+        if (world) {
+            EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
+        }
+        world.reset();
+    }
 
     // Both sides hold exactly the tree.
     void expectBothSides(const TreeSnapshot& tree) {

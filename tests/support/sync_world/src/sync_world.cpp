@@ -9,9 +9,11 @@
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/sync_paths.h"
+#include "oss_client/oss_http.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
 
+#include "core/iw_error.h"
 #include "lib_base/alog.h"
 #include "lib_base/app_meta.h"
 #include "lib_base/database/app_database_connection.h"
@@ -88,6 +90,8 @@ QString md5Of(const QByteArray& bytes) {
 SyncWorld::SyncWorld() {
     setenv("TZ", "UTC", 1);
     tzset();
+    // The store checks signatures against the date the cloud's answer carries, which is real.
+    objectStore_ = std::make_unique<FakeObjectStore>(iw::clock());
     clock_.setNow(TimePoint(Microseconds(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123), Qt::UTC).toMSecsSinceEpoch() * 1000)));
     clock_.install();
     setInterfaceLocale(QLocale(QStringLiteral("en_US")));
@@ -114,12 +118,19 @@ SyncWorld::SyncWorld() {
         return model.issueToken(user.userId);
     });
     auth_->setToken(QString::fromStdString(token));
+    objectStore_->addAccessKey("oss-test-id", "oss-test-secret");
+    oss::OssHttp::setOriginMapForTests([origin = objectStore_->origin()](const QString&) { return origin; });
+    fakeCloud_.withModel([](fake_cloud::CloudModel& model) {
+        model.upload.fileServer = model.upload.apiServer = "0";
+        model.upload.oss = {"test-bucket", "oss.example.test", "oss-test-id", "oss-test-secret"};
+    });
     MessageMediator<SyncRunnable>::instance().restartSync();
 }
 
 SyncWorld::~SyncWorld() {
     MessageMediator<SyncRunnable>::instance().cancelSync();
     flushEvents();
+    oss::OssHttp::setOriginMapForTests({});
     runTask(database_->close());
     DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
     QDir(db::userDatabaseFolder(QStringLiteral("default"))).removeRecursively();
@@ -265,7 +276,14 @@ TreeSnapshot SyncWorld::CloudSide::snapshot() {
                 path = cloudPath;  // an unsafe name shows as the cloud has it
             }
             if (!path.contains(QLatin1Char('\\')) || localRoots().contains(path) || isFilter(path)) continue;
-            tree.insert(path, entry.isFolder ? folderMark : QByteArray::fromStdString(model.objects[entry.objectKey]));
+            QByteArray bytes = folderMark;
+            if (!entry.isFolder) {
+                // Uploaded content lies in the object store under the entry's key.
+                const auto stored = model.objects.find(entry.objectKey);
+                bytes = stored != model.objects.end() ? QByteArray::fromStdString(stored->second)
+                                                      : world_.objectStore_->object("test-bucket", entry.objectKey).value_or(QByteArray());
+            }
+            tree.insert(path, bytes);
         }
     });
     return tree;
@@ -307,7 +325,18 @@ TaskContext SyncWorld::newContext() {
     context.cloudMgr = std::make_shared<CloudMgr>([] { return QStringLiteral("code-1"); });
     context.store = std::make_shared<FileDBStore>(FileDBStore::current());
     context.listener = listener_;
-    context.callback = [this](SyncRunnableStatus status, std::exception_ptr) { statuses_.push_back(status); };
+    context.callback = [this](SyncRunnableStatus status, std::exception_ptr error) {
+        statuses_.push_back(status);
+        if (!error) return;
+        QString text = errorText(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const SyncHttpException& http) {
+            text += QStringLiteral(" (HTTP %1)").arg(http.statusCode());
+        } catch (...) {
+        }
+        errors_ << text;
+    };
     context.listing = std::make_shared<CloudListing>();
     return context;
 }

@@ -6,7 +6,7 @@
 //   too, the shared HTTP client with the start-up's interceptors);
 // - a real app database (db::AppDatabase of the user "default"), registered;
 // - a FakeCloud seeded with the six cloud roots and a signed-in user whose token the client
-//   carries;
+//   carries; uploads go to an OSS-kind FakeObjectStore the cloud names;
 // - a FakeClock at 2024-03-05 14:07:09.123 UTC, installed, with TZ=UTC, so conflict names read
 //   "_CONFLICT_20240305140709123";
 // - FailingFileSystemOps, installed, for injected disk failures (files());
@@ -36,6 +36,7 @@
 #include "new_sync/task/from_tasks.h"
 #include "sync_tree/sync_tree.h"
 #include "test_support/failing_file_system_ops.h"
+#include "test_support/fake_object_store.h"
 #include "test_support/fake_clock.h"
 
 #include "lib_base/auth_service.h"
@@ -101,6 +102,7 @@ public:
     CloudSide& cloud() { return cloudSide_; }
     fake_cloud::FakeCloud& fakeCloud() { return fakeCloud_; }
     FakeClock& clock() { return clock_; }
+    FakeObjectStore& objectStore() { return *objectStore_; }
     FailingFileSystemOps& files() { return files_; }
     const std::shared_ptr<RecordingListener>& listener() const { return listener_; }
     const QString& root() const { return root_; }
@@ -121,6 +123,8 @@ public:
     std::vector<file_sync::SyncRecord> records() const;
     // Statuses reported so far by the tasks of newContext(), in order.
     std::vector<file_sync::SyncRunnableStatus>& statuses() { return statuses_; }
+    // The texts of the errors reported with failed statuses, in order.
+    const QStringList& errors() const { return errors_; }
 
 private:
     void intake(const file_sync::WatchEvent& event);
@@ -133,9 +137,11 @@ private:
     std::shared_ptr<SettingsService> settings_;
     std::shared_ptr<db::AppDatabase> database_;
     fake_cloud::FakeCloud fakeCloud_;
+    std::unique_ptr<FakeObjectStore> objectStore_;
     FailingFileSystemOps files_;
     std::shared_ptr<RecordingListener> listener_ = std::make_shared<RecordingListener>();
     std::vector<file_sync::SyncRunnableStatus> statuses_;
+    QStringList errors_;
     LocalSide local_{*this};
     CloudSide cloudSide_{*this};
 };
