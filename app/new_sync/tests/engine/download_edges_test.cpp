@@ -71,7 +71,7 @@ TEST_F(DownloadEdgesTest, ASiblingThatCannotBeRemovedFailsTheDownloadAndLeavesTh
 TEST_F(DownloadEdgesTest, AHeldDownloadCancelledLeavesTheTargetAndReportsCanceledOnly) {
     const auto ids = world->seedSynced({{"Note\\b.note", "old"}});
     world->cloud().modify("Note\\b.note", "new");
-    world->fakeCloud().setFault("GET", "/download/", {.stall = true}, iw::test::fake_cloud::Times::always);
+    world->fakeCloud().setFault("GET", "/download/", {.stall = true});
     const auto task = PathCloudResult::createTask(*[&] {
         CloudResult entry;
         entry.serverId = ids.at("Note\\b.note");

@@ -3,6 +3,7 @@
 #include "assistant/model/net/interceptor.h"
 #include "new_sync/db/file_db_store.h"
 #include "new_sync/db/time_util.h"
+#include "new_sync/file_manager/sync_cache_folders.h"
 #include "new_sync/monitor/file_change_manager.h"
 #include "new_sync/msg/message_mediator.h"
 #include "new_sync/net/cloud_mgr.h"
@@ -90,6 +91,8 @@ QString md5Of(const QByteArray& bytes) {
 SyncWorld::SyncWorld() {
     setenv("TZ", "UTC", 1);
     tzset();
+    // The sync cache is the process's; each world starts without another's partial transfers.
+    QDir(syncCacheFolder()).removeRecursively();
     // The store checks signatures against the date the cloud's answer carries, which is real.
     objectStore_ = std::make_unique<FakeObjectStore>(iw::clock());
     clock_.setNow(TimePoint(Microseconds(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123), Qt::UTC).toMSecsSinceEpoch() * 1000)));

@@ -9,7 +9,8 @@
 //   carries; uploads go to an OSS-kind FakeObjectStore the cloud names;
 // - a FakeClock at 2024-03-05 14:07:09.123 UTC, installed, with TZ=UTC, so conflict names read
 //   "_CONFLICT_20240305140709123";
-// - FailingFileSystemOps, installed, for injected disk failures (files());
+// - FailingFileSystemOps, installed, for injected disk failures (files()); the sync cache folder
+//   emptied, so no partial transfer of an earlier world is taken up;
 // - the sync queue restarted, and a RecordingListener (listener()) every task reports to.
 //
 // Paths are record paths ("Note\a.note"). The two sides offer the same verbs:
