@@ -53,7 +53,15 @@ TEST_F(SingleFileTest, Scenarios) {
              w.local().modify("Note\\a.note", "newer");
              w.runLocal("Note\\a.note");
          },
-         {{"Note\\a.note", "newer"}}},
+         {{"Note\\a.note", "newer"}},
+         [](SyncWorld& w) {
+             const int named = w.fakeCloud().withModel([](iw::test::fake_cloud::CloudModel& model) {
+                 return static_cast<int>(std::count_if(model.entries.begin(), model.entries.end(),
+                                                       [](const auto& entry) { return entry.fileName == "a.note"; }));
+             });
+             EXPECT_EQ(named, 1) << "the upload replaces the entry";
+             EXPECT_EQ(w.recordOf("Note\\a.note")->serverId, w.cloud().idOf("Note\\a.note"));
+         }},
         {"cloud new file comes down through the sibling temporary name",
          [](SyncWorld& w) {
              FileWatchEventFilter::instance().clear();
