@@ -84,7 +84,7 @@ TEST_F(SocketServiceTest, ASignedInStartConnectsAtTwoSecondsAndTheSettingSwitche
 TEST_F(SocketServiceTest, TheBackgroundStopsTheSocketSixtySecondsLaterUnlessRestoredOrFlagged) {
     token = std::nullopt;
     startService();
-    EXPECT_TRUE(after(3s).isEmpty()) << "no token: nothing, no connect";
+    EXPECT_EQ(after(3s), QStringList{"stop"}) << "no token: the decision stops the client, no connect";
     token = QStringLiteral("t");
     connected();
 
@@ -98,8 +98,9 @@ TEST_F(SocketServiceTest, TheBackgroundStopsTheSocketSixtySecondsLaterUnlessRest
     EXPECT_EQ(after(2s), QStringList{"stop"});
     client.setStateQuietly(0);
 
+    client.calls.clear();
     service->onWindowEvent(QStringLiteral("show"));
-    EXPECT_EQ(client.calls.value(0), QStringLiteral("connect"));
+    EXPECT_EQ(client.calls, QStringList{"connect"});
     connected();
     service->onWindowMinimize();
     after(50s);

@@ -64,6 +64,7 @@ public:
                                                : QString::fromStdString(event->entityId.get<std::string>());
         if (name == QLatin1String("\"unknown\"")) return nullptr;
         auto task = std::make_shared<RecordingTask>(log_, name, TaskPriority::normal, name == QLatin1String("bad"));
+        if (holdTasks) task->hold();
         tasks.push_back(task);
         return task;
     }
@@ -73,6 +74,7 @@ public:
     std::shared_ptr<RecordingTask> lastFull;
     std::vector<std::shared_ptr<RecordingTask>> tasks;
     bool holdFull = false;
+    bool holdTasks = false;
     bool failFull = false;
     int disposed = 0;
 
@@ -137,6 +139,7 @@ TEST_F(SyncEngineTest, ChangesBecomeTasksOnlyWhileConnectedAndAfterAGoodFullSync
     change("b");
     settle();
     EXPECT_EQ(log.ran, QStringList{"full"});
+    full->holdFull = false;
     full->lastFull->release();
     settle();
     EXPECT_EQ(log.ran, (QStringList{"full", "b"})) << "a change during the full sync runs after it";
@@ -181,11 +184,10 @@ TEST_F(SyncEngineTest, AFullSyncAskedWhileOneRunsAnswersFalseAndDroppedTasksHear
 TEST_F(SyncEngineTest, AFullSyncAskedForDuringARunningTaskRunsAfterItAndCompletesTrue) {
     connect();
     notes->tasks.clear();
+    notes->holdTasks = true;
     change("slow");
-    QCoreApplication::processEvents();
-    ASSERT_EQ(notes->tasks.size(), 1u);
-    notes->tasks[0]->hold();
     settle();
+    ASSERT_EQ(notes->tasks.size(), 1u);
     bool done = false;
     bool answer = false;
     startDetached(awaitFullSync(*engine, done, answer));
