@@ -60,6 +60,14 @@ struct UploadApplication {
     std::string putAuthorization{};  // the one credential the store takes for this object's PUT
 };
 
+// A chunked upload to a private cloud: the chunks received so far by number, joined into
+// objects[upload id] once all totalChunks of them are there.
+struct ChunkedUpload {
+    std::int64_t totalChunks = 0;
+    std::string fileName;
+    std::map<std::int64_t, std::string> chunks;
+};
+
 struct CloudModel {
     std::string origin;  // "http://127.0.0.1:<port>", for addresses in answers
 
@@ -81,6 +89,11 @@ struct CloudModel {
     // parent's path.
     bool fullPathDisplay = false;
     std::vector<std::string> syncMarks;  // "start", "end:Y", "end:N" in arrival order
+
+    // Private cloud: chunked uploads by upload id, and a knob that answers the next n form or
+    // chunk requests 400 "FILE_UPLOAD_FAILED" (an upload address the server no longer takes).
+    std::map<std::string, ChunkedUpload> chunkedUploads;
+    int uploadUrlExpiries = 0;
 
     std::int64_t baseTime = 1709629621000;  // every time stamp, in ms since the epoch
     std::int64_t nextId = 1001;

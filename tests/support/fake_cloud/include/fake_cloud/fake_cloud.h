@@ -61,6 +61,11 @@ RouteSet driveRoutes();
 RouteSet storeRoutes();
 // The file sync's calls over the drive model, by cloud path and by id (see docs/fake-cloud.md).
 RouteSet fileSyncRoutes();
+// A private cloud's form and chunk upload routes (see docs/fake-cloud.md).
+RouteSet privateCloudRoutes();
+// The private-cloud addresses of an upload application, under a host only the server knows:
+// {"fullUploadUrl": <form upload of innerName>, "partUploadUrl": <chunk upload>}.
+Json privateCloudUploadUrls(const std::string& innerName);
 
 struct Fault {
     std::optional<int> status{};        // answer with this status (and the body below, or {})
