@@ -6,6 +6,7 @@
 #include "lib_base/translation.h"
 #include "new_sync/file_manager/sync_cache_folders.h"
 #include "new_sync/net/private_cloud.h"
+#include "test_support/log_tail.h"
 
 #include <QFile>
 #include <QUrlQuery>
@@ -171,6 +172,7 @@ TEST_F(PrivateCloudTest, AFormUploadSendsTheWholeFileToTheMovedAddress) {
     const QString copy = writeCopy(QStringLiteral("hashF"), 3000);
     const QString url = QString::fromStdString(privateCloudUploadUrls("inner-7")["fullUploadUrl"].get<std::string>());
     std::pair<qint64, qint64> last;
+    const iw::test::LogTail log;
     PrivateCloud privateCloud(manager.apiClient());
     const http::HttpResponse response =
         runTask(privateCloud.uploadFile(url, copy, QStringLiteral("a b.pdf"), [&](qint64 sent, qint64 total) { last = {sent, total}; }));
@@ -186,6 +188,8 @@ TEST_F(PrivateCloudTest, AFormUploadSendsTheWholeFileToTheMovedAddress) {
     EXPECT_TRUE(object("inner-7") == seededBytes(3000));
     EXPECT_GT(last.second, 3000);
     EXPECT_EQ(last.first, last.second);
+    EXPECT_FALSE(log.matching(QStringLiteral("private/file/upload")).isEmpty());
+    EXPECT_TRUE(log.matching(QString::fromStdString(token)).isEmpty());
 }
 
 TEST_F(PrivateCloudTest, TheTokenGoesNowhereButTheApiOrigin) {
