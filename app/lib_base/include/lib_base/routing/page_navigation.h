@@ -19,7 +19,7 @@ struct PageNavigation {
     std::function<void(QWidget* page, const QVariant& result)> close;
     // Pushes the route and completes with the value it leaves with (null for none).
     std::function<QCoro::Task<QVariant>(int navigatorId, const QString& name, const QVariant& arguments)>
-        pushForResult;
+        pushForResult{};
 };
 
 void installPageNavigation(PageNavigation navigation);

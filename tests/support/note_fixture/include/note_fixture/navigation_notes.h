@@ -38,7 +38,7 @@ struct NavNote {
     std::string fileId = "F20261221120000000000abcdefABCDEF";
     std::string destinationFileId = "F20261221120000000001ghijklGHIJKL";
     std::string destinationPath;  // LINKFILE of the type-0 link of page 3
-    std::vector<NavTextBox> page3TextBoxes;  // none: page 3 has no strokes
+    std::vector<NavTextBox> page3TextBoxes{};  // none: page 3 has no strokes
 };
 
 // One stroke of page 1 as a recogniser sees it: its corners, number and mapped points.
