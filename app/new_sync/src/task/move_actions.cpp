@@ -69,8 +69,10 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
     const FileOperation operation(OperationType::move, OperationSource::local, target, relativePath(source), record_->serverId);
     listenerRef().onOperation(operation, -1, -1);
     auto given = std::make_shared<std::optional<std::pair<ErrorCode, QString>>>();
-    const bool moved = co_await moveTo(source, createFromPath(*targetPlace, isFile),
-                                       [given](ErrorCode code, const QString& path, const QString&) { *given = {code, path}; });
+    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+    const MoveCallback onGiveUp = [given](ErrorCode code, const QString& path, const QString&) { *given = {code, path}; };
+    const LocalEntity targetItem = createFromPath(*targetPlace, isFile);
+    const bool moved = co_await moveTo(source, targetItem, onGiveUp);
     if (!moved) {
         if (*given) {
             ALog(QStringLiteral("----------special error--------"));
@@ -81,6 +83,7 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
     record_ = co_await store()->onMovedTo(from, target, time_util::utcTime(), lastPathFollows);
     listenerRef().onOperationComplete(operation);
     if (target != to) co_await _cloudMove(false, to, target, true);
+    if (isFile) co_await _moveMarkByPdf(from, target);
 }
 
 QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString to, bool updateRecord) {
@@ -109,10 +112,12 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
             }
             ALog(QStringLiteral("云盘已存在的文件大小写不同, 需重命."));
         } else if (atTarget) {
-            // The name is taken by another item: the moving item takes a conflict name.
+            // The name is taken by another item: its own pending move or deletion runs first,
+            // then the moving item takes a conflict name.
+            const bool cleared = co_await clearCloudTarget(*atTarget);
             const QString recordPath = record_ ? record_->path.value_or(to) : to;
             target = generateNewPath(record_ ? record_->isFile : cloudEntry_->isFile.value_or(true), recordPath);
-            ALog(QStringLiteral("云盘名称已存在, 生成新的名称:") + target);
+            if (!cleared) ALog(QStringLiteral("云盘名称已存在, 生成新的名称:") + target);
         }
     }
     const CloudResult entry = *cloudEntry_;
@@ -129,6 +134,92 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
     }
     listenerRef().onOperationComplete(operation);
     if (target != to) co_await localMove(false, to, target, true);
+}
+
+QCoro::Task<bool> SingleSyncTask::clearCloudTarget(CloudResult other) {
+    const QString otherId = other.serverId.value_or(QString());
+    if (otherId.isEmpty()) co_return false;
+    const auto allGive = [&other](const SyncRecords& records, std::optional<OperationType> wanted, const char* line, auto&& test) {
+        if (records.empty()) return false;
+        for (const SyncRecord& record : records) {
+            const std::optional<FileOperation> operation = compareOperation(other, record, wanted);
+            ALog(QString::fromUtf8(line) + record.toString() + QStringLiteral(" operation ") +
+                     (operation ? operation->toString() : QStringLiteral("null")),
+                 ALogMode::warning);
+            if (!test(operation)) return false;
+        }
+        return true;
+    };
+    const auto cloudMove = [](const std::optional<FileOperation>& operation) {
+        return operation && operation->source() == OperationSource::cloud && operation->operationType() == OperationType::move;
+    };
+    const auto fromCloud = [](const std::optional<FileOperation>& operation) {
+        return operation && operation->source() == OperationSource::cloud;
+    };
+    bool ran = false;
+    SyncRecords holders = co_await store()->getByServerId(otherId);
+    if (allGive(holders, OperationType::move, "SingleSyncTask _cloudMove() t ", fromCloud)) {
+        ALog(QStringLiteral("云盘目标路径已存在还未移动的文件, 先执行移动."));
+        // A failure here only means the way stays blocked: the conflict name below still holds.
+        try {
+            co_await runNestedCloudTask(otherId);
+            ran = true;
+        } catch (const std::exception& failure) {
+            ALog(QStringLiteral("SingleSyncTask _cloudMove() nested move failed: ") + QString::fromUtf8(failure.what()), ALogMode::warning);
+        }
+    }
+    holders = co_await store()->getByServerId(otherId);
+    if (allGive(holders, std::nullopt, "SingleSyncTask byServerIds2 _cloudMove() t ", cloudMove)) {
+        ALog(QStringLiteral("云盘目标路径已存在还未移动的文件, 先执行移动."));
+        co_await runNestedCloudTask(otherId);
+        ran = true;
+    }
+    const auto isDelete = [](const std::optional<FileOperation>& operation) {
+        return operation && operation->operationType() == OperationType::delete_;
+    };
+    if (other.isFile.value_or(true) && allGive(holders, std::nullopt, "SingleSyncTask _cloudMove() delete t ", isDelete)) {
+        co_await runNestedCloudTask(otherId);
+    }
+    co_return ran;
+}
+
+QCoro::Task<> SingleSyncTask::_moveMarkByPdf(QString from, QString to) {
+    const std::optional<QString> markFrom = getMarkByPdf(from);
+    if (!markFrom || markFrom->isEmpty()) co_return;
+    // A document that lost its mark-capable extension has no companion name: its mark stays.
+    const std::optional<QString> markTo = getMarkByPdf(to);
+    if (!markTo || markTo->isEmpty() || *markFrom == *markTo) co_return;
+    ALog(QStringLiteral("SingleSyncTask _moveMarkByPdf() pdf移动后, 要移动对应云盘的mark markFrom ") + *markFrom +
+         QStringLiteral(" markTo ") + *markTo);
+    const std::optional<CloudResult> cloudMark = co_await getCloudByPath(*markFrom);
+    if (!cloudMark || !cloudMark->serverId) {
+        ALog(QStringLiteral("SingleSyncTask _moveMarkByPdf() 未找到云盘mark文件,不处理:") + *markFrom, ALogMode::warning);
+        co_return;
+    }
+    if (co_await getCloudByPath(*markTo)) {
+        ALog(QStringLiteral("SingleSyncTask _moveMarkByPdf()  云盘目标mark文件已存在,不处理:") + *markFrom);
+        co_return;
+    }
+    const std::optional<QString> targetPlace = checkedLocalPlace(*markTo, true);
+    if (!targetPlace) co_return;
+    const CloudResult moved = co_await cloudMgr()->renameById(*cloudMark->serverId, *markTo);
+    if (!moved.serverId) throw SyncException(ErrorCode::UNKNOWN, markTo, QStringLiteral("mark move without an entry"));
+    // The listing follows the mark; the task's own entry stays the document's, which the
+    // steps after this one still compare against.
+    const std::optional<CloudResult> own = cloudEntry_;
+    updateCloudList(moved, db::FileEventType::move);
+    cloudEntry_ = own;
+    const LocalEntity localMark = createFromPath(absolutePath(*markFrom), true);
+    if (existsAs(localMark.path, true)) {
+        // A file already holding the new companion name is the user's: it stays as it is, and
+        // the old mark keeps its record, so the next sync settles the two.
+        if (existsAs(*targetPlace, true)) {
+            ALog(QStringLiteral("SingleSyncTask _moveMarkByPdf() 本地目标mark文件已存在,不移动:") + *markTo, ALogMode::warning);
+            co_return;
+        }
+        if (!co_await moveTo(localMark, createFromPath(*targetPlace, true))) throw SyncException(ErrorCode::UNKNOWN, markTo);
+    }
+    co_await store()->onMovedTo(*markFrom, *markTo, time_util::utcTime(), true);
 }
 
 }  // namespace iw::file_sync

@@ -264,16 +264,4 @@ QCoro::Task<> SingleSyncTask::_moveAndMove() {
     co_await _cloudMove(true, cloudEntry_->path.value_or(QString()), record_->path.value_or(QString()), true);
 }
 
-// Both sides changed and local copies in the cloud are settled by their own actions; until they
-// exist, a task that reaches them fails rather than report an unsettled item as synced.
-QCoro::Task<> SingleSyncTask::_modifyAndModify() {
-    throw SyncException(ErrorCode::UNKNOWN, record_ ? record_->path : std::nullopt, QStringLiteral("modified on both sides"));
-    co_return;
-}
-
-QCoro::Task<> SingleSyncTask::_cloudCopy() {
-    throw SyncException(ErrorCode::UNKNOWN, record_ ? record_->path : std::nullopt, QStringLiteral("copied locally"));
-    co_return;
-}
-
 }  // namespace iw::file_sync

@@ -77,6 +77,10 @@ protected:
     virtual QCoro::Task<> localMove(bool checkTarget, QString from, QString to, bool lastPathFollows);
     virtual QCoro::Task<> _cloudMove(bool checkTarget, QString from, QString to, bool updateRecord);
     virtual QCoro::Task<> _moveAndMove();
+    // After a document moved from -> to: its cloud ".mark" follows when the new companion name
+    // is free in the cloud, and the local one follows through the local file operations unless
+    // a file holds that name locally.
+    virtual QCoro::Task<> _moveMarkByPdf(QString from, QString to);
     virtual QCoro::Task<> _modifyAndModify();
     virtual QCoro::Task<> _cloudCopy();
     // A FromCloudTask of the id with this task's shared objects, run and awaited.
@@ -91,6 +95,9 @@ protected:
     // The disk path of a record path after the checks of cloud-given paths; none after an
     // onSkipped report (PATH_ILLEGAL or ILLEGAL_CHARACTERS). newName: check the last name too.
     std::optional<QString> checkedLocalPlace(const QString& recordPath, bool newName);
+    // Before a cloud move onto a name another entry holds: runs that entry's pending move
+    // (carried out in the cloud) or deletion first; true when a move of it ran.
+    QCoro::Task<bool> clearCloudTarget(CloudResult other);
     IFileSyncListener& listenerRef() const;
 
     std::optional<CloudResult> cloudEntry_;

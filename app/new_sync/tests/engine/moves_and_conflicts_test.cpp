@@ -1,0 +1,158 @@
+// Items moved, changed or copied on both sides, settled by one single-file task each: conflict
+// copies of both versions, both moved (the local name wins), a name taken by another item, a
+// document's mark following a move, and a local copy that becomes a cloud copy. Each row ends
+// with both sides holding the row's tree.
+
+#include "engine_fixture.h"
+
+#include "new_sync/monitor/file_watch_event_filter.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+namespace iw::file_sync::test {
+namespace {
+
+using MovesAndConflictsTest = EngineTest;
+
+QString md5Of(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+bool transferred(SyncWorld& w, std::size_t from) {
+    const auto requests = w.fakeCloud().requests();
+    for (std::size_t i = from; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        const QString path = QString::fromStdString(request.path);
+        if (path.contains(QLatin1String("upload")) || path.contains(QLatin1String("download")) ||
+            path.contains(QLatin1String("/store/")))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(MovesAndConflictsTest, Scenarios) {
+    const QString stamp = QStringLiteral("_CONFLICT_20240305140709123");
+    struct Row {
+        const char* name;
+        std::function<void(SyncWorld&)> act;
+        TreeSnapshot tree;
+        std::function<void(SyncWorld&)> check = [](SyncWorld&) {};
+    } rows[] = {
+        {"both modified with other bytes: local under the name, cloud under a conflict name",
+         [](SyncWorld& w) {
+             w.seedSynced({{"Note\\a.note", "old"}});
+             w.local().modify("Note\\a.note", "local");
+             w.cloud().modify("Note\\a.note", "cloud");
+             EXPECT_EQ(w.runLocal("Note\\a.note"), std::vector<S>({S::auto_running, S::auto_success}));
+         },
+         {{"Note\\a.note", "local"}, {"Note\\a" + stamp + ".note", "cloud"}},
+         [](SyncWorld& w) {
+             EXPECT_EQ(w.recordOf("Note\\a.note")->lastMd5, md5Of("local"));
+             EXPECT_EQ(w.recordOf("Note\\a" + QStringLiteral("_CONFLICT_20240305140709123") + ".note")->serverId,
+                       w.cloud().idOf("Note\\a_CONFLICT_20240305140709123.note"));
+         }},
+        {"both modified with equal bytes: no transfer, the record takes the hash",
+         [](SyncWorld& w) {
+             w.seedSynced({{"Note\\a.note", "old"}});
+             w.local().modify("Note\\a.note", "same");
+             w.cloud().modify("Note\\a.note", "same");
+             const std::size_t before = w.fakeCloud().requests().size();
+             w.runLocal("Note\\a.note");
+             EXPECT_FALSE(transferred(w, before));
+         },
+         {{"Note\\a.note", "same"}},
+         [](SyncWorld& w) {
+             const SyncRecord record = *w.recordOf("Note\\a.note");
+             EXPECT_EQ(record.lastMd5, md5Of("same"));
+             EXPECT_EQ(record.lastSize, 4);
+         }},
+        {"a mark changed on both sides takes its document's cloud version along",
+         [](SyncWorld& w) {
+             w.seedSynced({{"Document\\r.pdf", "pdf"}, {"Document\\r.pdf.mark", "mark"}});
+             w.local().modify("Document\\r.pdf.mark", "local mark");
+             w.cloud().modify("Document\\r.pdf.mark", "cloud mark");
+             w.runLocal("Document\\r.pdf.mark");
+         },
+         {{"Document\\r.pdf", "pdf"},
+          {"Document\\r.pdf.mark", "local mark"},
+          {"Document\\r" + stamp + ".pdf", "pdf"},
+          {"Document\\r" + stamp + ".pdf.mark", "cloud mark"}}},
+        {"both moved to different names: the local name wins, the server id kept",
+         [](SyncWorld& w) {
+             const auto ids = w.seedSynced({{"Note\\a.note", "a"}});
+             w.local().move("Note\\a.note", "Note\\b.note");
+             w.cloud().move("Note\\a.note", "Note\\c.note");
+             w.runLocal("Note\\b.note");
+             EXPECT_EQ(w.cloud().idOf("Note\\b.note"), ids.at("Note\\a.note"));
+         },
+         {{"Note\\b.note", "a"}}},
+        {"a local move onto a name another cloud item holds takes a conflict name on both sides",
+         [](SyncWorld& w) {
+             w.seedSynced({{"Note\\a.note", "a"}});
+             const QString other = w.cloud().write("Note\\b.note", "other");
+             w.local().move("Note\\a.note", "Note\\b.note");
+             w.runLocal("Note\\b.note");
+             w.runCloud(other);
+         },
+         {{"Note\\b.note", "other"}, {"Note\\b" + stamp + ".note", "a"}}},
+        {"a document moved in the cloud takes its mark along on both sides",
+         [](SyncWorld& w) {
+             const auto ids = w.seedSynced({{"Document\\r.pdf", "pdf"}, {"Document\\r.pdf.mark", "mark"}});
+             w.cloud().move("Document\\r.pdf", "Document\\s.pdf");
+             FileWatchEventFilter::instance().clear();
+             w.runCloud(ids.at("Document\\r.pdf"));
+             EXPECT_EQ(w.cloud().idOf("Document\\s.pdf.mark"), ids.at("Document\\r.pdf.mark"));
+             // The local mark moved through the file operations, so the watcher drops its event.
+             EXPECT_TRUE(FileWatchEventFilter::instance().consumeFilter("Document\\s.pdf.mark", FileWatchEventType::move));
+             EXPECT_EQ(w.recordOf("Document\\s.pdf.mark")->serverId, ids.at("Document\\r.pdf.mark"));
+         },
+         {{"Document\\s.pdf", "pdf"}, {"Document\\s.pdf.mark", "mark"}}},
+        {"a mark companion already on disk at the new name is kept byte-identical",
+         [](SyncWorld& w) {
+             const auto ids = w.seedSynced({{"Document\\r.pdf", "pdf"}, {"Document\\r.pdf.mark", "mark"}});
+             w.cloud().move("Document\\r.pdf", "Document\\s.pdf");
+             w.local().write("Document\\s.pdf.mark", "mine");
+             w.runCloud(ids.at("Document\\r.pdf"));
+             EXPECT_EQ(w.local().read("Document\\s.pdf.mark"), "mine");
+             EXPECT_EQ(w.local().read("Document\\r.pdf.mark"), "mark");
+         },
+         {}},
+        {"a local copy of a synced file becomes a cloud copy with its own id",
+         [](SyncWorld& w) {
+             const auto ids = w.seedSynced({{"Note\\a.note", "a"}});
+             w.local().write("Note\\b.note", "a");
+             {
+                 // The copy carries the source's sync state, as a copy made by a file manager
+                 // that keeps it would: two records, one id.
+                 const SyncRecord source = *w.recordOf("Note\\a.note");
+                 SyncRecord copy = *w.recordOf("Note\\b.note");
+                 copy.serverId = source.serverId;
+                 copy.lastPath = copy.path;
+                 copy.lastMd5 = source.lastMd5;
+                 copy.lastSize = 1;
+                 copy.lastModified = QFileInfo(w.local().diskPath("Note\\b.note")).lastModified();
+                 iw::test::runTask(FileSyncInfoDao::current().updateEntity(copy));
+             }
+             w.runLocal("Note\\b.note");
+             EXPECT_NE(w.cloud().idOf("Note\\b.note"), ids.at("Note\\a.note"));
+             EXPECT_EQ(w.recordOf("Note\\b.note")->serverId, w.cloud().idOf("Note\\b.note"));
+             EXPECT_EQ(w.recordOf("Note\\a.note")->serverId, ids.at("Note\\a.note"));
+         },
+         {{"Note\\a.note", "a"}, {"Note\\b.note", "a"}}},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (world) {
+            EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
+        }
+        world.reset();
+        world = std::make_unique<SyncWorld>();
+        row.act(*world);
+        if (!row.tree.isEmpty()) expectBothSides(row.tree);
+        row.check(*world);
+    }
+}
+
+}  // namespace
+}  // namespace iw::file_sync::test
