@@ -1,6 +1,6 @@
 // When the push socket runs: one timeline per row on the fake clock, with a recording client.
 
-#include "fake_push_socket_client.h"
+#include "test_support/fake_push_socket_client.h"
 
 #include "sync_base/core/socket_manager_service.h"
 
@@ -14,6 +14,8 @@
 
 namespace iw::sync_base::test {
 namespace {
+
+using iw::test::FakePushSocketClient;
 
 using namespace std::chrono_literals;
 

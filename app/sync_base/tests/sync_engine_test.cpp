@@ -1,7 +1,7 @@
 // The generic sync engine with fake handlers and a fake push socket: when changes become
 // tasks, when full syncs start, the queue's order and clearing, and the statuses it publishes.
 
-#include "fake_push_socket_client.h"
+#include "test_support/fake_push_socket_client.h"
 
 #include "sync_base/sync/engine/sync_engine.h"
 
@@ -14,6 +14,8 @@
 
 namespace iw::sync_base::test {
 namespace {
+
+using iw::test::FakePushSocketClient;
 
 using nlohmann::ordered_json;
 using namespace std::chrono_literals;
