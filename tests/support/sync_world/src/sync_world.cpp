@@ -1,5 +1,7 @@
 #include "sync_world/sync_world.h"
 
+#include "new_sync/task/full_sync_task.h"
+
 #include "assistant/model/net/interceptor.h"
 #include "new_sync/db/file_db_store.h"
 #include "new_sync/db/time_util.h"
@@ -364,6 +366,32 @@ std::vector<SyncRunnableStatus> SyncWorld::runCloud(const QString& serverId) {
     CloudResult entry;
     entry.serverId = serverId;
     return runQueued(PathCloudResult::createTask(entry, newContext()));
+}
+
+std::vector<SyncRunnableStatus> SyncWorld::fullSync() {
+    const std::size_t first = statuses_.size();
+    const TaskContext context = newContext();
+    const auto task = std::make_shared<FullSyncTask>(context.cloudMgr, context.store, context.listener, context.callback);
+    const auto ended = [&] {
+        for (std::size_t i = first; i < statuses_.size(); ++i) {
+            if (statuses_[i] == SyncRunnableStatus::manual_success || statuses_[i] == SyncRunnableStatus::manual_failed) return true;
+        }
+        return false;
+    };
+    std::size_t endsBefore = 0;
+    for (const auto& request : fakeCloud_.requests()) endsBefore += request.path.find("synchronous/end") != std::string::npos;
+    const auto endsNow = [&] {
+        std::size_t count = 0;
+        for (const auto& request : fakeCloud_.requests()) count += request.path.find("synchronous/end") != std::string::npos;
+        return count;
+    };
+    MessageMediator<SyncRunnable>& queue = MessageMediator<SyncRunnable>::instance();
+    queue.addHighPrioritySyncTask(task);
+    flushEvents();
+    if (!waitUntil([&] { return ended() && queue.pending() == 0; })) throw std::runtime_error("the full sync did not end");
+    waitUntil([&] { return endsNow() > endsBefore; });
+    flushEvents();
+    return {statuses_.begin() + static_cast<std::ptrdiff_t>(first), statuses_.end()};
 }
 
 std::vector<SyncRunnableStatus> SyncWorld::runQueued(std::shared_ptr<SingleSyncTask> task) {

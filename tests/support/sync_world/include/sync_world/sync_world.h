@@ -117,6 +117,10 @@ public:
     file_sync::TaskContext newContext();
     std::vector<file_sync::SyncRunnableStatus> runLocal(const QString& path);
     std::vector<file_sync::SyncRunnableStatus> runCloud(const QString& serverId);
+    // One FullSyncTask with the objects of newContext(), queued at high priority as the sync
+    // manager queues it; waits until the queue reported its end and the cloud heard the
+    // synchronous end. Answers its statuses in order.
+    std::vector<file_sync::SyncRunnableStatus> fullSync();
     // Queues the task and waits until it ended and the queue reported its last status.
     std::vector<file_sync::SyncRunnableStatus> runQueued(std::shared_ptr<file_sync::SingleSyncTask> task);
     // The record of a path, or the deleted record of it, or none.

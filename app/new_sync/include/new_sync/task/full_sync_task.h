@@ -1,0 +1,88 @@
+#pragma once
+// FullSyncTask: brings the whole sync folder and the whole cloud drive into agreement in one
+// run, framed by the cloud's synchronous start and end. It rescans the local roots into the
+// store, lists the cloud tree, classifies every cloud entry against its records and every record
+// the cloud does not know, then runs single-file tasks inline, phase after phase: cloud-side
+// deletions and local deletions (deepest first), the ordered moves of each side (recovered by
+// detaching and re-creating when no order exists), what the cloud has to bring down
+// (shallowest first), and what is local only (shallowest first).
+//
+// The sync folder is guarded: when the root is unset, missing, not a folder, unreadable, empty
+// below its root folders while records there carry server ids, or swapped for another folder
+// between the scan's start and the later phases, the run fails with PATH_ILLEGAL (the root's
+// absolute path as message) before any record or cloud change. A cancelled run reports
+// manual_canceled and ends "N" at the cloud. UI thread only; hold a shared_ptr while it runs.
+
+#include "new_sync/task/from_tasks.h"
+
+#include "lib_base/sync_directory/file_system_ops.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace iw::file_sync {
+
+class FullSyncTask final : public SyncRunnable, public std::enable_shared_from_this<FullSyncTask> {
+public:
+    FullSyncTask(std::shared_ptr<ICloudManager> cloudMgr, std::shared_ptr<FileDBStore> store,
+                 std::shared_ptr<IFileSyncListener> listener, SyncCompletionCallback callback);
+
+    QCoro::Task<> run() override;
+    void cancel() override;
+    bool isFullSync() const override { return true; }
+    QString typeName() const override { return QStringLiteral("FullSyncTask"); }
+
+    // The records of the list carrying the id, in list order.
+    static SyncRecords getByServerId(const SyncRecords& records, const QString& serverId);
+
+private:
+    // The identity of a folder on disk, so a root swapped for another folder is noticed.
+    struct FolderId {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FolderId&) const = default;
+    };
+    // The work lists of one run.
+    struct Work {
+        QList<FileOperation> cloudMoves;  // made locally, carried out in the cloud
+        QList<FileOperation> localMoves;  // made in the cloud, carried out locally
+        std::vector<CloudResult> cloudDeletes;
+        std::vector<CloudResult> fromCloud;
+        SyncRecords localDeletes;
+        int handledPairs = 0;
+        int recordCount = 0;
+    };
+
+    void abortIfCancelled();
+    QCoro::Task<> _start();
+    QCoro::Task<> _scanFilesAndDb();
+    QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, SyncRecords& records, Work& work);
+    QCoro::Task<> handlePair(const CloudResult& entry, const std::optional<SyncRecord>& record, Work& work);
+    void classifyRecords(const SyncRecords& records, Work& work);
+    QCoro::Task<> runMoves(QList<FileOperation> moves, bool local, Work& work);
+    QCoro::Task<> recoverCloudMoves(const QList<FileOperation>& moves);
+    QCoro::Task<> recoverLocalMoves(const QList<FileOperation>& moves, Work& work);
+    QCoro::Task<> runCloudTask(QString serverId);
+    QCoro::Task<> runLocalTask(SyncRecord record);
+    QCoro::Task<> _onComplete();
+
+    // The guard of the sync folder: the identities at the scan's start, checked again later.
+    std::vector<FolderId> folderIds() const;
+    void checkSyncFolder(const char* phase) const;
+    [[noreturn]] void failPathIllegal() const;
+
+    TaskContext context() const;
+
+    SharedCloudListing listing_ = std::make_shared<CloudListing>();
+    // Server id -> positions in the record list of the classification, built once per run.
+    QHash<QString, std::vector<std::size_t>> byServerId_;
+    bool cancelled_ = false;
+    std::optional<QString> baseUrl_;
+    std::optional<QString> token_;
+    QString root_;
+    std::vector<FolderId> startIds_;
+};
+
+}  // namespace iw::file_sync

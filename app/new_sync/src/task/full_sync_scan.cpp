@@ -1,0 +1,233 @@
+// The full sync's scan of the local roots into the store, and the guard of the sync folder
+// around it: nothing the run does may turn a missing, unmounted or swapped sync folder into
+// deletions.
+
+#include "new_sync/task/full_sync_task.h"
+
+#include "new_sync/db/file_sync_updater.h"
+#include "new_sync/utils/ignore_rules.h"
+#include "new_sync/utils/local_entity.h"
+#include "new_sync/utils/sync_paths.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/database/app_database.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/sync_directory/sync_directory_service.h"
+
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+#include <utility>
+
+namespace iw::file_sync {
+namespace {
+
+QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+// Everything below the folder, links followed, each folder visited once by its identity so a
+// link loop ends. Blocking; runs on a worker.
+std::vector<LocalEntity> listFollowingLinks(const QString& folder) {
+    std::vector<LocalEntity> found;
+    QSet<QPair<quint64, quint64>> seen;
+    const EntryInfo top = fileSystemOps().stat(folder, LinkMode::follow);
+    seen.insert({static_cast<quint64>(top.device), static_cast<quint64>(top.inode)});
+    std::vector<QString> pending{folder};
+    while (!pending.empty()) {
+        const QString current = pending.back();
+        pending.pop_back();
+        for (const DirEntry& entry : fileSystemOps().list(current)) {
+            const QString path = join(current, entry.name);
+            const EntryInfo info = fileSystemOps().stat(path, LinkMode::follow);
+            if (info.type == EntryType::file) {
+                found.push_back(LocalEntity{path, LocalEntity::Kind::file});
+            } else if (info.type == EntryType::directory) {
+                if (seen.contains({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)})) continue;
+                seen.insert({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)});
+                found.push_back(LocalEntity{path, LocalEntity::Kind::directory});
+                pending.push_back(path);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const LocalEntity& a, const LocalEntity& b) { return a.path < b.path; });
+    return found;
+}
+
+// The root folder itself followed by everything listed below it.
+QCoro::Task<std::vector<LocalEntity>> scanRoot(QString folder) {
+    QFuture<std::vector<LocalEntity>> listing = QtConcurrent::run([folder] { return listFollowingLinks(folder); });
+    std::vector<LocalEntity> below = co_await listing;
+    std::vector<LocalEntity> entries;
+    entries.reserve(below.size() + 1);
+    entries.push_back(LocalEntity{folder, LocalEntity::Kind::directory});
+    for (LocalEntity& entry : below) entries.push_back(std::move(entry));
+    co_return entries;
+}
+
+// Some entry below a root folder that the ignore rules keep.
+bool holdsAnyEntry(const QString& root) {
+    for (const QString& name : localRoots()) {
+        const QString folder = join(root, name);
+        if (fileSystemOps().stat(folder, LinkMode::follow).type != EntryType::directory) continue;
+        for (const DirEntry& entry : fileSystemOps().list(folder)) {
+            if (!isFilter(name + QLatin1Char('\\') + entry.name)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void FullSyncTask::failPathIllegal() const {
+    ALog(QStringLiteral("FullSyncTask sync directory unusable: ") + root_, ALogMode::warning);
+    throw SyncException(ErrorCode::PATH_ILLEGAL, std::nullopt, root_);
+}
+
+std::vector<FullSyncTask::FolderId> FullSyncTask::folderIds() const {
+    std::vector<FolderId> ids;
+    QStringList folders{root_};
+    for (const QString& name : localRoots()) folders << join(root_, name);
+    for (const QString& folder : folders) {
+        EntryInfo info;
+        try {
+            info = fileSystemOps().stat(folder, LinkMode::follow);
+        } catch (const FileSystemError&) {
+            info = EntryInfo{};
+        }
+        FolderId id;
+        if (info.type == EntryType::directory) id = FolderId{true, info.device, info.inode};
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+void FullSyncTask::checkSyncFolder(const char* phase) const {
+    const std::vector<FolderId> now = folderIds();
+    for (std::size_t i = 0; i < startIds_.size() && i < now.size(); ++i) {
+        // A folder that was there at the scan's start must still be the same folder.
+        if (startIds_[i].exists && now[i] != startIds_[i]) {
+            ALog(QStringLiteral("FullSyncTask sync directory changed before ") + QString::fromLatin1(phase), ALogMode::warning);
+            failPathIllegal();
+        }
+    }
+}
+
+QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
+    ALog(QStringLiteral("FullSyncTask _scanFilesAndDb()"));
+    root_ = rootPathIfSet().value_or(QString());
+    auto& registry = DependencyRegistry::instance();
+    if (registry.isRegistered<SyncDirectoryService>()) {
+        const std::shared_ptr<SyncDirectoryService> directory = registry.find<SyncDirectoryService>();
+        co_await directory->refreshHealth();
+        if (!directory->canSync()) {
+            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() aborted: sync directory unavailable"), ALogMode::warning);
+            failPathIllegal();
+        }
+    }
+    if (root_.isEmpty()) failPathIllegal();
+    try {
+        if (fileSystemOps().stat(root_, LinkMode::follow).type != EntryType::directory) failPathIllegal();
+        (void)fileSystemOps().list(root_);
+    } catch (const FileSystemError&) {
+        failPathIllegal();
+    }
+    // An empty sync folder while records below the roots carry server ids is an unmounted or
+    // replaced folder, not a deletion of everything.
+    bool empty = false;
+    try {
+        empty = !holdsAnyEntry(root_);
+    } catch (const FileSystemError&) {
+        failPathIllegal();
+    }
+    if (empty) {
+        const SyncRecords known = co_await store()->getAll();
+        for (const SyncRecord& record : known) {
+            const std::optional<QString> place = record.path ? record.path : record.deletePath;
+            if (record.serverId && !record.serverId->isEmpty() && place && !isRootSelectedDir(place) && containerInSelectedDir(place)) {
+                failPathIllegal();
+            }
+        }
+    }
+    startIds_ = folderIds();
+
+    for (const QString& name : localRoots()) {
+        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() ") + name);
+        abortIfCancelled();
+        const QString folder = join(root_, name);
+        if (fileSystemOps().stat(folder, LinkMode::follow).type != EntryType::directory) {
+            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() skip missing dir: ") + name, ALogMode::warning);
+            continue;
+        }
+        std::vector<LocalEntity> entries = co_await scanRoot(folder);
+        const bool again = co_await store()->initData(std::move(entries), name);
+        if (again) {
+            std::vector<LocalEntity> second = co_await scanRoot(folder);
+            co_await store()->initData(std::move(second), name);
+        }
+    }
+    db::setIsNewDatabase(false);
+
+    ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() isMobile"));
+    const SyncRecords first = co_await store()->getAll();
+    for (const SyncRecord& record : first) {
+        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() value ") + record.path.value_or(QStringLiteral("null")) + QStringLiteral(" "));
+        bool remove = false;
+        if (!record.path) {
+            if (record.deletePath.value_or(QString()).isEmpty()) {
+                remove = true;
+            } else if (isEditorLockOrTempPath(*record.deletePath)) {
+                ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purge filtered delete record: ") + *record.deletePath);
+                remove = true;
+            }
+        } else if (!record.path->isEmpty() && isEditorLockOrTempPath(*record.path)) {
+            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purge filtered record: ") + *record.path);
+            remove = true;
+        } else if (!containerInSelectedDir(record.path)) {
+            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() isInRoot = false  delete"));
+            remove = true;
+        }
+        if (remove) {
+            ALog(QStringLiteral("delete:%1").arg(record.id));
+            co_await store()->deleteById(record.id);
+        }
+    }
+
+    ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() !isMobile"));
+    // The second pass turns vanished items into local deletions: the folder must be the one
+    // the scan read.
+    checkSyncFolder("the second pass");
+    const SyncRecords second = co_await store()->getAll();
+    for (const SyncRecord& record : second) {
+        const QString path = record.path.value_or(QString());
+        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() value ") + path + QStringLiteral(" ") +
+             (path.isEmpty() ? QStringLiteral("null") : absolutePath(path)) + QStringLiteral(" ") +
+             (record.isFile ? QStringLiteral("true") : QStringLiteral("false")));
+        const bool lockPath = !path.isEmpty() && isEditorLockOrTempPath(path);
+        const bool lockDelete = !record.deletePath.value_or(QString()).isEmpty() && isEditorLockOrTempPath(*record.deletePath);
+        if (lockPath || lockDelete) {
+            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purge filtered record: path=") + path + QStringLiteral(" deletePath=") +
+                 record.deletePath.value_or(QString()));
+            ALog(QStringLiteral("delete:%1").arg(record.id));
+            co_await store()->deleteById(record.id);
+            continue;
+        }
+        if (path.isEmpty() || isRootSelectedDir(path)) continue;
+        EntryInfo info;
+        try {
+            info = fileSystemOps().stat(absolutePath(path), LinkMode::follow);
+        } catch (const FileSystemError&) {
+            throw SyncException(ErrorCode::UNKNOWN, path,
+                                record.isFile ? QStringLiteral("Cannot check existence of file") : QStringLiteral("Exists failed"));
+        }
+        const bool exists = record.isFile ? info.type == EntryType::file : info.type == EntryType::directory;
+        if (exists) continue;
+        SyncRecord gone = record;
+        gone.path.reset();
+        gone.deletePath = path;
+        co_await store()->update(gone);
+    }
+    const std::int64_t purged = co_await store()->purgeFilteredRecords();
+    if (purged > 0) ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purged %1 filtered db records").arg(purged));
+}
+
+}  // namespace iw::file_sync

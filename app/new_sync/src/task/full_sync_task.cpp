@@ -1,0 +1,339 @@
+// The frame and the phases of a full sync; the scan is in full_sync_scan.cpp, the recoveries of
+// moves that cannot be ordered in move_recovery.cpp.
+
+#include "new_sync/task/full_sync_task.h"
+
+#include "new_sync/file_compare/file_status_parser.h"
+#include "new_sync/monitor/file_type.h"
+#include "new_sync/utils/ignore_rules.h"
+#include "new_sync/utils/sync_paths.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/auth_service.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/file_open_service_factory.h"
+#include "lib_base/server_addresses.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace iw::file_sync {
+namespace {
+
+std::optional<QString> currentToken() {
+    auto& registry = DependencyRegistry::instance();
+    if (!registry.isRegistered<AuthService>()) return std::nullopt;
+    std::optional<QString> token = registry.find<AuthService>()->token();
+    if (token && token->isEmpty()) return std::nullopt;
+    return token;
+}
+
+QString pathOfRecord(const SyncRecord& record) {
+    return record.path && !record.path->isEmpty() ? *record.path : record.deletePath.value_or(QString());
+}
+
+template <class T, class Depth>
+void sortByDepth(std::vector<T>& items, Depth depth, bool deepestFirst) {
+    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
+        return deepestFirst ? depth(a) > depth(b) : depth(a) < depth(b);
+    });
+}
+
+}  // namespace
+
+FullSyncTask::FullSyncTask(std::shared_ptr<ICloudManager> cloudMgr, std::shared_ptr<FileDBStore> store,
+                           std::shared_ptr<IFileSyncListener> listener, SyncCompletionCallback callback)
+    : SyncRunnable(std::move(cloudMgr), std::move(store), std::move(listener), std::move(callback)) {}
+
+SyncRecords FullSyncTask::getByServerId(const SyncRecords& records, const QString& serverId) {
+    SyncRecords found;
+    for (const SyncRecord& record : records) {
+        if (record.serverId == serverId) found.push_back(record);
+    }
+    return found;
+}
+
+TaskContext FullSyncTask::context() const { return TaskContext{cloudMgr(), store(), listener(), callback(), listing_}; }
+
+void FullSyncTask::cancel() {
+    ALog(QStringLiteral("FullSyncTask cancel()"), ALogMode::warning);
+    cancelled_ = true;
+    if (cloudMgr()) cloudMgr()->cancelHttpRequest();
+    setStatus(SyncRunnableStatus::manual_canceled);
+    report(SyncRunnableStatus::manual_canceled);
+}
+
+void FullSyncTask::abortIfCancelled() {
+    if (!cancelled_) return;
+    // The cancel already reported manual_canceled; the run ends without a second report.
+    setStatus(SyncRunnableStatus::manual_canceled);
+    throw ReturnFunction();
+}
+
+QCoro::Task<> FullSyncTask::run() {
+    const auto self = shared_from_this();
+    ALog(QStringLiteral("FullSyncTask run() start"), ALogMode::warning);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::exception_ptr failure;
+    try {
+        ALog(QStringLiteral("run"));
+        baseUrl_ = F::baseUrl();
+        token_ = currentToken();
+        listener()->onScanFiles(0);
+        ALog(QStringLiteral("start ") + QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
+        const BindStatus bind = co_await cloudMgr()->checkBindStatus();
+        if (DependencyRegistry::instance().isRegistered<AuthService>()) {
+            DependencyRegistry::instance().find<AuthService>()->setBindValue(bind);
+        }
+        if (bind != BindStatus::bind) throw SyncException(ErrorCode::UNBIND);
+        abortIfCancelled();
+        const SynchronizeStartEntity started = co_await cloudMgr()->synchronizeStart();
+        abortIfCancelled();
+        if (!F::isPrivate() && started.fileServer.value_or(QString()).isEmpty()) {
+            CallbackResult chosen = FileOpenServiceFactory::instance().callFunc(QStringLiteral("openAdapter"), QVariant(QStringLiteral("/selectServer")));
+            const QVariant answer = co_await chosen.outcome();
+            ALog(QStringLiteral("select server reuslt: ") + answer.toString());
+            if (answer.typeId() != QMetaType::Bool || !answer.toBool()) throw SyncException(ErrorCode::SERVER_EMPTY);
+        }
+        co_await _start();
+        abortIfCancelled();
+        setStatus(SyncRunnableStatus::manual_success);
+        ALog(QStringLiteral("FullSyncTask run() end"), ALogMode::warning);
+    } catch (const ReturnFunction&) {
+        ALog(QStringLiteral("FullSyncTask run ignore ReturnFunction"), ALogMode::warning);
+    } catch (...) {
+        failure = std::current_exception();
+        ALog(QStringLiteral("FullSyncTask run ignore ") + QString::fromLatin1(typeid(failure).name()), ALogMode::warning);
+        if (!cancelled_) setStatus(SyncRunnableStatus::manual_failed);
+    }
+    ALog(QStringLiteral("run end. time=%1").arg(elapsed.elapsed()));
+    QCoro::Task<> ending = self->_onComplete();
+    Q_UNUSED(ending);
+    // A cancelled run ends as cancelled: the cancellation is no success and no new failure.
+    if (failure && !cancelled_) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> FullSyncTask::_onComplete() {
+    const auto self = shared_from_this();
+    const SyncRunnableStatus ended = status();
+    const bool success = ended == SyncRunnableStatus::manual_success;
+    const QString flag = success ? QStringLiteral("Y") : QStringLiteral("N");
+    try {
+        if (currentToken()) {
+            ALog(QStringLiteral("synchronizeEnd ") + syncRunnableStatusText(ended) + QStringLiteral(" "));
+            co_await cloudMgr()->synchronizeEnd(flag);
+        } else if (baseUrl_ && token_) {
+            ALog(QStringLiteral("synchronizeEndByTemp ") + syncRunnableStatusText(ended) + QStringLiteral(" "));
+            const QString base = *baseUrl_;
+            const QString token = *token_;
+            // The kept token serves this one call only.
+            token_.reset();
+            co_await cloudMgr()->synchronizeEndByTempToken(base, token);
+        }
+    } catch (const std::exception& error) {
+        ALog(QStringLiteral("synchronizeStart error ") + QString::fromUtf8(error.what()));
+    }
+    token_.reset();
+}
+
+QCoro::Task<> FullSyncTask::_start() {
+    if (cancelled_) co_return;
+    listener()->onOperation(FileOperation(OperationType::scanList, OperationSource::local, QString()), -1, -1);
+    abortIfCancelled();
+    listener()->onScanFiles(1);
+    listener()->onOperation(FileOperation(OperationType::scanList, OperationSource::local, QString()), -1, -1);
+    co_await _scanFilesAndDb();
+    listener()->onScanFiles(2);
+    listener()->onOperation(FileOperation(OperationType::fetchList, OperationSource::cloud, QString()), -1, -1);
+    const QList<CloudResult> cloudEntries = co_await cloudMgr()->getAllFiles();
+    abortIfCancelled();
+    listener()->onScanFiles(3);
+    listener()->onOperation(FileOperation(OperationType::fetchList, OperationSource::local, QString()), -1, -1);
+    SyncRecords records = co_await store()->getAll();
+    abortIfCancelled();
+    ALog(QStringLiteral("cloud list size:%1").arg(cloudEntries.size()));
+    ALog(QStringLiteral("local list size:%1").arg(records.size()));
+    *listing_ = CloudListing();
+    Work work;
+    co_await classifyCloud(cloudEntries, records, work);
+    listener()->onScanFiles(4);
+    classifyRecords(records, work);
+    listener()->onScanFiles(5);
+    const int total = work.handledPairs + work.recordCount;
+    if (total > 0) listener()->onAddTasks(total);
+    ALog(QStringLiteral("本地需要移动的数量:%1").arg(work.localMoves.size()));
+    ALog(QStringLiteral("云盘需要移动的数量:%1").arg(work.cloudMoves.size()));
+    ALog(QStringLiteral("本地需要删除的数量:  %1").arg(work.localDeletes.size()));
+    ALog(QStringLiteral("云盘需要删除的数量:%1").arg(work.cloudDeletes.size()));
+    ALog(QStringLiteral("totalSize:%1").arg(total));
+
+    sortByDepth(work.cloudDeletes, [](const CloudResult& e) { return countPathSegments(e.path.value_or(QString())); }, true);
+    sortByDepth(work.localDeletes, [](const SyncRecord& r) { return countPathSegments(pathOfRecord(r)); }, true);
+
+    ALog(QStringLiteral("localDeleteTasks==================="));
+    if (!work.cloudDeletes.empty()) checkSyncFolder("the first delete phase");
+    for (const CloudResult& entry : work.cloudDeletes) {
+        abortIfCancelled();
+        co_await runCloudTask(entry.serverId.value_or(QString()));
+        listener()->onTaskCompleted();
+    }
+    ALog(QStringLiteral("cloudDeletedTasks==================="));
+    if (!work.localDeletes.empty()) checkSyncFolder("the first delete phase");
+    for (const SyncRecord& record : work.localDeletes) {
+        abortIfCancelled();
+        co_await runLocalTask(record);
+        listener()->onTaskCompleted();
+    }
+
+    co_await runMoves(work.cloudMoves, false, work);
+    co_await runMoves(work.localMoves, true, work);
+
+    ALog(QStringLiteral("fromCloudTasks ==================="));
+    sortByDepth(work.fromCloud, [](const CloudResult& e) { return countPathSegments(e.path.value_or(QString())); }, false);
+    for (const CloudResult& entry : work.fromCloud) {
+        abortIfCancelled();
+        co_await runCloudTask(entry.serverId.value_or(QString()));
+        listener()->onTaskCompleted();
+    }
+
+    ALog(QStringLiteral("fromLocals ==================="));
+    const SyncRecords again = co_await store()->getAll();
+    SyncRecords fromLocal;
+    for (const SyncRecord& record : again) {
+        if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
+        if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
+        if (!containerInSelectedDir(record.path)) continue;
+        fromLocal.push_back(record);
+    }
+    sortByDepth(fromLocal, [](const SyncRecord& r) { return countPathSegments(pathOfRecord(r)); }, false);
+    ALog(QStringLiteral("来自本地数据的数量:%1").arg(fromLocal.size()));
+    for (const SyncRecord& record : fromLocal) {
+        abortIfCancelled();
+        co_await runLocalTask(record);
+        listener()->onTaskCompleted();
+    }
+    ALog(QStringLiteral("copyCloudTasks ==================="));
+}
+
+QCoro::Task<> FullSyncTask::runMoves(QList<FileOperation> moves, bool local, Work& work) {
+    QList<FileOperation> ordered;
+    bool recovered = false;
+    try {
+        ordered = file_type::sortFileMoves(moves);
+    } catch (const SyncException&) {
+        recovered = true;
+    }
+    if (recovered) {
+        if (local) {
+            ALog(QStringLiteral("移动异常:云盘的移动"));
+            co_await recoverLocalMoves(moves, work);
+        } else {
+            ALog(QStringLiteral("移动异常:本地的移动"));
+            co_await recoverCloudMoves(moves);
+        }
+        ordered.clear();
+    }
+    ALog(local ? QStringLiteral("sortLocalFileMoves===================") : QStringLiteral("sortCloudFileMoves==================="));
+    for (const FileOperation& operation : ordered) {
+        ALog((local ? QStringLiteral("本地移动:") : QStringLiteral("云盘移动:")) + operation.toString());
+    }
+    for (const FileOperation& operation : ordered) {
+        if (!operation.serverId() || operation.serverId()->isEmpty()) continue;
+        abortIfCancelled();
+        co_await runCloudTask(*operation.serverId());
+        listener()->onTaskCompleted();
+    }
+}
+
+QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, SyncRecords& records, Work& work) {
+    byServerId_.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].serverId && !records[i].serverId->isEmpty()) byServerId_[*records[i].serverId].push_back(i);
+    }
+    for (const CloudResult& entry : entries) {
+        bool handle = false;
+        for (const QString& root : localRoots()) {
+            abortIfCancelled();
+            if (!entry.path || !entry.path->startsWith(root)) continue;
+            if (entry.serverId) listing_->put(*entry.serverId, entry);
+            if (pathsEqual(entry.path, root)) {
+                ALog(QStringLiteral("根目录不处理 跳过") + *entry.path);
+                listener()->onSynced(*entry.path);
+                continue;
+            }
+            handle = true;
+            break;
+        }
+        if (!handle || !entry.serverId) continue;
+        const QString id = *entry.serverId;
+        SyncRecords holders;
+        for (const std::size_t at : byServerId_.value(id)) holders.push_back(records[at]);
+        if (holders.size() > 1) {
+            const bool anyPath = std::any_of(holders.begin(), holders.end(), [](const SyncRecord& r) { return r.path.has_value(); });
+            std::vector<std::int64_t> surplus;
+            for (const SyncRecord& record : holders) {
+                if (!record.path) surplus.push_back(record.id);
+            }
+            if (!anyPath && !surplus.empty()) surplus.erase(surplus.begin());
+            for (auto it = surplus.rbegin(); it != surplus.rend(); ++it) {
+                ALog(QStringLiteral("delete:%1").arg(*it));
+                co_await store()->deleteById(*it);
+            }
+            holders = co_await store()->getByServerId(id);
+        }
+        if (holders.empty()) {
+            co_await handlePair(entry, std::nullopt, work);
+        } else {
+            for (const SyncRecord& record : holders) co_await handlePair(entry, record, work);
+        }
+    }
+}
+
+QCoro::Task<> FullSyncTask::handlePair(const CloudResult& entry, const std::optional<SyncRecord>& record, Work& work) {
+    const std::optional<QString> recordPath = record ? record->path : std::nullopt;
+    if (!containerInSelectedDir(entry.path) && !containerInSelectedDir(recordPath)) {
+        ALog(QStringLiteral("error path : ") + entry.path.value_or(QString()) + QStringLiteral(" ") + recordPath.value_or(QString()));
+        co_return;
+    }
+    ++work.handledPairs;
+    const std::optional<FileOperation> operation = compareOperation(entry, record);
+    if (!operation) {
+        work.fromCloud.push_back(entry);
+    } else if (operation->operationType() == OperationType::delete_) {
+        work.cloudDeletes.push_back(entry);
+    } else if (operation->operationType() == OperationType::move) {
+        if (operation->source() == OperationSource::cloud) work.cloudMoves.push_back(*operation);
+        else work.localMoves.push_back(*operation);
+    }
+}
+
+void FullSyncTask::classifyRecords(const SyncRecords& records, Work& work) {
+    for (const SyncRecord& record : records) {
+        abortIfCancelled();
+        if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
+        if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
+        if (!containerInSelectedDir(record.path)) continue;
+        ++work.recordCount;
+        if (isRootSelectedDir(record.path)) continue;
+        if (compareOperation(std::nullopt, record, OperationType::delete_)) work.localDeletes.push_back(record);
+    }
+}
+
+QCoro::Task<> FullSyncTask::runCloudTask(QString serverId) {
+    if (serverId.isEmpty()) co_return;
+    CloudResult entry;
+    entry.serverId = serverId;
+    const std::shared_ptr<FromCloudTask> task = PathCloudResult::createTask(entry, context());
+    co_await task->run();
+}
+
+QCoro::Task<> FullSyncTask::runLocalTask(SyncRecord record) {
+    const std::shared_ptr<FromLocalTask> task = FileSyncDataExt::createTask(record, context());
+    co_await task->run();
+}
+
+}  // namespace iw::file_sync
