@@ -138,6 +138,7 @@ QCoro::Task<> FullSyncTask::_onComplete() {
         ALog(QStringLiteral("synchronizeStart error ") + QString::fromUtf8(error.what()));
     }
     token_.reset();
+    ended_ = true;
 }
 
 QCoro::Task<> FullSyncTask::_start() {

@@ -378,18 +378,11 @@ std::vector<SyncRunnableStatus> SyncWorld::fullSync() {
         }
         return false;
     };
-    std::size_t endsBefore = 0;
-    for (const auto& request : fakeCloud_.requests()) endsBefore += request.path.find("synchronous/end") != std::string::npos;
-    const auto endsNow = [&] {
-        std::size_t count = 0;
-        for (const auto& request : fakeCloud_.requests()) count += request.path.find("synchronous/end") != std::string::npos;
-        return count;
-    };
     MessageMediator<SyncRunnable>& queue = MessageMediator<SyncRunnable>::instance();
     queue.addHighPrioritySyncTask(task);
     flushEvents();
     if (!waitUntil([&] { return ended() && queue.pending() == 0; })) throw std::runtime_error("the full sync did not end");
-    waitUntil([&] { return endsNow() > endsBefore; });
+    if (!waitUntil([&] { return task->hasEnded(); })) throw std::runtime_error("the synchronous end did not come");
     flushEvents();
     return {statuses_.begin() + static_cast<std::ptrdiff_t>(first), statuses_.end()};
 }

@@ -33,6 +33,9 @@ public:
     bool isFullSync() const override { return true; }
     QString typeName() const override { return QStringLiteral("FullSyncTask"); }
 
+    // The run and the synchronous end after it are over.
+    bool hasEnded() const { return ended_; }
+
     // The records of the list carrying the id, in list order.
     static SyncRecords getByServerId(const SyncRecords& records, const QString& serverId);
 
@@ -79,6 +82,7 @@ private:
     // Server id -> positions in the record list of the classification, built once per run.
     QHash<QString, std::vector<std::size_t>> byServerId_;
     bool cancelled_ = false;
+    bool ended_ = false;
     std::optional<QString> baseUrl_;
     std::optional<QString> token_;
     QString root_;
