@@ -163,6 +163,10 @@ public:
         if (failExternalLinks) return failedLinks();
         return inner_->getExternalLinkInfo(path, page);
     }
+    QCoro::Task<int> fetchPageNumByPageId(QString path, QString pageId, int page) override {
+        ++calls["fetchPageNumByPageId"];
+        return inner_->fetchPageNumByPageId(path, pageId, page);
+    }
 
 private:
     static QCoro::Task<bool> answered(bool answer) { co_return answer; }
