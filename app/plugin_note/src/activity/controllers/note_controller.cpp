@@ -1,3 +1,4 @@
+#include "plugin_note/activity/controllers/catalog_controllers.h"
 #include "plugin_note/activity/controllers/note_controller.h"
 
 #include "activity/controllers/whole_number.h"
@@ -165,7 +166,8 @@ void NoteController::_closeWindow() {
 }
 
 void NoteController::_clearCache() {
-    // The catalog's controllers are built afresh for each note; the catalog has none yet.
+    // The catalog's controllers are built afresh for each note.
+    dropCatalogControllers();
 }
 
 void NoteController::onClose() {
