@@ -2,6 +2,7 @@
 
 #include "plugin_note/activity/dialogs/dialog_utils.h"
 #include "plugin_note/activity/dialogs/stand_in_dialog.h"
+#include "plugin_note/activity/states/note_state.h"
 
 #include "lib_base/ui/dialog_presenter.h"
 
@@ -11,6 +12,14 @@ namespace {
 // The dialogs are made before the awaits: GCC 12 mishandles braced lists inside coroutines.
 StandInDialog* standIn(const QString& name, const QVariantMap& values = QVariantMap()) {
     return new StandInDialog(name, values);
+}
+
+// The note's languages by code, the current one marked with "*".
+QVariantMap languagesOf(const QList<note::LangEntity>& languages) {
+    QVariantList codes;
+    for (const note::LangEntity& language : languages)
+        codes.append(language.isCurrent ? language.lang + QLatin1Char('*') : language.lang);
+    return {{QStringLiteral("languages"), codes}};
 }
 
 QVariantMap pagesOf(const QList<int>& pages) {
@@ -25,7 +34,7 @@ public:
         return dialog_utils::showCatalogDialog(context);
     }
     QCoro::Task<> showSelectLangDialog(QWidget* context) override {
-        StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"));
+        StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"), languagesOf(NoteState::get()->langList()));
         co_await ui::showDialog(context, dialog, ui::Dismissible::Yes);
     }
     QCoro::Task<> showExportDialog(QWidget* context, QList<int> pages) override {

@@ -2,6 +2,7 @@
 
 #include "plugin_note/common/utils/file_utils.h"
 #include "plugin_note/domain/usecases/note_usecase.h"
+#include "plugin_note/domain/utils/link_hit_test.h"
 
 #include <lib_base/alog.h>
 #include <lib_base/file_open_service_factory.h>
@@ -36,12 +37,7 @@ ClickLinkUseCase::ClickLinkUseCase(std::shared_ptr<NoteRepository> repository)
 
 const LinkEntity* ClickLinkUseCase::hitLink(const ClickLinkParams& params) {
     if (params.ratio <= 0) return nullptr;
-    const QPointF p = (params.clickPosition - params.pageRect.topLeft()) / params.ratio;
-    for (const LinkEntity& link : params.linkList) {
-        const LinkRect& r = link.rect;
-        if (r.left <= p.x() && p.x() < r.right && r.top <= p.y() && p.y() < r.bottom) return &link;
-    }
-    return nullptr;
+    return linkAt(params.linkList, pagePoint(params.clickPosition, params.pageRect, params.ratio));
 }
 
 QCoro::Task<Answer> ClickLinkUseCase::call(ClickLinkParams params) {
