@@ -19,7 +19,6 @@ constexpr int barrierAlpha = 138;  // 54 % of 255
 CatalogDialog::CatalogDialog(QWidget* window) : QWidget(window) {
     setObjectName(QStringLiteral("CatalogDialog"));
     setAccessibleName(QStringLiteral("Catalog dialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     previousFocus_ = window->focusWidget();
     panel_ = new WindowsCatalogDialog(this);
@@ -49,7 +48,10 @@ void CatalogDialog::closeWith(std::optional<int> page) {
     if (parentWidget()) parentWidget()->removeEventFilter(this);
     if (previousFocus_) previousFocus_->setFocus();
     emit closed();
-    close();
+    // Out of the window at once, so the window holds no closed catalog until it is deleted.
+    hide();
+    setParent(nullptr);
+    deleteLater();
 }
 
 QRect CatalogDialog::panelRect() const {

@@ -56,10 +56,6 @@ void CatalogTabBar::mouseReleaseEvent(QMouseEvent* event) {
 
 WindowsCatalogDialog::WindowsCatalogDialog(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("WindowsCatalogDialog"));
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, Qt::white);
-    setPalette(look);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setOffset(-2, 0);
@@ -87,6 +83,11 @@ WindowsCatalogDialog::WindowsCatalogDialog(QWidget* parent) : QWidget(parent) {
     layout->addWidget(tabBar_);
     layout->addWidget(tabs_, 1);
     connect(tabBar_, &CatalogTabBar::currentChanged, tabs_, &QStackedWidget::setCurrentIndex);
+}
+
+void WindowsCatalogDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
 }
 
 void WindowsCatalogDialog::selectTab(int index) { tabBar_->setCurrentIndex(index); }

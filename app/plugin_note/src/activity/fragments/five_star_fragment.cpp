@@ -65,11 +65,7 @@ void FiveStarFragment::rebuild() {
     if (state.fiveStarList.isEmpty()) {
         content_ = catalogEmptyText(iw::tr(state.isLoading ? QStringLiteral("txt_loading") : QStringLiteral("txt_no_five_star")), this);
     } else {
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* holder = new QWidget(scroll);
+        auto* holder = new QWidget;
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(0, 0, 0, 0);
         auto* grid = new StarGrid(holder);
@@ -78,8 +74,7 @@ void FiveStarFragment::rebuild() {
             grid->add(new FiveStarItemWidget(star, [this, controller, star] { controller->onFiveStarClick(this, star); }, grid));
         column->addWidget(grid);
         column->addStretch(1);
-        scroll->setWidget(holder);
-        content_ = scroll;
+        content_ = catalogScrollArea(this, holder);
     }
     layout()->addWidget(content_);
 }

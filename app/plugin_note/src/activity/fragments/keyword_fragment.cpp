@@ -79,7 +79,8 @@ KeywordChip::KeywordChip(QString text, std::function<void()> onClick, QWidget* p
 }
 
 QSize KeywordChip::sizeHint() const {
-    const int textWidth = fontMetrics().horizontalAdvance(text_);
+    // One pixel more than the advance, so that a text that fits is never elided by rounding.
+    const int textWidth = fontMetrics().horizontalAdvance(text_) + 1;
     return QSize(std::min(chipMaxWidth, textWidth + 2 * chipPadding), chipHeight);
 }
 
@@ -155,11 +156,7 @@ void KeywordFragment::rebuild() {
 }
 
 QWidget* KeywordFragment::buildBody() {
-    auto* scroll = new QScrollArea(content_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
+    auto* body = new QWidget;
     auto* sections = new QVBoxLayout(body);
     sections->setContentsMargins(0, 10, 0, 0);
     sections->setSpacing(0);
@@ -188,8 +185,7 @@ QWidget* KeywordFragment::buildBody() {
         for (const auto& [text, keywords] : state.keywordByText) addSection(text, keywords, true);
     }
     sections->addStretch(1);
-    scroll->setWidget(body);
-    return scroll;
+    return catalogScrollArea(content_, body);
 }
 
 QString KeywordFragment::emptyText() const {

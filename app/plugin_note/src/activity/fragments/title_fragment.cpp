@@ -25,6 +25,17 @@ void discardCatalogContent(QWidget* content) {
     content->deleteLater();
 }
 
+QWidget* catalogScrollArea(QWidget* parent, QWidget* content) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
 TitleFragment::TitleFragment(std::shared_ptr<TitleController> controller, QWidget* parent)
     : QWidget(parent), controller_(std::move(controller)) {
     auto* layout = new QVBoxLayout(this);
@@ -39,11 +50,7 @@ void TitleFragment::rebuild() {
     if (state.titleList.isEmpty()) {
         content_ = catalogEmptyText(iw::tr(state.isLoading ? QStringLiteral("txt_loading") : QStringLiteral("txt_no_title")), this);
     } else {
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* list = new QWidget(scroll);
+        auto* list = new QWidget;
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
@@ -59,8 +66,7 @@ void TitleFragment::rebuild() {
             rows->addWidget(new TitleItemWidget(title, [this, controller, title] { controller->onTitleClick(this, title); }, list));
         }
         rows->addStretch(1);
-        scroll->setWidget(list);
-        content_ = scroll;
+        content_ = catalogScrollArea(this, list);
     }
     layout()->addWidget(content_);
 }

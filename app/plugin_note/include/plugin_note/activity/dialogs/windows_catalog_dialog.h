@@ -30,6 +30,9 @@ public:
     KeywordFragment* keywords() const { return keywords_; }
     FiveStarFragment* fiveStars() const { return fiveStars_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     CatalogTabBar* tabBar_;
     QStackedWidget* tabs_;

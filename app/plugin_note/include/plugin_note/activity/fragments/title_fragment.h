@@ -36,5 +36,7 @@ QLabel* catalogEmptyText(const QString& text, QWidget* parent);
 // Takes a tab's old content away at once and deletes it later: the content may hold the
 // widget whose signal asked for the rebuild.
 void discardCatalogContent(QWidget* content);
+// A vertical scroll area without frame or background of its own over the content.
+QWidget* catalogScrollArea(QWidget* parent, QWidget* content);
 
 }  // namespace iw::plugin_note
