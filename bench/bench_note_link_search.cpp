@@ -1,6 +1,7 @@
-// The link check for a file id held only by one note of a tree of 2,000 notes in 500 folders
-// (depth 4) below the notes root, with the link's stored folder missing, so the whole tree is
-// searched. Baseline in the same run: reading the file id of each of the 2,000 notes once in a
+// The link check over a tree of 2,000 notes in 500 folders (depth 4) below the notes root, with
+// the link's stored folder missing. The listing order of a folder is the file system's, so the
+// note met last cannot be chosen; the check asks for a file id one note holds and, as the worst
+// case of it being met last, for one no note holds (every note read, every folder listed). Baseline in the same run: reading the file id of each of the 2,000 notes once in a
 // flat loop, through the same repository. Target: check <= 1.5x the loop (each note's file id
 // is read at most once per check although deep notes are met once per ancestor listing).
 
@@ -92,25 +93,30 @@ void BM_FlatFileIdReads(benchmark::State& state) {
     Tree& t = tree();
     for (auto _ : state) benchmark::DoNotOptimize(test::runTask(readEach(*t.repository, t.notes)));
 }
-BENCHMARK(BM_FlatFileIdReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FlatFileIdReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
-void BM_CheckLinkSearch(benchmark::State& state) {
+void checkEachIteration(benchmark::State& state, const std::string& fileId, bool held) {
     Tree& t = tree();
     int reads = 0;
     for (auto _ : state) {
         t.source->fileIdReads.clear();
         CheckLinkParams params;
         params.filePath = QStringLiteral("/storage/emulated/0/Note/gone/x.note");
-        params.fileId = QString::fromStdString(kTargetId);
+        params.fileId = QString::fromStdString(fileId);
         params.pageId = QStringLiteral("none");
-        const Result<CheckLinkResponse> found = test::runTask(CheckLinkUseCase(t.repository).call(params));
-        if (!found.isValue()) state.SkipWithError("the note was not found");
+        const note::Result<CheckLinkResponse> found = test::runTask(CheckLinkUseCase(t.repository).call(params));
+        if (found.isValue() != held) state.SkipWithError("the check did not answer as the tree holds");
         reads = 0;
         for (const int count : t.source->fileIdReads) reads = std::max(reads, count);
     }
     state.counters["most_reads_of_one_note"] = reads;
 }
-BENCHMARK(BM_CheckLinkSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+void BM_CheckLinkSearch(benchmark::State& state) { checkEachIteration(state, kTargetId, true); }
+BENCHMARK(BM_CheckLinkSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+
+void BM_CheckLinkSearchEverything(benchmark::State& state) { checkEachIteration(state, "FNOWHERE", false); }
+BENCHMARK(BM_CheckLinkSearchEverything)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
@@ -120,8 +126,10 @@ int main(int argc, char** argv) {
     (void)tree();  // made before any timing
     return bench::runInterleavedWithRatios(
         argc, argv,
-        {{"BM_FlatFileIdReads/iterations:1/repeats:3/real_time", "BM_CheckLinkSearch/iterations:1/repeats:3/real_time",
-          "link check over 2,000 notes / flat file-id reads", kTarget}},
-        {{"BM_CheckLinkSearch/iterations:1/repeats:3/real_time", "most_reads_of_one_note", "file-id reads of one note",
-          1.0}});
+        {{"BM_FlatFileIdReads/iterations:1/repeats:5/real_time", "BM_CheckLinkSearchEverything/iterations:1/repeats:5/real_time",
+          "link check reading all 2,000 notes / flat file-id reads", kTarget},
+         {"BM_FlatFileIdReads/iterations:1/repeats:5/real_time", "BM_CheckLinkSearch/iterations:1/repeats:5/real_time",
+          "link check finding the one holder / flat file-id reads", kTarget}},
+        {{"BM_CheckLinkSearchEverything/iterations:1/repeats:5/real_time", "most_reads_of_one_note",
+          "file-id reads of one note", 1.0}});
 }

@@ -23,11 +23,12 @@ struct ListedEntry {
     enum Kind { file, folder, other };
     QString path;  // as the file system gave it
     Kind kind = other;
+    bool unlistable = false;  // a folder whose contents could not be listed
 };
 
 // Every entry below the folder at every depth, each folder followed by its contents; none when
 // the folder itself cannot be listed. A sub-folder that cannot be listed is listed without its
-// contents (its own search then records it).
+// contents and marked.
 struct Listing {
     bool listed = false;
     std::vector<ListedEntry> entries;
@@ -44,8 +45,10 @@ void listInto(const fs::path& folder, std::vector<ListedEntry>& entries, std::er
         if (!statusError && fs::is_directory(status)) entry.kind = ListedEntry::folder;
         entries.push_back(entry);
         if (entry.kind == ListedEntry::folder) {
-            std::error_code ignored;
-            listInto(it->path(), entries, ignored);
+            const std::size_t at = entries.size() - 1;
+            std::error_code nested;
+            listInto(it->path(), entries, nested);
+            if (nested) entries[at].unlistable = true;
         }
     }
 }
@@ -60,6 +63,40 @@ Listing listFolder(const QString& folder) {
 
 void addOnce(QStringList& list, const QString& entry) {
     if (!list.contains(entry)) list.append(entry);
+}
+
+// The search of one listed folder over the entries [begin, end) of a listing: a folder's own
+// listing is the run of entries below it that follows it, so the nested search of a folder met
+// here walks that run instead of listing the folder again. The entries and their order are those
+// a fresh listing would give.
+QCoro::Task<std::optional<QString>> searchListed(QStringList& avoidDir, const QStringList& avoidNotePath,
+                                                 const QString& fileId, const QString& folder,
+                                                 const std::vector<ListedEntry>& entries, std::size_t begin,
+                                                 std::size_t end, NoteRepository& repository,
+                                                 QSet<QString>* checkedNotes) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const ListedEntry& entry = entries[i];
+        const QString formatted = FileUtils::formatFilePath(entry.path);
+        if (entry.kind == ListedEntry::file) {
+            if (avoidNotePath.contains(formatted) || !entry.path.endsWith(QLatin1String(".note"))) continue;
+            if (checkedNotes && checkedNotes->contains(formatted)) continue;
+            QCoro::Task<bool> checking = checkDestFile(entry.path, fileId, repository);
+            if (co_await std::move(checking)) co_return entry.path;
+            if (checkedNotes) checkedNotes->insert(formatted);
+        } else if (entry.kind == ListedEntry::folder) {
+            if (avoidDir.contains(formatted)) continue;
+            if (entry.unlistable) ALog(QStringLiteral("fastSearchNote: cannot list ") + entry.path);
+            const QString below = entry.path + QLatin1Char('/');
+            std::size_t last = i + 1;
+            while (last < end && entries[last].path.startsWith(below)) ++last;
+            QCoro::Task<std::optional<QString>> nested =
+                searchListed(avoidDir, avoidNotePath, fileId, entry.path, entries, i + 1, last, repository, checkedNotes);
+            const std::optional<QString> found = co_await std::move(nested);
+            if (found) co_return found;
+        }
+    }
+    addOnce(avoidDir, FileUtils::formatFilePath(folder));
+    co_return std::nullopt;
 }
 
 }  // namespace
@@ -84,24 +121,10 @@ QCoro::Task<std::optional<QString>> fastSearchNote(QStringList& avoidDir, const 
         addOnce(avoidDir, FileUtils::formatFilePath(folder));
         co_return std::nullopt;
     }
-    for (const ListedEntry& entry : listed.entries) {
-        const QString formatted = FileUtils::formatFilePath(entry.path);
-        if (entry.kind == ListedEntry::file) {
-            if (avoidNotePath.contains(formatted) || !entry.path.endsWith(QLatin1String(".note"))) continue;
-            if (checkedNotes && checkedNotes->contains(formatted)) continue;
-            QCoro::Task<bool> checking = checkDestFile(entry.path, fileId, repository);
-            if (co_await std::move(checking)) co_return entry.path;
-            if (checkedNotes) checkedNotes->insert(formatted);
-        } else if (entry.kind == ListedEntry::folder) {
-            if (avoidDir.contains(formatted)) continue;
-            QCoro::Task<std::optional<QString>> nested =
-                fastSearchNote(avoidDir, avoidNotePath, fileId, entry.path, repository, std::nullopt, checkedNotes);
-            const std::optional<QString> found = co_await std::move(nested);
-            if (found) co_return found;
-        }
-    }
-    addOnce(avoidDir, FileUtils::formatFilePath(folder));
-    co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> searching = searchListed(avoidDir, avoidNotePath, fileId, folder, listed.entries, 0,
+                                                                 listed.entries.size(), repository, checkedNotes);
+    const std::optional<QString> found = co_await std::move(searching);
+    co_return found;
 }
 
 QCoro::Task<bool> checkDestFile(QString path, QString fileId, NoteRepository& repository) {
