@@ -43,7 +43,9 @@ void CatalogTabController::closeWithPage(QWidget* context, int page) {
 }
 
 TitleController::TitleController(std::shared_ptr<NoteState> noteState, std::shared_ptr<note::GetTitleListUseCase> useCase)
-    : CatalogTabController(std::move(noteState)), useCase_(std::move(useCase)) {}
+    : CatalogTabController(std::move(noteState)), useCase_(std::move(useCase)) {
+    state.isLoading = true;  // its load starts when the registry reports it ready
+}
 
 std::shared_ptr<TitleController> TitleController::get() { return registered<TitleController, note::GetTitleListUseCase>(); }
 
@@ -68,7 +70,9 @@ QCoro::Task<> TitleController::refreshTitleList() {
 }
 
 KeywordController::KeywordController(std::shared_ptr<NoteState> noteState, std::shared_ptr<note::GetKeyWordListUseCase> useCase)
-    : CatalogTabController(std::move(noteState)), useCase_(std::move(useCase)) {}
+    : CatalogTabController(std::move(noteState)), useCase_(std::move(useCase)) {
+    state.isLoading = true;  // its load starts when the registry reports it ready
+}
 
 std::shared_ptr<KeywordController> KeywordController::get() {
     return registered<KeywordController, note::GetKeyWordListUseCase>();
@@ -124,7 +128,9 @@ void groupKeywords(KeywordState& state, QList<note::KeyWordEntity> list) {
 
 FiveStarController::FiveStarController(std::shared_ptr<NoteState> noteState,
                                        std::shared_ptr<note::GetFiveStarListUseCase> useCase)
-    : CatalogTabController(std::move(noteState)), useCase_(std::move(useCase)) {}
+    : CatalogTabController(std::move(noteState)), useCase_(std::move(useCase)) {
+    state.isLoading = true;  // its load starts when the registry reports it ready
+}
 
 std::shared_ptr<FiveStarController> FiveStarController::get() {
     return registered<FiveStarController, note::GetFiveStarListUseCase>();

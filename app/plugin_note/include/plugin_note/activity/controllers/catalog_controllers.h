@@ -1,7 +1,7 @@
 #pragma once
 // The controllers of the catalog's three tabs. Each is registered in the application registry
 // at the first opening of the catalog after a note was opened and loads its list once when
-// ready; the note window removes them when it opens another note and when it closes. A load
+// ready (it shows as loading from its creation); the note window removes them when it opens another note and when it closes. A load
 // that fails is logged, ends the loading state (the tab shows its empty text) and is tried
 // again at the next opening. A click on an entry closes the catalog with the entry's page.
 
