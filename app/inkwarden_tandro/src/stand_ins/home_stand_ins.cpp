@@ -6,6 +6,7 @@
 #include "new_sync/auto_sync_wake.h"
 #include "navigation/navigator_ids.h"
 #include "services/cloud_bind_status_query.h"
+#include "sync/push_socket_service.h"
 #include "sync/sync_overlay_bridge.h"
 #include "util/unlogin_data_util.h"
 
@@ -13,15 +14,6 @@
 
 namespace iw::shell {
 namespace {
-
-class SocketManagerServiceStandIn final : public SocketManagerService {
-public:
-    void start() override {}
-    void stop() override {}
-    void switchAutoSync() override {}
-    void onUserFileActivity() override {}
-    void stopClient() override {}
-};
 
 class SyncManagerStandIn final : public SyncManager {
 public:
@@ -159,7 +151,7 @@ ShellCallbackNeighbours standardShellCallbackNeighbours() {
 HomeNeighbours standardHomeNeighbours() {
     return HomeNeighbours{
         .syncStatusService = [] { return std::make_shared<SyncStatusServiceStandIn>(); },
-        .socketManagerService = [] { return std::make_shared<SocketManagerServiceStandIn>(); },
+        .socketManagerService = [] { return std::make_shared<PushSocketService>(); },
         .installWakeHandler = [](std::function<void()> handler) { file_sync::registerAutoSyncWakeHandler(std::move(handler)); },
         .syncManager = processSyncManager(),
         .knowledgeSync = processKnowledgeSync(),

@@ -1,5 +1,5 @@
 // The file sync's upload calls over the drive model: the application (answering for an
-// S3-compatible or an OSS store, as UploadModel says), the signature of one S3 request, and the
+// S3-compatible or an OSS store, or a private cloud, as UploadModel says), the signature of one S3 request, and the
 // finish, which turns the application into a drive entry.
 
 #include "s3_signature.h"
@@ -57,6 +57,10 @@ ScriptedResponse apply(const RouteRequest& request, CloudModel& model) {
     fields["endpoint"] = settings.oss.endpoint;
     fields["accessKeyId"] = settings.oss.accessKeyId;
     fields["accessKeySecret"] = settings.oss.accessKeySecret;
+    if (settings.privateCloud) {
+        const Json addresses = privateCloudUploadUrls(application.objectPath);
+        for (const auto& [name, address] : addresses.items()) fields[name] = address;
+    }
     ScriptedResponse answer = wire::flat(fields);
     answer.headers.emplace("Date", httpDateNow());
     return answer;
@@ -79,9 +83,14 @@ ScriptedResponse s3Auth(const RouteRequest& request, CloudModel& model) {
 
 ScriptedResponse finish(const RouteRequest& request, CloudModel& model) {
     const std::string innerName = text(request.body, "innerName");
-    const auto application = std::find_if(model.uploads.begin(), model.uploads.end(), [&](const UploadApplication& a) {
+    auto application = std::find_if(model.uploads.begin(), model.uploads.end(), [&](const UploadApplication& a) {
         return !innerName.empty() && (a.innerName == innerName || a.objectPath == innerName);
     });
+    // A private cloud's chunked upload is named by the client's upload id.
+    if (application == model.uploads.end() && model.chunkedUploads.count(innerName) && model.objects.count(innerName)) {
+        application = std::find_if(model.uploads.begin(), model.uploads.end(),
+                                   [&](const UploadApplication& a) { return a.fileName == model.chunkedUploads[innerName].fileName; });
+    }
     if (application == model.uploads.end()) return wire::refused("E0320", "No such upload.");
     const DriveEntry* folder = model.entryAt(folderIn(request.body));
     if (!folder || !folder->isFolder) return wire::refused("E0321", "No such folder.");
