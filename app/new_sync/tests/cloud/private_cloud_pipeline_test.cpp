@@ -19,12 +19,11 @@ class PrivateCloudPipelineTest : public UploadTest {
 public:
     void SetUp() override {
         UploadTest::SetUp();
-        runTask(auth->setLastLoginUrl(cloud.baseUrl()).wait());
+        usePrivateCloud();
         // Kinds that would fail on the public cloud: a private cloud ignores them.
         cloud.withModel([](CloudModel& model) {
             model.upload.fileServer = "";
             model.upload.apiServer = "7";
-            model.upload.privateCloud = true;
         });
     }
 
