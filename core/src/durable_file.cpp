@@ -27,6 +27,8 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+}  // namespace
+
 QString syncFolderOf(const QString& path) {
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -37,9 +39,8 @@ QString syncFolderOf(const QString& path) {
     return synced ? QString() : failure("cannot sync the folder of", path, syncError);
 }
 
-}  // namespace
-
-QString replaceFileDurably(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename, mode_t mode) {
+QString replaceFileDurably(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename, mode_t mode,
+                           FolderSync folderSync) {
     const QString sibling = path + QStringLiteral(".update");
     const QByteArray siblingName = QFile::encodeName(sibling);
     ::unlink(siblingName.constData());
@@ -62,7 +63,7 @@ QString replaceFileDurably(const QString& path, const QByteArray& bytes, const B
         ::unlink(siblingName.constData());
         return error;
     }
-    return syncFolderOf(path);
+    return folderSync == FolderSync::now ? syncFolderOf(path) : QString();
 }
 
 QString moveFileDurably(const QString& from, const QString& to) {
