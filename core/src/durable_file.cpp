@@ -27,8 +27,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-}  // namespace
-
 QString syncFolderOf(const QString& path) {
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -39,8 +37,9 @@ QString syncFolderOf(const QString& path) {
     return synced ? QString() : failure("cannot sync the folder of", path, syncError);
 }
 
-QString replaceFileDurably(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename, mode_t mode,
-                           FolderSync folderSync) {
+}  // namespace
+
+QString replaceFileDurably(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename, mode_t mode) {
     const QString sibling = path + QStringLiteral(".update");
     const QByteArray siblingName = QFile::encodeName(sibling);
     ::unlink(siblingName.constData());
@@ -63,7 +62,7 @@ QString replaceFileDurably(const QString& path, const QByteArray& bytes, const B
         ::unlink(siblingName.constData());
         return error;
     }
-    return folderSync == FolderSync::now ? syncFolderOf(path) : QString();
+    return syncFolderOf(path);
 }
 
 QString moveFileDurably(const QString& from, const QString& to) {

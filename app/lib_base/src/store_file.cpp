@@ -93,8 +93,8 @@ ReadResult parseMap(const QByteArray& text, ReadState state) {
     return {state, std::move(parsed), {}};
 }
 
-QString replaceFile(const QString& path, const QByteArray& data, FolderSync folderSync = FolderSync::now) {
-    return replaceFileDurably(path, data, [&path] { return probe(SaveStage::beforeRename, path); }, 0600, folderSync);
+QString replaceFile(const QString& path, const QByteArray& data) {
+    return replaceFileDurably(path, data, [&path] { return probe(SaveStage::beforeRename, path); });
 }
 
 // A save killed between its two renames leaves the backup missing, older than the store, or a
@@ -211,15 +211,11 @@ QString save(const Location& location, const QByteArray& jsonText, const StoreKe
     if (!lock.failure().isEmpty()) return lock.failure();
     if (!probe(SaveStage::begin, location.storePath())) return QStringLiteral("save stopped at its start");
     try {
-        // Both files lie in the store's folder, so one folder sync after both renames makes them
-        // last. A crash before it leaves each file whole, old or new, and the save unconfirmed.
         for (const QString& path : {location.storePath(), location.backupPath()})
-            if (QString failure = replaceFile(path, encode(jsonText, key), FolderSync::byCaller); !failure.isEmpty())
-                return failure;
+            if (QString failure = replaceFile(path, encode(jsonText, key)); !failure.isEmpty()) return failure;
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     }
-    if (QString failure = syncFolderOf(location.storePath()); !failure.isEmpty()) return failure;
     probe(SaveStage::end, location.storePath());
     return {};
 }

@@ -17,16 +17,9 @@ namespace iw {
 // (test seams fail a write there). An exception thrown by it passes on, the sibling removed.
 using BeforeRename = std::function<bool()>;
 
-// Whether the write ends by fsyncing the folder, or leaves that to the caller: one folder sync
-// then covers several files replaced in the same folder.
-enum class FolderSync { now, byCaller };
-
 // Returns the reason of a failure, or an empty text when the path holds the bytes.
 QString replaceFileDurably(const QString& path, const QByteArray& bytes, const BeforeRename& beforeRename = {},
-                           mode_t mode = 0600, FolderSync folderSync = FolderSync::now);
-
-// Fsyncs the folder of path, so the renames made in it survive a crash.
-QString syncFolderOf(const QString& path);
+                           mode_t mode = 0600);
 
 // The finishing steps of the same rule for a file written elsewhere (a download streamed to a
 // sibling): the file at from is fsynced, renamed over to, and the folder fsynced. Both paths
