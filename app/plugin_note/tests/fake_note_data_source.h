@@ -42,6 +42,7 @@ public:
     QCoro::Task<LinkModel> getLinkInfo(QString, int, int) override { co_return LinkModel(); }
     QCoro::Task<QList<LinkModel>> getDigestLink(QString, int) override { co_return {}; }
     QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString, int) override { co_return {}; }
+    QCoro::Task<int> fetchPageNumByPageId(QString, QString, int) override { co_return 0; }
 
     int cancels = 0;
 };

@@ -73,6 +73,7 @@ IW_NOTE_OPERATION(getPageLinkNum)
 IW_NOTE_OPERATION(getLinkInfo)
 IW_NOTE_OPERATION(getFilePageTextboxInfo)
 IW_NOTE_OPERATION(getExternalLinkInfo)
+IW_NOTE_OPERATION(fetchPageNumPageId)
 #undef IW_NOTE_OPERATION
 }  // namespace library
 
@@ -526,6 +527,12 @@ QCoro::Task<QList<LinkModel>> LibraryNoteDataSource::getExternalLinkInfo(QString
     QList<LinkModel> models;
     for (const ExternalLinkInfo& record : answer.value<QList<ExternalLinkInfo>>()) models.append(externalLinkModel(record, fileId));
     co_return models;
+}
+
+QCoro::Task<int> LibraryNoteDataSource::fetchPageNumByPageId(QString notePath, QString pageId, int page) {
+    const QVariantList args{QVariant(notePath), QVariant(pageId), page};
+    const QVariant found = co_await onLibraryThread(library::fetchPageNumPageId(), args);
+    co_return found.toInt();
 }
 
 }  // namespace iw::note

@@ -93,6 +93,8 @@ public:
     virtual QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) = 0;
     virtual QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) = 0;
     virtual QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) = 0;
+    // The page carrying the page id, else the library's answer below 1.
+    virtual QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) = 0;
 };
 
 class LibraryNoteDataSource : public NoteDataSource {
@@ -148,6 +150,7 @@ public:
     QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) override;
     QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) override;
     QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) override;
+    QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) override;
 
     // Completes when the start-up has run (its error, if any, is rethrown); for tests.
     QCoro::Task<> started();

@@ -86,6 +86,9 @@ public:
     QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) override;
     QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) override;
     QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) override;
+    QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) override {
+        return dataSource_->fetchPageNumByPageId(std::move(notePath), std::move(pageId), page);
+    }
 
 private:
     std::shared_ptr<NoteDataSource> dataSource_;

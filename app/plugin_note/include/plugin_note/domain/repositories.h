@@ -74,6 +74,8 @@ public:
     virtual QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) = 0;
     virtual QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) = 0;
     virtual QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) = 0;
+    // The page of the note carrying the page id; below 1 when none does.
+    virtual QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) = 0;
 };
 
 // Awaits a data-source step and answers its value, or a CommonFailure with the text of any
