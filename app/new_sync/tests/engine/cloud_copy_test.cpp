@@ -1,0 +1,94 @@
+// A copy made in the cloud is applied by copying the local source, and the first download of a
+// file for the file browser; both run as the sync manager would run them.
+
+#include "engine_fixture.h"
+
+#include "new_sync/task/cloud_copy_tasks.h"
+
+#include <QCryptographicHash>
+
+namespace iw::file_sync::test {
+namespace {
+
+using CloudCopyTest = EngineTest;
+
+bool downloaded(SyncWorld& w) {
+    for (const auto& request : w.fakeCloud().requests()) {
+        if (request.path.find("download") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The copy another device made of the entry, answered as its server id.
+QString copyInCloud(SyncWorld& w, const QString& id, const QString& to) {
+    const TaskContext context = w.newContext();
+    return iw::test::runTask(context.cloudMgr->copyById(id, to)).serverId.value_or(QString());
+}
+
+void applyCopy(SyncWorld& w, const QString& sourceId, const QString& copyId, const QString& copyPath) {
+    const TaskContext context = w.newContext();
+    const auto task = std::make_shared<FromCloudCopyTask>(context.cloudMgr, context.store, context.listener, context.callback, sourceId,
+                                                          copyId, copyPath);
+    iw::test::runTask(task->run());
+}
+
+TEST_F(CloudCopyTest, FileCopyIsMadeFromTheLocalSource) {
+    const auto ids = world->seedSynced({{"Note\\a.note", "abc"}});
+    const QString copyId = copyInCloud(*world, ids.at("Note\\a.note"), "Note\\b.note");
+    applyCopy(*world, ids.at("Note\\a.note"), copyId, "Note\\b.note");
+    EXPECT_FALSE(downloaded(*world));
+    expectBothSides({{"Note\\a.note", "abc"}, {"Note\\b.note", "abc"}});
+    const SyncRecord record = *world->recordOf("Note\\b.note");
+    EXPECT_EQ(record.serverId, copyId);
+    EXPECT_EQ(record.lastMd5, QString::fromLatin1(QCryptographicHash::hash("abc", QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(record.lastSize, 3);
+    // Applied twice: the target already holds the copy.
+    applyCopy(*world, ids.at("Note\\a.note"), copyId, "Note\\b.note");
+    expectBothSides({{"Note\\a.note", "abc"}, {"Note\\b.note", "abc"}});
+}
+
+TEST_F(CloudCopyTest, TargetHeldByAnotherItemTakesAConflictName) {
+    const auto ids = world->seedSynced({{"Note\\a.note", "abc"}});
+    world->local().write("Note\\b.note", "mine");
+    const QString copyId = copyInCloud(*world, ids.at("Note\\a.note"), "Note\\b.note");
+    applyCopy(*world, ids.at("Note\\a.note"), copyId, "Note\\b.note");
+    const QString conflict = QStringLiteral("Note\\b_CONFLICT_20240305140709123.note");
+    EXPECT_EQ(world->local().read(conflict), "abc");
+    EXPECT_EQ(world->local().read("Note\\b.note"), "mine");
+    EXPECT_EQ(world->cloud().idOf(conflict), copyId);
+}
+
+TEST_F(CloudCopyTest, FirstDownload) {
+    const auto ids = world->seedSynced({{"Note\\a.note", "old"}});
+    world->cloud().modify("Note\\a.note", "newer");
+    const TaskContext context = world->newContext();
+    const auto task = std::make_shared<FirstSyncTask>(context.cloudMgr, context.store, context.listing, context.listener, context.callback,
+                                                      QStringLiteral("Note\\a.note"));
+    EXPECT_EQ(world->runQueued(task), ranWell);
+    EXPECT_EQ(world->local().read("Note\\a.note"), "newer");
+}
+
+TEST_F(CloudCopyTest, FirstDownloadKeepsAnUnsyncedLocalChange) {
+    world->seedSynced({{"Note\\a.note", "old"}});
+    world->local().modify("Note\\a.note", "local work");
+    world->cloud().modify("Note\\a.note", "cloud");
+    const TaskContext context = world->newContext();
+    const auto task = std::make_shared<FirstSyncTask>(context.cloudMgr, context.store, context.listing, context.listener, context.callback,
+                                                      QStringLiteral("Note\\a.note"));
+    EXPECT_EQ(world->runQueued(task), ranWell);
+    EXPECT_FALSE(downloaded(*world));
+    EXPECT_EQ(world->local().read("Note\\a.note"), "local work");
+}
+
+TEST_F(CloudCopyTest, FirstDownloadCancelledBeforeItStarts) {
+    world->seedSynced({{"Note\\a.note", "old"}});
+    const TaskContext context = world->newContext();
+    const auto task = std::make_shared<FirstSyncTask>(context.cloudMgr, context.store, context.listing, context.listener, context.callback,
+                                                      QStringLiteral("Note\\a.note"));
+    task->cancel();
+    EXPECT_TRUE(task->isFinished());
+    EXPECT_TRUE(mutatingRequests().isEmpty());
+}
+
+}  // namespace
+}  // namespace iw::file_sync::test
