@@ -15,6 +15,7 @@
 #include "lib_base/alog.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 
 namespace iw::file_sync {
 namespace {
@@ -177,6 +178,9 @@ QCoro::Task<> SingleSyncTask::_localDelete() {
 QCoro::Task<> SingleSyncTask::_cloudDelete() {
     ALog(QStringLiteral("cloudDelete"));
     if (cancelled_ || !record_ || !cloudEntry_) co_return;
+    // A missing sync folder is no local deletion of everything in it.
+    const QString root = rootPathIfSet().value_or(QString());
+    if (root.isEmpty() || !QFileInfo(root).isDir()) throw SyncException(ErrorCode::PATH_ILLEGAL, std::nullopt, root);
     const CloudResult entry = *cloudEntry_;
     const SyncRecord loaded = *record_;
     if (!entry.isFile) throw SyncException(ErrorCode::UNKNOWN, entry.path, QStringLiteral("cloud entry without its kind"));
