@@ -5,6 +5,7 @@
 
 #include "new_sync/file_compare/file_status_parser.h"
 #include "new_sync/monitor/file_type.h"
+#include "new_sync/net/cloud_mgr.h"
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/sync_paths.h"
 
@@ -152,6 +153,13 @@ QCoro::Task<> FullSyncTask::_start() {
     listener()->onOperation(FileOperation(OperationType::fetchList, OperationSource::cloud, QString()), -1, -1);
     const QList<CloudResult> cloudEntries = co_await cloudMgr()->getAllFiles();
     abortIfCancelled();
+    illegalIds_.clear();
+    if (const auto client = std::dynamic_pointer_cast<CloudMgr>(cloudMgr())) {
+        for (const IllegalCloudEntry& illegal : client->illegalEntries()) {
+            listener()->onSkipped(ErrorCode::PATH_ILLEGAL, illegal.cloudPath);
+            if (illegal.serverId) illegalIds_.insert(*illegal.serverId);
+        }
+    }
     listener()->onScanFiles(3);
     listener()->onOperation(FileOperation(OperationType::fetchList, OperationSource::local, QString()), -1, -1);
     SyncRecords records = co_await store()->getAll();
@@ -207,6 +215,7 @@ QCoro::Task<> FullSyncTask::_start() {
     for (const SyncRecord& record : again) {
         if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
         if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
+        if (record.serverId && illegalIds_.contains(*record.serverId)) continue;
         if (!containerInSelectedDir(record.path)) continue;
         fromLocal.push_back(record);
     }
@@ -316,6 +325,7 @@ void FullSyncTask::classifyRecords(const SyncRecords& records, Work& work) {
     for (const SyncRecord& record : records) {
         abortIfCancelled();
         if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
+        if (record.serverId && illegalIds_.contains(*record.serverId)) continue;
         if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
         if (!containerInSelectedDir(record.path)) continue;
         ++work.recordCount;

@@ -135,6 +135,29 @@ TEST_F(FullSyncFrameTest, RecordsOfOneIdAndVanishedFiles) {
     EXPECT_EQ(world->cloud().recycled(), QStringList({"gone.note"}));
 }
 
+TEST_F(FullSyncFrameTest, CloudEntryWithAnUnsafePathIsSkipped) {
+    const auto ids = world->seedSynced({{"Note\\a.note", "a"}});
+    const QString id = ids.at("Note\\a.note");
+    world->fakeCloud().withModel([&id](CloudModel& model) {
+        for (auto& entry : model.entries) {
+            if (entry.id == id.toStdString()) entry.fileName = "..";
+        }
+    });
+    const std::size_t before = world->fakeCloud().requests().size();
+    EXPECT_EQ(world->fullSync(), std::vector<S>({S::manual_running, S::manual_success}));
+    EXPECT_EQ(world->local().read("Note\\a.note"), "a");
+    bool skipped = false;
+    for (const auto& skip : world->listener()->skipped) skipped = skipped || skip.code == ErrorCode::PATH_ILLEGAL;
+    EXPECT_TRUE(skipped);
+    const auto requests = world->fakeCloud().requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const QString path = QString::fromStdString(requests[i].path);
+        for (const char* verb : {"create_folder", "move", "copy", "delete", "upload"}) {
+            EXPECT_FALSE(path.contains(QLatin1String(verb))) << path.toStdString();
+        }
+    }
+}
+
 // Each row breaks the sync folder after a synced start; the run must fail with PATH_ILLEGAL
 // and change nothing, and once the folder is back the next run converges.
 TEST_F(FullSyncFrameTest, SyncFolderGuard) {

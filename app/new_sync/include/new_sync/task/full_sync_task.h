@@ -18,6 +18,7 @@
 #include "lib_base/sync_directory/file_system_ops.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -81,6 +82,9 @@ private:
     SharedCloudListing listing_ = std::make_shared<CloudListing>();
     // Server id -> positions in the record list of the classification, built once per run.
     QHash<QString, std::vector<std::size_t>> byServerId_;
+    // Ids of the cloud entries the listing left out for an unsafe path: reported skipped, and
+    // their records are left alone, so their local files stay.
+    QSet<QString> illegalIds_;
     bool cancelled_ = false;
     bool ended_ = false;
     std::optional<QString> baseUrl_;
