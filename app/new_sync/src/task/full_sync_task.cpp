@@ -108,7 +108,14 @@ QCoro::Task<> FullSyncTask::run() {
         ALog(QStringLiteral("FullSyncTask run ignore ReturnFunction"), ALogMode::warning);
     } catch (...) {
         failure = std::current_exception();
-        ALog(QStringLiteral("FullSyncTask run ignore ") + QString::fromLatin1(typeid(failure).name()), ALogMode::warning);
+        QString kind = QStringLiteral("unknown");
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            kind = QString::fromLatin1(typeid(error).name());
+        } catch (...) {
+        }
+        ALog(QStringLiteral("FullSyncTask run ignore ") + kind, ALogMode::warning);
         if (!cancelled_) setStatus(SyncRunnableStatus::manual_failed);
     }
     ALog(QStringLiteral("run end. time=%1").arg(elapsed.elapsed()));

@@ -8,7 +8,11 @@
 #include "lib_base/file_open_service_factory.h"
 #include "new_sync/utils/sync_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+
+#include "new_sync/task/full_sync_task.h"
 
 namespace iw::file_sync::test {
 namespace {
@@ -133,6 +137,40 @@ TEST_F(FullSyncFrameTest, RecordsOfOneIdAndVanishedFiles) {
     expectBothSides({{"Note\\a.note", "a"}});
     EXPECT_EQ(iw::test::runTask(FileSyncInfoDao::current().loadByServerId(ids.at("Note\\a.note"))).size(), 1u);
     EXPECT_EQ(world->cloud().recycled(), QStringList({"gone.note"}));
+}
+
+// Cancels the full sync it reports to once the cloud tree was read.
+class CancellingListener : public IFileSyncListener {
+public:
+    void onScanFiles(int step) override {
+        if (step == 3 && task) task->cancel();
+    }
+    void onAddTasks(int) override {}
+    void onTaskCompleted() override {}
+    void onSynced(const QString&) override {}
+    void onSkipped(ErrorCode, const std::optional<QString>&) override {}
+    void onOperation(const FileOperation&, qint64, qint64) override {}
+    void onOperationComplete(const FileOperation&) override {}
+    FullSyncTask* task = nullptr;
+};
+
+TEST_F(FullSyncFrameTest, CancelDuringTheRun) {
+    world->seedSynced({{"Note\\a.note", "a"}});
+    world->local().modify("Note\\a.note", "new");
+    TaskContext context = world->newContext();
+    const auto listener = std::make_shared<CancellingListener>();
+    const auto task = std::make_shared<FullSyncTask>(context.cloudMgr, context.store, listener, context.callback);
+    listener->task = task.get();
+    world->statuses().clear();
+    iw::test::runTask(task->run());
+    QElapsedTimer waited;
+    waited.start();
+    while (!task->hasEnded() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(task->hasEnded());
+    EXPECT_EQ(world->statuses(), std::vector<S>({S::manual_canceled}));
+    EXPECT_FALSE(heard(*world, "upload"));
+    ASSERT_FALSE(syncEnds(*world).isEmpty());
+    EXPECT_TRUE(syncEnds(*world).back().contains(QLatin1String("\"N\"")));
 }
 
 TEST_F(FullSyncFrameTest, CloudEntryWithAnUnsafePathIsSkipped) {
