@@ -11,12 +11,13 @@
 #include <plugin_note/activity/pages/page_screen_frame.h>
 
 #include <QPointF>
+#include <QMenu>
 #include <QPointer>
 
 #include <memory>
 #include <optional>
 
-class QMenu;
+
 
 namespace iw::plugin_note {
 
