@@ -45,9 +45,11 @@ QCoro::Task<PageTransferPayload> WindowsNotePageController::buildPayload(QString
     payload.transferId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QList<note::SharedPageInfo> selected = selectedEntries();
     const std::shared_ptr<note::NoteRepository> notes = notes_;
+    QPointer<WindowsNotePageController> self(this);
     for (const note::SharedPageInfo& entry : selected) {
         payload.data.push_back(entry->toJson());
         const QString id = co_await notes->fetchPageId(payload.notePath, entry->pageNum);
+        if (!self) co_return payload;
         payload.pageIds.append(id);
     }
     pending_ = PendingTransfer{payload.transferId, payload.notePath, action, payload.pageIds};
