@@ -8,6 +8,7 @@
 #ifdef IW_DEVELOPER_PAGES
 #include "note_open_fixture.h"
 
+#include <plugin_note/activity/controllers/note_bar_controller.h>
 #include <plugin_note/activity/controllers/note_controller.h>
 #include <plugin_note/activity/controllers/note_page_show_controller.h>
 #include <plugin_note/activity/pages/note_main_page.h>
@@ -76,6 +77,7 @@ protected:
     void TearDown() override {
         delete notePage;
         auto& registry = DependencyRegistry::instance();
+        registry.remove<NoteBarController>();
         registry.remove<NotePageShowController>();
         registry.remove<NoteController>();
         drain();
@@ -170,7 +172,7 @@ TEST_F(TestPageTest, WithoutATokenNobodyIsSignedInAndOneLineSaysWhy) {
 TEST_F(TestPageTest, PageOpensTheConfiguredNoteInTheNoteMainPage) {
     QStringList pushes;
     routing::installPageNavigation(
-        {.push = [&](int, const QString& name, const QVariant&) { pushes << name; }, .close = {}});
+        {.push = [&](int, const QString& name, const QVariant&) { pushes << name; }, .close = {}, .pushForResult = {}});
     TestPage page;
     page.resize(400, 300);
     page.show();
@@ -193,7 +195,9 @@ TEST_F(TestPageTest, PageOpensTheConfiguredNoteInTheNoteMainPage) {
 
     auto& registry = DependencyRegistry::instance();
     const auto note = registry.put(std::make_shared<NoteController>(repository));
-    registry.put(std::make_shared<NotePageShowController>(repository, std::make_shared<NoDatabase>()));
+    const auto pageShow =
+        registry.put(std::make_shared<NotePageShowController>(repository, std::make_shared<NoDatabase>()));
+    registry.put(std::make_shared<NoteBarController>(repository, pageShow));
     notePage = buildNoteMainPage(route);
     notePage->resize(1000, 1048);
     notePage->show();

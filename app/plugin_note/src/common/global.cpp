@@ -24,6 +24,7 @@ struct Values {
     std::optional<QString> noteDataPath;
     std::optional<QString> ffiLogDir;
     QString myscriptPackageDir = QStringLiteral("D:/Note/myscript_test/package");  // until a language folder is loaded
+    QString myscriptConfDir = QStringLiteral("D:/Note/myscript_test/conf");        // likewise
 };
 
 Values& values() {
@@ -105,6 +106,9 @@ QCoro::Task<QString> ffiLogDir() {
 
 QString myscriptPackageDir() { return values().myscriptPackageDir; }
 void setMyscriptPackageDir(const QString& path) { values().myscriptPackageDir = path; }
+
+QString myscriptConfDir() { return values().myscriptConfDir; }
+void setMyscriptConfDir(const QString& path) { values().myscriptConfDir = path; }
 
 void reset() { values() = Values{}; }
 

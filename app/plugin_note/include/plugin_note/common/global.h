@@ -44,6 +44,9 @@ QCoro::Task<QString> ffiLogDir();
 // The package folder of the handwriting recognition; recognition runs name theirs after it.
 QString myscriptPackageDir();
 void setMyscriptPackageDir(const QString& path);
+// The configuration folder of the handwriting recognition (one file per installed language).
+QString myscriptConfDir();
+void setMyscriptConfDir(const QString& path);
 
 // Forgets every value; for tests that start two windows in one process.
 void reset();

@@ -40,10 +40,14 @@ std::optional<int> numberParameter(const routing::RouteSettings& route, const QS
 }  // namespace
 
 NoteController::NoteController(std::shared_ptr<note::NoteRepository> notes)
+    : NoteController(notes, NoteNeighbours::standard(notes)) {}
+
+NoteController::NoteController(std::shared_ptr<note::NoteRepository> notes, NoteNeighbours neighbours)
     : noteState_(NoteState::get()),
       currentPageState_(CurrentPageState::get()),
       windowState_(NoteWindowState::get()),
-      notes_(std::move(notes)) {}
+      notes_(std::move(notes)),
+      neighbours_(std::move(neighbours)) {}
 
 std::shared_ptr<NoteController> NoteController::get() {
     auto& registry = DependencyRegistry::instance();
@@ -98,12 +102,50 @@ QCoro::Task<> NoteController::openNote(OpenArguments arguments) {
         if (self) showTipsThenLeave(text);
         co_return;
     }
-    applyOpened(result->takeValue());
+    note::OpenNoteResponse response = result->takeValue();
+    _clearCache();
+    try {
+        co_await loadLang(arguments.myscriptPath);
+    } catch (const std::exception& error) {
+        ALog(QStringLiteral("recognition languages not loaded: %1").arg(QString::fromUtf8(error.what())), ALogMode::error);
+    }
+    if (!self) co_return;
+    QList<note::LinkEntity> links = co_await linksOrNone(response.notePath, response.baseNoteInfo.currentPageNum);
+    if (!self) co_return;
+    applyOpened(std::move(response), std::move(links));
     co_await note::LoadingOverlayExt::dismiss();
 }
 
-void NoteController::applyOpened(note::OpenNoteResponse response) {
-    _clearCache();
+QCoro::Task<QList<note::LinkEntity>> NoteController::linksOrNone(QString notePath, int pageNum) {
+    const std::shared_ptr<note::GetPageLinkInfoUseCase> useCase = neighbours_.pageLinks;
+    note::GetPageLinkInfoParams params;
+    params.notePath = notePath;
+    params.pageNum = pageNum;
+    QList<note::LinkEntity> links;
+    try {
+        links = co_await useCase->call(std::move(params));
+    } catch (const std::exception& error) {
+        ALog(QStringLiteral("links of page %1 not loaded: %2").arg(pageNum).arg(QString::fromUtf8(error.what())),
+             ALogMode::error);
+    }
+    co_return links;
+}
+
+QCoro::Task<> NoteController::loadLang(std::optional<QString> myscriptPath) {
+    if (!myscriptPath || myscriptPath->isEmpty()) co_return;
+    QPointer<NoteController> self(this);
+    const std::shared_ptr<note::LoadDefaultLangUseCase> loadDefault = neighbours_.loadDefaultLang;
+    const std::shared_ptr<note::GetLangListUseCase> langList = neighbours_.langList;
+    const bool loaded = co_await loadDefault->call(*myscriptPath);
+    if (!self || !loaded) co_return;
+    note::GetLangListParams params;
+    params.confDir = note::Global::myscriptConfDir();
+    QList<note::LangEntity> languages = co_await langList->call(std::move(params));
+    if (self) noteState_->setLangList(std::move(languages));
+}
+
+void NoteController::applyOpened(note::OpenNoteResponse response, QList<note::LinkEntity> links) {
+    currentPageState_->linkList = std::move(links);
     noteState_->notePath = response.notePath;
     noteState_->setNoteName(note::FileUtils::getFileName(response.notePath).value_or(QString()));
     note::Global::setPageSize(response.baseNoteInfo.pageSize);
@@ -164,9 +206,7 @@ void NoteController::_closeWindow() {
     if (note::Global::windowsId() > 0) noteWindowHost().closeWindow(note::Global::windowsId());
 }
 
-void NoteController::_clearCache() {
-    // The catalog's controllers are built afresh for each note; the catalog has none yet.
-}
+void NoteController::_clearCache() { neighbours_.catalog->clear(); }
 
 void NoteController::onClose() {
     try {

@@ -1,11 +1,15 @@
 #include "plugin_note/activity/controllers/note_page_show_controller.h"
 
 #include "activity/controllers/total_page_refresh.h"
+#include "plugin_note/domain/utils/link_hit_test.h"
 #include "plugin_note/injection.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
+#include "lib_base/translation.h"
+#include "lib_base/ui/loading_overlay.h"
+#include "lib_base/ui/toast_util.h"
 
 #include <QPointer>
 
@@ -21,11 +25,16 @@ constexpr int mainNavigatorId = 0;
 
 NotePageShowController::NotePageShowController(std::shared_ptr<note::NoteRepository> notes,
                                                std::shared_ptr<note::DBRepository> database)
+    : NotePageShowController(notes, std::move(database), NoteNeighbours::standard(notes)) {}
+
+NotePageShowController::NotePageShowController(std::shared_ptr<note::NoteRepository> notes,
+                                               std::shared_ptr<note::DBRepository> database, NoteNeighbours neighbours)
     : windowState_(NoteWindowState::get()),
       currentPageState_(CurrentPageState::get()),
       noteState_(NoteState::get()),
       turnPageUseCase_(std::make_shared<note::TurnPageUseCase>(notes, std::move(database))),
-      totalPageNumUseCase_(std::make_shared<note::GetNoteTotalPageNumUseCase>(std::move(notes))) {}
+      totalPageNumUseCase_(std::make_shared<note::GetNoteTotalPageNumUseCase>(std::move(notes))),
+      neighbours_(std::move(neighbours)) {}
 
 std::shared_ptr<NotePageShowController> NotePageShowController::get() {
     auto& registry = DependencyRegistry::instance();
@@ -58,6 +67,19 @@ QCoro::Task<> NotePageShowController::jumpPage(int pageNum) {
         windowState_->pageSize = QSizeF(first->noteImage->width, first->noteImage->height);
         windowState_->setIsHorizontal(first->noteImage->height < first->noteImage->width);
     }
+    const std::shared_ptr<note::GetPageLinkInfoUseCase> links = neighbours_.pageLinks;
+    note::GetPageLinkInfoParams asked;
+    asked.notePath = noteState_->notePath;
+    asked.pageNum = response.pageNum;
+    QList<note::LinkEntity> linkList;
+    try {
+        linkList = co_await links->call(std::move(asked));
+    } catch (const std::exception& error) {
+        ALog(QStringLiteral("links of page %1 not loaded: %2").arg(response.pageNum).arg(QString::fromUtf8(error.what())),
+             ALogMode::error);
+    }
+    if (!self) co_return;
+    currentPageState_->linkList = std::move(linkList);
     noteState_->setCurrentPageNum(response.pageNum);
     noteState_->setTotalPageNum(response.totalPageNum);
     currentPageState_->currentLayerId = response.currentLayerId;
@@ -113,6 +135,59 @@ void NotePageShowController::onAndroidPageScale(double factor) {
 void NotePageShowController::resetNoteSize() {
     windowState_->resetNoteSize();
     emit changed();
+}
+
+QCoro::Task<> NotePageShowController::onPageContentClick(QPointF windowPosition) {
+    QPointer<NotePageShowController> self(this);
+    note::ClickLinkParams params;
+    params.linkList = currentPageState_->linkList;
+    params.pageRect = windowState_->pageRect();
+    params.clickPosition = _getLocalPosition(windowPosition);
+    params.ratio = windowState_->scaleRatio();
+    params.fileId = noteState_->fileId;
+    params.notePath = noteState_->notePath;
+    auto& indicator = ui::LoadingIndicator::instance();
+    indicator.show(iw::tr(QStringLiteral("txt_loading")), ui::LoadingMask::Dark);
+    const std::shared_ptr<note::ClickLinkUseCase> useCase = neighbours_.clickLink;
+    std::optional<note::Result<note::ClickLinkResponse>> result;
+    try {
+        result = co_await useCase->call(std::move(params));
+    } catch (const std::exception& error) {
+        ALog(QStringLiteral("link click failed: %1").arg(QString::fromUtf8(error.what())), ALogMode::error);
+    }
+    indicator.dismiss();
+    if (!self) co_return;
+    if (!result) {
+        // An error of the lookup of the target note (not a missing target).
+        ui::toast_util::showError(iw::tr(QStringLiteral("txt_open_failed")));
+        co_return;
+    }
+    if (result->isFailure()) {
+        ui::toast_util::showError(result->failureRef().message());
+        co_return;
+    }
+    const note::ClickLinkResponse response = result->takeValue();
+    if (!response.isClick) co_return;
+    if (response.type == 0 && response.fileId == noteState_->fileId) {
+        co_await jumpPage(response.destPageNum);
+        co_return;
+    }
+    if (response.type != 0 && response.type != 1) co_return;
+    // Another note: at the link's page for a page link, at its own page for a note link.
+    NoteController::OpenArguments target;
+    target.notePath = response.linkFilePath;
+    if (response.type == 0) target.pageNum = response.destPageNum;
+    const std::shared_ptr<NoteController> note = NoteController::get();
+    co_await note->openNote(std::move(target));
+}
+
+bool NotePageShowController::isClickRegion(QPointF windowPosition) const {
+    return _isClickLinkRegion(_getLocalPosition(windowPosition));
+}
+
+bool NotePageShowController::_isClickLinkRegion(QPointF viewPosition) const {
+    const QPointF point = note::pagePoint(viewPosition, windowState_->pageRect(), windowState_->scaleRatio());
+    return note::linkAt(currentPageState_->linkList, point) != nullptr;
 }
 
 QPointF NotePageShowController::_getLocalPosition(QPointF windowPosition) const {

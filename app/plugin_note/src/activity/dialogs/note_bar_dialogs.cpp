@@ -1,6 +1,7 @@
 #include "plugin_note/activity/dialogs/note_bar_dialogs.h"
 
 #include "plugin_note/activity/dialogs/stand_in_dialog.h"
+#include "plugin_note/activity/states/note_state.h"
 
 #include "lib_base/ui/dialog_presenter.h"
 
@@ -10,6 +11,14 @@ namespace {
 // The dialogs are made before the awaits: GCC 12 mishandles braced lists inside coroutines.
 StandInDialog* standIn(const QString& name, const QVariantMap& values = QVariantMap()) {
     return new StandInDialog(name, values);
+}
+
+// The note's languages by code, the current one marked with "*".
+QVariantMap languagesOf(const QList<note::LangEntity>& languages) {
+    QVariantList codes;
+    for (const note::LangEntity& language : languages)
+        codes.append(language.isCurrent ? language.lang + QLatin1Char('*') : language.lang);
+    return {{QStringLiteral("languages"), codes}};
 }
 
 QVariantMap pagesOf(const QList<int>& pages) {
@@ -26,7 +35,7 @@ public:
         co_return std::nullopt;
     }
     QCoro::Task<> showSelectLangDialog(QWidget* context) override {
-        StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"));
+        StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"), languagesOf(NoteState::get()->langList()));
         co_await ui::showDialog(context, dialog, ui::Dismissible::Yes);
     }
     QCoro::Task<> showExportDialog(QWidget* context, QList<int> pages) override {

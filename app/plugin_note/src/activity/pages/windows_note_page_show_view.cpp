@@ -2,19 +2,36 @@
 
 #include "plugin_note/activity/pages/note_page_painter.h"
 
+#include "core/clock.h"
 #include "lib_base/guarded_context.h"
 
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <chrono>
+#include <cmath>
+
 namespace iw::plugin_note {
+
+namespace {
+
+// A press and release closer than these in time and distance make a click.
+constexpr std::int64_t clickMilliseconds = 200;
+constexpr double clickPixels = 5;
+
+std::int64_t nowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(clock().now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 WindowsNotePageShowView::WindowsNotePageShowView(std::shared_ptr<NotePageShowController> controller, QWidget* parent)
     : QWidget(parent), controller_(std::move(controller)) {
     setObjectName(QStringLiteral("notePageView"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
+    setMouseTracking(true);
     connect(controller_.get(), &NotePageShowController::changed, this, qOverload<>(&QWidget::update));
     const auto& window = NoteWindowState::get();
     connect(window.get(), &NoteWindowState::pageXChanged, this, qOverload<>(&QWidget::update));
@@ -58,13 +75,41 @@ void WindowsNotePageShowView::wheelEvent(QWheelEvent* event) {
 
 void WindowsNotePageShowView::mousePressEvent(QMouseEvent* event) {
     lastDrag_ = event->position();
+    downPosition_ = event->position();
+    downTime_ = nowMilliseconds();
     setFocus(Qt::MouseFocusReason);
 }
 
 void WindowsNotePageShowView::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::NoButton) return;
+    if (event->buttons() == Qt::NoButton) {
+        setOverLink(controller_->isClickRegion(windowPosition(event->position())));
+        return;
+    }
     controller_->onPageMove(event->position() - lastDrag_);
     lastDrag_ = event->position();
+}
+
+void WindowsNotePageShowView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF moved = event->position() - downPosition_;
+    const bool near = std::hypot(moved.x(), moved.y()) < clickPixels;
+    if (near && nowMilliseconds() - downTime_ < clickMilliseconds) {
+        startDetached(controller_->onPageContentClick(windowPosition(event->position())));
+    }
+}
+
+void WindowsNotePageShowView::leaveEvent(QEvent* event) {
+    setOverLink(false);
+    QWidget::leaveEvent(event);
+}
+
+QPointF WindowsNotePageShowView::windowPosition(QPointF viewPosition) const {
+    return viewPosition + QPointF(0, noteBarHeight + NoteWindowState::get()->statusBarHeight);
+}
+
+void WindowsNotePageShowView::setOverLink(bool over) {
+    if (over == isOverLink_) return;
+    isOverLink_ = over;
+    setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 bool WindowsNotePageShowView::event(QEvent* event) {

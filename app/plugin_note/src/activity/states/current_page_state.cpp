@@ -20,6 +20,7 @@ const note::LayerImageData* CurrentPageState::firstPageImage() const {
 void CurrentPageState::dispose() {
     layerImageList->clear();
     layerList.clear();
+    linkList.clear();
 }
 
 }  // namespace iw::plugin_note

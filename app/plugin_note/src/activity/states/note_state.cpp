@@ -28,6 +28,11 @@ void NoteState::setTotalPageNum(int total) {
     emit pageNumbersChanged();
 }
 
+void NoteState::setLangList(QList<note::LangEntity> list) {
+    langList_ = std::move(list);
+    emit langListChanged();
+}
+
 void NoteState::updateNoteBaseInfo(const note::BaseNoteInfo& info) {
     setTotalPageNum(info.totalPageNum);
     setCurrentPageNum(info.currentPageNum);

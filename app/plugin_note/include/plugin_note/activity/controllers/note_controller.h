@@ -2,8 +2,11 @@
 // The controller of a note window's page: reads the route's parameters, opens the note behind
 // the loading indicator (20 s time-out), fills the window's states, shows a tips dialog on a
 // failure or the time-out (whose confirmation leaves the route and ends a secondary window),
-// takes the window's size into the window state and cleans up when the route closes.
+// takes the window's size into the window state and cleans up when the route closes. After an
+// open it loads the recognition languages and the page's links; either failing is logged and
+// the note shows all the same (no links, the languages as they were).
 
+#include <plugin_note/activity/controllers/note_neighbours.h>
 #include <plugin_note/activity/states/current_page_state.h>
 #include <plugin_note/activity/states/note_state.h>
 #include <plugin_note/activity/states/note_window_state.h>
@@ -27,7 +30,9 @@ inline constexpr int noteBarHeight = 48;
 class NoteController : public QObject, public Lifecycle {
     Q_OBJECT
 public:
+    // Over the window's own neighbours.
     explicit NoteController(std::shared_ptr<note::NoteRepository> notes);
+    NoteController(std::shared_ptr<note::NoteRepository> notes, NoteNeighbours neighbours);
 
     // The registered controller, else a new one over the window's data layer, registered with
     // the current route.
@@ -47,6 +52,10 @@ public:
     };
     // Completes once the open's result was handled (a failure dialog is not awaited).
     QCoro::Task<> openNote(OpenArguments arguments);
+
+    // Loads the recognition resources into the folder (absent or empty: nothing) and, once they
+    // are, replaces the note's languages by those installed.
+    QCoro::Task<> loadLang(std::optional<QString> myscriptPath);
 
     // The page view's area: the window less the note bar and both insets.
     void setWidowsSize(QSize window, int topInset = 0, int bottomInset = 0);
@@ -68,7 +77,8 @@ signals:
     void updated();
 
 private:
-    void applyOpened(note::OpenNoteResponse response);
+    void applyOpened(note::OpenNoteResponse response, QList<note::LinkEntity> links);
+    QCoro::Task<QList<note::LinkEntity>> linksOrNone(QString notePath, int pageNum);
     void showTipsThenLeave(const QString& text);
     void _closeWindow();
     void _clearCache();
@@ -78,6 +88,7 @@ private:
     std::shared_ptr<NoteWindowState> windowState_;
     std::shared_ptr<note::NoteRepository> notes_;
     std::shared_ptr<note::OpenNoteUseCase> openNoteUseCase_;
+    NoteNeighbours neighbours_;
     routing::RouteSettings route_;
     QPointer<QWidget> page_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // The controller of a note window's page view: turning and jumping pages (through the page
-// cache), moving the page when it is larger than the view, zooming by wheel and pinch, and
-// turning window positions into page-view positions.
+// cache), moving the page when it is larger than the view, zooming by wheel and pinch,
+// following a click on a link of the page, and turning window positions into page-view
+// positions.
 
 #include <plugin_note/activity/controllers/note_controller.h>
+#include <plugin_note/activity/controllers/note_neighbours.h>
 #include <plugin_note/domain/db_repository.h>
 #include <plugin_note/domain/usecases/note_info_usecases.h>
 #include <plugin_note/domain/usecases/turn_page_usecase.h>
@@ -16,7 +18,10 @@ namespace iw::plugin_note {
 class NotePageShowController : public QObject, public Lifecycle {
     Q_OBJECT
 public:
+    // Over the window's own neighbours.
     NotePageShowController(std::shared_ptr<note::NoteRepository> notes, std::shared_ptr<note::DBRepository> database);
+    NotePageShowController(std::shared_ptr<note::NoteRepository> notes, std::shared_ptr<note::DBRepository> database,
+                           NoteNeighbours neighbours);
 
     // The registered controller, else a new one over the window's data layer.
     static std::shared_ptr<NotePageShowController> get();
@@ -38,7 +43,16 @@ public:
     void onAndroidPageScale(double factor);
     void resetNoteSize();
 
-    // Window coordinates to page-view coordinates: below the note bar and the top inset.
+    // A click at a window position: behind the loading indicator, asks the click use case
+    // what it hit; a page of this note is jumped to, another note is opened (at the link's
+    // page for a page link), a failure shows its message in an error toast.
+    QCoro::Task<> onPageContentClick(QPointF windowPosition);
+    // True when the window position lies on a link of the page.
+    bool isClickRegion(QPointF windowPosition) const;
+    bool _isClickLinkRegion(QPointF viewPosition) const;
+
+    // Window coordinates to page-view coordinates: below the note bar and the top inset (the
+    // bottom inset lies below the view and moves nothing).
     QPointF _getLocalPosition(QPointF windowPosition) const;
 
 signals:
@@ -51,6 +65,7 @@ private:
     std::shared_ptr<NoteState> noteState_;
     std::shared_ptr<note::TurnPageUseCase> turnPageUseCase_;
     std::shared_ptr<note::GetNoteTotalPageNumUseCase> totalPageNumUseCase_;
+    NoteNeighbours neighbours_;
 };
 
 }  // namespace iw::plugin_note

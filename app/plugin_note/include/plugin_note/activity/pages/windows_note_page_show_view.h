@@ -1,7 +1,9 @@
 #pragma once
 // The page view of a note window: the current page at the window state's rectangle on grey,
 // Left and Right turning pages (alone, not repeated), Control + wheel and pinch zooming, the
-// wheel and a drag moving a page larger than the view.
+// wheel and a drag moving a page larger than the view. A press and release less than 200 ms
+// and 5 px apart is a click on the page (a link is followed); the pointing hand shows while
+// the pointer is over a link.
 
 #include <plugin_note/activity/controllers/note_page_show_controller.h>
 #include <plugin_note/activity/pages/key_tracker.h>
@@ -18,6 +20,8 @@ public:
     // The keys held in this window; the main page hands its key events here too.
     KeyTracker& keys() { return keys_; }
 
+    bool isOverLink() const { return isOverLink_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -26,12 +30,21 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // The view lies below the note bar and the window's top inset.
+    QPointF windowPosition(QPointF viewPosition) const;
+    void setOverLink(bool over);
+
     std::shared_ptr<NotePageShowController> controller_;
     KeyTracker keys_;
     QPointF lastDrag_;
+    QPointF downPosition_;
+    std::int64_t downTime_ = 0;  // ms since the epoch, on iw::clock()
+    bool isOverLink_ = false;
 };
 
 }  // namespace iw::plugin_note

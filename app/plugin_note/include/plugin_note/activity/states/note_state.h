@@ -4,7 +4,9 @@
 // it outlives every controller and keeps its values until the next open.
 
 #include <plugin_note/domain/entities/base_note_info.h>
+#include <plugin_note/domain/entities/lang_entity.h>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -29,6 +31,9 @@ public:
     void setCurrentPageNum(int page);
     int totalPageNum() const { return totalPageNum_; }
     void setTotalPageNum(int total);
+    // The recognition languages offered for the note.
+    const QList<note::LangEntity>& langList() const { return langList_; }
+    void setLangList(QList<note::LangEntity> list);
 
     void updateNoteBaseInfo(const note::BaseNoteInfo& info);
     // Empties the name and the file id; the other fields keep their values.
@@ -37,11 +42,13 @@ public:
 signals:
     void noteNameChanged(const QString& name);
     void pageNumbersChanged();
+    void langListChanged();
 
 private:
     QString noteName_;
     int currentPageNum_ = 0;
     int totalPageNum_ = 0;
+    QList<note::LangEntity> langList_;
 };
 
 }  // namespace iw::plugin_note

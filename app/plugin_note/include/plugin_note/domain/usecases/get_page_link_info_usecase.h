@@ -3,6 +3,7 @@
 // the digest links numbered on from them, then the external links. An error of the external
 // links drops only them; other errors reach the caller.
 
+#include <plugin_note/domain/entities/link_entity.h>
 #include <plugin_note/domain/usecases/base/usecase.h>
 
 #include <QList>
