@@ -29,12 +29,20 @@ public:
         if (!process_.waitForFinished(10000)) process_.kill();
         process_.waitForFinished(5000);
     }
-    // The next answer line ("" when none came within 90 s).
+    // The next answer line ("" when none came within 90 s); the library's own lines are skipped.
     QString answer() {
+        static const QByteArray tag("iw-driver: ");
         const QDeadlineTimer bound(std::chrono::seconds(90));
-        while (!process_.canReadLine() && !bound.hasExpired() && process_.state() != QProcess::NotRunning)
+        while (!bound.hasExpired()) {
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                const qsizetype at = line.indexOf(tag);
+                if (at >= 0) return QString::fromUtf8(line.mid(at + tag.size()));
+            }
+            if (process_.state() == QProcess::NotRunning) break;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return process_.canReadLine() ? QString::fromUtf8(process_.readLine()).trimmed() : QString();
+        }
+        return {};
     }
     QString run(const QString& command) {
         process_.write(command.toUtf8() + '\n');
@@ -104,7 +112,7 @@ protected:
         QString list;
         while ((list = process.run(QStringLiteral("list"))) != expected && !bound.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
-        EXPECT_EQ(list, expected);
+        EXPECT_EQ(list.toStdString(), expected.toStdString());
     }
     // Lets the windows work for a while (notices that must change nothing).
     static void pause(int ms) {
@@ -148,12 +156,12 @@ TEST_F(PagesBetweenWindowsTest, CutCopyAndPasteBetweenTwoNoteWindows) {
     const QString cutTransfer = QString::fromStdString(payload["transferId"].get<std::string>());
 
     ASSERT_EQ(b->run(QStringLiteral("paste 0")), QStringLiteral("ok"));
-    waitForList(*a, QStringLiteral("ok pages 1 2 3 4 5 6 selected "));
+    waitForList(*a, QStringLiteral("ok pages 1 2 3 4 5 6 selected"));
     EXPECT_EQ(pageIds(noteB), (QStringList{"A2", "A3", "B1", "B2", "B3", "B4"}));
     EXPECT_EQ(render(noteB, 1), handwriting2) << "A's handwriting";
     EXPECT_EQ(render(noteB, 2), handwriting3);
     EXPECT_EQ(pageIds(noteA), (QStringList{"A1", "A4", "A5", "A6", "A7", "A8"}));
-    EXPECT_EQ(b->run(QStringLiteral("list")), QStringLiteral("ok pages 1 2 3 4 5 6 selected "));
+    EXPECT_EQ(b->run(QStringLiteral("list")).toStdString(), "ok pages 1 2 3 4 5 6 selected");
 
     // The same cut again: its pages are no longer there.
     const QByteArray bAfterCut = bytesOf(noteB);
@@ -165,7 +173,7 @@ TEST_F(PagesBetweenWindowsTest, CutCopyAndPasteBetweenTwoNoteWindows) {
     ASSERT_EQ(a->run(QStringLiteral("select 1 2")), QStringLiteral("ok"));
     ASSERT_EQ(a->run(QStringLiteral("copy")), QStringLiteral("ok"));
     ASSERT_EQ(b->run(QStringLiteral("paste 6")), QStringLiteral("ok"));
-    waitForList(*a, QStringLiteral("ok pages 1 2 3 4 5 6 selected "));
+    waitForList(*a, QStringLiteral("ok pages 1 2 3 4 5 6 selected"));
     EXPECT_EQ(bytesOf(noteA), aBeforeCopy);
     const QStringList bIds = pageIds(noteB);
     ASSERT_EQ(bIds.size(), 8);
@@ -195,7 +203,7 @@ TEST_F(PagesBetweenWindowsTest, CutCopyAndPasteBetweenTwoNoteWindows) {
     host.invokeMethod(1, QStringLiteral("notifyOtherWinNoteRefresh"), QJsonArray{pendingCut});
     pause(2000);
     EXPECT_EQ(bytesOf(noteA), aBefore);
-    EXPECT_EQ(a->run(QStringLiteral("list")), QStringLiteral("ok pages 1 2 3 4 5 6 selected 2"));
+    EXPECT_EQ(a->run(QStringLiteral("list")).toStdString(), "ok pages 1 2 3 4 5 6 selected 2");
 
     // A payload naming a file that is no existing note leaves B as it was.
     json::Json forged = payload;

@@ -1,6 +1,7 @@
 // A test driver: one note window (its page list screen) run as the secondary window <id> of
 // the multi-window host on the note <path>, driven by lines on stdin. Every command answers
-// one line on stdout beginning "ok" (or "error"):
+// one line on stdout beginning "iw-driver: ok" (or "iw-driver: error"; the library writes lines
+// of its own there):
 //   select <page>...   only these pages selected
 //   cut | copy         the page menu's entry on the selected pages, once the clipboard holds it
 //   paste <index>      the paste menu opened at that list index (the gap before the page, or
@@ -19,7 +20,9 @@
 #include <plugin_note/external/drag_ext.h>
 #include <plugin_note/injection.h>
 
+#include <lib_base/dependency_registry.h>
 #include <lib_base/guarded_context.h>
+#include <lib_base/routing/route_entry.h>
 #include <lib_base/ui/loading_overlay.h>
 #include <multi_window/multi_window_host.h>
 #include <native_library/thread_library.h>
@@ -43,12 +46,12 @@ namespace iw::plugin_note {
 namespace {
 
 void answer(const QString& line) {
-    std::cout << line.toStdString() << std::endl;
+    std::cout << "\niw-driver: " << line.toStdString() << std::endl;
 }
 
-// Runs the event loop until done, for at most 60 s.
-bool waitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer bound(std::chrono::seconds(60));
+// Runs the event loop until done, for at most the bound.
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const QDeadlineTimer bound(limit);
     while (!done() && !bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
@@ -89,6 +92,8 @@ public:
             }
             answer(QStringLiteral("ok pages %1 selected %2").arg(numbers(pages), numbers(selected)));
         } else if (command == QLatin1String("clipboard")) {
+            // Another window's clipboard change reaches this one through the X server.
+            waitFor([] { return WindowsNotePageController::get()->clipboardOffersPages(); }, std::chrono::seconds(5));
             const QMimeData* item = QApplication::clipboard()->mimeData();
             QString format;
             if (item && item->hasFormat(note::pageMoveFormat)) format = note::pageMoveFormat;
@@ -128,6 +133,8 @@ private:
     }
 
     void paste(int index) {
+        // As a user's paste comes after the clipboard told this window of its change.
+        waitFor([this] { return controller_->clipboardOffersPages(); }, std::chrono::seconds(5));
         const std::shared_ptr<note::PageList>& list = controller_->pageList();
         if (index < list->size()) {
             const QRect cell = view_->grid()->cellRect(index);
@@ -164,13 +171,12 @@ private:
     WindowsNotePageView* view_;
 };
 
-QCoro::Task<> start(int windowId, QString notePath, std::function<void(bool)> ready) {
+// The note route as the file browser opens it in a secondary window.
+QCoro::Task<> start(int windowId, QString notePath) {
     co_await note::injection::init();
-    note::Global::setWindowsId(windowId);
-    NoteController::OpenArguments arguments;
-    arguments.notePath = notePath;
-    co_await NoteController::get()->openNote(std::move(arguments));
-    ready(NoteController::get()->noteState()->notePath == notePath);
+    const routing::QueryPairs query{{QStringLiteral("notePath"), notePath},
+                                    {QStringLiteral("windowsId"), QString::number(windowId)}};
+    NoteController::get()->setRoute(routing::parseRoute(routing::routeWithQuery(QStringLiteral("/noteMainView"), query)));
 }
 
 }  // namespace
@@ -188,13 +194,12 @@ int main(int argc, char** argv) {
     iw::setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
     iw::multi_window::MultiWindowHost::instance().start(windowId);
 
-    bool opened = false;
-    bool done = false;
-    iw::startDetached(start(windowId, notePath, [&](bool ok) {
-        opened = ok;
-        done = true;
-    }));
-    waitFor([&] { return done; });
+    iw::startDetached(start(windowId, notePath));
+    const bool opened = waitFor([&] {
+        return iw::DependencyRegistry::instance().isRegistered<NoteController>() &&
+               NoteController::get()->noteState()->notePath == notePath &&
+               !iw::ui::LoadingIndicator::instance().isShowing();
+    });
     if (!opened) {
         answer(QStringLiteral("error open"));
         return 1;
