@@ -14,6 +14,7 @@
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
+#include "services/sync_task_mediator_service.h"
 #include "service_register.h"
 #include "services/text_codec_bridge.h"
 #include "stand_ins/home_stand_ins.h"
@@ -50,7 +51,7 @@ StartupServices StartupServices::standard() {
         return std::make_unique<UpgradeStartup>(std::make_shared<updater::FeedReadingUpdater>(BuildPackageInfo().version()));
     };
     services.noteViewerRegistry = make<IStartupService, NoteViewerRegistry>();
-    services.syncTaskMediator = make<IStartupService, SyncTaskMediatorStandIn>();
+    services.syncTaskMediator = make<IStartupService, SyncTaskMediatorService>();
     services.routeTables = make<IRouteTables, RouteTables>();
     services.windowChannel = [] { return std::make_unique<WindowChannelHandler>(standardFileOpener()); };
     services.application = [] { return std::make_unique<MyApp>(&standardHomeNeighbours); };

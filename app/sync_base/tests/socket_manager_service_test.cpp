@@ -1,6 +1,6 @@
 // When the push socket runs: one timeline per row on the fake clock, with a recording client.
 
-#include "fake_push_socket_client.h"
+#include "test_support/fake_push_socket_client.h"
 
 #include "sync_base/core/socket_manager_service.h"
 
@@ -14,6 +14,8 @@
 
 namespace iw::sync_base::test {
 namespace {
+
+using iw::test::FakePushSocketClient;
 
 using namespace std::chrono_literals;
 
@@ -84,7 +86,7 @@ TEST_F(SocketServiceTest, ASignedInStartConnectsAtTwoSecondsAndTheSettingSwitche
 TEST_F(SocketServiceTest, TheBackgroundStopsTheSocketSixtySecondsLaterUnlessRestoredOrFlagged) {
     token = std::nullopt;
     startService();
-    EXPECT_TRUE(after(3s).isEmpty()) << "no token: nothing, no connect";
+    EXPECT_EQ(after(3s), QStringList{"stop"}) << "no token: the decision stops the client, no connect";
     token = QStringLiteral("t");
     connected();
 
@@ -98,8 +100,9 @@ TEST_F(SocketServiceTest, TheBackgroundStopsTheSocketSixtySecondsLaterUnlessRest
     EXPECT_EQ(after(2s), QStringList{"stop"});
     client.setStateQuietly(0);
 
+    client.calls.clear();
     service->onWindowEvent(QStringLiteral("show"));
-    EXPECT_EQ(client.calls.value(0), QStringLiteral("connect"));
+    EXPECT_EQ(client.calls, QStringList{"connect"});
     connected();
     service->onWindowMinimize();
     after(50s);

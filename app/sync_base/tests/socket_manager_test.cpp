@@ -1,6 +1,6 @@
 // The per-event adapter of the push socket: envelopes, state relays and listener changes.
 
-#include "fake_push_socket_client.h"
+#include "test_support/fake_push_socket_client.h"
 
 #include "sync_base/core/socket_manager.h"
 
@@ -9,6 +9,8 @@
 
 namespace iw::sync_base::test {
 namespace {
+
+using iw::test::FakePushSocketClient;
 
 using nlohmann::ordered_json;
 

@@ -1,7 +1,7 @@
 // The generic sync engine with fake handlers and a fake push socket: when changes become
 // tasks, when full syncs start, the queue's order and clearing, and the statuses it publishes.
 
-#include "fake_push_socket_client.h"
+#include "test_support/fake_push_socket_client.h"
 
 #include "sync_base/sync/engine/sync_engine.h"
 
@@ -14,6 +14,8 @@
 
 namespace iw::sync_base::test {
 namespace {
+
+using iw::test::FakePushSocketClient;
 
 using nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -64,6 +66,7 @@ public:
                                                : QString::fromStdString(event->entityId.get<std::string>());
         if (name == QLatin1String("\"unknown\"")) return nullptr;
         auto task = std::make_shared<RecordingTask>(log_, name, TaskPriority::normal, name == QLatin1String("bad"));
+        if (holdTasks) task->hold();
         tasks.push_back(task);
         return task;
     }
@@ -73,6 +76,7 @@ public:
     std::shared_ptr<RecordingTask> lastFull;
     std::vector<std::shared_ptr<RecordingTask>> tasks;
     bool holdFull = false;
+    bool holdTasks = false;
     bool failFull = false;
     int disposed = 0;
 
@@ -137,6 +141,7 @@ TEST_F(SyncEngineTest, ChangesBecomeTasksOnlyWhileConnectedAndAfterAGoodFullSync
     change("b");
     settle();
     EXPECT_EQ(log.ran, QStringList{"full"});
+    full->holdFull = false;
     full->lastFull->release();
     settle();
     EXPECT_EQ(log.ran, (QStringList{"full", "b"})) << "a change during the full sync runs after it";
@@ -181,11 +186,10 @@ TEST_F(SyncEngineTest, AFullSyncAskedWhileOneRunsAnswersFalseAndDroppedTasksHear
 TEST_F(SyncEngineTest, AFullSyncAskedForDuringARunningTaskRunsAfterItAndCompletesTrue) {
     connect();
     notes->tasks.clear();
+    notes->holdTasks = true;
     change("slow");
-    QCoreApplication::processEvents();
-    ASSERT_EQ(notes->tasks.size(), 1u);
-    notes->tasks[0]->hold();
     settle();
+    ASSERT_EQ(notes->tasks.size(), 1u);
     bool done = false;
     bool answer = false;
     startDetached(awaitFullSync(*engine, done, answer));

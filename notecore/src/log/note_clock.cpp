@@ -14,14 +14,18 @@ public:
     void sleepFor(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
 };
 
-SystemNoteClock systemClock;
+// Never destroyed: a library thread still logging while the process exits must find it whole.
+NoteClock& systemClock() {
+    static NoteClock* const clock = new SystemNoteClock;
+    return *clock;
+}
 std::atomic<NoteClock*> installedClock{nullptr};
 
 }  // namespace
 
 NoteClock& noteClock() {
     NoteClock* installed = installedClock.load();
-    return installed ? *installed : systemClock;
+    return installed ? *installed : systemClock();
 }
 
 void setNoteClock(NoteClock* replacement) { installedClock.store(replacement); }

@@ -6,6 +6,8 @@
 #include "new_sync/auto_sync_wake.h"
 #include "navigation/navigator_ids.h"
 #include "services/cloud_bind_status_query.h"
+#include "sync/file_sync_status_service.h"
+#include "sync/push_socket_service.h"
 #include "sync/sync_overlay_bridge.h"
 #include "util/unlogin_data_util.h"
 
@@ -13,15 +15,6 @@
 
 namespace iw::shell {
 namespace {
-
-class SocketManagerServiceStandIn final : public SocketManagerService {
-public:
-    void start() override {}
-    void stop() override {}
-    void switchAutoSync() override {}
-    void onUserFileActivity() override {}
-    void stopClient() override {}
-};
 
 class SyncManagerStandIn final : public SyncManager {
 public:
@@ -114,13 +107,6 @@ public:
 
 }  // namespace
 
-void SyncStatusServiceStandIn::showSocketStatus(SocketStatus status, const QString& message,
-                                                std::optional<SyncErrorState> newState) {
-    text_ = message.isEmpty() ? std::nullopt : std::optional<QString>(message);
-    error_ = std::move(newState);
-    emit socketStatusChanged(status);
-}
-
 QCoro::Task<> KnowledgeSyncManagerStandIn::reinitialize() {
     dispose();
     init();
@@ -158,8 +144,8 @@ ShellCallbackNeighbours standardShellCallbackNeighbours() {
 
 HomeNeighbours standardHomeNeighbours() {
     return HomeNeighbours{
-        .syncStatusService = [] { return std::make_shared<SyncStatusServiceStandIn>(); },
-        .socketManagerService = [] { return std::make_shared<SocketManagerServiceStandIn>(); },
+        .syncStatusService = [] { return std::make_shared<FileSyncStatusService>(processSyncManager()); },
+        .socketManagerService = [] { return std::make_shared<PushSocketService>(); },
         .installWakeHandler = [](std::function<void()> handler) { file_sync::registerAutoSyncWakeHandler(std::move(handler)); },
         .syncManager = processSyncManager(),
         .knowledgeSync = processKnowledgeSync(),

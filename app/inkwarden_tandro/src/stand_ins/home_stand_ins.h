@@ -14,18 +14,6 @@ std::shared_ptr<FileOpener> standardFileOpener();
 // The shell's callbacks over the same process-wide services as the home controller.
 ShellCallbackNeighbours standardShellCallbackNeighbours();
 
-class SyncStatusServiceStandIn final : public SyncStatusService {
-public:
-    std::optional<QString> lastStatusText() const override { return text_; }
-    std::optional<SyncErrorState> errorState() const override { return error_; }
-    void showSocketStatus(SocketStatus status, const QString& message, std::optional<SyncErrorState> newState) override;
-    QCoro::Task<> startAllSync() override { co_return; }
-
-private:
-    std::optional<QString> text_;
-    std::optional<SyncErrorState> error_;
-};
-
 class KnowledgeSyncManagerStandIn final : public KnowledgeSyncManager {
 public:
     bool isInitialized() const override { return initialized_; }

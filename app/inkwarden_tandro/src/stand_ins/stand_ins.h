@@ -12,11 +12,6 @@ public:
     QCoro::Task<> start() override { co_return; }
 };
 
-class SyncTaskMediatorStandIn final : public IStartupService {
-public:
-    QCoro::Task<> start() override;
-};
-
 class NothingToInstallStandIn final : public IInstaller {
 public:
     void install() override {}

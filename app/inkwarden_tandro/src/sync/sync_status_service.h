@@ -3,6 +3,7 @@
 // (SocketStatus), the last status text and the last error state; it announces statuses and
 // starts a full sync. The service is registered by the home controller. UI thread only.
 
+#include "lib_base/dependency_registry.h"
 #include "lib_base/socket_status.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ struct SyncErrorState {
     std::optional<QString> webUrl;
 };
 
-class SyncStatusService : public QObject {
+// A registry entry: registration starts its life (onInit), removal ends it.
+class SyncStatusService : public QObject, public Lifecycle {
     Q_OBJECT
 public:
     using QObject::QObject;

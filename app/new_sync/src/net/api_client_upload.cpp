@@ -11,6 +11,7 @@
 #include "lib_base/translation.h"
 #include "new_sync/file_manager/file_manager.h"
 #include "new_sync/net/cloud_path_mapping.h"
+#include "new_sync/net/private_cloud.h"
 #include "new_sync/net/socket_status_sink.h"
 #include "new_sync/utils/md5_text.h"
 #include "new_sync/utils/sync_errors.h"
@@ -166,6 +167,11 @@ QCoro::Task<> ApiClient::_uploadFile(UploadFileApplyEntity answer, QString copy,
                       required(answer.accessKeyId, "accessKeyId"), required(answer.accessKeySecret, "accessKeySecret"),
                       required(answer.innerName, "innerName"), copy, listedToken(), serverDate, std::move(progress));
         response = co_await std::move(sending);
+    } else if (apiServer == privateCloudKind) {
+        PrivateCloud privateCloud(*this);
+        QCoro::Task<http::HttpResponse> sending =
+            privateCloud.uploadFile(required(answer.fullUploadUrl, "fullUploadUrl"), copy, fileName, std::move(progress));
+        response = co_await std::move(sending);
     } else {
         throw SyncException(ErrorCode::UPDATE_SYSTEM);
     }
@@ -174,8 +180,7 @@ QCoro::Task<> ApiClient::_uploadFile(UploadFileApplyEntity answer, QString copy,
 }
 
 // fileName names the file to a private cloud's transfer.
-QCoro::Task<std::optional<QString>> ApiClient::uploadFileWithSeperate(UploadFileApplyEntity answer, QString copy,
-                                                                      [[maybe_unused]] QString fileName,
+QCoro::Task<std::optional<QString>> ApiClient::uploadFileWithSeperate(UploadFileApplyEntity answer, QString copy, QString fileName,
                                                                       QString resumeKey, QString fileServer, QString apiServer,
                                                                       std::optional<QString> serverDate,
                                                                       http::ProgressCallback progress) {
@@ -189,6 +194,13 @@ QCoro::Task<std::optional<QString>> ApiClient::uploadFileWithSeperate(UploadFile
     if (apiServer == ossKind) {
         QCoro::Task<std::optional<QString>> sending = _ossUploadMultipart(answer, copy, resumeKey, serverDate, std::move(progress));
         co_return co_await std::move(sending);
+    }
+    if (apiServer == privateCloudKind) {
+        PrivateCloud privateCloud(*this);
+        QCoro::Task<QString> sending = privateCloud.uploadMultiFileResume(_getUploadSize(fileServer), required(answer.partUploadUrl, "partUploadUrl"),
+                                                                          copy, fileName, listedToken(), resumeKey, std::move(progress));
+        const QString uploadId = co_await std::move(sending);
+        co_return uploadId;
     }
     throw SyncException(ErrorCode::UPDATE_SYSTEM);
 }

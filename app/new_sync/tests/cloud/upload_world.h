@@ -1,8 +1,8 @@
 #pragma once
 // The world of the upload tests: the cloud drive world signed in, files written into the sync
 // folder by record path, the upload call with its progress collected, and the stores the fake
-// cloud names: the object-storage test store (OSS, on the test's loop) and, where Node.js
-// allows, the real S3-compatible peer behind the recording relay.
+// cloud names: the object-storage test store (OSS, on the test's loop), where Node.js allows
+// the real S3-compatible peer behind the recording relay, and the fake cloud as a private cloud.
 
 #include "cloud_fixture.h"
 #include "lib_base/key_value_store.h"
@@ -74,6 +74,13 @@ public:
             model.upload.s3 = {relay->origin(), S3TestAccount::bucket, S3TestAccount::accessKeyId, S3TestAccount::secret};
         });
         return true;
+    }
+
+    // A private cloud: the client signed in to the fake cloud itself, whose applications name
+    // its form and chunk addresses.
+    void usePrivateCloud() {
+        runTask(auth->setLastLoginUrl(cloud.baseUrl()).wait());
+        cloud.withModel([](CloudModel& model) { model.upload.privateCloud = true; });
     }
 
     // Writes the file at the record path ("Note\a.bin") and returns its disk path.

@@ -1,5 +1,5 @@
 // The file sync's upload calls over the drive model: the application (answering for an
-// S3-compatible or an OSS store, as UploadModel says), the signature of one S3 request, and the
+// S3-compatible or an OSS store, or a private cloud, as UploadModel says), the signature of one S3 request, and the
 // finish, which turns the application into a drive entry.
 
 #include "s3_signature.h"
@@ -57,6 +57,10 @@ ScriptedResponse apply(const RouteRequest& request, CloudModel& model) {
     fields["endpoint"] = settings.oss.endpoint;
     fields["accessKeyId"] = settings.oss.accessKeyId;
     fields["accessKeySecret"] = settings.oss.accessKeySecret;
+    if (settings.privateCloud) {
+        const Json addresses = privateCloudUploadUrls(application.objectPath);
+        for (const auto& [name, address] : addresses.items()) fields[name] = address;
+    }
     ScriptedResponse answer = wire::flat(fields);
     answer.headers.emplace("Date", httpDateNow());
     return answer;
@@ -79,13 +83,24 @@ ScriptedResponse s3Auth(const RouteRequest& request, CloudModel& model) {
 
 ScriptedResponse finish(const RouteRequest& request, CloudModel& model) {
     const std::string innerName = text(request.body, "innerName");
-    const auto application = std::find_if(model.uploads.begin(), model.uploads.end(), [&](const UploadApplication& a) {
+    auto application = std::find_if(model.uploads.begin(), model.uploads.end(), [&](const UploadApplication& a) {
         return !innerName.empty() && (a.innerName == innerName || a.objectPath == innerName);
     });
+    // A private cloud's chunked upload is named by the client's upload id.
+    if (application == model.uploads.end() && model.chunkedUploads.count(innerName) && model.objects.count(innerName)) {
+        application = std::find_if(model.uploads.begin(), model.uploads.end(),
+                                   [&](const UploadApplication& a) { return a.fileName == model.chunkedUploads[innerName].fileName; });
+    }
     if (application == model.uploads.end()) return wire::refused("E0320", "No such upload.");
     const DriveEntry* folder = model.entryAt(folderIn(request.body));
     if (!folder || !folder->isFolder) return wire::refused("E0321", "No such folder.");
-    DriveEntry& entry = model.addEntry(folder->id, text(request.body, "fileName"), false);
+    // A file of the same name in the folder takes the new content and keeps its id.
+    const std::string fileName = text(request.body, "fileName");
+    const auto same = std::find_if(model.entries.begin(), model.entries.end(), [&](const DriveEntry& e) {
+        return e.directoryId == folder->id && e.fileName == fileName && !e.isFolder;
+    });
+    DriveEntry& entry = same != model.entries.end() ? *same : model.addEntry(folder->id, fileName, false);
+    entry.updateTime += 1000;
     model.objects.erase(entry.objectKey);
     entry.objectKey = innerName;
     entry.md5 = text(request.body, "content_hash");

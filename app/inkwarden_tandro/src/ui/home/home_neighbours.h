@@ -2,6 +2,7 @@
 // The services the home controller works with that other packages own. Each is an interface;
 // start-up chooses stand-ins until their packages are built, and tests hand in fakes.
 
+#include "lib_base/dependency_registry.h"
 #include "sync/knowledge_sync.h"
 #include "sync/sync_status_service.h"
 
@@ -17,10 +18,10 @@ namespace iw::shell {
 
 class SyncOverlayBridge;
 
-// The push socket's service: its stopped flag and the automatic-sync decision.
-class SocketManagerService {
+// The push socket's service: its stopped flag and the automatic-sync decision. Registration
+// starts its life (onInit), removal ends it (onClose).
+class SocketManagerService : public Lifecycle {
 public:
-    virtual ~SocketManagerService() = default;
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void switchAutoSync() = 0;

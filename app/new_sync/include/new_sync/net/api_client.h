@@ -93,12 +93,13 @@ public:
     // folder without a leading "/".
     QCoro::Task<UploadFileFinishEntity> newFile(QString fileName, QString folder, qint64 size, QString file,
                                                 QString contentHash, http::ProgressCallback progress);
-    // The single transfer by transfer kind ("1" S3-compatible, "0" OSS); status 200 or a
+    // The single transfer by transfer kind ("1" S3-compatible, "0" OSS, "private_cloud" one form
+    // to the answer's fullUploadUrl); status 200 or a
     // SyncHttpException with the status and the file name.
     QCoro::Task<> _uploadFile(UploadFileApplyEntity answer, QString copy, QString fileName, qint64 size, QString apiServer,
                               std::optional<QString> serverDate, http::ProgressCallback progress);
-    // The multipart transfer by transfer kind; the object name to finish with, or none (then the
-    // answer's innerName).
+    // The multipart transfer by transfer kind; the object name to finish with (a private cloud's
+    // upload id), or none (then the answer's innerName).
     QCoro::Task<std::optional<QString>> uploadFileWithSeperate(UploadFileApplyEntity answer, QString copy, QString fileName,
                                                                QString resumeKey, QString fileServer, QString apiServer,
                                                                std::optional<QString> serverDate,

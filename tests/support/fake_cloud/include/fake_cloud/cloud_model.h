@@ -72,6 +72,14 @@ struct DownloadKnobs {
     std::optional<std::string> contentHash{};  // the download answer names this hash instead
 };
 
+// A chunked upload to a private cloud: the chunks received so far by number, joined into
+// objects[upload id] once all totalChunks of them are there.
+struct ChunkedUpload {
+    std::int64_t totalChunks = 0;
+    std::string fileName;
+    std::map<std::int64_t, std::string> chunks;
+};
+
 struct CloudModel {
     std::string origin;  // "http://127.0.0.1:<port>", for addresses in answers
 
@@ -95,6 +103,11 @@ struct CloudModel {
     bool fullPathDisplay = false;
     std::vector<std::string> syncMarks;  // "start", "end:Y", "end:N" in arrival order
     DownloadKnobs download;
+
+    // Private cloud: chunked uploads by upload id, and a knob that answers the next n form or
+    // chunk requests 400 "FILE_UPLOAD_FAILED" (an upload address the server no longer takes).
+    std::map<std::string, ChunkedUpload> chunkedUploads;
+    int uploadUrlExpiries = 0;
 
     std::int64_t baseTime = 1709629621000;  // every time stamp, in ms since the epoch
     std::int64_t nextId = 1001;

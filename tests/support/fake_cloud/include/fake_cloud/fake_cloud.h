@@ -65,6 +65,11 @@ RouteSet fileSyncRoutes();
 RouteSet downloadRoutes();
 // The file sync's uploads: application, S3 signatures and finish (see docs/fake-cloud.md).
 RouteSet uploadRoutes();
+// A private cloud's form and chunk upload routes (see docs/fake-cloud.md).
+RouteSet privateCloudRoutes();
+// The private-cloud addresses of an upload application, under a host only the server knows:
+// {"fullUploadUrl": <form upload of innerName>, "partUploadUrl": <chunk upload>}.
+Json privateCloudUploadUrls(const std::string& innerName);
 
 struct Fault {
     std::optional<int> status{};        // answer with this status (and the body below, or {})

@@ -39,6 +39,8 @@ struct UploadModel {
     // The apply answer's "fileServer" (left out when empty) and "apiServer".
     std::string fileServer = "1";
     std::string apiServer = "1";
+    // A private cloud: the answer also names its form and chunk addresses (privateCloudUploadUrls).
+    bool privateCloud = false;
     S3StoreSettings s3;
     OssStoreSettings oss;
     std::vector<S3Signing> signings;

@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-namespace iw::sync_base::test {
+namespace iw::test {
 
-class FakePushSocketClient : public PushSocketClient {
+class FakePushSocketClient : public sync_base::PushSocketClient {
 public:
     int state() const override { return state_; }
     bool isConnected() const override { return state_ == 2; }
@@ -49,4 +49,4 @@ private:
     Broadcast<int> states_;
 };
 
-}  // namespace iw::sync_base::test
+}  // namespace iw::test

@@ -1,0 +1,52 @@
+#pragma once
+// The engine tests' fixture: a SyncWorld per test and short forms of what the rows check.
+
+#include "sync_world/sync_world.h"
+#include "test_support/qt_printers.h"
+#include "test_support/run_task.h"
+
+#include "new_sync/db/file_sync_info_dao.h"
+#include "new_sync/msg/message_mediator.h"
+
+#include <gtest/gtest.h>
+
+namespace iw::file_sync::test {
+
+using iw::test::SyncWorld;
+using iw::test::TreeSnapshot;
+using S = SyncRunnableStatus;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { world = std::make_unique<SyncWorld>(); }
+    void TearDown() override {
+        if (world) {
+            EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
+        }
+        world.reset();
+    }
+
+    // Both sides hold exactly the tree.
+    void expectBothSides(const TreeSnapshot& tree) {
+        EXPECT_EQ(world->local().snapshot(), tree);
+        EXPECT_EQ(world->cloud().snapshot(), tree);
+    }
+    // The requests that change the cloud, as "method path".
+    QStringList mutatingRequests() {
+        QStringList found;
+        for (const auto& request : world->fakeCloud().requests()) {
+            const QString path = QString::fromStdString(request.path);
+            for (const char* verb : {"create_folder", "move", "copy", "delete", "upload", "/store/"}) {
+                if (path.contains(QLatin1String(verb))) found << QString::fromStdString(request.method) + QLatin1Char(' ') + path;
+            }
+        }
+        return found;
+    }
+
+    std::unique_ptr<SyncWorld> world;
+    const std::vector<S> ranWell{S::auto_running, S::auto_success};
+};
+
+inline const QByteArray folder = QByteArrayLiteral("<folder>");
+
+}  // namespace iw::file_sync::test
