@@ -49,13 +49,16 @@ const BenchNote& note() {
     return made;
 }
 
-// Every page once, page p by thread p mod threads; false when any page did not render.
+// Every page once, each thread taking the next page no thread has taken, as a preloading pool
+// hands them out; false when any page did not render. A fixed share per thread would make the
+// time that of the slowest thread, on a shared machine the one the scheduler set aside.
 bool renderAllPages(int threads) {
     std::atomic<bool> rendered{true};
+    std::atomic<int> nextPage{1};
     std::vector<std::thread> workers;
     for (int index = 0; index < threads; ++index)
-        workers.emplace_back([&, index] {
-            for (int page = index + 1; page <= kPages; page += threads) {
+        workers.emplace_back([&] {
+            for (int page = nextPage++; page <= kPages; page = nextPage++) {
                 const CNoteImage image = loadNotePageBitmapForPC(note().path.c_str(), page, 1.0f);
                 if (!image.pixel) rendered = false;
                 freeCNoteImage(image);
