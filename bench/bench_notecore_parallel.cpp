@@ -1,11 +1,12 @@
 // The note viewer's page preloading: the pages of a 200-page handwritten note (three
 // handwritten layers over a lined background a page) rendered with loadNotePageBitmapForPC by
-// eight threads, each its own share of the pages, against one thread rendering the same pages,
-// in the same run. Target: eight threads at least 5x as fast (on a machine with 8 cores or more).
-// OpenCV is set to one thread, so each caller uses one core and the figure is the library's
-// own scaling; both sides start fresh threads for every iteration. The repetitions of both run
-// interleaved and the speed-up is of each side's fastest, so other work on the machine does
-// not fall on one side alone.
+// eight threads, each taking the next page not yet taken, against one thread rendering the same
+// pages, in the same run. Target: eight threads at least 5x as fast (on a machine with 8 cores
+// or more). Both sides set OpenCV to one thread, so each caller uses one core (no OpenCV workers
+// help the one thread or crowd the eight) and the figure is the library's own scaling; both
+// sides start fresh threads for every iteration. The repetitions of both run interleaved and
+// the speed-up is of each side's fastest, so other work on the machine does not fall on one
+// side alone; the load average is printed beside it.
 
 #include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
