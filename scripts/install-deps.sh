@@ -33,8 +33,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # libFuzzer targets of the note library, built with clang (the fuzz preset)
   clang-16 libclang-rt-16-dev
-  # Programs the tests call
-  openssl sqlcipher sqlite3 unzip tzdata xvfb
+  # Programs the tests and benchmarks call
+  openssl sqlcipher sqlite3 unzip tzdata xvfb curl
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests
   mupdf-tools
   # The independent check of every PDF the engine writes
@@ -55,9 +55,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Real protocol peers for the tests (npm packages pinned in tests/peers/package-lock.json).
-# A Node.js already on PATH serves; otherwise Debian's nodejs and npm are installed.
+# A Node.js already on PATH serves; otherwise Debian's nodejs and npm are installed. npm ci
+# runs again whenever the lock changed since the last install (its hash is kept in
+# node_modules).
 peers="$(cd "$(dirname "$0")/.." && pwd)/tests/peers"
-if [ ! -d "$peers/node_modules" ]; then
+stamp="$peers/node_modules/.package-lock.sha256"
+lock_hash="$(sha256sum "$peers/package-lock.json" | cut -d' ' -f1)"
+if [ ! -d "$peers/node_modules" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$lock_hash" ]; then
   if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
     as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
@@ -65,4 +69,5 @@ if [ ! -d "$peers/node_modules" ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends nodejs npm
   fi
   (cd "$peers" && npm ci --no-audit --no-fund)
+  echo "$lock_hash" > "$stamp"
 fi

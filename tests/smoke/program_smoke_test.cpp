@@ -3,13 +3,18 @@
 #include "lib_base/app_config.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/key_value_store.h"
+#include "multi_window/multi_window_host.h"
+#include "note_fixture/paged_note.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 
 #include <QDate>
 #include <QDir>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -176,6 +181,43 @@ TEST(ProgramSmoke, AFailedStartUpExitsWithAFailureStatus) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(file.readAll().contains("main init FAILED before/during startup: ")) << name;
     }
+}
+
+// A secondary window shows the note of its JSON and ends with status 0 when another window
+// (this test, window 0 of the same user) closes it.
+TEST(ProgramSmoke, ASecondaryWindowOpensItsNoteAndEndsWhenAnotherWindowClosesIt) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString folder = data.path() + QStringLiteral("/My Notes");
+    const QString note = folder + QStringLiteral("/a&b=c#d%e?f é.note");
+    QDir().mkpath(folder);
+    iw::test::PagedNotePlan plan;
+    plan.pages.resize(3);
+    iw::test::buildPagedNote(plan).file.writeFile(note.toStdString());
+    const QJsonObject window{{QStringLiteral("business"), QStringLiteral("file_open")},
+                             {QStringLiteral("path"), note},
+                             {QStringLiteral("noteRootPath"), folder}};
+    QProcess program;
+    startProgram(program, data,
+                 {QStringLiteral("multi_window"), QStringLiteral("2"),
+                  QString::fromUtf8(QJsonDocument(window).toJson(QJsonDocument::Compact))});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto logged = [&](const char* text) {
+        QFile file(logFileOf(data));
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+    };
+    const bool opened = iw::test::waitUntil(
+        [&] { return logged("note opened: page 1 of 3") || program.state() != QProcess::Running; }, std::chrono::seconds(60));
+    ASSERT_TRUE(opened && program.state() == QProcess::Running) << "the note did not open";
+
+    iw::multi_window::MultiWindowHost::instance().closeWindow(2);
+    const bool ended = iw::test::waitUntil([&] { return program.state() == QProcess::NotRunning; }, std::chrono::seconds(30));
+    if (!ended) program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(ended) << "still running after the close";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(logged("window 2 asked to close by window 0"));
 }
 
 TEST(ProgramSmoke, WithoutItsTextCodecLibraryStartUpStopsBeforeAnyWindow) {

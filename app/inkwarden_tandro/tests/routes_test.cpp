@@ -209,6 +209,10 @@ TEST(NavigatorTest, PagesBelowTheShellPushByIdAndCloseTheirOwnRoute) {
     QWidget stranger;
     routing::closePage(&stranger, true);
     EXPECT_EQ(nested.currentRoute(), QStringLiteral("/a")) << "a page no navigator shows closes nothing";
+    QCoro::Task<QVariant> pushed = routing::pushRouteForResult(kNestedNavigatorId, QStringLiteral("/c"));
+    EXPECT_EQ(nested.currentRoute(), QStringLiteral("/c"));
+    routing::closePage(nested.currentPage(), 7);
+    EXPECT_EQ(test::runTask(std::move(pushed)), QVariant(7)) << "the pusher gets the value the route left with";
     routing::installPageNavigation({});
 }
 

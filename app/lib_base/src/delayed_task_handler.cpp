@@ -7,7 +7,7 @@ namespace iw {
 void Handler::postDelay(std::function<void()> callback) {
     const std::uint64_t token = nextToken_++;
     messages_.emplace(token, Message{});
-    clock().singleShot(delay, this, [this, token, callback = std::move(callback)] {
+    clock().singleShot(delay_, this, [this, token, callback = std::move(callback)] {
         if (messages_.erase(token) > 0) callback();
     });
 }

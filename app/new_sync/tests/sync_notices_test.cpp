@@ -3,7 +3,7 @@
 #include "sync_fixture.h"
 
 #include "new_sync/sync_notices.h"
-#include "notices/link_toast_card.h"
+#include "sync_base/utils/link_toast_card.h"
 
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/interface_locale.h"
@@ -19,6 +19,8 @@ using namespace std::chrono_literals;
 
 namespace iw::file_sync::test {
 namespace {
+
+using sync_base::LinkToastCard;
 
 class SyncNoticesTest : public SyncTest {
 protected:

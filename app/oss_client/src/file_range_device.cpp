@@ -1,4 +1,4 @@
-#include "file_range_device.h"
+#include "oss_client/file_range_device.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "oss_client/oss_client.h"
 
-#include "file_range_device.h"
+#include "oss_client/file_range_device.h"
 #include "lib_base/guarded_context.h"
 #include "store_xml.h"
 #include "oss_client/mime_types.h"

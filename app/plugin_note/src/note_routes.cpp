@@ -1,6 +1,9 @@
 #include "plugin_note/note_routes.h"
 
 #include "plugin_note/activity/pages/note_main_page.h"
+#ifdef IW_DEVELOPER_PAGES
+#include "plugin_note/activity/pages/test_page.h"
+#endif
 
 namespace iw::plugin_note {
 
@@ -17,7 +20,7 @@ routing::RouteTable notePages() {
     };
 #ifdef IW_DEVELOPER_PAGES
     // The developer's test page exists only in developer builds.
-    pages.push_back(standInRoute(QStringLiteral("/testView"), QStringLiteral("TestPage")));
+    pages.push_back(routing::RouteEntry{.name = QStringLiteral("/testView"), .page = buildTestPage});
 #endif
     return pages;
 }

@@ -28,6 +28,20 @@ public:
     QCoro::Task<PageStyleModel> getPageStyleInfo(QString, int) override { co_return PageStyleModel(); }
     QCoro::Task<bool> compareStyle(QString, int, int) override { co_return false; }
     QCoro::Task<GetCoverResult> fetchFileCover(QString, int, QString, int) override { co_return GetCoverResult(); }
+    QCoro::Task<bool> syncFile(QString, QString) override { co_return false; }
+    QCoro::Task<> resetFileDirtyPages(QString) override { co_return; }
+    QCoro::Task<bool> removePage(QString, int) override { co_return false; }
+    QCoro::Task<bool> moveNotePage(QString, QString, int, int) override { co_return false; }
+    QCoro::Task<bool> copyNotePage(QString, int, QString, int) override { co_return false; }
+    QCoro::Task<bool> backupNote(QString, QString) override { co_return false; }
+    QCoro::Task<bool> operateNotePagesCrossFile(QString, int, QString, int, QList<int>) override { co_return false; }
+    QCoro::Task<QList<TitleModel>> getTitleList(QString, QString) override { co_return {}; }
+    QCoro::Task<QList<KeyWordModel>> getKeyWordList(QString) override { co_return {}; }
+    QCoro::Task<QList<PageOrienInfo>> getFiveStarList(QString) override { co_return {}; }
+    QCoro::Task<int> getPageLinkNum(QString, int) override { co_return 0; }
+    QCoro::Task<LinkModel> getLinkInfo(QString, int, int) override { co_return LinkModel(); }
+    QCoro::Task<QList<LinkModel>> getDigestLink(QString, int) override { co_return {}; }
+    QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString, int) override { co_return {}; }
 
     int cancels = 0;
 };

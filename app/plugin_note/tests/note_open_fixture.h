@@ -24,6 +24,7 @@
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace iw::note::test_open {
@@ -40,6 +41,7 @@ protected:
                                                      ++libraryCalls[operation];
                                                      if (failMd5 && operation == QLatin1String("getPageStyleMD5"))
                                                          throw IwError(QStringLiteral("md5 unreadable"));
+                                                     if (libraryCallHook) libraryCallHook(operation);
                                                  }});
         source = std::make_shared<fakes::WrappedNoteDataSource>(library);
         repository = std::make_shared<NoteRepositoryImpl>(source);
@@ -81,6 +83,8 @@ protected:
     std::shared_ptr<NoteRepositoryImpl> repository;
     QMap<QString, int> libraryCalls;
     bool failMd5 = false;  // the library's style MD5 calls fail
+    // Runs before each library call with its name; what it throws fails that call.
+    std::function<void(const QString& operation)> libraryCallHook;
 };
 
 }  // namespace iw::note::test_open

@@ -36,12 +36,14 @@ protected:
         auto& registry = DependencyRegistry::instance();
         note = registry.put(std::make_shared<NoteController>(repository));
         pageShow = registry.put(std::make_shared<NotePageShowController>(repository, std::make_shared<NoDatabase>()));
+        registry.put(std::make_shared<NoteBarController>(repository, pageShow));
         noteWindowHost().closeWindow = [this](int id) { closed.push_back(id); };
         noteWindowHost().back = [this] { ++backs; };
     }
     void TearDown() override {
         delete page;
         auto& registry = DependencyRegistry::instance();
+        registry.remove<NoteBarController>();
         registry.remove<NotePageShowController>();
         registry.remove<NoteController>();
         drain();

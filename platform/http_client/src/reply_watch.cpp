@@ -29,7 +29,9 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool ha
         connectLimit_->stop();
         sendLimit_->stop();
         receiveLimit_->stop();
+        onActivity();
     });
+    connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::onActivity);
 
     cancelSubscription_ =
         request_.cancelToken.subscribe([this] { abort(HttpErrorKind::cancel, request_.cancelToken.reason()); });
@@ -77,6 +79,19 @@ void ReplyWatch::onRequestSent() {
 void ReplyWatch::onAnswerActivity() {
     onRequestSent();
     arm(receiveLimit_.get(), request_.receiveTimeout);
+}
+
+void ReplyWatch::onActivity() {
+    if (!reader_ || readerResumeQueued_) return;
+    readerResumeQueued_ = true;
+    // Queued: never inside the reply's signal (see transfer.cpp). Dropped with the watch.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            readerResumeQueued_ = false;
+            std::exchange(reader_, {}).resume();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReplyWatch::abort(HttpErrorKind kind, const QString& message) {

@@ -2,7 +2,8 @@
 // Watches one QNetworkReply: the connect limit runs until the connection shows life, the send
 // limit between upload steps until the request is out, the receive limit between answer steps
 // until the reply ends. A limit that passes, or the cancel token, aborts the reply and records
-// why, so the caller can name the failure.
+// why, so the caller can name the failure. nextActivity() lets a body reader wait until there is
+// more to read or nothing more will come.
 
 #include "http_client/http_error.h"
 #include "http_client/http_request.h"
@@ -11,6 +12,7 @@
 #include <QNetworkReply>
 #include <QObject>
 
+#include <coroutine>
 #include <memory>
 #include <optional>
 
@@ -26,12 +28,27 @@ public:
     const std::optional<HttpErrorKind>& abortReason() const { return abortReason_; }
     const QString& abortMessage() const { return abortMessage_; }
 
+    // Awaited by a reader of a streamed body: resumes on a later loop turn, after the reply's
+    // next readyRead or finished. One reader at a time; a reply that finished raises nothing
+    // more, so the reader checks bytesAvailable and isFinished before it waits. (A queued
+    // signal awaited in a loop could be delivered twice and resume a finished wait.)
+    auto nextActivity() {
+        struct Awaiter {
+            ReplyWatch& watch;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> reader) noexcept { watch.reader_ = reader; }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{*this};
+    }
+
 private:
     void onConnected();
     void onUploadProgress(qint64 sent, qint64 total);
     void onRequestSent();
     void onAnswerActivity();
     void abort(HttpErrorKind kind, const QString& message);
+    void onActivity();
     std::unique_ptr<Timer> makeLimit(std::chrono::milliseconds limit, HttpErrorKind kind, const QString& what);
     static void arm(Timer* timer, std::chrono::milliseconds limit);
 
@@ -44,6 +61,8 @@ private:
     std::unique_ptr<Timer> sendLimit_;
     std::unique_ptr<Timer> receiveLimit_;
     int cancelSubscription_ = -1;
+    std::coroutine_handle<> reader_;
+    bool readerResumeQueued_ = false;
     std::optional<HttpErrorKind> abortReason_;
     QString abortMessage_;
 };

@@ -11,7 +11,9 @@
 #include <QNetworkRequest>
 #include <qcoro/qcorosignal.h>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace iw::http {
 namespace {
@@ -86,6 +88,91 @@ std::unique_ptr<QHttpMultiPart> multipartBody(const MultipartFileBody& body, con
     return form;
 }
 
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// The answer as far as its head: status, reason, headers and final address, no body.
+HttpResponse headOf(const QNetworkReply& reply, const HttpRequest& request) {
+    HttpResponse head;
+    head.request = request;
+    head.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    head.statusMessage = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    head.headers = reply.rawHeaderPairs();
+    head.realUri = reply.url();
+    return head;
+}
+
+QCoro::Task<> writeToDevice(QIODevice* device, QByteArray chunk) {
+    if (device->write(chunk) != chunk.size())
+        throw IwError(QStringLiteral("The answer cannot be written: ") + device->errorString());
+    co_return;
+}
+
+// The request's own sink, or one that writes into its receive device, or none.
+BodySink sinkOf(const HttpRequest& request) {
+    if (request.receiveSink || !request.receiveDevice) return request.receiveSink;
+    BodySink sink;
+    sink.write = [device = request.receiveDevice](QByteArray chunk) { return writeToDevice(device, std::move(chunk)); };
+    return sink;
+}
+
+// What the sink took: its failure, if it failed (a task cannot carry an exception_ptr itself),
+// and the bytes handed to it.
+struct SinkOutcome {
+    std::exception_ptr failure;
+    qint64 bytes = 0;
+};
+
+// The body length the answer announced, when the bytes it delivers must come to it: not for an
+// answer without a body, nor for one that Qt decodes (its length counts the encoded bytes).
+std::optional<qint64> announcedLength(const QNetworkReply& reply, const HttpRequest& request, int status) {
+    if (request.method == QLatin1String("HEAD") || status < 200 || status == 204 || status == 304) return std::nullopt;
+    if (reply.hasRawHeader("Content-Encoding")) return std::nullopt;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) return std::nullopt;
+    return length.toLongLong();
+}
+
+// Hands the body of a 2xx answer to the sink, one awaited step at a time, until the reply has
+// finished and nothing is left to read; bytes that came before a broken connection are handed
+// on too. An error answer is left to arrive whole. Returns the sink's failure, after dropping
+// the connection.
+QCoro::Task<SinkOutcome> streamBody(QNetworkReply& reply, ReplyWatch& watch, const HttpRequest& request, const BodySink& sink) {
+    bool begun = false;
+    qint64 handed = 0;
+    while (!watch.abortReason()) {
+        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && !isSuccess(status.toInt())) {
+            reply.setReadBufferSize(0);
+        } else if (status.isValid() && (reply.bytesAvailable() > 0 || reply.isFinished())) {
+            try {
+                if (!begun) {
+                    begun = true;
+                    if (sink.begin) {
+                        const HttpResponse head = headOf(reply, request);
+                        QCoro::Task<> beginning = sink.begin(head);
+                        co_await std::move(beginning);
+                    }
+                    continue;
+                }
+                if (reply.bytesAvailable() > 0) {
+                    const qint64 most = request.receiveBufferSize > 0 ? request.receiveBufferSize : reply.bytesAvailable();
+                    QByteArray chunk = reply.read(most);
+                    handed += chunk.size();
+                    QCoro::Task<> writing = sink.write(std::move(chunk));
+                    co_await std::move(writing);
+                    continue;
+                }
+            } catch (...) {
+                reply.abort();
+                co_return SinkOutcome{std::current_exception(), handed};
+            }
+        }
+        if (reply.isFinished()) break;
+        co_await watch.nextActivity();
+    }
+    co_return SinkOutcome{nullptr, handed};
+}
+
 }  // namespace
 
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest request) {
@@ -116,23 +203,28 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     std::unique_ptr<QNetworkReply> reply(form ? network.sendCustomRequest(wire, request.method.toUtf8(), form.get())
                                               : network.sendCustomRequest(wire, request.method.toUtf8(), upload));
     ReplyWatch watch(reply.get(), request, hasBody);
-    QString writeFailure;
-    const auto drainIntoDevice = [&] {
-        if (!request.receiveDevice || !writeFailure.isEmpty()) return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status < 200 || status > 299) return;
-        const QByteArray chunk = reply->readAll();
-        if (request.receiveDevice->write(chunk) == chunk.size()) return;
-        writeFailure = QStringLiteral("The answer cannot be written: ") + request.receiveDevice->errorString();
-        reply->abort();
-    };
-    if (request.receiveDevice) QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drainIntoDevice);
-    // Resumed on the next loop turn, not inside the finished signal: a limit or a cancel raises
+    const BodySink sink = sinkOf(request);
+    SinkOutcome sunk;
+    // Resumed on a later loop turn, never inside the finished signal: a limit or a cancel raises
     // that signal from within QNetworkReply::abort(), which goes on using the reply after it,
     // and this frame deletes the reply and the watch whose timer may be firing.
-    if (!reply->isFinished()) co_await qCoro(reply.get(), &QNetworkReply::finished);
+    if (sink) {
+        reply->setReadBufferSize(request.receiveBufferSize);
+        QCoro::Task<SinkOutcome> streaming = streamBody(*reply, watch, request, sink);
+        sunk = co_await std::move(streaming);
+    } else if (!reply->isFinished()) {
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    }
 
-    if (!writeFailure.isEmpty()) throw HttpError(HttpErrorKind::unknown, request, writeFailure);
+    if (sunk.failure) {
+        try {
+            std::rethrow_exception(sunk.failure);
+        } catch (const HttpError&) {
+            throw;
+        } catch (...) {
+            throw HttpError(HttpErrorKind::unknown, request, errorText(std::current_exception()));
+        }
+    }
     if (watch.abortReason()) throw HttpError(*watch.abortReason(), request, watch.abortMessage());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw HttpError(kindOf(reply->error()), request, reply->errorString());
@@ -141,16 +233,16 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest r
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
         throw HttpError(kindOf(reply->error()), request, reply->errorString());
 
-    HttpResponse response;
-    response.request = request;
-    response.statusCode = status.toInt();
-    response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    response.headers = reply->rawHeaderPairs();
-    response.realUri = reply->url();
-    drainIntoDevice();
-    if (!writeFailure.isEmpty()) throw HttpError(HttpErrorKind::unknown, request, writeFailure);
-    const bool streamed = request.receiveDevice && response.statusCode >= 200 && response.statusCode <= 299;
-    response.data = streamed ? ResponseData(QByteArray()) : decode(reply->readAll(), request.responseType);
+    HttpResponse response = headOf(*reply, request);
+    const bool streamed = sink && isSuccess(response.statusCode);
+    const QByteArray body = streamed ? QByteArray() : reply->readAll();
+    // Qt may finish a reply whose connection closed before the announced end without an error.
+    const qint64 delivered = streamed ? sunk.bytes : body.size();
+    const std::optional<qint64> announced = announcedLength(*reply, request, response.statusCode);
+    if (announced && delivered != *announced)
+        throw HttpError(HttpErrorKind::connectionError, request,
+                        QStringLiteral("The connection ended after %1 of the %2 bytes announced.").arg(delivered).arg(*announced));
+    response.data = streamed ? ResponseData(QByteArray()) : decode(body, request.responseType);
     co_return response;
 }
 

@@ -112,6 +112,17 @@ void LoopbackHttpServer::handle(const httplib::Request& request, httplib::Respon
     if (scripted.hold) waitForRelease();
     response.status = scripted.status;
     for (const auto& [key, value] : scripted.headers) response.set_header(key, value);
+    if (scripted.chunked) {
+        const std::size_t end = std::min(scripted.cutAfter.value_or(scripted.body.size()), scripted.body.size());
+        const bool cut = end < scripted.body.size();
+        response.set_chunked_content_provider(scripted.contentType, [body = scripted.body, end, cut](std::size_t offset, httplib::DataSink& sink) {
+            if (offset < end) return sink.write(body.data() + offset, end - offset);
+            if (cut) return false;  // no last chunk: the connection closes mid-body
+            sink.done();
+            return true;
+        });
+        return;
+    }
     if (!scripted.cutAfter) {
         response.set_content(scripted.body, scripted.contentType);
         return;

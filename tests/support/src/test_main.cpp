@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,11 +33,16 @@ int main(int argc, char** argv) {
         if (!home->isValid()) return 2;
         // Temporary folders of the tests and of their death-test children live under the home,
         // which goes when the program ends.
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
             const QString path = home->path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
             setenv(variable, path.toUtf8().constData(), 1);
         }
         if (!QDir().mkpath(QString::fromUtf8(std::getenv("TMPDIR")))) return 2;
+        // The window sockets of the program's processes go here, not beside the user's own.
+        const QString runtime = QString::fromUtf8(std::getenv("XDG_RUNTIME_DIR"));
+        if (!QDir().mkpath(runtime) ||
+            !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return 2;
     }
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -3,6 +3,7 @@
 #include "app/app_locale.h"
 #include "app/initial_route.h"
 #include "app/light_theme.h"
+#include "app/window_host.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/easy_toast_overlay.h"
@@ -49,6 +50,7 @@ void MyApp::runSecondary(int windowId, const QString& argumentJson) {
 }
 
 void MyApp::startWindow() {
+    startWindowHost(windowId_);
     if (homeNeighbours_) {
         HomePage::setControllerRegistration([neighbours = homeNeighbours_] {
             DependencyRegistry::instance().put(std::make_shared<HomeLogic>(neighbours()));
@@ -78,6 +80,7 @@ void MyApp::startWindow() {
     new ui::LoadingOverlay(frame);
     new ui::EasyToastOverlay(frame);
     window_ = window;
+    closeWindowOnRequest(window, windowId_.has_value());
     wm::WindowManager::instance().attach(window);
     window->show();
     QTimer::singleShot(0, window, [this] {

@@ -219,6 +219,17 @@ void Navigator::closeDialogs() {
     }
 }
 
+namespace {
+
+// The value the route leaves with; null without a route (no navigator of that id).
+QCoro::Task<QVariant> valueOf(std::shared_ptr<RouteResult> result) {
+    if (!result) co_return QVariant();
+    QVariant value = co_await result->wait();
+    co_return value;
+}
+
+}  // namespace
+
 void installNavigatorPageNavigation() {
     routing::installPageNavigation({
         .push = [](int navigatorId, const QString& name, const QVariant& arguments) {
@@ -227,6 +238,11 @@ void installNavigatorPageNavigation() {
         .close = [](QWidget* page, const QVariant& result) {
             Navigator* navigator = Navigator::of(page);
             if (navigator && navigator->currentPage() == page) navigator->back(result);
+        },
+        .pushForResult = [](int navigatorId, const QString& name, const QVariant& arguments) -> QCoro::Task<QVariant> {
+            Navigator* navigator = Navigator::withId(navigatorId);
+            if (!navigator) return valueOf(nullptr);
+            return valueOf(navigator->push(name, arguments));
         },
     });
 }

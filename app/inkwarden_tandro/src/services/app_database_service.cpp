@@ -1,6 +1,5 @@
 #include "services/app_database_service.h"
 
-#include "lib_base/app_config.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/local_paths.h"
@@ -8,7 +7,7 @@
 namespace iw::shell {
 
 db::DatabaseSettings appDatabaseSettings() {
-    return db::DatabaseSettings{AppConfig::text("database.passphrase"), [] { return util::getLocalPath(); }};
+    return db::configuredDatabaseSettings();
 }
 
 QCoro::Task<> AppDatabaseService::start() {

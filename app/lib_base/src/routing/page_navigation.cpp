@@ -10,6 +10,8 @@ PageNavigation& installed() {
     return navigation;
 }
 
+QCoro::Task<QVariant> noResult() { co_return QVariant(); }
+
 }  // namespace
 
 void installPageNavigation(PageNavigation navigation) { installed() = std::move(navigation); }
@@ -28,6 +30,14 @@ void closePage(QWidget* page, const QVariant& result) {
         return;
     }
     installed().close(page, result);
+}
+
+QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments) {
+    if (!installed().pushForResult) {
+        ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);
+        return noResult();
+    }
+    return installed().pushForResult(navigatorId, name, arguments);
 }
 
 }  // namespace iw::routing

@@ -60,20 +60,31 @@ Json orderedBody(const FileEndpoint& endpoint, const Json& body) {
 const std::array<FileEndpoint, fileEndpointCount>& fileEndpointTable() { return table; }
 const FileEndpoint& fileEndpointFor(FileApi api) { return table[static_cast<std::size_t>(api)]; }
 
+QCoro::Task<std::pair<http::HttpResponse, Json>> ApiService::postForObject(QString path, Channel channel, std::optional<Json> body,
+                                                                         http::CancelToken cancel) const {
+    http::HttpClient& client = HttpManager::_getInstance().client();
+    http::HttpRequest request = client.prepare(QStringLiteral("POST"), path);
+    if (channel) request.setHeader(QStringLiteral("channel"), *channel);
+    if (body) request.body = std::move(*body);
+    request.responseType = http::ResponseType::json;
+    request.cancelToken = cancel;
+    http::HttpResponse response = co_await client.send(std::move(request));
+    const auto* json = std::get_if<Json>(&response.data);
+    if (!json || !json->is_object()) throw FileApiAnswerError(QStringLiteral("The answer of %1 holds no JSON object").arg(path));
+    Json object = *json;
+    co_return std::pair<http::HttpResponse, Json>(std::move(response), std::move(object));
+}
+
 template <class M>
 QCoro::Task<M> ApiService::send(FileApi api, Channel channel, Json body, http::CancelToken cancel) const {
     const FileEndpoint& endpoint = fileEndpointFor(api);
-    http::HttpClient& client = HttpManager::_getInstance().client();
-    http::HttpRequest request = client.prepare(QStringLiteral("POST"), QString::fromLatin1(endpoint.path));
-    if (endpoint.channel && channel) request.setHeader(QStringLiteral("channel"), *channel);
-    if (endpoint.bodyKeys[0]) request.body = orderedBody(endpoint, body);
-    request.responseType = http::ResponseType::json;
-    request.cancelToken = cancel;
-    const http::HttpResponse response = co_await client.send(std::move(request));
-    const auto* json = std::get_if<Json>(&response.data);
-    if (!json || !json->is_object())
-        throw FileApiAnswerError(QStringLiteral("The answer of %1 holds no JSON object").arg(QString::fromLatin1(endpoint.path)));
-    co_return std::any_cast<M>(endpoint.decode(*json));
+    std::optional<Json> data;
+    if (endpoint.bodyKeys[0]) data = orderedBody(endpoint, body);
+    if (!endpoint.channel) channel.reset();
+    QCoro::Task<std::pair<http::HttpResponse, Json>> posting =
+        postForObject(QString::fromLatin1(endpoint.path), std::move(channel), std::move(data), std::move(cancel));
+    const std::pair<http::HttpResponse, Json> answer = co_await std::move(posting);
+    co_return std::any_cast<M>(endpoint.decode(answer.second));
 }
 
 QCoro::Task<ListFolderEntity> ApiService::getFileList(Channel channel, Json body, http::CancelToken cancel) const {

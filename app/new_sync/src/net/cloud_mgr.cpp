@@ -2,6 +2,7 @@
 
 #include "lib_base/alog.h"
 #include "lib_base/server_addresses.h"
+#include "net/answer_fields.h"
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/net/http_result.h"
 #include "new_sync/utils/delete_marker.h"
@@ -15,15 +16,7 @@
 namespace iw::file_sync {
 namespace {
 
-QString lastComponent(const QString& cloudPath) { return cloudPath.mid(cloudPath.lastIndexOf(QLatin1Char('/')) + 1); }
-
 bool isFileTag(const std::optional<QString>& tag) { return tag == QLatin1String("file"); }
-
-template <class T>
-const T& required(const std::optional<T>& value, const char* what) {
-    if (!value) throw FileApiAnswerError(QStringLiteral("The answer has no %1").arg(QLatin1String(what)));
-    return *value;
-}
 
 // A queried, moved or copied entry: path_display is its full cloud path.
 template <class Entry>

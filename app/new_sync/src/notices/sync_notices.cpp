@@ -1,39 +1,22 @@
 #include "new_sync/sync_notices.h"
 
-#include "notices/link_toast_card.h"
+#include "sync_base/utils/sync_toast.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/ext_string.h"
-#include "lib_base/file_open_service_factory.h"
 #include "lib_base/translation.h"
-#include "lib_base/ui/easy_float.h"
 
 #include <QDesktopServices>
 
-#include <chrono>
-
 namespace iw::file_sync {
 namespace {
-
-constexpr std::chrono::milliseconds toastDuration{4000};
 
 UrlOpener& urlOpener() {
     static UrlOpener opener;
     return opener;
 }
 
-void showLinkToast(const QString& message, const QString& linkText, std::function<void()> action) {
-    ui::EasyFloat::instance().showToast([=] { return buildCustomToast(message, linkText, action); }, toastDuration,
-                                        ui::HoverPause::On);
-}
-
-void openAdapter(const QString& route) { FileOpenServiceFactory::instance().callFunc(QStringLiteral("openAdapter"), route); }
-
 }  // namespace
-
-std::unique_ptr<QWidget> buildCustomToast(const QString& message, const QString& linkText, std::function<void()> action) {
-    return std::make_unique<LinkToastCard>(message, linkText, std::move(action));
-}
 
 void showToastWithLearnMore(const QString& message, std::function<void()> action) {
     showLinkToast(message, tr(QStringLiteral("file_explorer_sync_click_look_sync_result")), std::move(action));
@@ -42,16 +25,6 @@ void showToastWithLearnMore(const QString& message, std::function<void()> action
 void showErrorWithCloudManagement(const QString& message, const QString& address) {
     showLinkToast(message, ExtString::toPrivate(tr(QStringLiteral("file_explorer_sync_go_to_cloud_drive_management"))),
                   [address] { openCloudWebUrl(address); });
-}
-
-void showErrorWithUpdate(const QString& message) {
-    showLinkToast(message, tr(QStringLiteral("file_explorer_sync_go_to_update")),
-                  [] { openAdapter(QStringLiteral("/settings/about")); });
-}
-
-void showErrorWithFeedback(const QString& message) {
-    showLinkToast(message, tr(QStringLiteral("file_explorer_sync_contact_support")),
-                  [] { openAdapter(QStringLiteral("/feedback")); });
 }
 
 void openCloudWebUrl(const std::optional<QString>& address) {

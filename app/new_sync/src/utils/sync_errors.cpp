@@ -3,6 +3,7 @@
 #include "new_sync/utils/sync_paths.h"
 
 #include "lib_base/translation.h"
+#include "sync_base/utils/string_extension.h"
 
 #include <array>
 
@@ -77,15 +78,6 @@ QString combineString(const QString& first, const QString& second) {
     return first + u'\n' + second;
 }
 
-QString removeAbsoluteRootPath(const QString& text) {
-    const QString root = rootPath();
-    // Only a path inside the root is shortened; "/tmp/r2/x" is not below "/tmp/r".
-    if (!text.startsWith(root)) return text;
-    QString rest = text.mid(root.size());
-    if (rest.isEmpty()) return rest;
-    if (rest.front() != u'/' && rest.front() != u'\\' && !root.endsWith(u'/')) return text;
-    if (rest.front() == u'/' || rest.front() == u'\\') rest.remove(0, 1);
-    return rest;
-}
+QString removeAbsoluteRootPath(const QString& text) { return sync_base::StringExtension::removeRootPrefix(text, rootPath()); }
 
 }  // namespace iw::file_sync

@@ -7,6 +7,7 @@
 // for a wrapper that needs the thread's note context before one was created
 // (NoteContextUnsetError, before the library is called; marked "context" below).
 
+#include "note_ffi/bean/catalog_records.h"
 #include "note_ffi/bean/note_images.h"
 #include "note_ffi/bean/page_records.h"
 
@@ -63,6 +64,50 @@ void changeDrawVersion();  // draw version 1 (context)
 void stopFileUpdate();  // context
 int fetchFileRecognType(const QString& path);
 void changeRecognStatus(bool realTime);  // context
+
+// Recognition data (recognition.cpp). Pages are found by id first, then by number.
+QString fetchPageId(const QString& path, int page);
+int fetchPageRecognStatus(const QString& path, const QString& pageId, int page);  // -1 on failure
+QString fetchPageRecognText(const QString& path, const QString& pageId, int page);  // "" when none
+// "none" when the note records none; NoteNullResultError when the library gives no text.
+QString fetchFileRecognLanguage(const QString& path);
+QList<TextBox> getFilePageTextboxInfo(const QString& path, int page);
+// A stored JIIX result laid out with the page's text boxes; "" (and a log line) on any error.
+QString convertRecognizeResultWithText(const QString& jiix, const QString& path, int page);
+// The page's handwriting recognised by the thread's export engine (ink_export) and laid out;
+// "" for a page without a main layer (the engine is not started) and, with a log line, on any
+// error. The strokes and text boxes are released on every path.
+QString recognizeNoteTrails(const QString& path, int page, bool reduce, const QString& configFolder,
+                            const QString& tempFolder, const QString& packagePath, const QString& language);
+
+// Catalog, links and page lookups (catalog_links.cpp). Lists are empty when the library
+// cannot answer.
+QList<KeywordInfo> getKeywordList(const QString& path);
+QList<TitleInfo> getNoteTitleList(const QString& path);
+bool generateNoteTitlePngForPC(const QString& path, int titleNumber, const QString& pngPath);
+QList<PageOrienInfo> getFiveStars(const QString& path);
+LinkInfo getLinkInfo(const QString& path, int page, int linkNumber, int direction);  // status -1 on failure
+int getPageLinkNum(const QString& path, int page, int direction);
+QList<ExternalLinkInfo> getExternalLinkInfo(const QString& path, int page);
+int fetchPageNumPageId(const QString& path, const QString& pageId, int page);  // 0 when none (context)
+QList<ExternalLinkInfo> getExternalLinkForExport(const QString& path, const QList<int>& pages);
+QList<LinkInfo> getNoteLinkForExport(const QString& path, const QList<int>& pages);
+// NoteNullResultError when the library gives no text (a file it cannot open).
+QString loadHighlightinfo(const QString& path);
+bool checkIfNeedGenerateHorizontalMarkPage(const QString& markPath);
+
+// Page edits (page_edits.cpp). Pages count from 1.
+bool copyNotePage(const QString& sourcePath, int sourcePage, const QString& destinationPath,
+                  int destinationPage);  // context
+bool movePage(const QString& path, int fromPage, int toPage);
+bool removePage(const QString& path, int page);
+bool noteBackup(const QString& sourcePath, const QString& backupPath);
+bool syncFile(const QString& sourcePath, const QString& destinationPath);
+void resetFileDirtyPages(const QString& path);  // context
+// operation: 1 the pages move (ids kept), 0 they are copied (new ids) (context).
+bool operateNotePagesCrossFile(const QString& sourcePath, const QList<int>& sourcePages,
+                               const QString& destinationPath, int destinationPage, const QString& firstText,
+                               const QString& secondText, int operation);
 
 // A page's recognised JIIX text merged with its text boxes into lines of plain text, for the
 // note's creating device (getFileCreateDevice). Throws RecognitionLayoutError.

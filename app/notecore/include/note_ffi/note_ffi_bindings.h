@@ -85,10 +85,77 @@ public:
     std::int32_t fetchFileRecognType(const char* path) { return call(fetchFileRecognType_, path); }
     void changeRecognStatus(bool flag) { call(changeRecognStatus_, flag, context()); }
 
+    // Recognition data.
+    char* fetchPageId(const char* path, std::int32_t page) { return call(fetchPageId_, path, page); }
+    std::int32_t fetchPageRecognStatus(const char* path, const char* pageId, std::int32_t page) {
+        return call(fetchPageRecognStatus_, path, pageId, page);
+    }
+    char* fetchPageRecognText(const char* path, const char* pageId, std::int32_t page) {
+        return call(fetchPageRecognText_, path, pageId, page);
+    }
+    char* fetchFileRecognLanguage(const char* path) { return call(fetchFileRecognLanguage_, path); }
+    TextBoxList getFilePageTextboxInfo(const char* path, std::int32_t page) {
+        return call(getFilePageTextboxInfo_, path, page);
+    }
+    bool IsNeedDrawTitleShadow(const char* path, std::int32_t page) { return call(IsNeedDrawTitleShadow_, path, page); }
+    GetTrailsList getRecognDataPointerEventWithFile(const char* path, std::int32_t page, bool reduce) {
+        return call(getRecognDataPointerEventWithFile_, path, page, reduce);
+    }
+
+    // Catalog, links and page lookups.
+    CKeywordList loadNoteKeywordList(const char* path) { return call(loadNoteKeywordList_, path); }
+    TitleList loadNoteTitleList(const char* path) { return call(loadNoteTitleList_, path); }
+    bool generateNoteTitlePngForPC(const char* path, std::int32_t number, const char* pngPath) {
+        return call(generateNoteTitlePngForPC_, path, number, pngPath);
+    }
+    PageOriInfoList searchFiveStars(const char* path) { return call(searchFiveStars_, path); }
+    CLinkInfo loadPageLinkInfo(const char* path, std::int32_t page, std::int32_t number, std::int32_t direction) {
+        return call(loadPageLinkInfo_, path, page, number, direction);
+    }
+    std::int32_t fetchPageLinkNum(const char* path, std::int32_t page, std::int32_t direction) {
+        return call(fetchPageLinkNum_, path, page, direction);
+    }
+    ExternalLinkList getExternalLinkInfo(const char* path, std::int32_t page) {
+        return call(getExternalLinkInfo_, path, page);
+    }
+    std::int32_t fetchPagenumByPageid(const char* path, const char* pageId, std::int32_t page) {
+        return call(fetchPagenumByPageid_, path, pageId, page, context());
+    }
+    ExternalLinkList getExternalLinkInfoForExport(const char* path, IntArray pages) {
+        return call(getExternalLinkInfoForExport_, path, pages);
+    }
+    LinkeList loadNoteLinkOListForExport(const char* path, const std::int32_t* pages, std::int32_t count) {
+        return call(loadNoteLinkOListForExport_, path, pages, count);
+    }
+    char* loadHighlightinfo(const char* path) { return call(loadHighlightinfo_, path); }
+    bool checkIfNeedGenerateHorizontalMarkPage(const char* markPath) {
+        return call(checkIfNeedGenerateHorizontalMarkPage_, markPath);
+    }
+
+    // Page edits. The library's copy takes no context, yet it edits with the thread's note
+    // state: callers check for one first.
+    bool copyNotePage(const char* source, std::int32_t page, const char* destination, std::int32_t destinationPage) {
+        return call(copyNotePage_, source, page, destination, destinationPage);
+    }
+    bool movePage(const char* path, std::int32_t from, std::int32_t to) { return call(movePage_, path, from, to); }
+    bool removePage(const char* path, std::int32_t page) { return call(removePage_, path, page); }
+    bool generateBackupfileBySrcfile(const char* source, const char* backup) {
+        return call(generateBackupfileBySrcfile_, source, backup);
+    }
+    bool syncFile(const char* source, const char* destination) { return call(syncFile_, source, destination); }
+    void resetFileDirtyPages(const char* path) { call(resetFileDirtyPages_, path, context()); }
+    bool operateNotePagesCrossFile(const char* source, IntArray pages, const char* destination, std::int32_t page,
+                                   const char* firstText, const char* secondText, std::int32_t operation) {
+        return call(operateNotePagesCrossFile_, source, pages, destination, page, firstText, secondText, operation,
+                    context());
+    }
+
     // The release exports, looked up before the call whose result they release, so that a
     // library without them leaks nothing.
     decltype(&::freeCNoteImage) freeCNoteImage() { return freeCNoteImage_.resolve(library_); }
     decltype(&::freeCNoteImageList) freeCNoteImageList() { return freeCNoteImageList_.resolve(library_); }
+    decltype(&::freeTextBoxInfoList) freeTextBoxInfoList() { return freeTextBoxInfoList_.resolve(library_); }
+    decltype(&::freeTrailsList) freeTrailsList() { return freeTrailsList_.resolve(library_); }
 
 private:
     NoteFFIBindings();
@@ -132,6 +199,34 @@ private:
     LibrarySymbol<decltype(&::changeRecognStatus)> changeRecognStatus_{"changeRecognStatus"};
     LibrarySymbol<decltype(&::freeCNoteImage)> freeCNoteImage_{"freeCNoteImage"};
     LibrarySymbol<decltype(&::freeCNoteImageList)> freeCNoteImageList_{"freeCNoteImageList"};
+    LibrarySymbol<decltype(&::fetchPageId)> fetchPageId_{"fetchPageId"};
+    LibrarySymbol<decltype(&::fetchPageRecognStatus)> fetchPageRecognStatus_{"fetchPageRecognStatus"};
+    LibrarySymbol<decltype(&::fetchPageRecognText)> fetchPageRecognText_{"fetchPageRecognText"};
+    LibrarySymbol<decltype(&::fetchFileRecognLanguage)> fetchFileRecognLanguage_{"fetchFileRecognLanguage"};
+    LibrarySymbol<decltype(&::getFilePageTextboxInfo)> getFilePageTextboxInfo_{"getFilePageTextboxInfo"};
+    LibrarySymbol<decltype(&::IsNeedDrawTitleShadow)> IsNeedDrawTitleShadow_{"IsNeedDrawTitleShadow"};
+    LibrarySymbol<decltype(&::getRecognDataPointerEventWithFile)> getRecognDataPointerEventWithFile_{"getRecognDataPointerEventWithFile"};
+    LibrarySymbol<decltype(&::loadNoteKeywordList)> loadNoteKeywordList_{"loadNoteKeywordList"};
+    LibrarySymbol<decltype(&::loadNoteTitleList)> loadNoteTitleList_{"loadNoteTitleList"};
+    LibrarySymbol<decltype(&::generateNoteTitlePngForPC)> generateNoteTitlePngForPC_{"generateNoteTitlePngForPC"};
+    LibrarySymbol<decltype(&::searchFiveStars)> searchFiveStars_{"searchFiveStars"};
+    LibrarySymbol<decltype(&::loadPageLinkInfo)> loadPageLinkInfo_{"loadPageLinkInfo"};
+    LibrarySymbol<decltype(&::fetchPageLinkNum)> fetchPageLinkNum_{"fetchPageLinkNum"};
+    LibrarySymbol<decltype(&::getExternalLinkInfo)> getExternalLinkInfo_{"getExternalLinkInfo"};
+    LibrarySymbol<decltype(&::fetchPagenumByPageid)> fetchPagenumByPageid_{"fetchPagenumByPageid"};
+    LibrarySymbol<decltype(&::getExternalLinkInfoForExport)> getExternalLinkInfoForExport_{"getExternalLinkInfoForExport"};
+    LibrarySymbol<decltype(&::loadNoteLinkOListForExport)> loadNoteLinkOListForExport_{"loadNoteLinkOListForExport"};
+    LibrarySymbol<decltype(&::loadHighlightinfo)> loadHighlightinfo_{"loadHighlightinfo"};
+    LibrarySymbol<decltype(&::checkIfNeedGenerateHorizontalMarkPage)> checkIfNeedGenerateHorizontalMarkPage_{"checkIfNeedGenerateHorizontalMarkPage"};
+    LibrarySymbol<decltype(&::copyNotePage)> copyNotePage_{"copyNotePage"};
+    LibrarySymbol<decltype(&::movePage)> movePage_{"movePage"};
+    LibrarySymbol<decltype(&::removePage)> removePage_{"removePage"};
+    LibrarySymbol<decltype(&::generateBackupfileBySrcfile)> generateBackupfileBySrcfile_{"generateBackupfileBySrcfile"};
+    LibrarySymbol<decltype(&::syncFile)> syncFile_{"syncFile"};
+    LibrarySymbol<decltype(&::resetFileDirtyPages)> resetFileDirtyPages_{"resetFileDirtyPages"};
+    LibrarySymbol<decltype(&::operateNotePagesCrossFile)> operateNotePagesCrossFile_{"operateNotePagesCrossFile"};
+    LibrarySymbol<decltype(&::freeTextBoxInfoList)> freeTextBoxInfoList_{"freeTextBoxInfoList"};
+    LibrarySymbol<decltype(&::freeTrailsList)> freeTrailsList_{"freeTrailsList"};
 };
 
 }  // namespace iw

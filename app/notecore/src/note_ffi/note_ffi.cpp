@@ -1,6 +1,7 @@
 #include "note_ffi/note_ffi.h"
 
 #include "c_int_array.h"
+#include "ffi_call.h"
 #include "host_api_state.h"
 #include "lib_base/alog.h"
 #include "native_ports/host_api.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr std::int32_t kMachineType = 3;
 constexpr std::int32_t kDrawVersion = 1;
 constexpr std::int32_t kCoverWidth = 240;
-
-NoteFFIBindings& bindings() { return NoteFFIBindings::current(); }
-QByteArray utf8(const QString& text) { return text.toUtf8(); }
 
 NoteLibImage toNoteLibImage(const CNoteImage& record) {
     return NoteLibImage{ImageUtils::loadImage(record), record.height, record.width};

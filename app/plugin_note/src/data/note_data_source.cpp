@@ -13,12 +13,22 @@
 #include <lib_base/guarded_context.h>
 #include <note_ffi/note_ffi.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+#include <iterator>
 
 Q_DECLARE_METATYPE(QList<iw::PageOrienInfo>)
 Q_DECLARE_METATYPE(std::optional<iw::NoteLibImage>)
 Q_DECLARE_METATYPE(std::optional<QList<iw::NoteLibImage>>)
 Q_DECLARE_METATYPE(iw::GetCoverResult)
+Q_DECLARE_METATYPE(QList<iw::TitleInfo>)
+Q_DECLARE_METATYPE(QList<iw::KeywordInfo>)
+Q_DECLARE_METATYPE(QList<iw::TextBox>)
+Q_DECLARE_METATYPE(QList<iw::ExternalLinkInfo>)
+Q_DECLARE_METATYPE(iw::LinkInfo)
 
 namespace iw::note {
 namespace {
@@ -47,15 +57,23 @@ IW_NOTE_OPERATION(getUserStyle)
 IW_NOTE_OPERATION(getStyleBySystem)
 IW_NOTE_OPERATION(compareStyles)
 IW_NOTE_OPERATION(fetchFileCover)
+IW_NOTE_OPERATION(recognizeNoteTrails)
+IW_NOTE_OPERATION(syncFile)
+IW_NOTE_OPERATION(resetFileDirtyPages)
+IW_NOTE_OPERATION(removePage)
+IW_NOTE_OPERATION(movePage)
+IW_NOTE_OPERATION(copyNotePage)
+IW_NOTE_OPERATION(noteBackup)
+IW_NOTE_OPERATION(operateNotePagesCrossFile)
+IW_NOTE_OPERATION(getNoteTitleList)
+IW_NOTE_OPERATION(generateNoteTitlePngForPC)
+IW_NOTE_OPERATION(getKeywordList)
+IW_NOTE_OPERATION(getFiveStars)
+IW_NOTE_OPERATION(getPageLinkNum)
+IW_NOTE_OPERATION(getLinkInfo)
+IW_NOTE_OPERATION(getFilePageTextboxInfo)
+IW_NOTE_OPERATION(getExternalLinkInfo)
 #undef IW_NOTE_OPERATION
-
-// Handwriting recognition is not in this build's binding yet: the stand-in fails, so the data
-// source answers "" as for any failed recognition.
-QString recognitionUnavailable(const QString&, int, bool, const QString&, const QString&, const QString&,
-                               const QString&) {
-    throw IwError(QStringLiteral("handwriting recognition is not available"));
-}
-NoteOperation recognizeNoteTrails() { return operationOf<&recognitionUnavailable>(QStringLiteral("recognizeNoteTrails")); }
 }  // namespace library
 
 // The library's "unknown page" entry: a page it cannot read is listed with this code.
@@ -65,7 +83,69 @@ constexpr int largePageDevice = 5;
 constexpr QSize largePageSize{1920, 2560};
 constexpr int recognitionOn = 1;
 
+// Links are read in the outgoing direction only.
+constexpr int outgoingLinks = 0;
+// Text boxes of these kinds may quote a knowledge entry.
+constexpr int digestBoxKinds[] = {3, 4};
+
 QCoro::Task<> discard(QCoro::Task<QVariant> call) { co_await std::move(call); }
+
+LinkRect rectOf(int x, int y, int width, int height) {
+    return {double(x), double(y), double(x) + width, double(y) + height};
+}
+
+LinkModel noteLinkModel(const LinkInfo& record, int page, int number) {
+    LinkModel model;
+    LinkEntity& link = model.link;
+    link.rect = rectOf(record.x, record.y, record.width, record.height);
+    link.pageNum = page;
+    link.num = number;
+    link.index = record.pagePosition;
+    link.type = record.type;
+    link.fullText = record.fullText;
+    link.showText = record.showText;
+    link.linkTimestamp = record.linkTimestamp;
+    link.filePath = record.filePath;
+    link.fileId = record.fileId;
+    link.pageId = record.pageId;
+    link.destPageNum = record.destPageNum;
+    link.newDestPageNum = record.newDestPageNum;
+    link.inOut = 0;
+    return model;
+}
+
+QString digestText(const QJsonObject& digest, const QString& key) {
+    const QJsonValue value = digest.value(key);
+    if (value.isUndefined() || value.isNull()) return QStringLiteral("null");
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+// The knowledge entry a text box quotes, or none when it quotes none.
+std::optional<DigestData> digestOf(const TextBox& box) {
+    if (std::find(std::begin(digestBoxKinds), std::end(digestBoxKinds), box.kind) == std::end(digestBoxKinds)) return std::nullopt;
+    if (box.digestData.isEmpty() || box.digestData == QLatin1String("none")) return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(box.digestData.toUtf8());
+    if (!document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+    return DigestData{digestText(object, QStringLiteral("digest_source")), digestText(object, QStringLiteral("digest_id")),
+                      digestText(object, QStringLiteral("digest_time"))};
+}
+
+LinkModel externalLinkModel(const ExternalLinkInfo& record, const QString& fileId) {
+    LinkModel model;
+    LinkEntity& link = model.link;
+    link.rect = rectOf(record.x, record.y, record.width, record.height);
+    link.type = !record.url.isEmpty() && record.url != QLatin1String("none") ? int(LinkEntity::webAddress) : record.type;
+    link.pageNum = record.pageNum;
+    link.index = record.index;
+    link.num = 0;
+    link.inOut = 1;
+    link.filePath = record.url;
+    link.fileId = fileId;
+    link.pageId = record.destPageId;
+    link.destPageNum = record.destPageNum;
+    return model;
+}
 
 QCoro::Task<> quietly(QCoro::Task<> start) {
     try {
@@ -323,6 +403,129 @@ QCoro::Task<GetCoverResult> LibraryNoteDataSource::fetchFileCover(QString notePa
     const QVariantList args{QVariant(notePath), page, QVariant(coverFolder), height};
     const QVariant cover = co_await onLibraryThread(library::fetchFileCover(), args);
     co_return cover.value<GetCoverResult>();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::syncFile(QString notePath, QString backupPath) {
+    const QVariantList args{QVariant(notePath), QVariant(backupPath)};
+    const QVariant synced = co_await onLibraryThread(library::syncFile(), args);
+    co_return synced.toBool();
+}
+
+QCoro::Task<> LibraryNoteDataSource::resetFileDirtyPages(QString notePath) {
+    const QVariantList args{QVariant(notePath)};
+    co_await onLibraryThread(library::resetFileDirtyPages(), args);
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::removePage(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    const QVariant removed = co_await onLibraryThread(library::removePage(), args);
+    co_return removed.toBool();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::moveNotePage(QString notePath, QString backupPath, int sourcePage,
+                                                      int destinationPage) {
+    const QVariantList args{QVariant(notePath), sourcePage, destinationPage};
+    const QVariant moved = co_await onLibraryThread(library::movePage(), args);
+    if (!moved.toBool()) co_return false;
+    co_return co_await syncFile(notePath, backupPath);
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                                      int destinationPage) {
+    const QVariantList args{QVariant(sourcePath), sourcePage, QVariant(destinationPath), destinationPage};
+    const QVariant copied = co_await onLibraryThread(library::copyNotePage(), args);
+    co_return copied.toBool();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::backupNote(QString notePath, QString backupPath) {
+    FileUtils::deleteFile(backupPath);
+    const QVariantList args{QVariant(notePath), QVariant(backupPath)};
+    const QVariant written = co_await onLibraryThread(library::noteBackup(), args);
+    co_return written.toBool();
+}
+
+QCoro::Task<bool> LibraryNoteDataSource::operateNotePagesCrossFile(QString destinationPath, int destinationPage,
+                                                                   QString sourcePath, int operation,
+                                                                   QList<int> sourcePages) {
+    const QVariantList args{QVariant(sourcePath),      QVariant::fromValue(sourcePages),
+                            QVariant(destinationPath), destinationPage,
+                            QStringLiteral("none"),    QStringLiteral("0"),
+                            operation};
+    const QVariant done = co_await onLibraryThread(library::operateNotePagesCrossFile(), args);
+    co_return done.toBool();
+}
+
+QCoro::Task<QList<TitleModel>> LibraryNoteDataSource::getTitleList(QString notePath, QString pngDir) {
+    pngDir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QVariantList args{QVariant(notePath)};
+    const QList<TitleInfo> titles = (co_await onLibraryThread(library::getNoteTitleList(), args)).value<QList<TitleInfo>>();
+    QList<TitleModel> models;
+    for (const TitleInfo& title : titles) {
+        const QString name = title.imageName();
+        const QString path = pngDir + name;
+        if (!FileUtils::isFileExistsSync(path)) {
+            const QVariantList writing{QVariant(notePath), title.num, QVariant(path)};
+            if (!(co_await onLibraryThread(library::generateNoteTitlePngForPC(), writing)).toBool()) continue;
+        }
+        models.append(TitleModel{title.x, title.y, title.width, title.height, title.page, title.num, title.index,
+                                 title.pageseq, title.style, name, path});
+    }
+    co_return models;
+}
+
+QCoro::Task<QList<KeyWordModel>> LibraryNoteDataSource::getKeyWordList(QString notePath) {
+    const QVariantList args{QVariant(notePath)};
+    const QVariant answer = co_await onLibraryThread(library::getKeywordList(), args);
+    QList<KeyWordModel> models;
+    for (const KeywordInfo& keyword : answer.value<QList<KeywordInfo>>())
+        models.append(KeyWordModel{keyword.keyword, keyword.page, keyword.index});
+    co_return models;
+}
+
+QCoro::Task<QList<PageOrienInfo>> LibraryNoteDataSource::getFiveStarList(QString notePath) {
+    const QVariantList args{QVariant(notePath)};
+    const QVariant answer = co_await onLibraryThread(library::getFiveStars(), args);
+    co_return answer.value<QList<PageOrienInfo>>();
+}
+
+QCoro::Task<int> LibraryNoteDataSource::getPageLinkNum(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page, outgoingLinks};
+    const QVariant count = co_await onLibraryThread(library::getPageLinkNum(), args);
+    co_return count.toInt();
+}
+
+QCoro::Task<LinkModel> LibraryNoteDataSource::getLinkInfo(QString notePath, int page, int number) {
+    const QVariantList args{QVariant(notePath), page, number, outgoingLinks};
+    const QVariant record = co_await onLibraryThread(library::getLinkInfo(), args);
+    co_return noteLinkModel(record.value<LinkInfo>(), page, number);
+}
+
+QCoro::Task<QList<LinkModel>> LibraryNoteDataSource::getDigestLink(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    const QList<TextBox> boxes = (co_await onLibraryThread(library::getFilePageTextboxInfo(), args)).value<QList<TextBox>>();
+    QList<LinkModel> models;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const std::optional<DigestData> digest = digestOf(boxes[i]);
+        if (!digest) continue;
+        LinkModel model;
+        model.link.rect = {double(boxes[i].left), double(boxes[i].top), double(boxes[i].right), double(boxes[i].bottom)};
+        model.link.pageNum = page;
+        model.link.index = int(i);
+        model.link.num = int(i);
+        model.link.fileId = digest->digestId;
+        model.link.type = LinkEntity::knowledgeEntry;
+        models.append(model);
+    }
+    co_return models;
+}
+
+QCoro::Task<QList<LinkModel>> LibraryNoteDataSource::getExternalLinkInfo(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    const QVariant answer = co_await onLibraryThread(library::getExternalLinkInfo(), args);
+    const QString fileId = co_await fetchNoteFileId(notePath);
+    QList<LinkModel> models;
+    for (const ExternalLinkInfo& record : answer.value<QList<ExternalLinkInfo>>()) models.append(externalLinkModel(record, fileId));
+    co_return models;
 }
 
 }  // namespace iw::note

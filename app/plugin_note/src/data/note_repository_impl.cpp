@@ -50,3 +50,41 @@ QCoro::Task<CoverResultEntity> NoteRepositoryImpl::fetchFileCover(QString notePa
 }
 
 }  // namespace iw::note
+
+namespace iw::note {
+namespace {
+
+QCoro::Task<QList<LinkEntity>> entitiesOf(QList<LinkModel> models) {
+    QList<LinkEntity> entities;
+    for (const LinkModel& model : models) {
+        LinkEntity entity = co_await model.toEntity();
+        entities.append(std::move(entity));
+    }
+    co_return entities;
+}
+
+}  // namespace
+
+QCoro::Task<QList<PageOrienEntity>> NoteRepositoryImpl::getFiveStarList(QString notePath) {
+    const QList<PageOrienInfo> pages = co_await dataSource_->getFiveStarList(std::move(notePath));
+    QList<PageOrienEntity> entities;
+    for (const PageOrienInfo& page : pages) entities.append({page.page, page.orientation});
+    co_return entities;
+}
+
+QCoro::Task<LinkEntity> NoteRepositoryImpl::getLinkInfo(QString notePath, int page, int number) {
+    const LinkModel model = co_await dataSource_->getLinkInfo(std::move(notePath), page, number);
+    co_return co_await model.toEntity();
+}
+
+QCoro::Task<QList<LinkEntity>> NoteRepositoryImpl::getDigestLink(QString notePath, int page) {
+    QList<LinkModel> models = co_await dataSource_->getDigestLink(std::move(notePath), page);
+    co_return co_await entitiesOf(std::move(models));
+}
+
+QCoro::Task<QList<LinkEntity>> NoteRepositoryImpl::getExternalLinkInfo(QString notePath, int page) {
+    QList<LinkModel> models = co_await dataSource_->getExternalLinkInfo(std::move(notePath), page);
+    co_return co_await entitiesOf(std::move(models));
+}
+
+}  // namespace iw::note

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <functional>
@@ -48,6 +49,22 @@ using HttpHeaders = std::vector<std::pair<QString, QString>>;
 // Called with bytes done and bytes expected (-1 when unknown).
 using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 
+struct HttpResponse;
+
+// Takes the body of a 2xx answer as it arrives. begin (optional) gets the answer's status and
+// headers, without a body, once before the first chunk; write gets the chunks in order. The
+// client awaits each step before it reads on: meanwhile the reply keeps at most
+// HttpRequest::receiveBufferSize bytes and then stops reading from the connection, so a slow
+// sink slows the sender instead of filling memory. A step that throws ends the call and drops
+// the connection: an HttpError goes on as it is, anything else as kind unknown with its message.
+// The head passed to begin lives only until its first suspension.
+struct BodySink {
+    std::function<QCoro::Task<>(const HttpResponse& head)> begin;
+    std::function<QCoro::Task<>(QByteArray chunk)> write;
+
+    explicit operator bool() const { return static_cast<bool>(write); }
+};
+
 struct HttpRequest {
     QString method = QStringLiteral("GET");
     QString baseUrl;
@@ -62,11 +79,18 @@ struct HttpRequest {
     CancelToken cancelToken;
     ProgressCallback onSendProgress;
     ProgressCallback onReceiveProgress;
-    // When set, the body of a 2xx answer is written into this device as it arrives (so a large
-    // download never sits in memory) and the response's data is empty bytes; other answers keep
-    // their body. The device belongs to the caller, open for writing until the call ends. A
-    // failed write ends the call with an error of kind unknown.
+    // When set, the body of a 2xx answer goes to the sink as it arrives (so a large download
+    // never sits in memory) and the response's data is empty bytes; other answers keep their
+    // body. A chunk the connection delivered before it broke still reaches the sink before the
+    // call fails.
+    BodySink receiveSink;
+    // The same with a device that takes the chunks: a write that takes fewer bytes ends the call
+    // with an error of kind unknown. The device belongs to the caller, open for writing until
+    // the call ends. Used only when receiveSink is empty.
     QIODevice* receiveDevice = nullptr;
+    // The most of a streamed body that waits in memory for the sink, and the largest chunk
+    // (0: no limit).
+    qint64 receiveBufferSize = 1024 * 1024;
 
     // The full address: path when it is absolute, else baseUrl and path joined by one "/".
     QUrl uri() const;

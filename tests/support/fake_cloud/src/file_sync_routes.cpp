@@ -1,6 +1,7 @@
 // The file sync's side of the API over the drive model: listings, queries, folder creation,
-// move, copy, delete and download addresses, by cloud path and by id, and the start and end of
-// a full sync. Entries are addressed by their cloud paths (CloudModel::pathOf).
+// move, copy and delete, by cloud path and by id, and the start and end of a full sync
+// (download addresses: download_routes.cpp). Entries are addressed by their cloud paths
+// (CloudModel::pathOf).
 
 #include "wire.h"
 
@@ -157,15 +158,6 @@ ScriptedResponse remove(const RouteRequest& request, CloudModel& model) {
     return wire::flat(Json{{"equipmentNo", nullptr}, {"metadata", metadata}});
 }
 
-ScriptedResponse downloadAddress(const RouteRequest& request, CloudModel& model) {
-    const DriveEntry* entry = model.entryById(text(request.body, "id"));
-    if (!entry || entry->isFolder) return noEntry();
-    Json answer = entryVO(model, *entry);
-    answer["equipmentNo"] = nullptr;
-    answer["url"] = model.origin + "/store/" + entry->objectKey;
-    return wire::flat(answer);
-}
-
 ScriptedResponse syncStart(const RouteRequest& request, CloudModel& model) {
     model.syncMarks.push_back("start");
     return wire::flat(Json{{"equipmentNo", text(request.body, "equipmentNo")}, {"fileServer", request.user->fileServer}});
@@ -192,7 +184,6 @@ RouteSet fileSyncRoutes() {
         syncRoute("file/3/files/move_v3", move),
         syncRoute("file/3/files/copy_v3", copy),
         syncRoute("file/3/files/delete_folder_v3", remove),
-        syncRoute("file/3/files/download_v3", downloadAddress),
         syncRoute("file/2/files/synchronous/start", syncStart),
         // Also reached after sign-out with the sync's own token and a few headers only.
         syncRoute("file/2/files/synchronous/end", syncEnd, false),

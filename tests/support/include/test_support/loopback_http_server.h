@@ -52,7 +52,11 @@ struct ScriptedResponse {
     // Held: the answer waits until releaseHeld() (or the server's end) before it is sent.
     bool hold = false;
     // Cut: the headers and only this many bytes of the body go out, then the connection closes.
+    // For a ranged request the count runs from the body's first byte, not the range's.
     std::optional<std::size_t> cutAfter;
+    // Sent in chunked transfer coding, without a length. The server then leaves a request's
+    // Range alone; otherwise it cuts the body to the range and sets Content-Range itself.
+    bool chunked = false;
 };
 
 class LoopbackHttpServer {

@@ -54,6 +54,17 @@ std::string page2Strokes() {
     return plainTotalPath({textBoxRecord(fields, 1)});
 }
 
+std::string page3Strokes(const std::vector<NavTextBox>& boxes) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at < boxes.size(); ++at) {
+        std::vector<std::string> fields = kNavTextBox;
+        fields[13] = std::to_string(boxes[at].kind) + ",2,3,4.5,5.5";
+        fields[18] = boxes[at].digest;
+        records.push_back(textBoxRecord(fields, std::int32_t(at + 1)));
+    }
+    return plainTotalPath(records);
+}
+
 TextItems titleWithRect(std::string rect, std::string style) {
     TextItems title = titleItems();
     setItem(title, "TITLERECT", std::move(rect));
@@ -143,7 +154,8 @@ void writeNavNote(const std::filesystem::path& path, const NavNote& note) {
                                {"FIVESTAR", std::string(kFiveStarValue)}});
     footer.emplace_back("PAGE2", file.moduleBlock(page2));
 
-    footer.emplace_back("PAGE3", file.moduleBlock(pageItems("P3", 0, file.dataBlock(externalLinkInfoText(kNavPage3Links)))));
+    const std::int32_t page3 = note.page3TextBoxes.empty() ? 0 : file.dataBlock(page3Strokes(note.page3TextBoxes));
+    footer.emplace_back("PAGE3", file.moduleBlock(pageItems("P3", page3, file.dataBlock(externalLinkInfoText(kNavPage3Links)))));
 
     std::vector<std::string> shortLink = kNavPage1Links[0];
     shortLink.pop_back();

@@ -34,6 +34,9 @@ struct DatabaseSettings {
     std::function<QString()> syncRoot;
 };
 
+// The program's settings: the configured passphrase and the sync root of getLocalPath.
+DatabaseSettings configuredDatabaseSettings();
+
 // True once a worker reported that the user's database did not exist before it opened it; the
 // full sync sets it back. UI thread only.
 bool isNewDatabase();

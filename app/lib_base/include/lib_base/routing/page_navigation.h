@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 
@@ -16,10 +17,15 @@ struct PageNavigation {
     std::function<void(int navigatorId, const QString& name, const QVariant& arguments)> push;
     // Closes the route that shows the page, handing the result to its opener.
     std::function<void(QWidget* page, const QVariant& result)> close;
+    // Pushes the route and completes with the value it leaves with (null for none).
+    std::function<QCoro::Task<QVariant>(int navigatorId, const QString& name, const QVariant& arguments)>
+        pushForResult{};
 };
 
 void installPageNavigation(PageNavigation navigation);
 void pushRoute(int navigatorId, const QString& name, const QVariant& arguments = {});
 void closePage(QWidget* page, const QVariant& result = {});
+// Without an installation: logged, and null at once.
+QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments = {});
 
 }  // namespace iw::routing

@@ -12,6 +12,7 @@
 
 #include "http_client/http_client.h"
 #include "new_sync/net/model/file_api_models.h"
+#include "new_sync/net/model/upload_models.h"
 
 #include <any>
 #include <array>
@@ -42,6 +43,13 @@ inline constexpr std::size_t fileEndpointCount = 12;
 const std::array<FileEndpoint, fileEndpointCount>& fileEndpointTable();
 const FileEndpoint& fileEndpointFor(FileApi api);
 
+// The answer of an upload application with the response it came in (its "Date" header is the
+// server's time, which the transfers sign with).
+struct UploadApplyAnswer {
+    UploadFileApplyEntity entity;
+    http::HttpResponse response;
+};
+
 class ApiService {
 public:
     using Channel = std::optional<QString>;
@@ -60,7 +68,17 @@ public:
     QCoro::Task<SynchronizeStartEntity> synchronizeEnd(Channel channel, Json body, http::CancelToken cancel) const;
     QCoro::Task<BindStatusEntity> bindStatus(http::CancelToken cancel) const;
 
+    // The upload calls (api_service_upload.cpp), each with "channel" and the JSON body as given
+    // (the caller builds it in wire order).
+    QCoro::Task<UploadApplyAnswer> uploadFileApply(Channel channel, Json body, http::CancelToken cancel) const;
+    QCoro::Task<UploadFileFinishEntity> uploadFileFinish(Channel channel, Json body, http::CancelToken cancel) const;
+    QCoro::Task<GetS3AuthEntity> fileS3Auth(Channel channel, Json body, http::CancelToken cancel) const;
+
 private:
+    // POSTs the body (none: no body at all) to the path on the shared client and returns the
+    // response with the JSON object it holds (FileApiAnswerError when it holds none).
+    QCoro::Task<std::pair<http::HttpResponse, Json>> postForObject(QString path, Channel channel, std::optional<Json> body,
+                                                                   http::CancelToken cancel) const;
     template <class M>
     QCoro::Task<M> send(FileApi api, Channel channel, Json body, http::CancelToken cancel) const;
 };

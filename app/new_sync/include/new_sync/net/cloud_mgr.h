@@ -8,7 +8,7 @@
 // pending calls only, never the end of a sync. Listings leave out an entry whose cloud path
 // is unsafe as a record path (an empty, "." or ".." segment, a "\" or a control character),
 // log it as a warning and keep it in illegalEntries, so the full sync can report it skipped.
-// UI thread; getMD5 reads the file on a worker.
+// UI thread; getMD5 reads the file on a worker, downloads write it on one.
 
 #include "new_sync/net/api_client.h"
 #include "new_sync/net/i_cloud_manager.h"
@@ -47,6 +47,13 @@ public:
     // A missing file gives "". A read error of an existing file throws SyncException.
     QCoro::Task<QString> getMD5(QString path, bool relativePath = true) override;
     void cancelHttpRequest() override;
+    // The download answer's path_display becomes a record path first (an unsafe one fails with
+    // PATH_ILLEGAL before any byte is written). A finished file whose MD5 (lower-case hex,
+    // compared as text) differs from content_hash is deleted: SyncException MD5_ERROR. A success
+    // status other than 200 and 206 is SyncHttpException with that status.
+    QCoro::Task<CloudResult> downLoadById(QString serverId, QString tempPath, http::ProgressCallback progress) override;
+    // cloud_mgr_upload.cpp
+    QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) override;
 
     // The entries of a checked whole-drive or folder listing by path, as getChildren returns
     // them: full path by the private rule (path_display) or the public one (path_display, "/"

@@ -40,6 +40,13 @@ public:
     // relativePath: the path is a record path, made absolute against the sync root.
     virtual QCoro::Task<QString> getMD5(QString path, bool relativePath = true) = 0;
     virtual void cancelHttpRequest() = 0;
+    // Brings the cloud file into the temporary file at tempPath (inside the download cache),
+    // going on from the bytes it already holds, and checks it against the cloud's content hash.
+    // The result has isFile true; progress counts from the file's first byte.
+    virtual QCoro::Task<CloudResult> downLoadById(QString serverId, QString tempPath, http::ProgressCallback progress) = 0;
+    // Puts the local file (its record path is path) into the cloud folder that path maps to;
+    // progress gets (bytes sent, total bytes).
+    virtual QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) = 0;
 };
 
 }  // namespace iw::file_sync

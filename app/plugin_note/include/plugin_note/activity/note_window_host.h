@@ -1,6 +1,7 @@
 #pragma once
 // What a note window asks of the shell around it: leaving the note route, and ending a
-// secondary window by its id. The shell installs the real ones; until then they only log.
+// secondary window by its id. The shell installs `back`; `closeWindow` asks the window through
+// the multi-window host.
 
 #include <functional>
 

@@ -10,7 +10,9 @@
 #include <plugin_note/data/models/base_note_model.h>
 #include <plugin_note/data/models/layer_image_model.h>
 #include <plugin_note/data/models/layer_model.h>
+#include <plugin_note/data/models/link_model.h>
 #include <plugin_note/data/models/page_style_model.h>
+#include <plugin_note/domain/entities/catalog_entities.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
 
 #include <note_ffi/bean/page_records.h>
@@ -66,6 +68,31 @@ public:
     virtual QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) = 0;
     // A cover of width 240 and the height, written by the library into the folder.
     virtual QCoro::Task<GetCoverResult> fetchFileCover(QString notePath, int page, QString coverFolder, int height) = 0;
+
+    // Page edits, one library call each on the library thread. moveNotePage writes the moved
+    // note back to its backup only when the move succeeded; backupNote deletes the old backup
+    // first. Pages count from 1; operation 1 moves pages into the note, 0 copies them.
+    virtual QCoro::Task<bool> syncFile(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<> resetFileDirtyPages(QString notePath) = 0;
+    virtual QCoro::Task<bool> removePage(QString notePath, int page) = 0;
+    virtual QCoro::Task<bool> moveNotePage(QString notePath, QString backupPath, int sourcePage, int destinationPage) = 0;
+    virtual QCoro::Task<bool> copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                           int destinationPage) = 0;
+    virtual QCoro::Task<bool> backupNote(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
+                                                        int operation, QList<int> sourcePages) = 0;
+
+    // The catalog. Title pictures go to pngDir ("/"-ended), written by the library when
+    // missing; a title whose picture cannot be written is left out.
+    virtual QCoro::Task<QList<TitleModel>> getTitleList(QString notePath, QString pngDir) = 0;
+    virtual QCoro::Task<QList<KeyWordModel>> getKeyWordList(QString notePath) = 0;
+    virtual QCoro::Task<QList<PageOrienInfo>> getFiveStarList(QString notePath) = 0;
+    // A page's links: how many note links it has, one of them (from 1), its digest text boxes
+    // (kind 3 or 4 with a JSON digest) and its external links.
+    virtual QCoro::Task<int> getPageLinkNum(QString notePath, int page) = 0;
+    virtual QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) = 0;
+    virtual QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) = 0;
+    virtual QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) = 0;
 };
 
 class LibraryNoteDataSource : public NoteDataSource {
@@ -73,7 +100,7 @@ public:
     struct Options {
         IsolateThread::Seams workerSeams{};
         // The recognition of a page, sent to exportThread with (path, page, reduce, confDir,
-        // tmpDir, packagePath, lang); none: the library's, which this build does not have yet.
+        // tmpDir, packagePath, lang); none: the binding's note_ffi::recognizeNoteTrails.
         std::optional<NoteOperation> recognition{};
         // A test seam, run on the UI thread with each operation's name before it goes to the
         // library thread; what it throws fails that call.
@@ -105,6 +132,22 @@ public:
     QCoro::Task<PageStyleModel> getPageStyleInfo(QString notePath, int page) override;
     QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override;
     QCoro::Task<GetCoverResult> fetchFileCover(QString notePath, int page, QString coverFolder, int height) override;
+    QCoro::Task<bool> syncFile(QString notePath, QString backupPath) override;
+    QCoro::Task<> resetFileDirtyPages(QString notePath) override;
+    QCoro::Task<bool> removePage(QString notePath, int page) override;
+    QCoro::Task<bool> moveNotePage(QString notePath, QString backupPath, int sourcePage, int destinationPage) override;
+    QCoro::Task<bool> copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                   int destinationPage) override;
+    QCoro::Task<bool> backupNote(QString notePath, QString backupPath) override;
+    QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
+                                                int operation, QList<int> sourcePages) override;
+    QCoro::Task<QList<TitleModel>> getTitleList(QString notePath, QString pngDir) override;
+    QCoro::Task<QList<KeyWordModel>> getKeyWordList(QString notePath) override;
+    QCoro::Task<QList<PageOrienInfo>> getFiveStarList(QString notePath) override;
+    QCoro::Task<int> getPageLinkNum(QString notePath, int page) override;
+    QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) override;
+    QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) override;
+    QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) override;
 
     // Completes when the start-up has run (its error, if any, is rethrown); for tests.
     QCoro::Task<> started();

@@ -39,6 +39,30 @@ public:
     QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override {
         return dataSource_->compareStyle(std::move(notePath), firstPage, secondPage);
     }
+    QCoro::Task<bool> syncFile(QString notePath, QString backupPath) override {
+        return dataSource_->syncFile(std::move(notePath), std::move(backupPath));
+    }
+    QCoro::Task<> resetFileDirtyPages(QString notePath) override {
+        return dataSource_->resetFileDirtyPages(std::move(notePath));
+    }
+    QCoro::Task<bool> removePage(QString notePath, int page) override {
+        return dataSource_->removePage(std::move(notePath), page);
+    }
+    QCoro::Task<bool> moveNotePage(QString notePath, QString backupPath, int sourcePage, int destinationPage) override {
+        return dataSource_->moveNotePage(std::move(notePath), std::move(backupPath), sourcePage, destinationPage);
+    }
+    QCoro::Task<bool> copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                   int destinationPage) override {
+        return dataSource_->copyNotePage(std::move(sourcePath), sourcePage, std::move(destinationPath), destinationPage);
+    }
+    QCoro::Task<bool> backupNote(QString notePath, QString backupPath) override {
+        return dataSource_->backupNote(std::move(notePath), std::move(backupPath));
+    }
+    QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
+                                                int operation, QList<int> sourcePages) override {
+        return dataSource_->operateNotePagesCrossFile(std::move(destinationPath), destinationPage, std::move(sourcePath),
+                                                      operation, std::move(sourcePages));
+    }
 
     QCoro::Task<Result<BaseNoteInfo>> getBaseNoteInfo(QString notePath) override;
     QCoro::Task<std::optional<QList<LayerData>>> getNotePageLayers(QString notePath, int page) override;
@@ -49,6 +73,19 @@ public:
     QCoro::Task<PageStyleInfo> getPageStyleInfo(QString notePath, int page) override;
     QCoro::Task<CoverResultEntity> fetchFileCover(QString notePath, int page, QString coverFolder,
                                                   int height) override;
+    QCoro::Task<QList<TitleEntity>> getTitleList(QString notePath, QString pngDir) override {
+        return dataSource_->getTitleList(std::move(notePath), std::move(pngDir));
+    }
+    QCoro::Task<QList<KeyWordEntity>> getKeyWordList(QString notePath) override {
+        return dataSource_->getKeyWordList(std::move(notePath));
+    }
+    QCoro::Task<QList<PageOrienEntity>> getFiveStarList(QString notePath) override;
+    QCoro::Task<int> getPageLinkNum(QString notePath, int page) override {
+        return dataSource_->getPageLinkNum(std::move(notePath), page);
+    }
+    QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) override;
+    QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) override;
+    QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) override;
 
 private:
     std::shared_ptr<NoteDataSource> dataSource_;

@@ -5,6 +5,8 @@
 
 #include <plugin_note/domain/caches/note_page_cache.h>
 #include <plugin_note/domain/entities/base_note_info.h>
+#include <plugin_note/domain/entities/catalog_entities.h>
+#include <plugin_note/domain/entities/link_entity.h>
 #include <plugin_note/domain/entities/cover_result_entity.h>
 #include <plugin_note/domain/entities/layer_data.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
@@ -51,6 +53,27 @@ public:
     virtual QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) = 0;
     virtual QCoro::Task<CoverResultEntity> fetchFileCover(QString notePath, int page, QString coverFolder,
                                                           int height) = 0;
+
+    // Page edits, as the data source has them.
+    virtual QCoro::Task<bool> syncFile(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<> resetFileDirtyPages(QString notePath) = 0;
+    virtual QCoro::Task<bool> removePage(QString notePath, int page) = 0;
+    virtual QCoro::Task<bool> moveNotePage(QString notePath, QString backupPath, int sourcePage, int destinationPage) = 0;
+    virtual QCoro::Task<bool> copyNotePage(QString sourcePath, int sourcePage, QString destinationPath,
+                                           int destinationPage) = 0;
+    virtual QCoro::Task<bool> backupNote(QString notePath, QString backupPath) = 0;
+    virtual QCoro::Task<bool> operateNotePagesCrossFile(QString destinationPath, int destinationPage, QString sourcePath,
+                                                        int operation, QList<int> sourcePages) = 0;
+
+    // The catalog and the page links, as the data source reads them; links come with their
+    // tablet paths mapped onto the notes root.
+    virtual QCoro::Task<QList<TitleEntity>> getTitleList(QString notePath, QString pngDir) = 0;
+    virtual QCoro::Task<QList<KeyWordEntity>> getKeyWordList(QString notePath) = 0;
+    virtual QCoro::Task<QList<PageOrienEntity>> getFiveStarList(QString notePath) = 0;
+    virtual QCoro::Task<int> getPageLinkNum(QString notePath, int page) = 0;
+    virtual QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) = 0;
+    virtual QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) = 0;
+    virtual QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) = 0;
 };
 
 // Awaits a data-source step and answers its value, or a CommonFailure with the text of any

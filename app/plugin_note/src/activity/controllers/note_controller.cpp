@@ -119,6 +119,8 @@ void NoteController::applyOpened(note::OpenNoteResponse response) {
     }
     currentPageState_->isRepaint = true;
     emit notePaint();
+    ALog(QStringLiteral("note opened: page %1 of %2").arg(noteState_->currentPageNum()).arg(noteState_->totalPageNum()),
+         ALogMode::info);
 }
 
 void NoteController::showTipsThenLeave(const QString& text) {

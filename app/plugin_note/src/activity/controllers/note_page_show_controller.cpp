@@ -1,14 +1,23 @@
 #include "plugin_note/activity/controllers/note_page_show_controller.h"
 
+#include "activity/controllers/total_page_refresh.h"
 #include "plugin_note/injection.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/guarded_context.h"
+#include "lib_base/routing/page_navigation.h"
 
 #include <QPointer>
 
 #include <algorithm>
 
 namespace iw::plugin_note {
+namespace {
+
+// The window's own navigator, which shows the note route.
+constexpr int mainNavigatorId = 0;
+
+}  // namespace
 
 NotePageShowController::NotePageShowController(std::shared_ptr<note::NoteRepository> notes,
                                                std::shared_ptr<note::DBRepository> database)
@@ -66,6 +75,16 @@ QCoro::Task<> NotePageShowController::turnPage(int step) {
     const int target = noteState_->currentPageNum() + step;
     if (target < 1 || target > noteState_->totalPageNum()) co_return;
     co_await jumpPage(target);
+}
+
+QCoro::Task<> NotePageShowController::onPagesThumbClick() {
+    QPointer<NotePageShowController> self(this);
+    startDetached(refreshTotalPageNum(totalPageNumUseCase_, noteState_));
+    const QVariant chosen = co_await routing::pushRouteForResult(mainNavigatorId, QStringLiteral("/page_view"));
+    if (!self) co_return;
+    const int type = chosen.typeId();
+    if (type != QMetaType::Int && type != QMetaType::LongLong) co_return;
+    co_await jumpPage(chosen.toInt());
 }
 
 void NotePageShowController::onPageMove(QPointF delta) {

@@ -1,8 +1,11 @@
 #include "plugin_note/activity/pages/note_main_page.h"
 
 #include "activity/pages/icon_button.h"
+#include "plugin_note/activity/dialogs/note_bar_dialogs.h"
+#include "plugin_note/activity/widgets/popup_menu_item_widget.h"
 
 #include "lib_base/guarded_context.h"
+#include "lib_base/translation.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -14,15 +17,30 @@ namespace {
 // The title box leaves this much of the bar's width to the buttons.
 constexpr int barButtonsWidth = 240;
 
+ui::PopupMenuProItem menuEntry(const QString& icon, const QString& labelKey, std::function<void()> action) {
+    return {.onTap = std::move(action),
+            .enabled = true,
+            .height = 48,
+            .child = [icon, labelKey] { return new PopupMenuItemWidget(icon, iw::tr(labelKey)); }};
+}
+
 }  // namespace
 
 WindowsNoteMainPage::WindowsNoteMainPage(std::shared_ptr<NoteController> note,
+                                         std::shared_ptr<NoteBarController> noteBar,
                                          std::shared_ptr<NotePageShowController> pageShow, QWidget* parent)
     : QWidget(parent),
       note_(std::move(note)),
+      noteBar_(std::move(noteBar)),
       pageShow_(std::move(pageShow)),
       bar_(new QWidget(this)),
       title_(new QLabel),
+      menuButton_(new ui::PopupMenuProButton(
+          {.itemBuilder = [this](QWidget* context) { return _getPopupItems(context); },
+           .icon = QIcon(QStringLiteral(":/plugin_note/assets/icons/ic_pop_more.svg")),
+           .iconSize = QSize(20, 20),
+           .color = Qt::white,
+           .offset = QPoint(0, noteBarHeight)})),
       pageView_(new WindowsNotePageShowView(pageShow_, this)) {
     setObjectName(QStringLiteral("noteMainPage"));
     note_->setPage(this);
@@ -38,10 +56,12 @@ WindowsNoteMainPage::WindowsNoteMainPage(std::shared_ptr<NoteController> note,
     row->addStretch(1);
     const QSize area(40, 40);
     const QSize icon(20, 20);
-    // The catalog and the menu come with their dialogs; the buttons stand ready for them.
-    row->addWidget(iconButton(QStringLiteral("ic_toc"), area, icon, [] {}));
-    row->addWidget(iconButton(QStringLiteral("ic_page"), area, icon, [] {}));
-    row->addWidget(iconButton(QStringLiteral("ic_pop_more"), area, icon, [] {}));
+    row->addWidget(iconButton(QStringLiteral("ic_toc"), area, icon,
+                              [this] { startDetached(noteBar_->onCatalogClick(this)); }));
+    row->addWidget(iconButton(QStringLiteral("ic_page"), area, icon,
+                              [this] { startDetached(pageShow_->onPagesThumbClick()); }));
+    menuButton_->setObjectName(QStringLiteral("ic_pop_more"));
+    row->addWidget(menuButton_);
 
     auto* controller = pageShow_.get();
     pageBar_ = new PageBar([controller] { startDetached(controller->turnPage(-1)); },
@@ -56,6 +76,27 @@ WindowsNoteMainPage::WindowsNoteMainPage(std::shared_ptr<NoteController> note,
     connect(note_.get(), &NoteController::notePaint, pageView_, qOverload<>(&QWidget::update));
     showPages();
     pageView_->setFocus();
+}
+
+QList<ui::PopupMenuProItem> WindowsNoteMainPage::_getPopupItems(QWidget* context) {
+    const QPointer<QWidget> over(context);
+    const std::shared_ptr<NoteController> note = note_;
+    const std::shared_ptr<NoteBarController> noteBar = noteBar_;
+    const std::shared_ptr<NotePageShowController> pageShow = pageShow_;
+    return {
+        menuEntry(QStringLiteral("assets/icons/ic_page_jump.svg"), QStringLiteral("txt_page_jump"),
+                  [over, note, pageShow] {
+                      if (!over) return;
+                      note->showPageJumpDialog(over, [pageShow](int page) { startDetached(pageShow->jumpPage(page)); });
+                  }),
+        menuEntry(QStringLiteral("assets/icons/ic_recognition_lang.svg"), QStringLiteral("txt_recognition_lang"),
+                  [over] {
+                      if (over) startDetached(noteBarDialogs().showSelectLangDialog(over));
+                  }),
+        menuEntry(QStringLiteral("assets/icons/ic_export.svg"), QStringLiteral("txt_export"), [over, noteBar] {
+            if (over) noteBar->exportNote(over);
+        }),
+    };
 }
 
 void WindowsNoteMainPage::resizeEvent(QResizeEvent* event) {
@@ -82,7 +123,8 @@ void WindowsNoteMainPage::layOut() {
 QWidget* buildNoteMainPage(const routing::RouteSettings& settings) {
     auto note = NoteController::get();
     note->setRoute(settings);
-    auto* page = new WindowsNoteMainPage(note, NotePageShowController::get());
+    auto noteBar = NoteBarController::get();
+    auto* page = new WindowsNoteMainPage(note, noteBar, NotePageShowController::get());
     return page;
 }
 

@@ -4,6 +4,9 @@
 // from one counter and times from a settable base time, so answers are the same in every run.
 // Touched only under the fake cloud's lock: by its handlers and by tests through withModel.
 
+#include "fake_cloud/upload_model.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -58,6 +61,15 @@ struct UploadApplication {
     std::string md5;
     std::int64_t size = 0;
     std::string putAuthorization{};  // the one credential the store takes for this object's PUT
+    std::string objectPath{};        // the OSS object path of a file sync application ("objects/<key>")
+};
+
+// How the download routes misbehave (download_routes.cpp); each knob holds until it is reset.
+struct DownloadKnobs {
+    bool ignoreRange = false;                  // a ranged GET answers 200 with the whole object
+    std::optional<std::size_t> cutAfter{};     // the body stops after this byte of the object
+    bool missing = false;                      // the GET answers 404
+    std::optional<std::string> contentHash{};  // the download answer names this hash instead
 };
 
 struct CloudModel {
@@ -73,6 +85,7 @@ struct CloudModel {
     std::vector<DriveEntry> recycleBin;
     std::int64_t totalCapacity = 10LL * 1024 * 1024 * 1024;
     std::vector<UploadApplication> uploads;
+    UploadModel upload;  // the file sync's upload route set
     std::map<std::string, std::string> objects;  // object key to bytes
 
     // The file sync's view of the drive: an entry's cloud path is its parent's path, "/" and
@@ -81,6 +94,7 @@ struct CloudModel {
     // parent's path.
     bool fullPathDisplay = false;
     std::vector<std::string> syncMarks;  // "start", "end:Y", "end:N" in arrival order
+    DownloadKnobs download;
 
     std::int64_t baseTime = 1709629621000;  // every time stamp, in ms since the epoch
     std::int64_t nextId = 1001;

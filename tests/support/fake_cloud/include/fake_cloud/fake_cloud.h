@@ -61,6 +61,10 @@ RouteSet driveRoutes();
 RouteSet storeRoutes();
 // The file sync's calls over the drive model, by cloud path and by id (see docs/fake-cloud.md).
 RouteSet fileSyncRoutes();
+// The file sync's download address and the ranged store route it names (see docs/fake-cloud.md).
+RouteSet downloadRoutes();
+// The file sync's uploads: application, S3 signatures and finish (see docs/fake-cloud.md).
+RouteSet uploadRoutes();
 
 struct Fault {
     std::optional<int> status{};        // answer with this status (and the body below, or {})

@@ -8,7 +8,7 @@
 //     page 2  PAGEID "P2", RECOGNSTATUS 2, RECOGNLANGUAGE "de_DE", RECOGNTEXT Base64("Hallo
 //             Welt"); two titles (the second block without TITLESTYLE); a keyword without text
 //             block; FIVESTAR; a text box with 19 SHOWTEXT values
-//     page 3  PAGEID "P3"; keyword "xyz"; LINKO_ 1 type 0 into the destination (its FILE_ID,
+//     page 3  PAGEID "P3"; the text boxes of NavNote::page3TextBoxes; keyword "xyz"; LINKO_ 1 type 0 into the destination (its FILE_ID,
 //             PAGEID "PD3", OBJPAGE 1, LINKRECT "10,20,30,40"), LINKO_ 2 type 4 (FULLTEXT
 //             "none"); one LINKI_ item; external links kNavPage3Links (the first points at "P2")
 //     page 4  PAGEID "P4", ORIENTATION 1090, FIVESTAR; an external link of eight fields
@@ -28,10 +28,17 @@
 
 namespace iw::test {
 
+// A text box of page 3: its kind (the first SHOWTEXT number) and its digest text.
+struct NavTextBox {
+    std::int32_t kind = 3;
+    std::string digest;
+};
+
 struct NavNote {
     std::string fileId = "F20261221120000000000abcdefABCDEF";
     std::string destinationFileId = "F20261221120000000001ghijklGHIJKL";
     std::string destinationPath;  // LINKFILE of the type-0 link of page 3
+    std::vector<NavTextBox> page3TextBoxes{};  // none: page 3 has no strokes
 };
 
 // One stroke of page 1 as a recogniser sees it: its corners, number and mapped points.

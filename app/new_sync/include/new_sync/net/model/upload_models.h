@@ -154,6 +154,11 @@ struct CompleteMultipartUpload : JsonBean<CompleteMultipartUpload> {
     static constexpr auto fields() {
         return std::tuple{IW_FIELD(CompleteMultipartUpload, cdList)};
     }
+
+    // The store's completion body: <CompleteMultipartUpload>, then per part in list order
+    // <Part><PartNumber>n</PartNumber><ETag>e</ETag></Part>, the ETag exactly as the store sent
+    // it (quotes kept, nothing escaped); no declaration, no white space. Absent values are empty.
+    QString toXml() const;
 };
 
 // Registered only.

@@ -25,6 +25,9 @@ public:
     QCoro::Task<> jumpPage(int pageNum);
     // The next (+1) or previous (-1) page, when the note has it.
     QCoro::Task<> turnPage(int step);
+    // Refreshes the page count (without waiting), opens the page overview ("/page_view") and
+    // shows the page it was closed with, if any.
+    QCoro::Task<> onPagesThumbClick();
 
     void onPageMove(QPointF delta);
     // Scrolls by the wheel's delta / -10.

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace iw::file_sync {
+namespace iw::sync_base {
 
 class LinkToastCard : public QWidget {
     Q_OBJECT
@@ -40,4 +40,4 @@ private:
     mutable QTextDocument document_;
 };
 
-}  // namespace iw::file_sync
+}  // namespace iw::sync_base

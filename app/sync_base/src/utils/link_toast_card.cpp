@@ -1,4 +1,4 @@
-#include "notices/link_toast_card.h"
+#include "sync_base/utils/link_toast_card.h"
 
 #include "lib_base/ui/easy_float.h"
 #include "lib_base/ui/toast_card.h"
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace iw::file_sync {
+namespace iw::sync_base {
 namespace {
 
 using ui::ToastCard;
@@ -155,4 +155,4 @@ void LinkToastCard::mouseReleaseEvent(QMouseEvent* event) {
     if (action) action();
 }
 
-}  // namespace iw::file_sync
+}  // namespace iw::sync_base

@@ -1,0 +1,34 @@
+#include "knowledge_base/widgets/popup_menu_item_widget.h"
+
+#include "lib_base/ui/ui_theme.h"
+
+namespace iw::knowledge_base {
+namespace {
+
+QString asset(const QString& icon, PopupMenuItemWidget::IconSource source) {
+    const bool fileExplorer = source == PopupMenuItemWidget::IconSource::fileExplorer;
+    return (fileExplorer ? QStringLiteral(":/file_explorer/") : QStringLiteral(":/knowledge_base/")) + icon;
+}
+
+// The theme's large body text: 16 px, normal weight.
+QFont bodyLarge() {
+    QFont font = ui::uiTheme().bodyMedium;
+    font.setPixelSize(16);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+}  // namespace
+
+PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& label, std::optional<QColor> color,
+                                         IconSource source, QWidget* parent)
+    : ui::PopupMenuItemWidget(asset(icon, source), label,
+                              {.iconWidth = 24,
+                               .iconKeepsProportions = true,
+                               .iconTint = color,
+                               .gap = 12,
+                               .font = bodyLarge(),
+                               .textColor = color},
+                              parent) {}
+
+}  // namespace iw::knowledge_base

@@ -1,0 +1,50 @@
+// CloudMgr::uploadFile: one local file into the cloud folder its record path maps to.
+
+#include "new_sync/net/cloud_mgr.h"
+
+#include "lib_base/alog.h"
+#include "new_sync/net/http_result.h"
+
+#include <QFileInfo>
+
+namespace iw::file_sync {
+namespace {
+
+// The last component of a record path ("\" separated) or a cloud path.
+QString nameOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+// The cloud folder of a cloud path, without its leading "/".
+QString folderOf(const QString& cloudPath) {
+    QString folder = cloudPath.left(std::max<qsizetype>(cloudPath.lastIndexOf(QLatin1Char('/')), 0));
+    if (folder.startsWith(QLatin1Char('/'))) folder.remove(0, 1);
+    return folder;
+}
+
+}  // namespace
+
+QCoro::Task<CloudResult> CloudMgr::uploadFile(QString file, QString path, http::ProgressCallback progress) {
+    const QString folder = folderOf(toCloudPath(path));
+    const QString name = nameOf(path);
+    QCoro::Task<QString> hashing = getMD5(file, true);
+    const QString contentHash = co_await std::move(hashing);
+    ALog(QStringLiteral("CloudMgr uploadFile() path ") + folder + QStringLiteral(" fileName ") + name +
+             QStringLiteral(" contentHash ") + contentHash + QLatin1Char(' '),
+         ALogMode::debug);
+    const qint64 size = QFileInfo(file).size();
+    QCoro::Task<UploadFileFinishEntity> uploading = apiClient_.newFile(name, folder, size, file, contentHash, std::move(progress));
+    const UploadFileFinishEntity answer = co_await std::move(uploading);
+    Utils::parseHttpResult(resultFields(answer));
+    CloudResult result;
+    result.serverId = answer.id;
+    result.path = toLocalPath(QLatin1Char('/') + folder + QLatin1Char('/') + name);
+    result.name = name;
+    result.md5 = contentHash;
+    result.size = answer.size;
+    result.isFile = true;
+    co_return result;
+}
+
+}  // namespace iw::file_sync

@@ -1,0 +1,22 @@
+#include "new_sync/net/socket_status_sink.h"
+
+#include "lib_base/alog.h"
+
+namespace iw::file_sync {
+namespace {
+
+SocketStatusSink& currentSink() {
+    static SocketStatusSink sink;
+    return sink;
+}
+
+}  // namespace
+
+void setSocketStatusSink(SocketStatusSink sink) { currentSink() = std::move(sink); }
+
+void showSocketStatus(SocketStatus status) {
+    ALog(QStringLiteral("showSocketStatus ") + socketStatusText(status));
+    if (currentSink()) currentSink()(status);
+}
+
+}  // namespace iw::file_sync

@@ -1,0 +1,40 @@
+#include "sync_base/core/push_socket_client.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace iw::sync_base {
+namespace {
+
+class ProcessPushSocketClient final : public PushSocketClient {
+public:
+    int state() const override { return client().state(); }
+    bool isConnected() const override { return client().isConnected(); }
+    void connect() override { client().connect(); }
+    void stop() override { client().stop(); }
+    void setListener(const QString& eventName, ISocketListener listener) override {
+        client().setListener(eventName, std::move(listener));
+    }
+    void addEvent(const QString& eventName) override { client().addEvent(eventName); }
+    void disconnect(const QString& eventName) override { client().disconnect(eventName); }
+
+    BroadcastSubscription onStateChanged(std::function<void(int state)> listener) override {
+        // The connection lives as long as its context object, which the subscription owns.
+        auto context = std::make_shared<QObject>();
+        QObject::connect(&client(), &SocketManagerClient::stateChanged, context.get(), std::move(listener));
+        return BroadcastSubscription([context]() mutable { context.reset(); });
+    }
+
+private:
+    static SocketManagerClient& client() { return SocketManagerClient::_getInstance(); }
+};
+
+}  // namespace
+
+PushSocketClient& pushSocketClient() {
+    static ProcessPushSocketClient client;
+    return client;
+}
+
+}  // namespace iw::sync_base

@@ -1,0 +1,22 @@
+# cmake -DIW_SOURCE_DIR=<source tree> -P NoTokenLiterals.cmake
+# Fails when a file of app/, platform/ or config/ (tests aside) holds a literal shaped like a
+# JSON Web Token: "eyJ" (a base64url JSON object), then two dot-ended base64url parts.
+set(found "")
+foreach(folder app platform config)
+  file(GLOB_RECURSE files "${IW_SOURCE_DIR}/${folder}/*")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown "${IW_SOURCE_DIR}" "${file}")
+    if(shown MATCHES "/tests/")
+      continue()
+    endif()
+    file(STRINGS "${file}" lines REGEX "eyJ[A-Za-z0-9_-]*\\.[A-Za-z0-9_-]*\\.")
+    if(lines)
+      list(APPEND found "${shown}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " shown)
+  message(FATAL_ERROR "token-shaped literals in:\n  ${shown}")
+endif()
+message(STATUS "no token-shaped literal in app/, platform/, config/")
