@@ -1,11 +1,12 @@
 // The note viewer's page preloading: the pages of a 200-page handwritten note (three
 // handwritten layers over a lined background a page) rendered with loadNotePageBitmapForPC by
-// eight threads, each its own share of the pages, against one thread rendering the same pages,
-// in the same run. Target: eight threads at least 5x as fast (on a machine with 8 cores or more).
-// OpenCV is set to one thread, so each caller uses one core and the figure is the library's
-// own scaling; both sides start fresh threads for every iteration. The repetitions of both run
-// interleaved and the speed-up is of each side's fastest, so other work on the machine does
-// not fall on one side alone.
+// eight threads, each taking the next page not yet taken, against one thread rendering the same
+// pages, in the same run. Target: eight threads at least 5x as fast (on a machine with 8 cores
+// or more). Both sides set OpenCV to one thread, so each caller uses one core (no OpenCV workers
+// help the one thread or crowd the eight) and the figure is the library's own scaling; both
+// sides start fresh threads for every iteration. The repetitions of both run interleaved and
+// the speed-up is of each side's fastest, so other work on the machine does not fall on one
+// side alone; the load average is printed beside it.
 
 #include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
@@ -49,13 +50,16 @@ const BenchNote& note() {
     return made;
 }
 
-// Every page once, page p by thread p mod threads; false when any page did not render.
+// Every page once, each thread taking the next page no thread has taken, as a preloading pool
+// hands them out; false when any page did not render. A fixed share per thread would make the
+// time that of the slowest thread, on a shared machine the one the scheduler set aside.
 bool renderAllPages(int threads) {
     std::atomic<bool> rendered{true};
+    std::atomic<int> nextPage{1};
     std::vector<std::thread> workers;
     for (int index = 0; index < threads; ++index)
-        workers.emplace_back([&, index] {
-            for (int page = index + 1; page <= kPages; page += threads) {
+        workers.emplace_back([&] {
+            for (int page = nextPage++; page <= kPages; page = nextPage++) {
                 const CNoteImage image = loadNotePageBitmapForPC(note().path.c_str(), page, 1.0f);
                 if (!image.pixel) rendered = false;
                 freeCNoteImage(image);

@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace iw::bench {
@@ -83,6 +85,10 @@ int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios,
                     ratio.target, counters.c_str());
         met = met && (ratio.atLeast ? value >= ratio.target : value <= ratio.target);
     }
+    // Beside the figures: how busy the machine was (other work shares its cores and memory).
+    if (double load[3]; getloadavg(load, 3) == 3)
+        std::printf("load average: %.2f %.2f %.2f (1, 5, 15 min) on %u hardware threads\n", load[0], load[1], load[2],
+                    std::thread::hardware_concurrency());
     for (const CounterLimit& limit : limits) {
         const benchmark::UserCounters* counters = reporter.counters(limit.benchmark);
         if (!counters || counters->count(limit.counter) == 0) continue;

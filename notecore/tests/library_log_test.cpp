@@ -47,5 +47,17 @@ TEST(DebugDump, WritesNothingWhileOff) {
     EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("DEBUGLOG(f.cpp:3) kept:3"));
 }
 
+TEST(DebugDump, CollectsNothingWhileInfoLinesAreDropped) {
+    LogCapture log;
+    const int level = FLAGS_minloglevel;
+    FLAGS_minloglevel = google::GLOG_WARNING;
+    DEBUGLOG("f.cpp", 1, false, "dropped", "1");
+    DEBUGLOG("f.cpp", 2, true, "dropped", "2");
+    DEBUGLOG("f.cpp", 3, false, "dropped", "3");
+    FLAGS_minloglevel = level;
+    DEBUGLOG("f.cpp", 4, true, "kept", "4");
+    EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("DEBUGLOG(f.cpp:4) kept:4"));
+}
+
 }  // namespace
 }  // namespace notecore

@@ -167,6 +167,9 @@ TEST(RleDecoder, LengthBytesOddBytesAndTheTwoTables) {
         {"empty stream", RleStreamBuilder(), 5, std::string(5, '\xFF'), std::string(5, '\xFF'), 0},
         {"transparent run between inks", RleStreamBuilder().pair(0x61, 0).pair(0x62, 2).pair(0x61, 0), 5,
          std::string("\x00\xFF\xFF\xFF\x00", 5), std::string("\x00\xFF\xFF\xFF\x00", 5), 5},
+        {"long transparent run, ink, transparent tail", RleStreamBuilder().pair(0x62, 9).pair(0x61, 0), 20,
+         std::string(10, '\xFF') + '\x00' + std::string(9, '\xFF'),
+         std::string(10, '\xFF') + '\x00' + std::string(9, '\xFF'), 11},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(decodeWith(RLE_0, row.stream.bytes(), row.size), row.rle0) << row.name;

@@ -4,6 +4,7 @@
 #include "lib_base/guarded_context.h"
 #include "lib_base/store_cipher.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
@@ -14,12 +15,21 @@
 namespace iw {
 namespace {
 
+QThreadPool& fileWorker();
+
+// Lets the save or load under way, and those queued, finish while the program still has its
+// libraries: the worker is never destroyed, so without this a save still writing when main
+// returned ran on into the exit handlers (OpenSSL's among them, a crash in its random source).
+void waitForFileWorker() { fileWorker().waitForDone(); }
+
 // One worker for the files of every store: saves never overlap, in one store or across stores.
+// The application object's destruction waits for it.
 QThreadPool& fileWorker() {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
         made->setMaxThreadCount(1);
         made->setExpiryTimeout(-1);
+        qAddPostRoutine(waitForFileWorker);
         return made;
     }();
     return *pool;

@@ -78,6 +78,7 @@ public:
         ++calls["getNoteTotalPageNum"];
         return inner_->getNoteTotalPageNum(path);
     }
+    QCoro::Task<QString> fetchPageId(QString path, int page) override { return inner_->fetchPageId(path, page); }
     QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString path, int page) override {
         ++calls["getPageLayers"];
         return pageLayers ? pageLayers(path, page) : inner_->getPageLayers(path, page);

@@ -26,6 +26,13 @@ void setDebugDumpEnabled(bool enabled) { dumpEnabled.store(enabled); }
 
 void DEBUGLOG(std::string_view file, std::int32_t line, bool flush, std::string_view key, std::string_view value) {
     if (!debugDumpEnabled()) return;
+    // A line glog would drop is not collected or made: making a glog line reads the local time,
+    // which takes glibc's process-wide time-zone lock, and renders on several threads made
+    // several such lines each.
+    if (!log::isLogged(google::GLOG_INFO)) {
+        pendingText.clear();
+        return;
+    }
     pendingText.append(key).append(":").append(value);
     if (!flush) return;
     const std::string sourceFile(file);

@@ -46,6 +46,7 @@ IW_NOTE_OPERATION(generateNoteThumnailForPC)
 IW_NOTE_OPERATION(stopFileUpdate)
 IW_NOTE_OPERATION(getNoteVersion)
 IW_NOTE_OPERATION(fetchTotalPageNumOfNote)
+IW_NOTE_OPERATION(fetchPageId)
 IW_NOTE_OPERATION(getFileCreateDevice)
 IW_NOTE_OPERATION(fetchFileRecognType)
 IW_NOTE_OPERATION(changeRecognStatus)
@@ -324,6 +325,12 @@ QCoro::Task<int> LibraryNoteDataSource::getNoteTotalPageNum(QString notePath) {
     const QVariantList args{QVariant(notePath)};
     const QVariant count = co_await onLibraryThread(library::fetchTotalPageNumOfNote(), args);
     co_return count.toInt();
+}
+
+QCoro::Task<QString> LibraryNoteDataSource::fetchPageId(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    const QVariant id = co_await onLibraryThread(library::fetchPageId(), args);
+    co_return id.toString();
 }
 
 QCoro::Task<std::optional<QList<LayerModel>>> LibraryNoteDataSource::getPageLayers(QString notePath, int page) {

@@ -34,18 +34,20 @@ void fillRun(unsigned char* at, std::uint64_t run, std::uint64_t room, unsigned 
     std::memset(at, value, std::min(run, room));
 }
 
-// Prefills the output once, then writes only the runs that are not transparent. Stops at the
-// output's end: a stream describing more pixels is damaged.
+// Writes the runs in order, then what the stream leaves of the output transparent: each byte
+// once (a prefill followed by the inked runs fetched the inked rows of a page-sized buffer a
+// second time). A run's masked store may read bytes after it, which later runs or the tail
+// overwrite. Stops at the output's end, which the last run fills: a stream describing more
+// pixels is damaged.
 bool decodeInto(unsigned char* output, std::uint64_t outputSize, const unsigned char* stream,
                 std::uint64_t streamLength, const rle::ByteTable& table) {
-    std::memset(output, rle::kTransparent, outputSize);
     std::uint64_t position = 0;
     const std::uint64_t pairs = streamLength / rle::kPairSize;
     for (std::uint64_t pair = 0; pair < pairs; ++pair) {
         const unsigned char value = table[stream[pair * rle::kPairSize]];
         const std::uint64_t run = runLengthOf(stream[pair * rle::kPairSize + 1]);
         const std::uint64_t room = outputSize - position;
-        if (value != rle::kTransparent) fillRun(output + position, run, room, value);
+        fillRun(output + position, run, room, value);
         if (run > room) {
             std::uint64_t described = 0;
             getUncompresseDataLen(described, stream, streamLength);
@@ -55,6 +57,7 @@ bool decodeInto(unsigned char* output, std::uint64_t outputSize, const unsigned 
         }
         position += run;
     }
+    std::memset(output + position, rle::kTransparent, outputSize - position);
     return true;
 }
 

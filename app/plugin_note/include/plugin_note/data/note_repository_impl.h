@@ -36,6 +36,9 @@ public:
     QCoro::Task<int> getNoteTotalPageNum(QString notePath) override {
         return dataSource_->getNoteTotalPageNum(std::move(notePath));
     }
+    QCoro::Task<QString> fetchPageId(QString notePath, int page) override {
+        return dataSource_->fetchPageId(std::move(notePath), page);
+    }
     QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override {
         return dataSource_->compareStyle(std::move(notePath), firstPage, secondPage);
     }

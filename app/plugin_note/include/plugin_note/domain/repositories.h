@@ -41,6 +41,8 @@ public:
     virtual QCoro::Task<QString> getNoteVersion(QString notePath) = 0;
     virtual QCoro::Task<Result<BaseNoteInfo>> getBaseNoteInfo(QString notePath) = 0;
     virtual QCoro::Task<int> getNoteTotalPageNum(QString notePath) = 0;
+    // The page's id ("" when the page is not there).
+    virtual QCoro::Task<QString> fetchPageId(QString notePath, int page) = 0;
     // The page's layers, nameless ones named by their id; none without layer information.
     virtual QCoro::Task<std::optional<QList<LayerData>>> getNotePageLayers(QString notePath, int page) = 0;
     // New records of the page's layer images; none when the library renders none.

@@ -153,15 +153,16 @@ std::int32_t getStyle(std::string path, int pageNumber, cv::Mat& image, std::int
         }
     } else {
         const auto pixelCount = static_cast<std::uint64_t>(source.width) * static_cast<std::uint64_t>(source.height);
+        // The decoder makes a buffer of its own, so a blank one is made only when none was decoded.
         HeapPixels pixels;
-        if (!pixels.allocate(pixelCount, 0xFF)) {
-            NOTE_LOG(ERROR) << "malloc error";
-            return 11;
-        }
         const int oldTable = rleVersionOfFile(version) == RLE_1 ? 1 : 0;
         if (background.LAYERBITMAP > 0 && background.fetchCompressedData(pixels.slot(), pixelCount, oldTable) != 0) {
             NOTE_LOG(ERROR) << "fetchCompressedData error";
             return 9;
+        }
+        if (!pixels.data() && !pixels.allocate(pixelCount, 0xFF)) {
+            NOTE_LOG(ERROR) << "malloc error";
+            return 11;
         }
         style = convertTo32BitMatForNote(cv::Mat(source.height, source.width, CV_8UC1, pixels.data()));
         if (style.empty()) {
