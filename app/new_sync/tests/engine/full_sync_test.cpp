@@ -43,6 +43,16 @@ TEST_F(FullSyncTest, Scenarios) {
              EXPECT_EQ(w.cloud().idOf("Note\\F\\b.note"), ids.at("Note\\b.note"));
          },
          {{"Note\\a2.note", "a"}, {"Note\\F", folder}, {"Note\\F\\b.note", "b"}, {"Note\\c.note", "c"}, {"Note\\d2.note", "d"}}},
+        {"a case-only rename on each side renames the same entry",
+         [](SyncWorld& w) {
+             const auto ids = w.seedSynced({{"Note\\a.note", "a"}, {"Note\\b.note", "b"}});
+             w.local().move("Note\\a.note", "Note\\A.note");
+             w.cloud().move("Note\\b.note", "Note\\B.note");
+             EXPECT_EQ(w.fullSync(), ranFull);
+             EXPECT_EQ(w.cloud().idOf("Note\\A.note"), ids.at("Note\\a.note"));
+             EXPECT_EQ(w.recordOf("Note\\B.note")->serverId, ids.at("Note\\b.note"));
+         },
+         {{"Note\\A.note", "a"}, {"Note\\B.note", "b"}}},
         {"both modified with other bytes keep both versions",
          [](SyncWorld& w) {
              w.seedSynced({{"Note\\a.note", "old"}});
