@@ -3,11 +3,12 @@
 #include "core/clock.h"
 #include "lib_base/log_extension.h"
 #include "lib_base/log_writer.h"
+#include "local_time_of.h"
 
 #include <QStringList>
 
-#include <cstdio>
 #include <ctime>
+#include <unordered_map>
 
 namespace iw {
 
@@ -54,26 +55,69 @@ QString callSiteName(const char* fileName) {
     return base;
 }
 
-QString logTimestamp(TimePoint at) {
+namespace {
+
+// Appends the number with at least `digits` digits, zeros in front.
+void appendDigits(QString& text, int number, int digits) {
+    char16_t buffer[12];
+    int length = 0;
+    do {
+        buffer[length++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0 || length < digits);
+    while (length > 0) text.append(QChar(buffer[--length]));
+}
+
+void appendTimestamp(QString& text, TimePoint at) {
     const auto sinceEpoch = at.time_since_epoch();
     const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
     const auto micros = static_cast<int>((sinceEpoch - std::chrono::seconds(seconds)).count());
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, micros / 1000);
-    QString stamp = QString::fromLatin1(text);
-    if (micros % 1000 != 0) stamp += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
+    const std::tm local = detail::localTimeOf(seconds);
+    appendDigits(text, local.tm_year + 1900, 4);
+    text.append(QLatin1Char('-'));
+    appendDigits(text, local.tm_mon + 1, 2);
+    text.append(QLatin1Char('-'));
+    appendDigits(text, local.tm_mday, 2);
+    text.append(QLatin1Char(' '));
+    appendDigits(text, local.tm_hour, 2);
+    text.append(QLatin1Char(':'));
+    appendDigits(text, local.tm_min, 2);
+    text.append(QLatin1Char(':'));
+    appendDigits(text, local.tm_sec, 2);
+    text.append(QLatin1Char('.'));
+    appendDigits(text, micros / 1000, 3);
+    if (micros % 1000 != 0) appendDigits(text, micros % 1000, 3);
+}
+
+// callSiteName per source file, worked out once per thread: a file's name is a constant the
+// compiler placed once.
+const QString& callSiteNameOf(const char* fileName) {
+    thread_local std::unordered_map<const char*, QString> names;
+    auto found = names.find(fileName);
+    if (found == names.end()) found = names.emplace(fileName, callSiteName(fileName)).first;
+    return found->second;
+}
+
+}  // namespace
+
+QString logTimestamp(TimePoint at) {
+    QString stamp;
+    stamp.reserve(26);
+    appendTimestamp(stamp, at);
     return stamp;
 }
 
 QString ALog(const LogMessage& message, ALogMode mode, const QString& module, std::source_location where) {
     const QString masked = LogExtension::obfuscateSignature(message.text());
     if (where.file_name() == nullptr || where.file_name()[0] == '\0') return {};
-    const QString line = logTimestamp(clock().now()) + QLatin1Char(' ') + levelLabel(mode) + QLatin1Char(' ') +
-                         callSiteName(where.file_name()) + QLatin1Char('(') + QString::number(where.line()) +
-                         QStringLiteral(") - ") + masked;
+    const QString& site = callSiteNameOf(where.file_name());
+    const QString level = levelLabel(mode);
+    QString line;
+    line.reserve(26 + 1 + level.size() + 1 + site.size() + 16 + masked.size());
+    appendTimestamp(line, clock().now());
+    line.append(QLatin1Char(' ')).append(level).append(QLatin1Char(' ')).append(site).append(QLatin1Char('('));
+    appendDigits(line, static_cast<int>(where.line()), 1);
+    line.append(QLatin1String(") - ")).append(masked);
     LogWriter::instance().write(line, module);
     return line;
 }

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <string>
+#include <string_view>
+
 namespace iw {
 namespace {
 
@@ -81,10 +84,40 @@ QString maskUrlSignatures(const QString& text) {
     return result;
 }
 
-bool mayHoldAddress(const QString& text) {
-    return text.contains(QLatin1String("http"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("ws"), Qt::CaseInsensitive);
+// Every match of a masking pattern holds one of these words, compared without case as the
+// patterns compare ("token" stands for every *token name, "secret" for accessKeySecret,
+// "authorization" for the JSON authorisation fields, "cookie" for set-cookie, "://" for an
+// address). A JSON web token ("eyJ", with case) is looked for apart.
+constexpr std::string_view kSecretWords[] = {"token",  "api-key",     "signature",     "authorization",
+                                             "channel", "cookie",     "password",      "secret",
+                                             "accesskeyid", "hmacsha256hex", "://"};
+
+// The text folded to lower-case ASCII the way the patterns' caseless matching sees it: the two
+// characters outside ASCII that match an ASCII letter without case (U+017F long s, U+212A Kelvin
+// sign) become that letter, every other one a byte no word holds.
+std::string foldedForWords(const QString& text) {
+    std::string folded(static_cast<std::size_t>(text.size()), '\x80');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) folded[static_cast<std::size_t>(i)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        else if (c == 0x017F) folded[static_cast<std::size_t>(i)] = 's';
+        else if (c == 0x212A) folded[static_cast<std::size_t>(i)] = 'k';
+    }
+    return folded;
 }
+
+// False when no masking pattern can match: most log lines hold no secret, and they skip the
+// patterns.
+bool mayHoldSecret(const QString& text) {
+    if (text.contains(QLatin1String("eyJ"))) return true;
+    const std::string folded = foldedForWords(text);
+    for (const std::string_view word : kSecretWords) {
+        if (folded.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool mayHoldAddress(const QString& text) { return text.contains(QLatin1String("://")); }
 
 }  // namespace
 
@@ -93,6 +126,7 @@ void LogExtension::setFailureProbeForTests(std::function<void()> probe) { failur
 QString LogExtension::obfuscateSignature(const QString& text) {
     try {
         if (failureProbe()) failureProbe()();
+        if (!mayHoldSecret(text)) return text;
         const MaskPatterns& p = patterns();
         QString masked = text;
         maskAfterPrefix(masked, p.cookiePair);
