@@ -57,15 +57,13 @@ QString callSiteName(const char* fileName) {
 
 namespace {
 
-// Appends the number with at least `digits` digits, zeros in front.
-void appendDigits(QString& text, int number, int digits) {
-    char16_t buffer[12];
-    int length = 0;
-    do {
-        buffer[length++] = static_cast<char16_t>(u'0' + number % 10);
+// Writes the number with exactly `digits` digits, zeros in front, and returns the end.
+char16_t* putDigits(char16_t* out, int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char16_t>(u'0' + number % 10);
         number /= 10;
-    } while (number > 0 || length < digits);
-    while (length > 0) text.append(QChar(buffer[--length]));
+    }
+    return out + digits;
 }
 
 void appendTimestamp(QString& text, TimePoint at) {
@@ -73,20 +71,22 @@ void appendTimestamp(QString& text, TimePoint at) {
     const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
     const auto micros = static_cast<int>((sinceEpoch - std::chrono::seconds(seconds)).count());
     const std::tm local = detail::localTimeOf(seconds);
-    appendDigits(text, local.tm_year + 1900, 4);
-    text.append(QLatin1Char('-'));
-    appendDigits(text, local.tm_mon + 1, 2);
-    text.append(QLatin1Char('-'));
-    appendDigits(text, local.tm_mday, 2);
-    text.append(QLatin1Char(' '));
-    appendDigits(text, local.tm_hour, 2);
-    text.append(QLatin1Char(':'));
-    appendDigits(text, local.tm_min, 2);
-    text.append(QLatin1Char(':'));
-    appendDigits(text, local.tm_sec, 2);
-    text.append(QLatin1Char('.'));
-    appendDigits(text, micros / 1000, 3);
-    if (micros % 1000 != 0) appendDigits(text, micros % 1000, 3);
+    char16_t stamp[32];
+    char16_t* out = putDigits(stamp, local.tm_year + 1900, 4);
+    *out++ = u'-';
+    out = putDigits(out, local.tm_mon + 1, 2);
+    *out++ = u'-';
+    out = putDigits(out, local.tm_mday, 2);
+    *out++ = u' ';
+    out = putDigits(out, local.tm_hour, 2);
+    *out++ = u':';
+    out = putDigits(out, local.tm_min, 2);
+    *out++ = u':';
+    out = putDigits(out, local.tm_sec, 2);
+    *out++ = u'.';
+    out = putDigits(out, micros / 1000, 3);
+    if (micros % 1000 != 0) out = putDigits(out, micros % 1000, 3);
+    text.append(QStringView(stamp, out - stamp));
 }
 
 // callSiteName per source file, worked out once per thread: a file's name is a constant the
@@ -116,8 +116,7 @@ QString ALog(const LogMessage& message, ALogMode mode, const QString& module, st
     line.reserve(26 + 1 + level.size() + 1 + site.size() + 16 + masked.size());
     appendTimestamp(line, clock().now());
     line.append(QLatin1Char(' ')).append(level).append(QLatin1Char(' ')).append(site).append(QLatin1Char('('));
-    appendDigits(line, static_cast<int>(where.line()), 1);
-    line.append(QLatin1String(") - ")).append(masked);
+    line.append(QString::number(where.line())).append(QLatin1String(") - ")).append(masked);
     LogWriter::instance().write(line, module);
     return line;
 }

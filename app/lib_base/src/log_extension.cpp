@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
-#include <string>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 namespace iw {
@@ -92,27 +94,44 @@ constexpr std::string_view kSecretWords[] = {"token",  "api-key",     "signature
                                              "channel", "cookie",     "password",      "secret",
                                              "accesskeyid", "hmacsha256hex", "://"};
 
-// The text folded to lower-case ASCII the way the patterns' caseless matching sees it: the two
+// A character as the patterns' caseless matching sees it, folded to lower-case ASCII: the two
 // characters outside ASCII that match an ASCII letter without case (U+017F long s, U+212A Kelvin
 // sign) become that letter, every other one a byte no word holds.
-std::string foldedForWords(const QString& text) {
-    std::string folded(static_cast<std::size_t>(text.size()), '\x80');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x80) folded[static_cast<std::size_t>(i)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-        else if (c == 0x017F) folded[static_cast<std::size_t>(i)] = 's';
-        else if (c == 0x212A) folded[static_cast<std::size_t>(i)] = 'k';
-    }
-    return folded;
+char foldedAt(QStringView text, qsizetype at) {
+    const char16_t c = text[at].unicode();
+    if (c < 0x80) return static_cast<char>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    if (c == 0x017F) return 's';
+    if (c == 0x212A) return 'k';
+    return '\x7f';
 }
 
+bool wordAt(QStringView text, qsizetype at, std::string_view word) {
+    if (text.size() - at < static_cast<qsizetype>(word.size())) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (foldedAt(text, at + static_cast<qsizetype>(k)) != word[k]) return false;
+    }
+    return true;
+}
+
+// For each folded character, the words of kSecretWords that start with it (bit w: word w).
+constexpr auto kWordsByFirstLetter = [] {
+    std::array<std::uint16_t, 128> words{};
+    for (std::size_t w = 0; w < std::size(kSecretWords); ++w) {
+        words[static_cast<unsigned char>(kSecretWords[w].front())] |= static_cast<std::uint16_t>(1u << w);
+    }
+    return words;
+}();
+static_assert(std::size(kSecretWords) <= 16);
+
 // False when no masking pattern can match: most log lines hold no secret, and they skip the
-// patterns.
-bool mayHoldSecret(const QString& text) {
-    if (text.contains(QLatin1String("eyJ"))) return true;
-    const std::string folded = foldedForWords(text);
-    for (const std::string_view word : kSecretWords) {
-        if (folded.find(word) != std::string::npos) return true;
+// patterns. One pass; a word is compared only where its first letter stands.
+bool mayHoldSecret(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'e' && text.sliced(i).startsWith(u"eyJ")) return true;
+        for (unsigned words = kWordsByFirstLetter[static_cast<unsigned char>(foldedAt(text, i))]; words != 0;
+             words &= words - 1) {
+            if (wordAt(text, i, kSecretWords[std::countr_zero(words)])) return true;
+        }
     }
     return false;
 }
