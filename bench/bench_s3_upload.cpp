@@ -2,8 +2,10 @@
 // request signed through the fake cloud's file/s3/auth as in the application, against
 // `curl --aws-sigv4 -T` of the same file to the same peer (one signed PUT, curl signing
 // itself). The measured side reports its resident-memory growth over the upload (parts stream
-// from disk, so it must stay below two parts) and how its time splits between the parts and
-// the completion, in which the peer joins the stored parts into the object.
+// from disk, so it must stay below two parts) and how its time splits: the completion request,
+// in which the peer reads its stored parts and writes the object again, and all the rest. The
+// completion is the peer's own cost, which a single PUT does not have: a client of no cost at
+// all still takes curl's time plus the completion, so its ratio is printed beside the whole one.
 
 #include "fake_cloud/fake_cloud.h"
 #include "assistant/model/net/interceptor.h"
@@ -14,6 +16,8 @@
 #include "lib_base/link_device_storage.h"
 #include "lib_base/settings_service.h"
 #include "new_sync/net/api_client.h"
+#include "new_sync/net/file_client.h"
+#include "http_client/interceptor.h"
 #include "test_support/node_s3_peer.h"
 #include "test_support/run_task.h"
 
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -44,6 +49,32 @@ using namespace iw::test::fake_cloud;
 
 constexpr qint64 fileSize = 512LL * 1024 * 1024;
 constexpr qint64 partSize = 8LL * 1024 * 1024;
+
+// The completion request's start and end on the bench clock, seen by an interceptor of the
+// store client: a POST with an upload id and no part number.
+QElapsedTimer benchClock;
+qint64 completionStartMs = -1;
+qint64 completionEndMs = -1;
+
+bool isCompletion(const http::HttpRequest& request) {
+    const QString query = request.uri().query();
+    return request.method == QLatin1String("POST") && query.contains(QLatin1String("uploadId=")) &&
+           !query.contains(QLatin1String("partNumber="));
+}
+
+void timeCompletions() {
+    benchClock.start();
+    http::Interceptor timing;
+    timing.onRequest = [](http::HttpRequest request) -> QCoro::Task<http::RequestStep> {
+        if (isCompletion(request)) completionStartMs = benchClock.elapsed();
+        co_return http::RequestStep::next(std::move(request));
+    };
+    timing.onResponse = [](http::HttpResponse response) -> QCoro::Task<http::ResponseStep> {
+        if (isCompletion(response.request)) completionEndMs = benchClock.elapsed();
+        co_return http::ResponseStep::next(std::move(response));
+    };
+    file_sync::fileClient().addInterceptor(std::move(timing));
+}
 
 // The peer, the fake cloud that signs for it, and the signed-in client state, made once.
 struct World {
@@ -72,6 +103,7 @@ struct World {
         client = std::make_unique<file_sync::ApiClient>([] { return QStringLiteral("code-1"); });
         file = folder.path() + QStringLiteral("/upload.bin");
         writeSeededFile(file);
+        timeCompletions();
     }
 
     static void writeSeededFile(const QString& path) {
@@ -122,8 +154,8 @@ void BM_MultipartUpload(benchmark::State& state) {
     World& w = world();
     const QString url = QStringLiteral("http://127.0.0.1:%1/%2/client-object").arg(w.peer.port()).arg(QLatin1String(S3TestAccount::bucket));
     double growthMiB = 0;
-    double partsMs = 0;
     double completionMs = 0;
+    double withoutCompletionMs = 0;
     int run = 0;
     for (auto _ : state) {
         // A fresh resume key each time: every run is a whole upload.
@@ -133,22 +165,22 @@ void BM_MultipartUpload(benchmark::State& state) {
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentBytes()); });
         sampler.start(20);
-        QElapsedTimer clock;
-        clock.start();
-        qint64 partsDone = 0;
-        const http::ProgressCallback progress = [&](qint64 done, qint64 total) {
-            if (done == total && partsDone == 0) partsDone = clock.elapsed();
-        };
+        completionStartMs = completionEndMs = -1;
+        const qint64 start = benchClock.elapsed();
+        // Progress is reported as in the application, per chunk sent.
+        const http::ProgressCallback progress = [](qint64, qint64) {};
         runTask(w.client->_s3SeparateUploadResume(w.file, QStringLiteral("client-object"), url, url + QStringLiteral("?uploads"),
                                                   QStringLiteral("1"), key, progress));
+        const qint64 end = benchClock.elapsed();
         sampler.stop();
+        if (completionStartMs < start || completionEndMs < completionStartMs) state.SkipWithError("the completion was not seen");
         growthMiB = std::max(growthMiB, double(peak - before) / (1024.0 * 1024.0));
-        partsMs = double(partsDone);
-        completionMs = double(clock.elapsed() - partsDone);
+        completionMs = double(completionEndMs - completionStartMs);
+        withoutCompletionMs = double(end - start) - completionMs;
     }
     state.counters["rss_growth_mib"] = growthMiB;
-    state.counters["parts_ms"] = partsMs;
     state.counters["complete_ms"] = completionMs;
+    state.counters["without_completion_ms"] = withoutCompletionMs;
     state.SetBytesProcessed(state.iterations() * fileSize);
 }
 
@@ -164,10 +196,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string suffix = "/iterations:1/repeats:3/real_time";
+    const std::string curl = "BM_CurlSigV4Put" + suffix;
+    const std::string multipart = "BM_MultipartUpload" + suffix;
     const int code = iw::bench::runInterleavedWithRatios(
-        argc, argv, {{"BM_CurlSigV4Put" + suffix, "BM_MultipartUpload" + suffix, "multipart upload / curl --aws-sigv4 -T", 1.5}},
-        {{"BM_MultipartUpload" + suffix, "rss_growth_mib", "resident growth in MiB (under two 8 MiB parts)",
-          2.0 * partSize / (1024 * 1024)}});
+        argc, argv,
+        {{curl, multipart, "multipart upload / curl --aws-sigv4 -T", 1.5},
+         {curl, multipart, "multipart upload without the peer's completion / curl", 0.0, false, "without_completion_ms"},
+         {curl, multipart, "the peer's completion alone / curl (a client of no cost stays above 1 + this)", 0.0, false,
+          "complete_ms"}},
+        {{multipart, "rss_growth_mib", "resident growth in MiB (under two 8 MiB parts)", 2.0 * partSize / (1024 * 1024)}});
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3) std::printf("load average: %.2f, %.2f, %.2f\n", load[0], load[1], load[2]);
     // The peer, the cloud and the files go while the application still runs.
     theWorld.reset();
     return code;

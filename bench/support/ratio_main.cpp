@@ -66,10 +66,15 @@ int runWithRatios(int argc, char** argv, const std::vector<RatioTarget>& ratios,
     bool met = true;
     for (const RatioTarget& ratio : ratios) {
         const double baseline = reporter.realTime(ratio.baseline);
-        const double measured = reporter.realTime(ratio.measured);
+        const benchmark::UserCounters* measuredCounters = reporter.counters(ratio.measured);
+        double measured = reporter.realTime(ratio.measured);
+        if (!ratio.measuredCounter.empty())
+            measured = measuredCounters && measuredCounters->count(ratio.measuredCounter) != 0
+                           ? measuredCounters->at(ratio.measuredCounter).value
+                           : 0.0;
         if (baseline <= 0.0 || measured <= 0.0) continue;
         const double value = measured / baseline;
-        const std::string counters = countersText(reporter.counters(ratio.measured));
+        const std::string counters = countersText(measuredCounters);
         if (ratio.target <= 0.0) {
             std::printf("%s: %.2fx (reported)%s\n", ratio.label.c_str(), value, counters.c_str());
             continue;

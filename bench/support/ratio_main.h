@@ -16,6 +16,9 @@ struct RatioTarget {
     double target = 1.0;   // 0: the ratio is reported only
     // The ratio must reach the target rather than stay below it (a speed-up).
     bool atLeast = false;
+    // When set, this counter of the measured benchmark (in its time unit) stands for its time:
+    // the ratio of one stage of it.
+    std::string measuredCounter = {};
 };
 
 // A counter of one benchmark that must stay at or below a limit ("kernel_share" <= 0.15).

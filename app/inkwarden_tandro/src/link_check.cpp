@@ -67,8 +67,8 @@ QCoro::Task<> runCheck(std::shared_ptr<LinkCheckRace> race, std::shared_ptr<note
     note::EasyLoadingExt::dismiss();
     if (result.isValue()) {
         const note::CheckLinkResponse& answer = result.valueRef();
-        print(QStringLiteral("checkLinkUseCase complete ") + answer.notePath + QLatin1Char(' ') + QString::number(answer.destPageNum));
-        race->succeed({{QStringLiteral("linkFilePath"), answer.notePath}, {QStringLiteral("destPageNum"), answer.destPageNum}});
+        print(QStringLiteral("checkLinkUseCase complete ") + answer.notePath + QLatin1Char(' ') + QString::number(answer.pageNum));
+        race->succeed({{QStringLiteral("linkFilePath"), answer.notePath}, {QStringLiteral("destPageNum"), answer.pageNum}});
     } else {
         print(QStringLiteral("checkLinkUseCase error ") + result.failureRef().message());
         race->fail(result.failureRef().message());
@@ -88,7 +88,7 @@ QCoro::Task<QVariant> checkLink(QVariant argument, std::shared_ptr<note::CheckLi
     const auto pageId = textField(map, "pageId");
     if (!filePath || !fileId || !page || !pageId)
         throw IwError(QStringLiteral("checkLinkUseCase needs filePath, fileId, pageId as text and page as an integer"));
-    startDetached(runCheck(race, std::move(useCase), note::CheckLinkParams{*fileId, *filePath, *page, *pageId}, std::move(print)));
+    startDetached(runCheck(race, std::move(useCase), note::CheckLinkParams{.filePath = *filePath, .fileId = *fileId, .page = *page, .pageId = *pageId}, std::move(print)));
     if (!race->settled()) co_await qCoro(race.get(), &LinkCheckRace::decided);
     if (race->answer()) {
         QVariant answer = *race->answer();

@@ -45,6 +45,7 @@ QCoro::Task<> record(CallbackResult result, std::shared_ptr<Outcome> outcome) {
 
 // The link check answers after the delay on the clock.
 struct DelayedCheck final : note::CheckLinkUseCase {
+    DelayedCheck() : CheckLinkUseCase(nullptr) {}
     std::chrono::milliseconds delay{0};
     std::optional<QString> failure;
     QCoro::Task<note::Result<note::CheckLinkResponse>> call(note::CheckLinkParams params) override {

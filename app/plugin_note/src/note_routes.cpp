@@ -1,6 +1,7 @@
 #include "plugin_note/note_routes.h"
 
 #include "plugin_note/activity/pages/note_main_page.h"
+#include "plugin_note/activity/pages/windows_note_page_overview.h"
 #ifdef IW_DEVELOPER_PAGES
 #include "plugin_note/activity/pages/test_page.h"
 #endif
@@ -12,11 +13,10 @@ routing::RouteEntry noteMainRoute(const QString& name) {
 }
 
 routing::RouteTable notePages() {
-    using routing::standInRoute;
     routing::RouteTable pages{
         noteMainRoute(QStringLiteral("/")),
-        standInRoute(QStringLiteral("/page_view"), QStringLiteral("NotePageView")),
-        standInRoute(QStringLiteral("/page2_view"), QStringLiteral("Note2PageView")),
+        routing::RouteEntry{.name = QStringLiteral("/page_view"), .page = buildNotePageView},
+        routing::RouteEntry{.name = QStringLiteral("/page2_view"), .page = buildNote2PageView},
     };
 #ifdef IW_DEVELOPER_PAGES
     // The developer's test page exists only in developer builds.

@@ -18,6 +18,7 @@ public:
     QCoro::Task<QString> getNoteVersion(QString) override { co_return QString(); }
     QCoro::Task<BaseNoteModel> getBaseNoteModel(QString) override { co_return BaseNoteModel(); }
     QCoro::Task<int> getNoteTotalPageNum(QString) override { co_return 0; }
+    QCoro::Task<QString> fetchPageId(QString, int) override { co_return QString(); }
     QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString, int) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QList<LayerImageModel>>> getLayerImageList(QString, int, double) override {
         co_return std::nullopt;
@@ -42,6 +43,7 @@ public:
     QCoro::Task<LinkModel> getLinkInfo(QString, int, int) override { co_return LinkModel(); }
     QCoro::Task<QList<LinkModel>> getDigestLink(QString, int) override { co_return {}; }
     QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString, int) override { co_return {}; }
+    QCoro::Task<int> fetchPageNumByPageId(QString, QString, int) override { co_return 0; }
 
     int cancels = 0;
 };

@@ -33,6 +33,7 @@ public:
     std::function<std::optional<bool>(int page)> thumbnailAnswer;
 
     QMap<QString, int> calls;
+    QMap<QString, int> fileIdReads;  // by path
     QStringList thumbnailSources;  // the notes generateThumbnails rendered from
     QList<QSize> thumbnailSizes;   // the sizes it was asked for
 
@@ -61,7 +62,10 @@ public:
         return inner_->recognizeNoteTrails(path, page, conf, tmp, lang);
     }
     void cancelRecognizeNoteTrails() override { inner_->cancelRecognizeNoteTrails(); }
-    QCoro::Task<QString> fetchNoteFileId(QString path) override { return inner_->fetchNoteFileId(path); }
+    QCoro::Task<QString> fetchNoteFileId(QString path) override {
+        ++fileIdReads[path];
+        return inner_->fetchNoteFileId(path);
+    }
     QCoro::Task<QString> getNoteVersion(QString path) override {
         ++calls["getNoteVersion"];
         return noteVersion ? noteVersion(path) : inner_->getNoteVersion(path);
@@ -74,6 +78,7 @@ public:
         ++calls["getNoteTotalPageNum"];
         return inner_->getNoteTotalPageNum(path);
     }
+    QCoro::Task<QString> fetchPageId(QString path, int page) override { return inner_->fetchPageId(path, page); }
     QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString path, int page) override {
         ++calls["getPageLayers"];
         return pageLayers ? pageLayers(path, page) : inner_->getPageLayers(path, page);
@@ -162,6 +167,10 @@ public:
     QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString path, int page) override {
         if (failExternalLinks) return failedLinks();
         return inner_->getExternalLinkInfo(path, page);
+    }
+    QCoro::Task<int> fetchPageNumByPageId(QString path, QString pageId, int page) override {
+        ++calls["fetchPageNumByPageId"];
+        return inner_->fetchPageNumByPageId(path, pageId, page);
     }
 
 private:

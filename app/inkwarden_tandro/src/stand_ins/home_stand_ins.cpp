@@ -5,6 +5,7 @@
 #include "navigation/navigator.h"
 #include "new_sync/auto_sync_wake.h"
 #include "navigation/navigator_ids.h"
+#include "plugin_note/injection.h"
 #include "services/cloud_bind_status_query.h"
 #include "sync/file_sync_status_service.h"
 #include "sync/push_socket_service.h"
@@ -97,14 +98,6 @@ public:
     }
 };
 
-// The note data layer's link check is not built: no link target is found.
-class CheckLinkStandIn final : public note::CheckLinkUseCase {
-public:
-    QCoro::Task<note::Result<note::CheckLinkResponse>> call(note::CheckLinkParams) override {
-        co_return note::Result<note::CheckLinkResponse>::failure(note::Failure(iw::tr(QStringLiteral("txt_the_link_target_no_exist"))));
-    }
-};
-
 }  // namespace
 
 QCoro::Task<> KnowledgeSyncManagerStandIn::reinitialize() {
@@ -136,7 +129,9 @@ ShellCallbackNeighbours standardShellCallbackNeighbours() {
         .fileOpener = standardFileOpener(),
         .knowledgeDocuments = std::make_shared<KnowledgeDocumentsStandIn>(),
         .knowledgeDetail = std::make_shared<KnowledgeDetailStandIn>(),
-        .checkLinkUseCase = [] { return std::make_shared<CheckLinkStandIn>(); },
+        .checkLinkUseCase = [] {
+            return std::make_shared<note::CheckLinkUseCase>(note::injection::locator().find<note::NoteRepository>());
+        },
         .overlayBridge = &SyncOverlayBridge::instance(),
         .print = {},
     };

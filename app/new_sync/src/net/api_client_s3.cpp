@@ -25,6 +25,8 @@ struct S3Upload {
     QString url;  // the object's address, without query
     http::ProgressCallback progress;
     qint64 done = 0;  // bytes of the parts sent in this call
+    // The signature of the next part, asked while the record of the one before was saved.
+    std::optional<GetS3AuthEntity> nextSignature;
 };
 
 namespace {
@@ -56,6 +58,18 @@ Json initiateParams() { return Json{{"uploads", ""}}; }
 
 Json partParams(qint64 number, const QString& uploadId) {
     return Json{{"partNumber", std::to_string(number)}, {"uploadId", text(uploadId)}};
+}
+
+// The signing parameters of the part at index.
+Json partParamsAt(const S3Upload& upload, std::size_t index) {
+    return partParams((*upload.record.parts)[index].partNumber.value_or(0), *upload.record.uploadId);
+}
+
+// The part sent after the one at index: the next without an ETag, as the upload's loop takes them.
+std::optional<std::size_t> nextUnsentPart(const S3Upload& upload, std::size_t index) {
+    for (std::size_t next = index + 1; next < upload.record.parts->size(); ++next)
+        if (!(*upload.record.parts)[next].partETag) return next;
+    return std::nullopt;
 }
 
 Json completionParams(const QString& uploadId) { return Json{{"uploadId", text(uploadId)}}; }
@@ -224,8 +238,14 @@ QCoro::Task<> ApiClient::handle(S3Upload& upload, std::size_t index) {
     const QString uploadId = *upload.record.uploadId;
     oss::FileRangeDevice body(*upload.record.filePath, part.partRangeStart.value_or(0), length);
     if (!body.openRange()) throw SyncException(ErrorCode::FILE_NOT_EXIST, *upload.record.filePath, body.errorString());
-    QCoro::Task<GetS3AuthEntity> signing = s3Auth(upload.fileServer, QStringLiteral("PUT"), partParams(number, uploadId), upload.objectKey, std::nullopt);
-    const GetS3AuthEntity signature = co_await std::move(signing);
+    GetS3AuthEntity signature;
+    if (upload.nextSignature) {
+        signature = std::move(*upload.nextSignature);
+        upload.nextSignature.reset();
+    } else {
+        QCoro::Task<GetS3AuthEntity> signing = s3Auth(upload.fileServer, QStringLiteral("PUT"), partParamsAt(upload, index), upload.objectKey, std::nullopt);
+        signature = co_await std::move(signing);
+    }
     const QString partUrl = upload.url + QStringLiteral("?partNumber=") + QString::number(number) + QStringLiteral("&uploadId=") + uploadId;
     QCoro::Task<http::HttpResponse> sending = _uploadFileS3(partUrl, signature.s3Authorization, signature.xamzDate, &body, length,
                                                             listedToken(), partProgress(upload, length));
@@ -238,8 +258,31 @@ QCoro::Task<> ApiClient::handle(S3Upload& upload, std::size_t index) {
     }
     const QString saved = recordText(upload.record);
     if (stored) ALog(QStringLiteral("taskInfo: ") + saved);
-    co_await keyStoreSave(upload.resumeKey, saved);
-    if (stored) co_return;
+    QCoro::Task<> saving = keyStoreSave(upload.resumeKey, saved);
+    const std::optional<std::size_t> next = stored ? nextUnsentPart(upload, index) : std::nullopt;
+    if (!next) {
+        co_await std::move(saving);
+        if (stored) co_return;
+    } else {
+        // The next part's signature is asked while the record is saved (the save waits on the
+        // disk); no byte of that part goes before the save is done.
+        QCoro::Task<GetS3AuthEntity> signing = s3Auth(upload.fileServer, QStringLiteral("PUT"), partParamsAt(upload, *next), upload.objectKey, std::nullopt);
+        std::exception_ptr saveFailure;
+        try {
+            co_await std::move(saving);
+        } catch (...) {
+            saveFailure = std::current_exception();
+        }
+        std::exception_ptr signingFailure;
+        try {
+            upload.nextSignature = co_await std::move(signing);
+        } catch (...) {
+            signingFailure = std::current_exception();
+        }
+        if (saveFailure) std::rethrow_exception(saveFailure);
+        if (signingFailure) std::rethrow_exception(signingFailure);
+        co_return;
+    }
     if (isNoSuchUpload(response)) throw S3UploadGone();
     throw SyncHttpException(response.statusCode, std::nullopt, tr(QStringLiteral("file_explorer_sync_please_retry")));
 }

@@ -46,6 +46,7 @@ IW_NOTE_OPERATION(generateNoteThumnailForPC)
 IW_NOTE_OPERATION(stopFileUpdate)
 IW_NOTE_OPERATION(getNoteVersion)
 IW_NOTE_OPERATION(fetchTotalPageNumOfNote)
+IW_NOTE_OPERATION(fetchPageId)
 IW_NOTE_OPERATION(getFileCreateDevice)
 IW_NOTE_OPERATION(fetchFileRecognType)
 IW_NOTE_OPERATION(changeRecognStatus)
@@ -73,6 +74,7 @@ IW_NOTE_OPERATION(getPageLinkNum)
 IW_NOTE_OPERATION(getLinkInfo)
 IW_NOTE_OPERATION(getFilePageTextboxInfo)
 IW_NOTE_OPERATION(getExternalLinkInfo)
+IW_NOTE_OPERATION(fetchPageNumPageId)
 #undef IW_NOTE_OPERATION
 }  // namespace library
 
@@ -325,6 +327,12 @@ QCoro::Task<int> LibraryNoteDataSource::getNoteTotalPageNum(QString notePath) {
     co_return count.toInt();
 }
 
+QCoro::Task<QString> LibraryNoteDataSource::fetchPageId(QString notePath, int page) {
+    const QVariantList args{QVariant(notePath), page};
+    const QVariant id = co_await onLibraryThread(library::fetchPageId(), args);
+    co_return id.toString();
+}
+
 QCoro::Task<std::optional<QList<LayerModel>>> LibraryNoteDataSource::getPageLayers(QString notePath, int page) {
     const QVariantList args{QVariant(notePath), page};
     const QVariant text = co_await onLibraryThread(library::fetchPageLayerinfo(), args);
@@ -526,6 +534,12 @@ QCoro::Task<QList<LinkModel>> LibraryNoteDataSource::getExternalLinkInfo(QString
     QList<LinkModel> models;
     for (const ExternalLinkInfo& record : answer.value<QList<ExternalLinkInfo>>()) models.append(externalLinkModel(record, fileId));
     co_return models;
+}
+
+QCoro::Task<int> LibraryNoteDataSource::fetchPageNumByPageId(QString notePath, QString pageId, int page) {
+    const QVariantList args{QVariant(notePath), QVariant(pageId), page};
+    const QVariant found = co_await onLibraryThread(library::fetchPageNumPageId(), args);
+    co_return found.toInt();
 }
 
 }  // namespace iw::note

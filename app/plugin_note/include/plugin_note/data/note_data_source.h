@@ -56,6 +56,8 @@ public:
     // Throws IwError "Note File(<path>) is not Exist!" without a non-empty file.
     virtual QCoro::Task<BaseNoteModel> getBaseNoteModel(QString notePath) = 0;
     virtual QCoro::Task<int> getNoteTotalPageNum(QString notePath) = 0;
+    // The page's id ("" when the page is not there).
+    virtual QCoro::Task<QString> fetchPageId(QString notePath, int page) = 0;
     // None when the page has no layer information; throws LayerInfoError on a malformed one.
     virtual QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString notePath, int page) = 0;
     // The page's layer images numbered 1..n in the library's order; none when it gives none.
@@ -93,6 +95,8 @@ public:
     virtual QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) = 0;
     virtual QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) = 0;
     virtual QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) = 0;
+    // The page carrying the page id, else the library's answer below 1.
+    virtual QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) = 0;
 };
 
 class LibraryNoteDataSource : public NoteDataSource {
@@ -124,6 +128,7 @@ public:
     QCoro::Task<QString> getNoteVersion(QString notePath) override;
     QCoro::Task<BaseNoteModel> getBaseNoteModel(QString notePath) override;
     QCoro::Task<int> getNoteTotalPageNum(QString notePath) override;
+    QCoro::Task<QString> fetchPageId(QString notePath, int page) override;
     QCoro::Task<std::optional<QList<LayerModel>>> getPageLayers(QString notePath, int page) override;
     QCoro::Task<std::optional<QList<LayerImageModel>>> getLayerImageList(QString notePath, int page,
                                                                          double ratio) override;
@@ -148,6 +153,7 @@ public:
     QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) override;
     QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) override;
     QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) override;
+    QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) override;
 
     // Completes when the start-up has run (its error, if any, is rethrown); for tests.
     QCoro::Task<> started();

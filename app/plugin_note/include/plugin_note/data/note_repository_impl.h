@@ -36,6 +36,9 @@ public:
     QCoro::Task<int> getNoteTotalPageNum(QString notePath) override {
         return dataSource_->getNoteTotalPageNum(std::move(notePath));
     }
+    QCoro::Task<QString> fetchPageId(QString notePath, int page) override {
+        return dataSource_->fetchPageId(std::move(notePath), page);
+    }
     QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override {
         return dataSource_->compareStyle(std::move(notePath), firstPage, secondPage);
     }
@@ -86,6 +89,9 @@ public:
     QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) override;
     QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) override;
     QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) override;
+    QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) override {
+        return dataSource_->fetchPageNumByPageId(std::move(notePath), std::move(pageId), page);
+    }
 
 private:
     std::shared_ptr<NoteDataSource> dataSource_;

@@ -3,6 +3,7 @@
 // what it is made with; their operations come with the features that use them.
 
 #include <plugin_note/data/database/db_datasource.h>
+#include <plugin_note/data/repositories/windows_repository_impl.h>
 
 #include <lib_base/http_manager.h>
 
@@ -12,7 +13,6 @@
 
 namespace iw::note {
 
-class WindowsDataSource {};
 class MyScriptDataSource {};
 
 // Keeps the window's PDF engine instance for the window's life.
@@ -39,18 +39,9 @@ private:
     http::HttpClient* client_;
 };
 
-class WindowsRepository {};
 class PdfRepository {};
 class MyScriptRepository {};
 class NetRepository {};
-
-class WindowsRepositoryImpl : public WindowsRepository {
-public:
-    explicit WindowsRepositoryImpl(std::shared_ptr<WindowsDataSource> source) : source_(std::move(source)) {}
-
-private:
-    std::shared_ptr<WindowsDataSource> source_;
-};
 
 class PdfRepositoryImp : public PdfRepository {
 public:

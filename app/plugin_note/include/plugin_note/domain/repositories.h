@@ -41,6 +41,8 @@ public:
     virtual QCoro::Task<QString> getNoteVersion(QString notePath) = 0;
     virtual QCoro::Task<Result<BaseNoteInfo>> getBaseNoteInfo(QString notePath) = 0;
     virtual QCoro::Task<int> getNoteTotalPageNum(QString notePath) = 0;
+    // The page's id ("" when the page is not there).
+    virtual QCoro::Task<QString> fetchPageId(QString notePath, int page) = 0;
     // The page's layers, nameless ones named by their id; none without layer information.
     virtual QCoro::Task<std::optional<QList<LayerData>>> getNotePageLayers(QString notePath, int page) = 0;
     // New records of the page's layer images; none when the library renders none.
@@ -74,6 +76,8 @@ public:
     virtual QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) = 0;
     virtual QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) = 0;
     virtual QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) = 0;
+    // The page of the note carrying the page id; below 1 when none does.
+    virtual QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) = 0;
 };
 
 // Awaits a data-source step and answers its value, or a CommonFailure with the text of any

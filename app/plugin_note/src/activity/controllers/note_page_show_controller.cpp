@@ -158,8 +158,8 @@ QCoro::Task<> NotePageShowController::onPageContentClick(QPointF windowPosition)
     indicator.dismiss();
     if (!self) co_return;
     if (!result) {
-        // An error of the lookup of the target note (not a missing target).
-        ui::toast_util::showError(iw::tr(QStringLiteral("txt_open_failed")));
+        // An error of a lookup (not a failure) reads to the user as a target that is gone.
+        ui::toast_util::showError(iw::tr(QStringLiteral("txt_the_link_target_no_exist")));
         co_return;
     }
     if (result->isFailure()) {

@@ -1,5 +1,6 @@
 #include "plugin_note/activity/dialogs/note_bar_dialogs.h"
 
+#include "plugin_note/activity/dialogs/dialog_utils.h"
 #include "plugin_note/activity/dialogs/stand_in_dialog.h"
 #include "plugin_note/activity/states/note_state.h"
 
@@ -30,9 +31,7 @@ QVariantMap pagesOf(const QList<int>& pages) {
 class StandInNoteBarDialogs : public NoteBarDialogs {
 public:
     QCoro::Task<std::optional<int>> showCatalogDialog(QWidget* context) override {
-        StandInDialog* dialog = standIn(QStringLiteral("CatalogDialog"));
-        co_await ui::showDialog(context, dialog, ui::Dismissible::Yes);
-        co_return std::nullopt;
+        return dialog_utils::showCatalogDialog(context);
     }
     QCoro::Task<> showSelectLangDialog(QWidget* context) override {
         StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"), languagesOf(NoteState::get()->langList()));
