@@ -3,11 +3,12 @@
 #include "core/clock.h"
 #include "lib_base/log_extension.h"
 #include "lib_base/log_writer.h"
+#include "local_time_of.h"
 
 #include <QStringList>
 
-#include <cstdio>
 #include <ctime>
+#include <unordered_map>
 
 namespace iw {
 
@@ -54,26 +55,68 @@ QString callSiteName(const char* fileName) {
     return base;
 }
 
-QString logTimestamp(TimePoint at) {
+namespace {
+
+// Writes the number with exactly `digits` digits, zeros in front, and returns the end.
+char16_t* putDigits(char16_t* out, int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    }
+    return out + digits;
+}
+
+void appendTimestamp(QString& text, TimePoint at) {
     const auto sinceEpoch = at.time_since_epoch();
     const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
     const auto micros = static_cast<int>((sinceEpoch - std::chrono::seconds(seconds)).count());
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, micros / 1000);
-    QString stamp = QString::fromLatin1(text);
-    if (micros % 1000 != 0) stamp += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
+    const std::tm local = detail::localTimeOf(seconds);
+    char16_t stamp[32];
+    char16_t* out = putDigits(stamp, local.tm_year + 1900, 4);
+    *out++ = u'-';
+    out = putDigits(out, local.tm_mon + 1, 2);
+    *out++ = u'-';
+    out = putDigits(out, local.tm_mday, 2);
+    *out++ = u' ';
+    out = putDigits(out, local.tm_hour, 2);
+    *out++ = u':';
+    out = putDigits(out, local.tm_min, 2);
+    *out++ = u':';
+    out = putDigits(out, local.tm_sec, 2);
+    *out++ = u'.';
+    out = putDigits(out, micros / 1000, 3);
+    if (micros % 1000 != 0) out = putDigits(out, micros % 1000, 3);
+    text.append(QStringView(stamp, out - stamp));
+}
+
+// callSiteName per source file, worked out once per thread: a file's name is a constant the
+// compiler placed once.
+const QString& callSiteNameOf(const char* fileName) {
+    thread_local std::unordered_map<const char*, QString> names;
+    auto found = names.find(fileName);
+    if (found == names.end()) found = names.emplace(fileName, callSiteName(fileName)).first;
+    return found->second;
+}
+
+}  // namespace
+
+QString logTimestamp(TimePoint at) {
+    QString stamp;
+    stamp.reserve(26);
+    appendTimestamp(stamp, at);
     return stamp;
 }
 
 QString ALog(const LogMessage& message, ALogMode mode, const QString& module, std::source_location where) {
     const QString masked = LogExtension::obfuscateSignature(message.text());
     if (where.file_name() == nullptr || where.file_name()[0] == '\0') return {};
-    const QString line = logTimestamp(clock().now()) + QLatin1Char(' ') + levelLabel(mode) + QLatin1Char(' ') +
-                         callSiteName(where.file_name()) + QLatin1Char('(') + QString::number(where.line()) +
-                         QStringLiteral(") - ") + masked;
+    const QString& site = callSiteNameOf(where.file_name());
+    const QString level = levelLabel(mode);
+    QString line;
+    line.reserve(26 + 1 + level.size() + 1 + site.size() + 16 + masked.size());
+    appendTimestamp(line, clock().now());
+    line.append(QLatin1Char(' ')).append(level).append(QLatin1Char(' ')).append(site).append(QLatin1Char('('));
+    line.append(QString::number(where.line())).append(QLatin1String(") - ")).append(masked);
     LogWriter::instance().write(line, module);
     return line;
 }

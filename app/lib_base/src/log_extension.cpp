@@ -2,6 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
 namespace iw {
 namespace {
 
@@ -81,10 +86,57 @@ QString maskUrlSignatures(const QString& text) {
     return result;
 }
 
-bool mayHoldAddress(const QString& text) {
-    return text.contains(QLatin1String("http"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("ws"), Qt::CaseInsensitive);
+// Every match of a masking pattern holds one of these words, compared without case as the
+// patterns compare ("token" stands for every *token name, "secret" for accessKeySecret,
+// "authorization" for the JSON authorisation fields, "cookie" for set-cookie, "://" for an
+// address). A JSON web token ("eyJ", with case) is looked for apart.
+constexpr std::string_view kSecretWords[] = {"token",  "api-key",     "signature",     "authorization",
+                                             "channel", "cookie",     "password",      "secret",
+                                             "accesskeyid", "hmacsha256hex", "://"};
+
+// A character as the patterns' caseless matching sees it, folded to lower-case ASCII: the two
+// characters outside ASCII that match an ASCII letter without case (U+017F long s, U+212A Kelvin
+// sign) become that letter, every other one a byte no word holds.
+char foldedAt(QStringView text, qsizetype at) {
+    const char16_t c = text[at].unicode();
+    if (c < 0x80) return static_cast<char>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    if (c == 0x017F) return 's';
+    if (c == 0x212A) return 'k';
+    return '\x7f';
 }
+
+bool wordAt(QStringView text, qsizetype at, std::string_view word) {
+    if (text.size() - at < static_cast<qsizetype>(word.size())) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (foldedAt(text, at + static_cast<qsizetype>(k)) != word[k]) return false;
+    }
+    return true;
+}
+
+// For each folded character, the words of kSecretWords that start with it (bit w: word w).
+constexpr auto kWordsByFirstLetter = [] {
+    std::array<std::uint16_t, 128> words{};
+    for (std::size_t w = 0; w < std::size(kSecretWords); ++w) {
+        words[static_cast<unsigned char>(kSecretWords[w].front())] |= static_cast<std::uint16_t>(1u << w);
+    }
+    return words;
+}();
+static_assert(std::size(kSecretWords) <= 16);
+
+// False when no masking pattern can match: most log lines hold no secret, and they skip the
+// patterns. One pass; a word is compared only where its first letter stands.
+bool mayHoldSecret(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'e' && text.sliced(i).startsWith(u"eyJ")) return true;
+        for (unsigned words = kWordsByFirstLetter[static_cast<unsigned char>(foldedAt(text, i))]; words != 0;
+             words &= words - 1) {
+            if (wordAt(text, i, kSecretWords[std::countr_zero(words)])) return true;
+        }
+    }
+    return false;
+}
+
+bool mayHoldAddress(const QString& text) { return text.contains(QLatin1String("://")); }
 
 }  // namespace
 
@@ -93,6 +145,7 @@ void LogExtension::setFailureProbeForTests(std::function<void()> probe) { failur
 QString LogExtension::obfuscateSignature(const QString& text) {
     try {
         if (failureProbe()) failureProbe()();
+        if (!mayHoldSecret(text)) return text;
         const MaskPatterns& p = patterns();
         QString masked = text;
         maskAfterPrefix(masked, p.cookiePair);

@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/clock.h"
+#include "local_time_of.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -10,15 +11,18 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 namespace iw {
 namespace {
 
+constexpr std::chrono::milliseconds kGathering{2};
+
 std::string dayStamp(std::chrono::system_clock::time_point at) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = detail::localTimeOf(seconds);
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &local);
     return text;
@@ -27,8 +31,9 @@ std::string dayStamp(std::chrono::system_clock::time_point at) {
 }  // namespace
 
 struct LogWriter::State {
+    // Lines of one module queued one after the other, each ending in a line break.
     struct Pending {
-        std::string line;
+        std::string lines;
         std::string module;
     };
 
@@ -37,6 +42,7 @@ struct LogWriter::State {
     std::condition_variable drained;
     std::deque<Pending> queue;
     bool writing = false;
+    bool sleeping = false;  // the writer thread waits for lines
     bool stopping = false;
     std::string folder;  // looked up at the first write, on the caller's thread
     OpenProbe openProbe;
@@ -48,18 +54,29 @@ struct LogWriter::State {
 
     std::thread thread;
 
+    // Takes every queued line at once and flushes the file once per batch: a line costs no
+    // system call of its own, and a caller wakes the thread only when it sleeps.
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
+            sleeping = true;
             wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            sleeping = false;
             if (queue.empty() && stopping) break;
-            Pending next = std::move(queue.front());
-            queue.pop_front();
+            if (!stopping) {
+                // Lets the lines of a busy spell gather, so one wake and one flush serve them all.
+                lock.unlock();
+                std::this_thread::sleep_for(kGathering);
+                lock.lock();
+            }
+            std::deque<Pending> batch;
+            batch.swap(queue);
             writing = true;
             const std::string logFolder = folder;
             const OpenProbe probe = openProbe;
             lock.unlock();
-            writeLine(logFolder, next, probe);
+            for (const Pending& pending : batch) writeLine(logFolder, pending, probe);
+            flushFile();
             lock.lock();
             writing = false;
             if (queue.empty()) drained.notify_all();
@@ -72,14 +89,19 @@ struct LogWriter::State {
                                  dayStamp(clock().now()) + ".log";
         const std::string path = logFolder + "/" + name;
         if (path != openPath && !openFile(logFolder, path, probe)) return;
-        const bool written = std::fwrite(pending.line.data(), 1, pending.line.size(), file) == pending.line.size() &&
-                             std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+        const bool written = std::fwrite(pending.lines.data(), 1, pending.lines.size(), file) == pending.lines.size();
         if (!written) {
             reportFailure(path, "write");
             closeFile();
             return;
         }
         failureReported = false;
+    }
+
+    void flushFile() {
+        if (!file || std::fflush(file) == 0) return;
+        reportFailure(openPath, "write");
+        closeFile();
     }
 
     bool openFile(const std::string& logFolder, const std::string& path, const OpenProbe& probe) {
@@ -132,18 +154,23 @@ LogWriter::~LogWriter() {
 }
 
 void LogWriter::write(const QString& line, const QString& module) {
-    std::string folder;
-    {
-        std::lock_guard lock(state_->mutex);
-        folder = state_->folder;
+    const QByteArray text = line.toUtf8();
+    const QByteArray moduleName = module.toUtf8();
+    std::unique_lock lock(state_->mutex);
+    if (state_->folder.empty()) {
+        lock.unlock();
+        std::string folder = logDir().toStdString();
+        lock.lock();
+        if (state_->folder.empty()) state_->folder = std::move(folder);
     }
-    if (folder.empty()) folder = logDir().toStdString();
-    {
-        std::lock_guard lock(state_->mutex);
-        if (state_->folder.empty()) state_->folder = folder;
-        state_->queue.push_back({line.toStdString(), module.toStdString()});
+    std::deque<State::Pending>& queue = state_->queue;
+    if (queue.empty() || queue.back().module != std::string_view(moduleName.constData(), moduleName.size())) {
+        queue.push_back({{}, moduleName.toStdString()});
     }
-    state_->wake.notify_one();
+    queue.back().lines.append(text.constData(), text.size()).push_back('\n');
+    const bool wakeWriter = std::exchange(state_->sleeping, false);
+    lock.unlock();
+    if (wakeWriter) state_->wake.notify_one();
 }
 
 bool LogWriter::flush(std::chrono::milliseconds timeout) {

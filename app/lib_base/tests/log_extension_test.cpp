@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <stdexcept>
+#include <vector>
 
 namespace iw {
 namespace {
@@ -113,6 +116,15 @@ const MaskingCase kMaskingCases[] = {
      "a=https://h/k?Signature=s1 b=https://h/plain c=https://h/k?Signature=s1\nd=https://h/plain",
      "a=https://h/k?Signature=***** b=https://h/plain c=https://h/k?Signature=*****\nd=https://h/plain"},
     {"text_without_secrets", "sync done: 12 files, 3 folders", "sync done: 12 files, 3 folders"},
+    // Text that holds no secret word skips the patterns; the words are found without case, also
+    // through the two characters outside ASCII that match an ASCII letter without case.
+    {"queue_line_without_secret_words", "Consumer _handleIncomingMessage() message - {priority: normal, message: NoopTask}",
+     "Consumer _handleIncomingMessage() message - {priority: normal, message: NoopTask}"},
+    {"upper_case_map_field", "PASSWORD: hunter2", "PASSWORD: *****"},
+    {"long_s_in_a_json_field_name", QString::fromUtf16(u"{\"\u017Fecret\": \"abc\"}"),
+     QString::fromUtf16(u"{\"\u017Fecret\": \"*****\"}")},
+    {"kelvin_sign_in_a_cookie_name", QString::fromUtf16(u"api-\u212Aey=abc; x"), QString::fromUtf16(u"api-\u212Aey=*****; x")},
+    {"token_at_the_very_end", "see eyJa.b.c", "see *****"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ExchangeLines, Masking, testing::ValuesIn(kMaskingCases),
@@ -122,6 +134,18 @@ TEST(MaskingMessages, AMapMessageIsMaskedInItsTextForm) {
     const QVariantMap message{{QStringLiteral("token"), QStringLiteral("abc")}, {QStringLiteral("name"), QStringLiteral("n")}};
     // A map prints in key order.
     EXPECT_EQ(LogExtension::obfuscateSignature(LogMessage(message).text()), QStringLiteral("{name: n, token: *****}"));
+}
+
+// The masking skips text without a secret word, folding case by hand: it must know every
+// character outside ASCII that the patterns' caseless matching takes for an ASCII letter.
+TEST(MaskingMessages, OnlyLongSAndKelvinSignMatchAnAsciiLetterWithoutCase) {
+    const QRegularExpression asciiLetter(QStringLiteral("^[a-z]$"), QRegularExpression::CaseInsensitiveOption);
+    std::vector<char16_t> found;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (asciiLetter.match(QString(QChar(static_cast<char16_t>(c)))).hasMatch()) found.push_back(static_cast<char16_t>(c));
+    }
+    EXPECT_EQ(found, (std::vector<char16_t>{0x017F, 0x212A}));
 }
 
 TEST(MaskingMessages, AFailingStepMasksTheWholeMessage) {

@@ -1,5 +1,6 @@
 // The sync queue over fake tasks whose run ends when the test says: order of priorities, counts,
-// failures and restarts, generations across a restart or reset while a task runs, cancellation.
+// failures and restarts, generations across a restart or reset while a task runs, cancellation,
+// and the "concurrent" priority that runs beside them.
 
 #include "new_sync/msg/message_mediator.h"
 
@@ -100,6 +101,8 @@ struct World {
     }
     void normal(const QString& name) { queue.addNormalSyncTask(task(name)); }
     void high(const QString& name) { queue.addHighPrioritySyncTask(task(name)); }
+    // The mediator offers no adder for the "concurrent" priority; its message goes on the stream.
+    void concurrent(const QString& name) { EventManager::instance().addEvent({QStringLiteral("concurrent"), task(name)}); }
     void release(const QString& name, bool failing = false) {
         tasks.at(name)->release(failing);
         flush();
@@ -232,6 +235,42 @@ TEST(SyncQueueTest, Scenarios) {
              flush();
              w.release("kept");
              EXPECT_EQ(w.journal.started, QStringList({"kept"}));
+         }},
+        {"concurrent tasks run beside the running task, each reported and counted at its own end",
+         [](World& w) {
+             w.normal("n");
+             flush();
+             w.concurrent("c1");
+             w.concurrent("c2");
+             flush();
+             EXPECT_EQ(w.journal.started, QStringList({"n", "c1", "c2"}));
+             EXPECT_EQ(w.journal.maxRunning, 3);
+             EXPECT_EQ(w.queue.total(), 3);
+             w.release("c2");
+             EXPECT_EQ(w.statuses("c2"), ranWell);
+             EXPECT_EQ(w.statuses("c1"), std::vector<S>({S::auto_running}));
+             EXPECT_EQ(w.queue.completed(), 1);
+             w.release("c1");
+             w.release("n");
+             EXPECT_EQ(w.statuses("c1"), ranWell);
+             EXPECT_EQ(w.statuses("n"), ranWell);
+             EXPECT_EQ(w.queue.completed(), 3);
+         }},
+        {"a failing concurrent task is reported failed and restarts the queue",
+         [](World& w) {
+             w.concurrent("c");
+             w.normal("waiting");
+             flush();
+             w.release("c", true);
+             EXPECT_EQ(w.statuses("c"), std::vector<S>({S::auto_running, S::auto_failed}));
+             EXPECT_EQ(w.journal.cancelled, QStringList({"waiting"}));
+             EXPECT_EQ(w.queue.total(), 0);
+             w.release("waiting");
+             w.normal("after");
+             flush();
+             w.release("after");
+             EXPECT_EQ(w.statuses("after"), ranWell);
+             EXPECT_EQ(w.queue.completed(), 1);
          }},
         {"a cancelled task is reported canceled and nothing more; its error causes no restart",
          [](World& w) {

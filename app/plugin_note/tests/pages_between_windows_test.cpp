@@ -114,6 +114,15 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
         EXPECT_EQ(list.toStdString(), expected.toStdString());
     }
+    // What the other process reads from the clipboard once a payload of the format is there:
+    // the X server hands a new clipboard owner's data over asynchronously.
+    QString clipboardOf(WindowProcess& process, const QString& prefix) {
+        const QDeadlineTimer bound(std::chrono::seconds(20));
+        QString offered;
+        while (!(offered = process.run(QStringLiteral("clipboard"))).startsWith(prefix) && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        return offered;
+    }
     // Lets the windows work for a while (notices that must change nothing).
     static void pause(int ms) {
         const QDeadlineTimer bound(ms);
@@ -137,8 +146,8 @@ TEST_F(PagesBetweenWindowsTest, CutCopyAndPasteBetweenTwoNoteWindows) {
     // Cut A's pages 2 and 3, paste them in B before its first page.
     ASSERT_EQ(a->run(QStringLiteral("select 2 3")), QStringLiteral("ok"));
     ASSERT_EQ(a->run(QStringLiteral("cut")), QStringLiteral("ok"));
-    const QString offered = b->run(QStringLiteral("clipboard"));
     const QString prefix = QStringLiteral("ok com.inkwarden.note.pagemove ");
+    const QString offered = clipboardOf(*b, prefix);
     ASSERT_TRUE(offered.startsWith(prefix)) << offered.toStdString();
     const json::Json payload = json::Json::parse(offered.mid(prefix.size()).toStdString());
     std::vector<std::string> keys;
@@ -194,7 +203,7 @@ TEST_F(PagesBetweenWindowsTest, CutCopyAndPasteBetweenTwoNoteWindows) {
     ASSERT_EQ(a->run(QStringLiteral("select 2")), QStringLiteral("ok"));
     ASSERT_EQ(a->run(QStringLiteral("cut")), QStringLiteral("ok"));
     const QString pendingCut = QString::fromStdString(
-        json::Json::parse(b->run(QStringLiteral("clipboard")).mid(prefix.size()).toStdString())["transferId"].get<std::string>());
+        json::Json::parse(clipboardOf(*b, prefix).mid(prefix.size()).toStdString())["transferId"].get<std::string>());
     const QByteArray aBefore = bytesOf(noteA);
     host.invokeMethod(1, QStringLiteral("notifyOtherWinNoteRefresh"));
     host.invokeMethod(1, QStringLiteral("notifyOtherWinNoteRefresh"), QJsonArray{QStringLiteral("wrong")});

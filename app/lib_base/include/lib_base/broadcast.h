@@ -53,9 +53,15 @@ public:
 
     [[nodiscard]] BroadcastSubscription listen(Listener listener) {
         const std::uint64_t id = state_->nextId++;
-        state_->listeners.emplace(id, std::make_shared<Listener>(std::move(listener)));
+        auto listeners = std::make_shared<Listeners>(*state_->listeners);
+        listeners->emplace(id, std::make_shared<Listener>(std::move(listener)));
+        state_->listeners = std::move(listeners);
         return BroadcastSubscription([weak = std::weak_ptr<State>(state_), id] {
-            if (const auto state = weak.lock()) state->listeners.erase(id);
+            const auto state = weak.lock();
+            if (!state || !state->listeners->contains(id)) return;
+            auto listeners = std::make_shared<Listeners>(*state->listeners);
+            listeners->erase(id);
+            state->listeners = std::move(listeners);
         });
     }
 
@@ -66,17 +72,20 @@ public:
             [weak = std::weak_ptr<State>(state_), value = std::move(value)] {
                 const auto state = weak.lock();
                 if (!state) return;
-                const auto present = state->listeners;  // the listeners of this delivery
-                for (const auto& [id, listener] : present) (*listener)(value);
+                const std::shared_ptr<const Listeners> present = state->listeners;  // the listeners of this delivery
+                for (const auto& [id, listener] : *present) (*listener)(value);
             },
             Qt::QueuedConnection);
     }
 
-    std::size_t listenerCount() const { return state_->listeners.size(); }
+    std::size_t listenerCount() const { return state_->listeners->size(); }
 
 private:
+    using Listeners = std::map<std::uint64_t, std::shared_ptr<Listener>>;  // in subscription order
     struct State {
-        std::map<std::uint64_t, std::shared_ptr<Listener>> listeners;  // in subscription order
+        // Replaced, never changed in place, when a listener comes or goes: a delivery holds the
+        // list of its moment without copying it.
+        std::shared_ptr<const Listeners> listeners = std::make_shared<const Listeners>();
         std::uint64_t nextId = 1;
     };
     std::shared_ptr<State> state_;

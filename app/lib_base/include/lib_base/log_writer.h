@@ -2,6 +2,8 @@
 // The owner of the log files: one process-wide writer thread with a queue. Lines are written
 // in the order they were queued, each to the file of its module and of the local date when its
 // turn comes. At most one file is open; a line for another file closes it and opens that one.
+// The thread takes the lines queued in a short spell together and flushes the file once for
+// them, so a burst of lines costs no system call per line.
 
 #include <QString>
 
