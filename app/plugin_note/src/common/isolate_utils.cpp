@@ -40,13 +40,15 @@ QCoro::Task<QVariant> awaitReply(std::shared_ptr<detail::ReplyPort> port) {
 IsolateSingle::IsolateSingle() : context_(new QObject) {
     thread_.setObjectName(QStringLiteral("note library"));
     context_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
     thread_.start();
 }
 
 IsolateSingle::~IsolateSingle() {
     thread_.quit();
     thread_.wait();
+    // The thread has ended, so its object may go here; a deferred deletion at its end is not
+    // always run when the process is already on its way out.
+    delete context_;
 }
 
 QCoro::Task<QVariant> IsolateSingle::invokeMethod(NoteOperation operation, QVariantList args) {

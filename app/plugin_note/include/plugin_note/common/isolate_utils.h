@@ -32,7 +32,7 @@ public:
 
 private:
     QThread thread_;
-    QObject* context_;  // lives on thread_, deleted there when it ends
+    QObject* context_;  // lives on thread_, deleted once it has ended
 };
 
 class IsolateInstance {
