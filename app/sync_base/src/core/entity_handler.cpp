@@ -1,6 +1,6 @@
 #include "sync_base/core/entity_handler.h"
 
-#include "core/clock.h"
+#include "utils/local_now.h"
 
 namespace iw::sync_base {
 
@@ -17,8 +17,7 @@ DataChangeEvent::DataChangeEvent(nlohmann::ordered_json entityId, bool fromLocal
                                  std::optional<nlohmann::ordered_json> customData)
     : entityId(std::move(entityId)),
       operation(operation),
-      localTime(QDateTime::fromMSecsSinceEpoch(
-          std::chrono::duration_cast<std::chrono::milliseconds>(clock().now().time_since_epoch()).count())),
+      localTime(localNow()),
       customData(std::move(customData)),
       fromLocal(fromLocal) {}
 

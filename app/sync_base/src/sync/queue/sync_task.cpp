@@ -1,6 +1,6 @@
 #include "sync_base/sync/queue/sync_task.h"
 
-#include "core/clock.h"
+#include "utils/local_now.h"
 
 #include <atomic>
 #include <exception>
@@ -9,11 +9,6 @@ namespace iw::sync_base {
 namespace {
 
 std::atomic<std::uint64_t> taskCounter{0};
-
-QDateTime localNow() {
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(clock().now().time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(millis);
-}
 
 }  // namespace
 
