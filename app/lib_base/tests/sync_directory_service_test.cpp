@@ -126,7 +126,8 @@ TEST_F(SyncDirectoryServiceTest, FirstRunStartSync) {
 }
 
 TEST_F(SyncDirectoryServiceTest, FirstRunChangeLink) {
-    QStringList answers{"", "/tmp/x/Pick"};
+    const QString picked = work.path() + QStringLiteral("/x/Pick");
+    QStringList answers{"", picked};
     FileOpenServiceFactory::instance().registerCallback("pickSyncDirectory", [&answers] {
         return QVariant(answers.takeFirst());
     });
@@ -134,9 +135,8 @@ TEST_F(SyncDirectoryServiceTest, FirstRunChangeLink) {
     init();
     EXPECT_TRUE(ready());
     EXPECT_EQ(prompts->answers, (std::vector<bool>{false, true})) << "no answer leaves the dialog open";
-    EXPECT_EQ(settings->rootPath(), "/tmp/x/Pick");
+    EXPECT_EQ(settings->rootPath(), picked);
     EXPECT_TRUE(settings->syncDirIsCustom());
-    QDir("/tmp/x/Pick").removeRecursively();
 }
 
 TEST_F(SyncDirectoryServiceTest, ConcurrentChecksShareOneDialogAndOneError) {
