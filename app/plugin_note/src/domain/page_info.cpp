@@ -38,8 +38,7 @@ bool flag(const Json& map, const char* key) {
 }  // namespace
 
 QSize thumbnailSizeOf(int orien) {
-    const bool landscape = orien == 1090 || orien == 1270;
-    return landscape ? portraitThumbnailSize.transposed() : portraitThumbnailSize;
+    return isLandscapeOrien(orien) ? portraitThumbnailSize.transposed() : portraitThumbnailSize;
 }
 
 PageInfo::PageInfo(int pageNum, QString thumbnailPath, int width, int height, QString pngMD5, bool isCurrent, int orien,

@@ -9,7 +9,7 @@ using nlohmann::ordered_json;
 SocketMessageException::SocketMessageException(QString msg, QString code)
     : IwError(QStringLiteral("code:%1,message:%2").arg(code, msg)), msg_(std::move(msg)), code_(std::move(code)) {}
 
-QString SocketMessageException::toString() const { return QStringLiteral("code:%1,message:%2").arg(code_, msg_); }
+QString SocketMessageException::toString() const { return QString::fromUtf8(what()); }
 
 SocketManager::SocketManager(QString eventName, PushSocketClient& client)
     : eventName_(std::move(eventName)), client_(client), self_(std::make_shared<SocketManager*>(this)) {

@@ -2,6 +2,7 @@
 
 #include "plugin_note/activity/pages/windows/windows_note_page_view.h"
 #include "plugin_note/activity/widgets/page_list_menus.h"
+#include "plugin_note/domain/entities/page_orien_entity.h"
 #include "plugin_note/external/file_image_ext.h"
 
 #include "lib_base/guarded_context.h"
@@ -18,8 +19,6 @@ namespace {
 
 const QColor selectedFill(0xA4, 0xD0, 0xE6);
 const QColor selectedBorder(0x36, 0x8B, 0xC1);
-
-bool isLandscape(int orien) { return orien == 1090 || orien == 1270; }
 
 }  // namespace
 
@@ -40,7 +39,7 @@ WindowsNotePageOverview::~WindowsNotePageOverview() {
 
 QRect WindowsNotePageOverview::pictureRect(int index) const {
     const QRect item = grid()->cellRect(index).adjusted(itemMargin, itemMargin, -itemMargin, -itemMargin);
-    const QSize size = isLandscape(controller_->pageList()->at(index)->orien) ? QSize(164, 123) : QSize(123, 164);
+    const QSize size = note::isLandscapeOrien(controller_->pageList()->at(index)->orien) ? QSize(164, 123) : QSize(123, 164);
     return {item.left() + (item.width() - size.width()) / 2, item.top() + 6, size.width(), size.height()};
 }
 

@@ -1,5 +1,6 @@
 #include "plugin_note/activity/widgets/five_star_item_widget.h"
 
+#include <plugin_note/domain/entities/page_orien_entity.h>
 #include <plugin_note/external/file_image_ext.h>
 
 #include "lib_base/translation.h"
@@ -10,15 +11,13 @@
 namespace iw::plugin_note {
 namespace {
 
-constexpr int landscapeCodes[] = {1270, 1090};
 constexpr int textGap = 8;
 constexpr int textHeight = 24;
 
 }  // namespace
 
 QSize FiveStarItemWidget::thumbnailBox(int orientation) {
-    const bool landscape = std::find(std::begin(landscapeCodes), std::end(landscapeCodes), orientation) != std::end(landscapeCodes);
-    return landscape ? QSize(133, 100) : QSize(100, 133);
+    return note::isLandscapeOrien(orientation) ? QSize(133, 100) : QSize(100, 133);
 }
 
 FiveStarItemWidget::FiveStarItemWidget(note::FiveStarEntity star, std::function<void()> onClick, QWidget* parent)

@@ -6,6 +6,8 @@
 // no part. The map form (toJson) is also the record carried between note windows, so its keys
 // keep their order.
 
+#include <plugin_note/domain/entities/page_orien_entity.h>
+
 #include <lib_base/json/json_type_name.h>
 #include <lib_base/ui/observable_bool.h>
 

@@ -5,11 +5,14 @@
 
 namespace iw::note {
 
+// The note library's landscape orientation codes are 1090 and 1270; every other code is portrait.
+constexpr bool isLandscapeOrien(int orien) { return orien == 1090 || orien == 1270; }
+
 struct PageOrienEntity {
     int pageNum = 0;  // 1-based
-    int orien = 0;    // 1090 and 1270 are landscape; every other code is portrait
+    int orien = 0;
 
-    bool isLandscape() const { return orien == 1090 || orien == 1270; }
+    bool isLandscape() const { return isLandscapeOrien(orien); }
     bool operator==(const PageOrienEntity&) const = default;
 };
 
