@@ -7,15 +7,13 @@
 
 #include <lib_base/alog.h>
 
-#include <QFileInfo>
-
 namespace iw::note {
 
 QCoro::Task<QList<FiveStarEntity>> GetFiveStarListUseCase::call(GetFiveStarListParams params) {
     const QList<PageOrienEntity> pages = co_await repository().getFiveStarList(params.notePath);
     QList<FiveStarEntity> stars;
     if (pages.isEmpty()) co_return stars;
-    if (!QFileInfo(params.thumbDir).isFile()) FileUtils::mkDir(params.thumbDir);
+    FileUtils::mkDir(params.thumbDir);
     for (const PageOrienEntity& page : pages) {
         const QString path = page_edits::thumbnailPathOf(params.thumbDir, page.pageNum);
         if (!FileUtils::isFileExistsSync(path)) {

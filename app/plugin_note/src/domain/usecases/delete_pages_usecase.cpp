@@ -22,12 +22,6 @@ DeletePagesParams removalOf(const DeletePageThumbnailsParams& params, const QLis
     return DeletePagesParams{params.notePath, numbers, params.backupNotePath};
 }
 
-QString listText(const QList<SharedPageInfo>& entries) {
-    QStringList texts;
-    for (const SharedPageInfo& entry : entries) texts.append(entry->toString());
-    return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
 }  // namespace
 
 QCoro::Task<bool> DeletePagesUsecase::call(DeletePagesParams params) {
@@ -48,7 +42,7 @@ QCoro::Task<bool> DeletePagesUsecase::call(DeletePagesParams params) {
 
 QCoro::Task<Result<bool>> DeletePageThumbnailsUseCase::call(DeletePageThumbnailsParams params) {
     if (params.deletePageList.isEmpty()) co_return Result<bool>::value(true);
-    ALog(QStringLiteral("DeletePageThumbnailsUseCase deletePageList:") + listText(params.deletePageList));
+    ALog(QStringLiteral("DeletePageThumbnailsUseCase deletePageList:") + page_edits::entriesText(params.deletePageList));
     QList<SharedPageInfo> deleted = params.deletePageList;
     std::sort(deleted.begin(), deleted.end(), [](const SharedPageInfo& a, const SharedPageInfo& b) { return a->pageNum < b->pageNum; });
     QList<int> numbers;

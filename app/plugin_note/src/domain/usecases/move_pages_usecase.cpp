@@ -23,9 +23,7 @@ void MovePagesUseCase::deleteSortPage(int minPage, int maxPage, const QString& t
 QCoro::Task<bool> MovePagesUseCase::call(MovePagesParams params) {
     PageList& list = *params.pageList;
     QList<SharedPageInfo> sources = params.srcPageList;
-    QStringList sourceTexts;
-    for (const SharedPageInfo& entry : sources) sourceTexts.append(entry->toString());
-    ALog(QStringLiteral("MovePagesUseCase srcPageList:[") + sourceTexts.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    ALog(QStringLiteral("MovePagesUseCase srcPageList:") + page_edits::entriesText(sources));
     // Ascending before the destination, descending after it: the moved pages keep their order.
     std::sort(sources.begin(), sources.end(), [&](const SharedPageInfo& a, const SharedPageInfo& b) {
         return params.insertBefore ? a->pageNum < b->pageNum : a->pageNum > b->pageNum;

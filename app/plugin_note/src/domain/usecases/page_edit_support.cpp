@@ -46,6 +46,12 @@ QCoro::Task<> restoreFromFile(NoteRepository& repository, QString notePath, QStr
     }
 }
 
+QString entriesText(const QList<SharedPageInfo>& entries) {
+    QStringList texts;
+    for (const SharedPageInfo& entry : entries) texts.append(entry->toString());
+    return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
 QString thumbnailDirOf(const PageInfo& entry) {
     const std::optional<QString> dir = FileUtils::getFileDir(entry.thumbnailPath);
     return dir ? *dir + QLatin1Char('/') : QString();

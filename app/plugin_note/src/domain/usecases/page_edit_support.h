@@ -33,6 +33,9 @@ QCoro::Task<> appendFreshEntries(NoteRepository& repository, QString notePath, Q
 QCoro::Task<> restoreFromFile(NoteRepository& repository, QString notePath, QString thumbnailDir,
                               std::shared_ptr<PageList> list, int firstPage, int lastPage);
 
+// "[<entry>, <entry>]" for the log.
+QString entriesText(const QList<SharedPageInfo>& entries);
+
 // The folder of an entry's thumbnail with a final "/", or "" when its path has none.
 QString thumbnailDirOf(const PageInfo& entry);
 
