@@ -22,6 +22,8 @@ inline const QString cnApi = QStringLiteral("https://api.cn.example.test/api/");
 class PushClientFixture : public ::testing::Test {
 protected:
     void SetUp() override { clock.install(); }
+    // The client goes first, while everything its callbacks write to still exists.
+    void TearDown() override { client.reset(); }
 
     // The four public API addresses; the production cn one points at the given push origin.
     PushSocketSources sources(const QUrl& pushOrigin) {
@@ -58,8 +60,8 @@ protected:
     bool isPrivate = false;
     std::optional<QString> privateCloudUrl;
     QByteArray signingKey = testSigningKey;
-    std::unique_ptr<SocketManagerClient> client;
     std::vector<int> states;
+    std::unique_ptr<SocketManagerClient> client;
 };
 
 }  // namespace iw::test

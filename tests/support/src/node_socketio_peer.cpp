@@ -31,7 +31,8 @@ NodeSocketIoPeer::NodeSocketIoPeer(NodePeerSettings settings, quint16 port) {
                            QString::number(settings.pingTimeout)});
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start();
-    const std::vector<nlohmann::json> listening = waitFor("listening");
+    // Node's start can take long on a loaded machine: a bound far above the usual half second.
+    const std::vector<nlohmann::json> listening = waitFor("listening", 1, std::chrono::seconds(60));
     if (listening.empty()) throw std::runtime_error("node peer did not start");
     port_ = listening.front()["port"].get<quint16>();
 }
@@ -54,7 +55,8 @@ const std::vector<nlohmann::json>& NodeSocketIoPeer::reports() {
     return reports_;
 }
 
-std::vector<nlohmann::json> NodeSocketIoPeer::waitFor(const std::string& event, std::size_t count) {
+std::vector<nlohmann::json> NodeSocketIoPeer::waitFor(const std::string& event, std::size_t count,
+                                                      std::chrono::milliseconds bound) {
     std::vector<nlohmann::json> matching;
     waitUntil([&] {
         readReports();
@@ -62,7 +64,7 @@ std::vector<nlohmann::json> NodeSocketIoPeer::waitFor(const std::string& event, 
         for (const nlohmann::json& report : reports_)
             if (report.value("event", "") == event) matching.push_back(report);
         return matching.size() >= count;
-    });
+    }, bound);
     return matching;
 }
 

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <vector>
 
 namespace iw::test {
@@ -40,7 +41,8 @@ public:
     // The reports so far, each a JSON object with an "event" member.
     const std::vector<nlohmann::json>& reports();
     // The reports of one kind; waits (spinning the event loop) until there are at least `count`.
-    std::vector<nlohmann::json> waitFor(const std::string& event, std::size_t count = 1);
+    std::vector<nlohmann::json> waitFor(const std::string& event, std::size_t count = 1,
+                                        std::chrono::milliseconds bound = std::chrono::seconds(10));
 
 private:
     void readReports();
