@@ -89,6 +89,11 @@ int FakeCloud::firedNumbered() const {
     return fired_;
 }
 
+void FakeCloud::clearNumbered() {
+    std::lock_guard lock(mutex_);
+    numbered_.clear();
+}
+
 std::optional<NumberedFault> FakeCloud::takeNumbered(const std::string& method, const std::string& path) {
     for (auto it = numbered_.begin(); it != numbered_.end(); ++it) {
         const bool matches = it->fault.path.empty() || (it->fault.method == method && it->fault.path == path);

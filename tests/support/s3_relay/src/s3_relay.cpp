@@ -118,6 +118,11 @@ void S3Relay::cutPart(int partNumber, std::size_t afterBytes) {
     holds_.push_back({partNumber, afterBytes, false});
 }
 
+void S3Relay::clearHolds() {
+    std::lock_guard lock(mutex_);
+    holds_.clear();
+}
+
 bool S3Relay::isStalled() const {
     std::lock_guard lock(mutex_);
     return stalled_;

@@ -137,6 +137,8 @@ public:
     void releaseNumbered(bool apply = true);
     // The numbered faults that met their request so far.
     int firedNumbered() const;
+    // Disarms the numbered faults that have not met their request.
+    void clearNumbered();
 
     std::vector<RecordedRequest> requests() const { return server_.requests(); }
     // Spins the event loop until n requests arrived (bounded in real time).

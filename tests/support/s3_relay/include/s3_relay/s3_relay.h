@@ -64,6 +64,8 @@ public:
     void forgetEveryUpload();
     void stallPart(int partNumber, std::size_t afterBytes);
     void cutPart(int partNumber, std::size_t afterBytes);
+    // Disarms the stalls and cuts that have not met their part.
+    void clearHolds();
 
     // A stalled part has read its bytes and waits.
     bool isStalled() const;
