@@ -1,7 +1,7 @@
 // The soak of the full sync: per seed a tree synced once, then rounds of random changes on both
 // sides, each followed by a full sync in a sync_soak_runner child with one fault (a failed, cut or
 // held request, a kill), then fault-free runs until one succeeds, and the checks of the round.
-// IW_SYNC_SEED=<n> runs that one seed instead of the fixed ones.
+// IW_SYNC_SEED=<n> runs that one seed instead of the fixed ones; IW_SYNC_KEEP keeps its folder.
 
 #include "sync_soak/soak_checks.h"
 #include "sync_soak/soak_generator.h"
@@ -71,9 +71,10 @@ private:
     }
 
     QString report() {
-        return QStringLiteral("seed %1\nchanges:\n%2\nfailures:\n%3\nreplay: IW_SYNC_SEED=%1 ctest -R sync_soak")
+        const QString kept = qEnvironmentVariableIsSet("IW_SYNC_KEEP") ? QStringLiteral("\nkept: ") + world_.dataFolder() : QString();
+        return QStringLiteral("seed %1\nchanges:\n%2\nfailures:\n%3\nreplay: IW_SYNC_SEED=%1 ctest -R sync_soak%4")
             .arg(seed_)
-            .arg(log().join(QLatin1Char('\n')), failures_.join(QLatin1Char('\n')));
+            .arg(log().join(QLatin1Char('\n')), failures_.join(QLatin1Char('\n')), kept);
     }
 
     std::uint64_t seed_;

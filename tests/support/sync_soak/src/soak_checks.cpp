@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 namespace iw::test::soak {
@@ -46,16 +47,17 @@ QStringList checkRound(SoakWorld& world, const Ledger& ledger) {
     for (const QByteArray& bytes : world.trashed()) trashed.insert(md5Hex(bytes));
     for (const auto& [md5, version] : ledger.round()) {
         if (version.superseded() || trashed.contains(md5)) continue;
+        const QSet<QString> names = ledger.namesOf(md5);
         const auto named = [&](const QMultiMap<QByteArray, QString>& paths) {
             const QStringList found = paths.values(md5);
             return std::any_of(found.begin(), found.end(), [&](const QString& path) {
-                return version.names.contains(nameOf(path)) || nameOf(path).contains(conflictMark);
+                return names.contains(nameOf(path)) || nameOf(path).contains(conflictMark);
             });
         };
         if (!named(localPaths) || !named(cloudPaths)) {
-            const QStringList names(version.names.begin(), version.names.end());
+            const QStringList known(names.begin(), names.end());
             failures << QStringLiteral("lost: the version %1 of %2 (local: %3, cloud: %4)")
-                            .arg(QString::fromLatin1(md5), names.join(QLatin1Char('/')), localPaths.values(md5).join(QLatin1Char(',')),
+                            .arg(QString::fromLatin1(md5), known.join(QLatin1Char('/')), localPaths.values(md5).join(QLatin1Char(',')),
                                  cloudPaths.values(md5).join(QLatin1Char(',')));
         }
     }
@@ -80,11 +82,22 @@ QStringList checkRound(SoakWorld& world, const Ledger& ledger) {
     return failures;
 }
 
-Settled settledOf(SoakWorld& world) { return {world.localTree(), world.cloudTree(), world.trashed().size(), world.records()}; }
+Settled settledOf(SoakWorld& world) {
+    Settled settled{world.localTree(), world.cloudTree(), {}, world.trashed().size(), {}};
+    world.cloud().withModel([&](fake_cloud::CloudModel& model) {
+        for (const fake_cloud::DriveEntry& entry : model.entries)
+            settled.cloudIds.insert(QString::fromStdString(model.pathOf(entry)), QString::fromStdString(entry.id));
+    });
+    for (const RecordRow& row : world.records())
+        if (row.isFile) settled.records.push_back(row);
+    return settled;
+}
 
 QStringList compareSettled(const Settled& before, const Settled& after) {
     QStringList failures = compareTrees(before.local, after.local, "the local tree changed");
     failures << compareTrees(before.cloud, after.cloud, "the cloud tree changed");
+    for (auto it = before.cloudIds.begin(); it != before.cloudIds.end(); ++it)
+        if (after.cloudIds.value(it.key()) != it.value()) failures << QStringLiteral("the cloud entry %1 changed its id").arg(it.key());
     if (before.trashed != after.trashed) failures << QStringLiteral("the trash changed: %1 -> %2").arg(before.trashed).arg(after.trashed);
     const auto key = [](const RecordRow& row) { return std::tuple(row.path, row.serverId, row.md5, row.isFile); };
     std::vector<std::tuple<QString, QString, QString, bool>> was;
@@ -93,7 +106,15 @@ QStringList compareSettled(const Settled& before, const Settled& after) {
     for (const RecordRow& row : after.records) is.push_back(key(row));
     std::sort(was.begin(), was.end());
     std::sort(is.begin(), is.end());
-    if (was != is) failures << QStringLiteral("the records changed");
+    std::vector<std::tuple<QString, QString, QString, bool>> gone;
+    std::vector<std::tuple<QString, QString, QString, bool>> came;
+    std::set_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(gone));
+    std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(came));
+    const auto text = [](const std::tuple<QString, QString, QString, bool>& row) {
+        return QStringLiteral("%1 (id %2, MD5 %3)").arg(std::get<0>(row), std::get<1>(row), std::get<2>(row));
+    };
+    for (const auto& row : gone) failures << QStringLiteral("the run dropped the record ") + text(row);
+    for (const auto& row : came) failures << QStringLiteral("the run made the record ") + text(row);
     return failures;
 }
 

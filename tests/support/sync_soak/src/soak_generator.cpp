@@ -95,8 +95,25 @@ Version& Ledger::versionOf(const QByteArray& bytes) {
     return round_[md5];
 }
 
+QSet<QString> Ledger::namesOf(const QByteArray& md5) const {
+    QSet<QString> names;
+    QSet<QByteArray> seen{md5};
+    QList<QByteArray> next{md5};
+    while (!next.isEmpty()) {
+        const QByteArray at = next.takeLast();
+        if (const auto found = round_.find(at); found != round_.end()) names |= found->second.names;
+        for (auto [it, end] = sameFile_.equal_range(at); it != end; ++it)
+            if (!seen.contains(it->second)) {
+                seen.insert(it->second);
+                next << it->second;
+            }
+    }
+    return names;
+}
+
 void Ledger::startRound(const Tree& local, const Tree& cloud) {
     round_.clear();
+    sameFile_.clear();
     for (const auto& [side, tree] : {std::pair(Side::local, &local), std::pair(Side::cloud, &cloud)}) {
         for (auto it = tree->begin(); it != tree->end(); ++it) {
             if (it.value() == folderMark) continue;
@@ -108,7 +125,11 @@ void Ledger::startRound(const Tree& local, const Tree& cloud) {
 }
 
 void Ledger::wrote(Side side, const QString& path, const QByteArray& bytes, const QByteArray* replaced) {
-    if (replaced) versionOf(*replaced).writtenOver = true;
+    if (replaced) {
+        versionOf(*replaced).writtenOver = true;
+        sameFile_.emplace(md5Hex(*replaced), md5Hex(bytes));
+        sameFile_.emplace(md5Hex(bytes), md5Hex(*replaced));
+    }
     Version& version = versionOf(bytes);
     version.heldBy.insert(static_cast<int>(side));
     version.names.insert(nameOf(path));
@@ -229,9 +250,10 @@ void SoakGenerator::writeFirstTree() {
         write(Side::local, QStringLiteral("Note\\big1.bin"), randomBytes(bigSize), nullptr);
         write(Side::local, QStringLiteral("Document\\big2.pdf"), randomBytes(bigSize), nullptr);
     }
-    // Names the sync passes over, on the local side.
+    // Names the sync passes over, on the local side. In the roots only: a folder holding one is
+    // never deleted by the sync (it may be an open editor's lock), so the folder verbs leave them.
     for (const char* ignored : {".DS_Store", "Thumbs.db", "~$draft.txt"})
-        write(Side::local, pick(folders) + QLatin1Char('\\') + QLatin1String(ignored), randomBytes(64), nullptr);
+        write(Side::local, pick(file_sync::localRoots()) + QLatin1Char('\\') + QLatin1String(ignored), randomBytes(64), nullptr);
     log_ << QStringLiteral("first tree: %1 files over %2 folders%3").arg(plan_.files).arg(folders.size()).arg(plan_.bigFiles ? QStringLiteral(", two of 17 MiB") : QString());
 }
 

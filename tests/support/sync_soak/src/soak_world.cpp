@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,7 @@ QString describe(const RunFault& fault) {
 
 SoakWorld::SoakWorld(QString runnerProgram, bool s3) : runner_(std::move(runnerProgram)) {
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
+    folder_.setAutoRemove(!qEnvironmentVariableIsSet("IW_SYNC_KEEP"));
     SyncTree tree(folder_.filePath(QStringLiteral("Sync")));
     const std::string token = cloud_.withModel([](CloudModel& model) {
         model.seedSyncRoots();
@@ -88,6 +90,18 @@ SoakWorld::SoakWorld(QString runnerProgram, bool s3) : runner_(std::move(runnerP
     if (s3 && NodeS3Peer::available()) {
         s3Peer_ = std::make_unique<NodeS3Peer>();
         relay_ = std::make_unique<S3Relay>("127.0.0.1", s3Peer_->port());
+        // The cloud serves downloads and copies from its model: each stored object is put there.
+        relay_->setObserver([this](const RelayedRequest& request) {
+            const bool whole = request.method == "PUT" && request.query("uploadId").empty();
+            const bool completed = request.method == "POST" && !request.query("uploadId").empty();
+            if (request.status != 200 || !(whole || completed)) return;
+            std::string key = request.target.substr(0, request.target.find('?'));
+            const std::string bucketPrefix = std::string("/") + S3TestAccount::bucket + "/";
+            if (key.rfind(bucketPrefix, 0) == 0) key = key.substr(bucketPrefix.size());
+            key = QUrl::fromPercentEncoding(QByteArray::fromStdString(key)).toStdString();
+            if (const std::optional<QByteArray> bytes = s3Peer_->object(key))
+                cloud_.withModel([&](CloudModel& model) { model.objects[key] = bytes->toStdString(); });
+        });
         cloud_.withModel([this](CloudModel& model) {
             model.upload.fileServer = model.upload.apiServer = "1";
             model.upload.s3 = {relay_->origin(), S3TestAccount::bucket, S3TestAccount::accessKeyId, S3TestAccount::secret};
@@ -96,6 +110,12 @@ SoakWorld::SoakWorld(QString runnerProgram, bool s3) : runner_(std::move(runnerP
         // The store checks the date of each request against the real clock the child runs on.
         ossStore_ = std::make_unique<FakeObjectStore>(iw::clock());
         ossStore_->addAccessKey("oss-test-id", "oss-test-secret");
+        ossStore_->setObserver([this](const StoreRequest& request) {
+            const bool whole = request.method == "PUT" && request.partNumber() == 0;
+            if (request.status != 200 || !(whole || request.isComplete())) return;
+            if (const std::optional<QByteArray> bytes = ossStore_->object(request.bucket, request.key))
+                cloud_.withModel([&](CloudModel& model) { model.objects[request.key] = bytes->toStdString(); });
+        });
         cloud_.withModel([](CloudModel& model) {
             model.upload.fileServer = model.upload.apiServer = "0";
             model.upload.oss = {"test-bucket", "oss.example.test", "oss-test-id", "oss-test-secret"};

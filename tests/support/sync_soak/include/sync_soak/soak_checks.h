@@ -5,7 +5,8 @@
 //   of its names or a conflict name, or lies in a trash (local or the cloud's recycle bin);
 // - no content appears that no side ever held;
 // - every file record carries its cloud entry's id and MD5.
-// And the check that one more run changes nothing: what it left against what it found.
+// And the check that one more run changes nothing: both trees, the cloud's entry ids, both
+// trashes and the file records as it found them.
 
 #include "sync_soak/soak_generator.h"
 #include "sync_soak/soak_world.h"
@@ -21,6 +22,7 @@ QStringList checkRound(SoakWorld& world, const Ledger& ledger);
 struct Settled {
     Tree local;
     Tree cloud;
+    QMap<QString, QString> cloudIds;  // path -> entry id
     std::size_t trashed = 0;
     std::vector<RecordRow> records;
 };

@@ -63,12 +63,17 @@ public:
 
     // By MD5 (hex).
     const std::map<QByteArray, Version>& round() const { return round_; }
+    // The names a version may end under: its own and those of the versions of the same file
+    // (the one it was written over, the ones written over it), as either side may move a file
+    // the other side edits.
+    QSet<QString> namesOf(const QByteArray& md5) const;
     // The MD5 of every content either side held at a round's start or the generator wrote.
     const QSet<QByteArray>& everHeld() const { return everHeld_; }
 
 private:
     Version& versionOf(const QByteArray& bytes);
     std::map<QByteArray, Version> round_;
+    std::multimap<QByteArray, QByteArray> sameFile_;  // both ways
     QSet<QByteArray> everHeld_;
 };
 

@@ -10,6 +10,8 @@
 // - run(fault) starts the runner with one fault armed on the fake cloud or the relay and waits
 //   for it; a kill fault waits until the request or part is held, kills the child by its pid,
 //   then lets the held request go.
+// With IW_SYNC_KEEP=<folder> the data folder is made there and stays (the runner's logs lie in
+// "data").
 // Paths are record paths ("Note\a\b.txt").
 
 #include "fake_cloud/fake_cloud.h"
@@ -18,6 +20,7 @@
 #include "test_support/node_s3_peer.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -69,6 +72,7 @@ public:
 
     fake_cloud::FakeCloud& cloud() { return cloud_; }
     bool usesS3() const { return relay_ != nullptr; }
+    QString dataFolder() const { return folder_.path(); }
     QString diskPath(const QString& path) const;
 
     Tree localTree() const;
@@ -83,7 +87,8 @@ private:
     QByteArray cloudBytes(const fake_cloud::CloudModel& model, const fake_cloud::DriveEntry& entry) const;
     void writeStores();
 
-    QTemporaryDir folder_;
+    QTemporaryDir folder_{qEnvironmentVariableIsSet("IW_SYNC_KEEP") ? qEnvironmentVariable("IW_SYNC_KEEP") + QStringLiteral("/soak-XXXXXX")
+                                                                    : QDir::tempPath() + QStringLiteral("/soak-XXXXXX")};
     QString runner_;
     fake_cloud::FakeCloud cloud_;
     std::unique_ptr<FakeObjectStore> ossStore_;
