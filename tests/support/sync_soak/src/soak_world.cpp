@@ -143,6 +143,24 @@ SoakWorld::SoakWorld(QString runnerProgram, bool s3) : runner_(std::move(runnerP
     runTask(settings.settingsBox().lastSave().wait());
     registry.remove<AuthService>({}, RemoveMode::force);
     KeyValueStore::forgetOpenStoresForTests();
+    writeLeakRules();
+}
+
+void SoakWorld::writeLeakRules() {
+    // The child's leak checker takes the suppressions this process has, and one more:
+    // OpenSSL's state of the worker threads that are still running when the child exits, which
+    // the checker reports without a frame of ours.
+    const QString options = qEnvironmentVariable("LSAN_OPTIONS");
+    QByteArray rules = "leak:libcrypto\n";
+    QStringList kept;
+    for (const QString& option : options.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (option.startsWith(QLatin1String("suppressions="))) rules += readFile(option.mid(13)) + '\n';
+        else kept << option;
+    }
+    QFile file(folder_.filePath(QStringLiteral("lsan.supp")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rules) != rules.size()) throw std::runtime_error("cannot write the leak rules");
+    kept << QStringLiteral("suppressions=") + file.fileName();
+    leakRules_ = kept.join(QLatin1Char(':'));
 }
 
 SoakWorld::~SoakWorld() {
@@ -235,6 +253,7 @@ RunOutcome SoakWorld::run(const RunFault& fault) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("INKWARDEN_CONFIG"), folder_.filePath(QStringLiteral("config.json")));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), leakRules_);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments{folder_.path()};

@@ -85,11 +85,12 @@ public:
 
 private:
     QByteArray cloudBytes(const fake_cloud::CloudModel& model, const fake_cloud::DriveEntry& entry) const;
-    void writeStores();
+    void writeLeakRules();
 
     QTemporaryDir folder_{qEnvironmentVariableIsSet("IW_SYNC_KEEP") ? qEnvironmentVariable("IW_SYNC_KEEP") + QStringLiteral("/soak-XXXXXX")
                                                                     : QDir::tempPath() + QStringLiteral("/soak-XXXXXX")};
     QString runner_;
+    QString leakRules_;  // the child's LSAN_OPTIONS
     fake_cloud::FakeCloud cloud_;
     std::unique_ptr<FakeObjectStore> ossStore_;
     std::unique_ptr<NodeS3Peer> s3Peer_;
