@@ -31,8 +31,6 @@ namespace iw::file_sync {
 class SyncCompletion;
 
 enum class STATE { SUCCESS, IN_PROGRESS, FAILURE };
-// "STATE.FAILURE"
-QString stateText(STATE state);
 
 // The text of the sync-status display while an operation runs: "<percent>% <text><path>".
 struct OperationProgressInput {
@@ -81,7 +79,6 @@ public:
 
     // What the shell's "isFileSyncRunning" answers.
     bool isFileSyncRunning() const { return isFullSyncRunning_ || isSingleSyncRunning_; }
-    bool isFullSyncRunning() const { return isFullSyncRunning_; }
     std::optional<STATE> state() const { return state_; }
     AutoSyncManager& autoSyncManager() { return *autoSyncManager_; }
     const QMap<ErrorCode, QSet<QString>>& skipFiles() const { return skipFiles_; }

@@ -43,15 +43,6 @@ bool isFailure(SyncRunnableStatus status) {
 
 }  // namespace
 
-QString stateText(STATE state) {
-    switch (state) {
-    case STATE::SUCCESS: return QStringLiteral("STATE.SUCCESS");
-    case STATE::IN_PROGRESS: return QStringLiteral("STATE.IN_PROGRESS");
-    case STATE::FAILURE: return QStringLiteral("STATE.FAILURE");
-    }
-    return {};
-}
-
 QString operationStatusText(OperationType type) {
     switch (type) {
     case OperationType::delete_: return tr(QStringLiteral("file_explorer_sync_process_delete_file"));
