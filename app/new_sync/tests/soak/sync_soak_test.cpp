@@ -10,6 +10,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -41,11 +42,16 @@ public:
             generator_.ledger().startRound(world_.localTree(), world_.cloudTree());
             generator_.makeChanges(round);
             const RunOutcome faulty = world_.run(plan_.rounds[static_cast<std::size_t>(round)].fault);
+            const bool faultFree = plan_.rounds[static_cast<std::size_t>(round)].fault.kind == FaultKind::none;
             log() << QStringLiteral("  the fault %1, the run %2")
-                         .arg(faulty.faultMet ? QStringLiteral("met its request") : QStringLiteral("found no request"),
+                         .arg(faultFree ? QStringLiteral("was none") : faulty.faultMet ? QStringLiteral("met its request") : QStringLiteral("found no request"),
                               faulty.killed ? QStringLiteral("killed") : QStringLiteral("ended %1").arg(faulty.exitCode));
             if (!settle(faulty) || !check()) return report();
         }
+        // What each round's fault met, for whoever checks that the seeds still reach every kind.
+        for (const QString& line : log())
+            if (line.startsWith(QLatin1String("round")) || line.startsWith(QLatin1String("  the fault")))
+                std::printf("seed %llu %s\n", static_cast<unsigned long long>(seed_), line.toUtf8().constData());
         return {};
     }
 

@@ -297,7 +297,6 @@ RunOutcome SoakWorld::run(const RunFault& fault) {
         cloud_.clearNumbered();
     }
     if (relay_) {
-        outcome.faultMet = outcome.faultMet || fault.kind != FaultKind::killS3Part;
         relay_->clearHolds();
         relay_->releaseStalled();
     }

@@ -51,7 +51,7 @@ QString describe(const RunFault& fault);
 struct RunOutcome {
     int exitCode = -1;       // -1 when killed or not ended in time
     bool killed = false;
-    bool faultMet = false;   // the armed fault met its request or part
+    bool faultMet = false;   // the armed fault met its request or part (never for none)
     QByteArray output;       // what the child wrote, its last part
 };
 
