@@ -39,6 +39,8 @@ packages=(
   mupdf-tools
   # The independent check of every PDF the engine writes
   qpdf
+  # Chinese, Japanese and Korean glyphs in the screenshots of the screens that show such text
+  fonts-noto-cjk
 )
 
 missing=()

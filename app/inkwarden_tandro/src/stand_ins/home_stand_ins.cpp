@@ -122,6 +122,10 @@ std::shared_ptr<FileOpener> standardFileOpener() {
     return opener;
 }
 
+std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase() {
+    return std::make_shared<note::CheckLinkUseCase>(note::injection::locator().find<note::NoteRepository>());
+}
+
 ShellCallbackNeighbours standardShellCallbackNeighbours() {
     return ShellCallbackNeighbours{
         .syncManager = processSyncManager(),
@@ -129,9 +133,7 @@ ShellCallbackNeighbours standardShellCallbackNeighbours() {
         .fileOpener = standardFileOpener(),
         .knowledgeDocuments = std::make_shared<KnowledgeDocumentsStandIn>(),
         .knowledgeDetail = std::make_shared<KnowledgeDetailStandIn>(),
-        .checkLinkUseCase = [] {
-            return std::make_shared<note::CheckLinkUseCase>(note::injection::locator().find<note::NoteRepository>());
-        },
+        .checkLinkUseCase = standardCheckLinkUseCase,
         .overlayBridge = &SyncOverlayBridge::instance(),
         .print = {},
     };
