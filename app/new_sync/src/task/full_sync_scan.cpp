@@ -246,8 +246,18 @@ QCoro::Task<SyncRecords> FullSyncTask::adoptMovesWhileClosed(SyncRecords vanishe
     }
     QSet<std::int64_t> claimed;
     SyncRecords unpaired;
+    const auto folderStays = [](const QString& path) {
+        try {
+            return fileSystemOps().stat(absolutePath(path.section(QLatin1Char('\\'), 0, -2)), LinkMode::follow).type == EntryType::directory;
+        } catch (const FileSystemError&) {
+            return false;
+        }
+    };
     for (const SyncRecord& gone : vanished) {
-        const bool synced = gone.isFile && hasSyncRecord(gone) && gone.lastSize && gone.lastMd5 && !gone.lastMd5->isEmpty();
+        // A file whose folder vanished too goes with that folder's cloud deletion, which runs
+        // before the moves: it is not paired.
+        const bool synced = gone.isFile && hasSyncRecord(gone) && gone.lastSize && gone.lastMd5 && !gone.lastMd5->isEmpty() &&
+                            folderStays(*gone.path);
         std::vector<const SyncRecord*> matches;
         for (const SyncRecord* candidate : fresh) {
             if (!synced || claimed.contains(candidate->id) || nameOf(*candidate->path) != nameOf(*gone.path)) continue;

@@ -173,6 +173,28 @@ std::vector<Row> scenarios() {
              EXPECT_EQ(w.cloud().idOf(p("Note\\P\\new\\1.note")), ids.at(p("Note\\P\\1.note")));
              EXPECT_EQ(w.cloud().idOf(p("Note\\P\\new\\2.note")), ids.at(p("Note\\P\\2.note")));
          }},
+        {"two files of one name and content moved while closed: neither is guessed, both kept", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\A\\t.note"), "twin"}, {p("Note\\B\\t.note"), "twin"}});
+             w.whileClosed([&] {
+                 w.local().move(p("Note\\A\\t.note"), p("Note\\C\\t.note"));
+                 w.local().move(p("Note\\B\\t.note"), p("Note\\D\\t.note"));
+             });
+             return ids;
+         },
+         {{"Note\\A", folder}, {"Note\\B", folder}, {"Note\\C", folder}, {"Note\\C\\t.note", "twin"}, {"Note\\D", folder},
+          {"Note\\D\\t.note", "twin"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_NE(w.cloud().idOf(p("Note\\C\\t.note")), ids.at(p("Note\\A\\t.note")));
+             EXPECT_NE(w.cloud().idOf(p("Note\\C\\t.note")), ids.at(p("Note\\B\\t.note")));
+         }},
+        {"a folder with its files moved while closed: contents kept on both sides", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "f1"}, {p("Note\\F\\2.note"), "f2"}});
+             w.whileClosed([&] { w.local().move(p("Note\\F"), p("Note\\G\\F")); });
+             return ids;
+         },
+         {{"Note\\G", folder}, {"Note\\G\\F", folder}, {"Note\\G\\F\\1.note", "f1"}, {"Note\\G\\F\\2.note", "f2"}}},
         {"new x.txt and X.txt: the second takes a conflict name on both sides", true,
          [](SyncWorld& w, const Place& p) {
              w.local().write(p("EXPORT\\x.txt"), "lower");
