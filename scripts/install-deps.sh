@@ -27,6 +27,8 @@ packages=(
   libphonenumber-dev
   # Zip archives
   libzip-dev
+  # Time-based session ids of the file sync
+  uuid-dev
   # Photo text recognition
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   # Tests and benchmarks
