@@ -25,7 +25,7 @@ const QString conflictMark = QStringLiteral("_CONFLICT_");
 // The routes a fault of one route is drawn from: the ones that change the cloud or carry bytes.
 const char* const faultRoutes[] = {"file/3/files/move_v3",       "file/3/files/delete_folder_v3", "file/2/files/create_folder_v2",
                                    "file/3/files/upload/apply",  "file/2/files/upload/finish",    "file/3/files/download_v3",
-                                   "file/3/files/copy_v3",       "file/2/files/list_folder"};
+                                   "file/3/files/copy_v3",       "file/2/files/list_folder",      "file/3/files/query/by/path_v3"};
 
 QString parentOf(const QString& path) { return path.section(QLatin1Char('\\'), 0, -2); }
 QString nameOf(const QString& path) { return path.section(QLatin1Char('\\'), -1); }
@@ -71,7 +71,8 @@ SeedPlan planOf(std::uint64_t seed, bool s3) {
         if (below(2) == 0) {
             next.fault.numbered.k = 1 + static_cast<std::size_t>(below(25));
         } else {
-            next.fault.numbered.k = 1 + static_cast<std::size_t>(below(3));
+            // The first of one route: a round makes few requests of most routes.
+            next.fault.numbered.k = 1;
             next.fault.numbered.method = "POST";
             next.fault.numbered.path = faultRoutes[below(std::size(faultRoutes))];
         }
