@@ -158,8 +158,9 @@ QCoro::Task<> insertFromBackup(FileDBStore store, SyncBackup& backup, ScannedEnt
 }
 
 // One root's entries against the stored records; settled: the paths that need nothing, taken
-// out as their entries come.
-QCoro::Task<> initRootOn(FileDBStore store, std::vector<LocalEntity> entities, QString rootName, QSet<QString>& settled) {
+// out as their entries come. Answers whether an entry was looked up (and so maybe written).
+QCoro::Task<bool> initRootOn(FileDBStore store, std::vector<LocalEntity> entities, QString rootName, QSet<QString>& settled) {
+    bool lookedUp = false;
     const QString root = rootPath();
     std::vector<ScannedEntry> entries;
     entries.reserve(entities.size());
@@ -178,11 +179,14 @@ QCoro::Task<> initRootOn(FileDBStore store, std::vector<LocalEntity> entities, Q
     for (const ScannedEntry& entry : entries) {
         if (entry.entity.kind == LocalEntity::Kind::other) continue;
         if (isEditorLockOrTempPath(entry.path)) {
-            if (const std::optional<SyncRecord> lock = co_await store.dao().loadByPath(entry.path))
+            if (const std::optional<SyncRecord> lock = co_await store.dao().loadByPath(entry.path)) {
                 co_await store.deleteById(lock->id);
+                lookedUp = true;
+            }
             continue;
         }
         if (settled.remove(entry.path)) continue;
+        lookedUp = true;
         std::optional<SyncRecord> record = co_await store.dao().loadByPath(entry.path);
         if (!record) {
             SyncRecords variants = co_await store.dao().loadByPathIgnoreCase(entry.path);
@@ -197,9 +201,10 @@ QCoro::Task<> initRootOn(FileDBStore store, std::vector<LocalEntity> entities, Q
         }
         co_await store.getDeleted(entry.path);
     }
+    co_return lookedUp;
 }
 
-QCoro::Task<bool> initDataOn(FileDBStore store, std::vector<FileDBStore::RootScan> roots) {
+QCoro::Task<FileDBStore::InitResult> initDataOn(FileDBStore store, std::vector<FileDBStore::RootScan> roots) {
     ALog(QStringLiteral("FileDBStore initData()  ") + (db::isNewDatabase() ? QStringLiteral("true") : QStringLiteral("false")));
     NormalizedRecords stored = co_await normalizeStoredPaths(store);
     if (stored.wrote) stored.records = co_await store.dao().loadAll();
@@ -207,8 +212,21 @@ QCoro::Task<bool> initDataOn(FileDBStore store, std::vector<FileDBStore::RootSca
     // where letter case is ignored, of its case variants; with case kept, a settled path stays
     // settled unless its own entry comes twice.
     QSet<QString> settled = recordPathRules().isCaseSensitive() ? settledPaths(stored.records) : QSet<QString>();
-    for (FileDBStore::RootScan& scan : roots) co_await initRootOn(store, std::move(scan.entries), scan.rootName, settled);
-    co_return false;
+    bool wrote = stored.wrote;
+    for (FileDBStore::RootScan& scan : roots) {
+        const bool lookedUp = co_await initRootOn(store, std::move(scan.entries), scan.rootName, settled);
+        wrote = wrote || lookedUp;
+    }
+    FileDBStore::InitResult result;
+    if (!wrote) result.records = std::move(stored.records);
+    co_return result;
+}
+
+QCoro::Task<bool> initOneRootOn(FileDBStore store, std::vector<LocalEntity> entries, QString rootName) {
+    std::vector<FileDBStore::RootScan> roots;
+    roots.push_back(FileDBStore::RootScan{std::move(entries), std::move(rootName)});
+    const FileDBStore::InitResult result = co_await initDataOn(store, std::move(roots));
+    co_return result.again;
 }
 
 QCoro::Task<std::int64_t> purgeFilteredRecordsOn(FileDBStore store, std::optional<SyncRecords> known) {
@@ -227,12 +245,12 @@ QCoro::Task<std::int64_t> purgeFilteredRecordsOn(FileDBStore store, std::optiona
 }  // namespace
 
 QCoro::Task<bool> FileDBStore::initData(std::vector<LocalEntity> entries, QString rootName) const {
-    std::vector<RootScan> roots;
-    roots.push_back(RootScan{std::move(entries), std::move(rootName)});
-    return initDataOn(*this, std::move(roots));
+    return initOneRootOn(*this, std::move(entries), std::move(rootName));
 }
 
-QCoro::Task<bool> FileDBStore::initData(std::vector<RootScan> roots) const { return initDataOn(*this, std::move(roots)); }
+QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan> roots) const {
+    return initDataOn(*this, std::move(roots));
+}
 
 QCoro::Task<std::int64_t> FileDBStore::purgeFilteredRecords() const { return purgeFilteredRecordsOn(*this, std::nullopt); }
 

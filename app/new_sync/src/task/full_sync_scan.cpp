@@ -167,6 +167,7 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
 
     // Every root is scanned first, then all go to the store together, so the stored records are
     // repaired and read once for all of them. The store may ask for one more scan.
+    std::optional<SyncRecords> stored;
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<FileDBStore::RootScan> scans;
         for (const QString& name : localRoots()) {
@@ -181,15 +182,19 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
             noteScanned(scanned.infos);
             scans.push_back(FileDBStore::RootScan{std::move(scanned.entities), name});
         }
-        const bool again = co_await store()->initData(std::move(scans));
-        if (!again) break;
+        FileDBStore::InitResult result = co_await store()->initData(std::move(scans));
+        stored = std::move(result.records);
+        if (!result.again) break;
     }
     db::setIsNewDatabase(false);
 
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() isMobile"));
-    // Both passes work on one read: the first only deletes records, which the second passes by.
-    // A record is logged when a pass acts on it; a line per record would cost more than the scan.
-    SyncRecords records = co_await store()->getAll();
+    // Both passes work on one read (the store's, when it wrote nothing): the first only deletes
+    // records, which the second passes by. A record is logged when a pass acts on it; a line per
+    // record would cost more than the scan.
+    SyncRecords records;
+    if (stored) records = std::move(*stored);
+    else records = co_await store()->getAll();
     QSet<std::int64_t> removed;
     for (const SyncRecord& record : records) {
         bool remove = false;
