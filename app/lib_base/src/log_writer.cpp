@@ -20,7 +20,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kGathering{2};
 constexpr std::size_t kBlockLines = 256;
+// Empty blocks kept for the next lines; the ones beyond this go after a second without lines.
 constexpr std::size_t kSpareBlocks = 64;
+constexpr std::chrono::seconds kSpareLinger{1};
+// A caller waits while this many blocks wait for the thread, so a burst that outruns the writer
+// holds a bounded amount of memory (about 32 MiB waiting, at most as much again being written).
+constexpr std::size_t kMaxQueuedBlocks = 512;
 constexpr std::size_t kWriteChunk = 64 * 1024;  // bytes handed to the file at once
 
 std::string dayStamp(std::chrono::system_clock::time_point at) {
@@ -35,13 +40,14 @@ std::string dayStamp(std::chrono::system_clock::time_point at) {
 
 struct LogWriter::State {
     // The queue holds its lines in blocks of fixed room that come back once written, so a burst
-    // of lines moves no line and, after the first burst, asks for little new memory.
+    // of lines moves no line and asks for no new memory while the blocks of the last one remain.
     using Block = std::vector<LogLine>;
     using Blocks = std::vector<std::unique_ptr<Block>>;
 
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable drained;
+    std::condition_variable taken;  // the thread took the queue
     Blocks queue;   // the last block is the one being filled
     Blocks spare;   // empty blocks with their room
     bool writing = false;
@@ -64,7 +70,9 @@ struct LogWriter::State {
         std::unique_lock lock(mutex);
         for (;;) {
             sleeping = true;
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            const auto due = [this] { return stopping || !queue.empty(); };
+            if (spare.size() > kSpareBlocks && !wake.wait_for(lock, kSpareLinger, due)) spare.resize(kSpareBlocks);
+            wake.wait(lock, due);
             sleeping = false;
             if (queue.empty() && stopping) break;
             if (!stopping) {
@@ -74,6 +82,7 @@ struct LogWriter::State {
                 lock.lock();
             }
             batch.swap(queue);
+            taken.notify_all();
             writing = true;
             const std::string logFolder = folder;
             const OpenProbe probe = openProbe;
@@ -82,9 +91,7 @@ struct LogWriter::State {
             flushFile();
             for (const auto& block : batch) block->clear();
             lock.lock();
-            for (auto& block : batch) {
-                if (spare.size() < kSpareBlocks) spare.push_back(std::move(block));
-            }
+            for (auto& block : batch) spare.push_back(std::move(block));
             batch.clear();
             writing = false;
             if (queue.empty()) drained.notify_all();
@@ -193,6 +200,7 @@ void LogWriter::write(const LogLine& line) {
     }
     State::Blocks& queue = state_->queue;
     if (queue.empty() || queue.back()->size() == kBlockLines) {
+        state_->taken.wait(lock, [&] { return queue.size() < kMaxQueuedBlocks; });
         if (state_->spare.empty()) {
             queue.push_back(std::make_unique<State::Block>());
             queue.back()->reserve(kBlockLines);
