@@ -66,8 +66,9 @@ QString logText(const QVariant& value);
 
 // A line as ALog stamped it: the message text, the local time of the call, level, call site and
 // module. text() masks and composes it; every call gives the same line. A default LogLine is the
-// empty line of a call without a call site. Cheap to copy (the texts are shared, so a message
-// never lies over a buffer of the caller's, as QString::fromRawData would); any thread.
+// empty line of a call without a call site. Cheap to copy (the texts are shared, not copied), so
+// a message may not lie over a buffer of the caller's (QString::fromRawData): the writer reads it
+// after the call. Any thread.
 class LogLine {
 public:
     LogLine() = default;
