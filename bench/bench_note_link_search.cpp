@@ -3,7 +3,7 @@
 // note met last cannot be chosen; the check asks for a file id one note holds and, as the worst
 // case of it being met last, for one no note holds (every note read, every folder listed). Baseline in the same run: reading the file id of each of the 2,000 notes once in a
 // flat loop, through the same repository. Target: check <= 1.5x the loop (each note's file id
-// is read at most once per check although deep notes are met once per ancestor listing).
+// is read at most once per check, and the tree is listed once and walked in one pass).
 
 #include <plugin_note/common/global.h>
 #include <plugin_note/common/isolate_utils.h>

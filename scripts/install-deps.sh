@@ -27,6 +27,8 @@ packages=(
   libphonenumber-dev
   # Zip archives
   libzip-dev
+  # Time-based session ids of the file sync
+  uuid-dev
   # Photo text recognition
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   # Tests and benchmarks
@@ -39,6 +41,8 @@ packages=(
   mupdf-tools
   # The independent check of every PDF the engine writes
   qpdf
+  # Chinese, Japanese and Korean glyphs in the screenshots of the screens that show such text
+  fonts-noto-cjk
 )
 
 missing=()

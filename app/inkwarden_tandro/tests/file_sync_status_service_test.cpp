@@ -52,6 +52,13 @@ TEST(FileSyncStatusService, EachStatusHasItsTextAndTheSinkAndSyncButtonReachIt) 
 
     service.onInit();
     EXPECT_EQ(*journal, QStringList{"sync.init"});
+    file_sync::showSocketStatus(SocketStatus::syncFail, QStringLiteral("full"),
+                                file_sync::ErrorState{QStringLiteral("full"), file_sync::ErrorCode::NOT_ENOUGH_STORAGE_WITH_TRASH,
+                                                      QStringLiteral("https://cloud.example")});
+    EXPECT_EQ(service.lastStatusText(), failed + QStringLiteral("full"));
+    ASSERT_TRUE(service.errorState());
+    EXPECT_EQ(service.errorState()->code, QStringLiteral("NOT_ENOUGH_STORAGE_WITH_TRASH")) << "the sync manager's error reaches the button";
+    EXPECT_EQ(service.errorState()->webUrl, QStringLiteral("https://cloud.example"));
     file_sync::showSocketStatus(SocketStatus::waiting);
     EXPECT_EQ(service.socketStatus(), SocketStatus::waiting);
     runTask(service.startAllSync());

@@ -11,18 +11,12 @@
 #include "lib_base/guarded_context.h"
 #include "lib_base/settings_service.h"
 #include "navigation/navigator.h"
-#include "native_library/thread_library.h"
+#include "note_data_layer.h"
 #include "note_fixture/paged_note.h"
 #include "plugin_note/activity/controllers/note_controller.h"
 #include "plugin_note/activity/states/note_state.h"
-#include "plugin_note/common/global.h"
-#include "plugin_note/common/isolate_utils.h"
-#include "plugin_note/data/note_data_source.h"
-#include "plugin_note/data/registered_sources.h"
 #include "plugin_note/domain/caches/note_page_cache.h"
-#include "plugin_note/domain/repositories.h"
 #include "plugin_note/domain/usecases/get_layer_images_usecase.h"
-#include "plugin_note/injection.h"
 #include "routes/route_tables.h"
 #include "shell_stores.h"
 #include "shared_prefs/shared_preferences.h"
@@ -530,8 +524,7 @@ TEST_F(HomeLogicTest, OpenNoteGoesHomeFirstWhileANoteIsOpen) {
 
 // The note window the main window shows reads the path exactly as the home gave it.
 TEST_F(HomeLogicTest, OpenNoteShowsTheNoteByItsExactPath) {
-    setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
-    test::runTask(note::injection::init());
+    const test::NoteDataLayer notes;
     const QString folder = temp_.path() + QStringLiteral("/My Notes");
     const QString file = folder + QStringLiteral("/a&b=c#d%e?f é.note");
     QDir().mkpath(folder);
@@ -553,15 +546,6 @@ TEST_F(HomeLogicTest, OpenNoteShowsTheNoteByItsExactPath) {
     settleUntil([&] { return !cache->taskQueue.isRunning() && cache->taskQueue.size() == 0; });
     app_.navigator()->back();
     settle();
-    auto& notes = note::injection::locator();
-    notes.remove<note::NoteRepository>();
-    notes.remove<note::NoteDataSource>();
-    notes.remove<note::DBRepository>();
-    notes.remove<note::DBDatasource>();
-    DependencyRegistry::instance().remove<note::NotePageCache>();
-    note::IsolateInstance::reset();
-    note::Global::reset();
-    setNativeLibraryFolder({});
 }
 
 TEST_F(HomeLogicTest, SigningInAndOutThroughTheStoreSwapsTheDatabaseAndLogsNoToken) {

@@ -1,6 +1,7 @@
 // The shell's named callbacks and service objects over the home window, real stores and
 // databases, recording sync services and a fake clock.
 
+#include "note_data_layer.h"
 #include "shell_fixture.h"
 
 #include "test_support/qt_printers.h"
@@ -10,7 +11,9 @@
 #include "file_explorer/mobile_note.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/sync_directory/sync_directory_globals.h"
+#include "lib_base/translation.h"
 #include "lib_base/ui/loading_overlay.h"
+#include "note_fixture/navigation_notes.h"
 #include "ui/home/home_page.h"
 
 #include <QDialog>
@@ -246,6 +249,55 @@ TEST_F(ServiceRegisterTest, CheckLinkUseCaseRacesTheCheckAgainstTwentySeconds) {
     auto refused = call(QStringLiteral("checkLinkUseCase"), incomplete);
     EXPECT_TRUE(refused->done);
     EXPECT_TRUE(refused->error.has_value());
+    clock_.advance(20s);
+}
+
+// The program's link check behind the callback, over notes of the sync folder that the note
+// library reads.
+TEST_F(ServiceRegisterTest, CheckLinkUseCaseFindsTheNoteAndPageInTheSyncFolder) {
+    startApp(true);
+    const NoteDataLayer notes;
+    shell::ShellCallbackNeighbours program = callbackNeighbours();
+    program.checkLinkUseCase = shell::standardCheckLinkUseCase;
+    shell::initRegist(program);
+    const QString root = util::getLocalPath();
+    const auto writeNote = [&](const QString& name, const std::string& fileId, const std::vector<std::string>& pageIds) {
+        std::vector<NoteFileBuilder::TextItems> pages;
+        for (const std::string& id : pageIds) pages.push_back({{"PAGEID", id}});
+        QDir().mkpath(QFileInfo(root + name).path());
+        writeSimpleNote((root + name).toStdString(), "IW_FILE_VER_20260016", {{"FILE_ID", fileId}}, pages);
+    };
+    writeNote("/Note/A.note", "FA", {"PA1", "PA2"});
+    writeNote("/Work/B.note", "FB", {"PB1", "PB2", "PB3"});
+
+    const struct {
+        const char* name;
+        QString filePath;
+        const char* fileId;
+        int page;
+        const char* pageId;
+        QString linkFilePath;  // "" for the missing target
+        int destPageNum;
+    } rows[] = {
+        {"the stored note, its page by id", root + "/Note/A.note", "FA", 1, "PA2", root + "/Note/A.note", 2},
+        {"a moved note, found by its file id", root + "/Note/B.note", "FB", 1, "PB3", root + "/Work/B.note", 3},
+        {"no page id keeps the stored page", root + "/Gone/B.note", "FB", 5, "none", root + "/Work/B.note", 5},
+        {"no note has the page id", root + "/Work/B.note", "FB", 1, "PX", QString(), 0},
+        {"no note has the file id", root + "/Note/A.note", "FX", 1, "none", QString(), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QVariantMap link{{"filePath", row.filePath}, {"fileId", row.fileId}, {"page", row.page}, {"pageId", row.pageId}};
+        auto answer = call(QStringLiteral("checkLinkUseCase"), link);
+        settleUntil([&] { return answer->done; });
+        ASSERT_TRUE(answer->done);
+        if (row.linkFilePath.isEmpty()) {
+            EXPECT_EQ(answer->error, iw::tr(QStringLiteral("txt_the_link_target_no_exist")));
+            continue;
+        }
+        EXPECT_EQ(answer->value.toMap(), (QVariantMap{{"linkFilePath", row.linkFilePath}, {"destPageNum", row.destPageNum}}));
+    }
+    EXPECT_FALSE(ui::LoadingIndicator::instance().isShowing());
     clock_.advance(20s);
 }
 

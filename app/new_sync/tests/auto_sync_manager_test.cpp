@@ -33,7 +33,7 @@ class AutoSyncTest : public SyncTest {
 protected:
     void SetUp() override {
         SyncTest::SetUp();
-        setSocketStatusSink([this](SocketStatus status) { statuses.append(int(status)); });
+        setSocketStatusSink([this](SocketStatus status, const QString&, const std::optional<ErrorState>&) { statuses.append(int(status)); });
         manager = std::make_unique<AutoSyncManager>(owner, localChanges, client);
         manager->init();
     }

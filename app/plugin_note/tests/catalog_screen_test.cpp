@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -218,6 +219,8 @@ TEST_F(CatalogScreenTest, KeywordsBySectionsOfPagesOrOfTexts) {
     EXPECT_EQ(keywords->headings(), (QStringList{"Apple", "heron", "kestrel", "wren", "北京"}));
     const QString p = iw::tr(QStringLiteral("txt_keyword_item_page"));
     EXPECT_EQ(keywords->chipTexts().last(), (QStringList{QString(p).replace("%s", "2"), QString(p).replace("%s", "7")}));
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        << "no font draws the Chinese keyword: scripts/install-deps.sh installs fonts-noto-cjk";
     shoot("catalog_keywords_by_keyword");
     dialog->closeWith(std::nullopt);
     closedWith();

@@ -2,6 +2,7 @@
 // through the real library.
 
 #include "note_open_fixture.h"
+#include "recording_url_launcher.h"
 
 #include <plugin_note/common/global.h>
 #include <plugin_note/domain/usecases/click_link_usecase.h>
@@ -10,7 +11,6 @@
 #include <lib_base/file_open_service_factory.h>
 #include <lib_base/translation.h>
 #include <note_fixture/navigation_notes.h>
-#include <url_launcher/url_launcher.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,14 +32,6 @@ struct RecordingOpenService final : IFileOpenService {
     }
     void cancelBeforeOpen() override {}
     QList<std::pair<QString, int>> opened;
-};
-
-struct RecordingLauncher final : url::UrlLauncher {
-    bool launch(const QUrl& url) override {
-        launched.append(url.toString());
-        return true;
-    }
-    QStringList launched;
 };
 
 LinkEntity linkOf(int type, QString filePath, QString fileId, QString pageId, int destPageNum) {
@@ -73,11 +65,9 @@ protected:
         write(root + QStringLiteral("/empty.pdf"), "");
         write(path("outside/x.pdf"), "%PDF");
         FileOpenServiceFactory::instance().openService = documents;
-        url::setUrlLauncher(&launcher);
     }
     void TearDown() override {
         FileOpenServiceFactory::instance().openService.reset();
-        url::setUrlLauncher(nullptr);
         NoteOpenTest::TearDown();
     }
     void note(const std::string& name, const std::string& fileId, const std::vector<std::string>& pageIds) {
@@ -100,7 +90,7 @@ protected:
 
     QString root;
     std::shared_ptr<RecordingOpenService> documents = std::make_shared<RecordingOpenService>();
-    RecordingLauncher launcher;
+    RecordingUrlLauncher launcher;
 };
 
 TEST(LinkHits, LeftAndTopEdgesHitRightAndBottomMissAndTheEarlierLinkWins) {

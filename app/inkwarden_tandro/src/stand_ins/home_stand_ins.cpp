@@ -7,6 +7,7 @@
 #include "navigation/navigator_ids.h"
 #include "plugin_note/injection.h"
 #include "services/cloud_bind_status_query.h"
+#include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
 #include "sync/push_socket_service.h"
 #include "sync/sync_overlay_bridge.h"
@@ -16,16 +17,6 @@
 
 namespace iw::shell {
 namespace {
-
-class SyncManagerStandIn final : public SyncManager {
-public:
-    void init() override {}
-    void cancel() override {}
-    void setOverlayBridge(SyncOverlayBridge*) override {}
-    bool isFileSyncRunning() const override { return false; }
-    QCoro::Task<> startFullSync() override { co_return; }
-    void ensureConnected() override {}
-};
 
 class DocumentFileWatcherStandIn final : public DocumentFileWatcher {
 public:
@@ -108,7 +99,7 @@ QCoro::Task<> KnowledgeSyncManagerStandIn::reinitialize() {
 
 // The sync services of the process: the home controller and the shell's callbacks share them.
 std::shared_ptr<SyncManager> processSyncManager() {
-    static const auto manager = std::make_shared<SyncManagerStandIn>();
+    static const auto manager = std::make_shared<FileSyncManager>(file_sync::SyncManager::instance());
     return manager;
 }
 
@@ -122,6 +113,10 @@ std::shared_ptr<FileOpener> standardFileOpener() {
     return opener;
 }
 
+std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase() {
+    return std::make_shared<note::CheckLinkUseCase>(note::injection::locator().find<note::NoteRepository>());
+}
+
 ShellCallbackNeighbours standardShellCallbackNeighbours() {
     return ShellCallbackNeighbours{
         .syncManager = processSyncManager(),
@@ -129,9 +124,7 @@ ShellCallbackNeighbours standardShellCallbackNeighbours() {
         .fileOpener = standardFileOpener(),
         .knowledgeDocuments = std::make_shared<KnowledgeDocumentsStandIn>(),
         .knowledgeDetail = std::make_shared<KnowledgeDetailStandIn>(),
-        .checkLinkUseCase = [] {
-            return std::make_shared<note::CheckLinkUseCase>(note::injection::locator().find<note::NoteRepository>());
-        },
+        .checkLinkUseCase = standardCheckLinkUseCase,
         .overlayBridge = &SyncOverlayBridge::instance(),
         .print = {},
     };

@@ -13,6 +13,8 @@ HomeNeighbours standardHomeNeighbours();
 std::shared_ptr<FileOpener> standardFileOpener();
 // The shell's callbacks over the same process-wide services as the home controller.
 ShellCallbackNeighbours standardShellCallbackNeighbours();
+// The note viewer's link check over the note repository of this window's data layer.
+std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase();
 
 class KnowledgeSyncManagerStandIn final : public KnowledgeSyncManager {
 public:

@@ -28,7 +28,11 @@ std::optional<QString> statusText(SocketStatus status, const QString& message) {
 FileSyncStatusService::FileSyncStatusService(std::shared_ptr<SyncManager> syncManager) : syncManager_(std::move(syncManager)) {}
 
 void FileSyncStatusService::onInit() {
-    file_sync::setSocketStatusSink([this](SocketStatus status) { showSocketStatus(status); });
+    file_sync::setSocketStatusSink([this](SocketStatus status, const QString& message, const std::optional<file_sync::ErrorState>& state) {
+        std::optional<SyncErrorState> shown;
+        if (state) shown = SyncErrorState{state->errorCode ? file_sync::errorCodeName(*state->errorCode) : QString(), state->message, state->url};
+        showSocketStatus(status, message, std::move(shown));
+    });
     syncManager_->init();
 }
 

@@ -14,9 +14,9 @@ SocketStatusSink& currentSink() {
 
 void setSocketStatusSink(SocketStatusSink sink) { currentSink() = std::move(sink); }
 
-void showSocketStatus(SocketStatus status) {
-    ALog(QStringLiteral("showSocketStatus ") + socketStatusText(status));
-    if (currentSink()) currentSink()(status);
+void showSocketStatus(SocketStatus status, const QString& message, const std::optional<ErrorState>& newState) {
+    ALog(QStringLiteral("showSocketStatus ") + socketStatusText(status) + QLatin1Char(' ') + message);
+    if (currentSink()) currentSink()(status, message, newState);
 }
 
 }  // namespace iw::file_sync

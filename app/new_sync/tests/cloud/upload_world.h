@@ -44,7 +44,7 @@ public:
     void SetUp() override {
         CloudDriveTest::SetUp();
         signIn();
-        setSocketStatusSink([this](SocketStatus status) { statuses.push_back(status); });
+        setSocketStatusSink([this](SocketStatus status, const QString&, const std::optional<ErrorState>&) { statuses.push_back(status); });
     }
 
     void TearDown() override {

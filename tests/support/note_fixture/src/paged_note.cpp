@@ -175,6 +175,8 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
             setItem(link, "LINKRECT", rect(30, y));
             setItem(link, "LINKRECTORI", rect(30, y));
             setItem(link, "PAGEID", pageId);
+            if (std::size_t(l) < page.linkOutItems.size())
+                for (const auto& [key, value] : page.linkOutItems[std::size_t(l)]) setItem(link, key, value);
             footer.linksOut.emplace_back(linkOutKey(number, y, 30, 30, 40),
                                          file.linkBlock(link, smallBitmap(number, 10 + l)));
         }

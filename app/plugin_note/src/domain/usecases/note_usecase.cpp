@@ -24,6 +24,7 @@ struct ListedEntry {
     QString path;  // as the file system gave it
     Kind kind = other;
     bool unlistable = false;  // a folder whose contents could not be listed
+    std::size_t end = 0;      // a folder's: the index just past the last entry below it
 };
 
 // Every entry below the folder at every depth, each folder followed by its contents; none when
@@ -49,6 +50,7 @@ void listInto(const fs::path& folder, std::vector<ListedEntry>& entries, std::er
             std::error_code nested;
             listInto(it->path(), entries, nested);
             if (nested) entries[at].unlistable = true;
+            entries[at].end = entries.size();
         }
     }
 }
@@ -61,41 +63,58 @@ Listing listFolder(const QString& folder) {
     return listing;
 }
 
-void addOnce(QStringList& list, const QString& entry) {
-    if (!list.contains(entry)) list.append(entry);
-}
+// The folders to skip: the caller's list, with a set beside it so that each folder met is
+// looked up once instead of compared with every folder already searched.
+class AvoidedFolders {
+public:
+    explicit AvoidedFolders(QStringList& list) : list_(list), set_(list.cbegin(), list.cend()) {}
+    bool contains(const QString& folder) const { return set_.contains(folder); }
+    void add(const QString& folder) {
+        if (set_.contains(folder)) return;
+        set_.insert(folder);
+        list_.append(folder);
+    }
 
-// The search of one listed folder over the entries [begin, end) of a listing: a folder's own
-// listing is the run of entries below it that follows it, so the nested search of a folder met
-// here walks that run instead of listing the folder again. The entries and their order are those
-// a fresh listing would give.
-QCoro::Task<std::optional<QString>> searchListed(QStringList& avoidDir, const QStringList& avoidNotePath,
+private:
+    QStringList& list_;
+    QSet<QString> set_;
+};
+
+// The search of one listed folder over the entries [begin, end) of a listing, in one pass: a
+// folder's own listing is the run of entries below it that follows it, so the nested search of
+// a folder met here walks that run instead of listing the folder again, and the walk here goes
+// on after the run. What a fresh listing of each folder would meet again there is settled by
+// the nested search: its notes were read (or skipped) and its folders entered avoidDir, so the
+// note found and the order of the reads are those of a search that lists every folder anew.
+QCoro::Task<std::optional<QString>> searchListed(AvoidedFolders& avoidDir, const QStringList& avoidNotePath,
                                                  const QString& fileId, const QString& folder,
                                                  const std::vector<ListedEntry>& entries, std::size_t begin,
                                                  std::size_t end, NoteRepository& repository,
                                                  QSet<QString>* checkedNotes) {
-    for (std::size_t i = begin; i < end; ++i) {
+    std::size_t i = begin;
+    while (i < end) {
         const ListedEntry& entry = entries[i];
-        const QString formatted = FileUtils::formatFilePath(entry.path);
+        ++i;
         if (entry.kind == ListedEntry::file) {
-            if (avoidNotePath.contains(formatted) || !entry.path.endsWith(QLatin1String(".note"))) continue;
+            if (!entry.path.endsWith(QLatin1String(".note"))) continue;
+            const QString formatted = FileUtils::formatFilePath(entry.path);
+            if (avoidNotePath.contains(formatted)) continue;
             if (checkedNotes && checkedNotes->contains(formatted)) continue;
             QCoro::Task<bool> checking = checkDestFile(entry.path, fileId, repository);
             if (co_await std::move(checking)) co_return entry.path;
             if (checkedNotes) checkedNotes->insert(formatted);
         } else if (entry.kind == ListedEntry::folder) {
-            if (avoidDir.contains(formatted)) continue;
+            const std::size_t below = i;
+            i = entry.end;
+            if (avoidDir.contains(FileUtils::formatFilePath(entry.path))) continue;
             if (entry.unlistable) ALog(QStringLiteral("fastSearchNote: cannot list ") + entry.path);
-            const QString below = entry.path + QLatin1Char('/');
-            std::size_t last = i + 1;
-            while (last < end && entries[last].path.startsWith(below)) ++last;
             QCoro::Task<std::optional<QString>> nested =
-                searchListed(avoidDir, avoidNotePath, fileId, entry.path, entries, i + 1, last, repository, checkedNotes);
+                searchListed(avoidDir, avoidNotePath, fileId, entry.path, entries, below, entry.end, repository, checkedNotes);
             const std::optional<QString> found = co_await std::move(nested);
             if (found) co_return found;
         }
     }
-    addOnce(avoidDir, FileUtils::formatFilePath(folder));
+    avoidDir.add(FileUtils::formatFilePath(folder));
     co_return std::nullopt;
 }
 
@@ -110,18 +129,19 @@ QCoro::Task<std::optional<QString>> fastSearchNote(QStringList& avoidDir, const 
         const std::optional<QString> found = co_await std::move(hinted);
         if (found) co_return found;
     }
+    AvoidedFolders avoided(avoidDir);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        addOnce(avoidDir, FileUtils::formatFilePath(folder));
+        avoided.add(FileUtils::formatFilePath(folder));
         co_return std::nullopt;
     }
     QFuture<Listing> listing = QtConcurrent::run(listFolder, folder);
     const Listing listed = co_await listing;
     if (!listed.listed) {
         ALog(QStringLiteral("fastSearchNote: cannot list ") + folder);
-        addOnce(avoidDir, FileUtils::formatFilePath(folder));
+        avoided.add(FileUtils::formatFilePath(folder));
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<QString>> searching = searchListed(avoidDir, avoidNotePath, fileId, folder, listed.entries, 0,
+    QCoro::Task<std::optional<QString>> searching = searchListed(avoided, avoidNotePath, fileId, folder, listed.entries, 0,
                                                                  listed.entries.size(), repository, checkedNotes);
     const std::optional<QString> found = co_await std::move(searching);
     co_return found;

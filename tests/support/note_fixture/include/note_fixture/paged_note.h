@@ -36,6 +36,7 @@ struct PagedNotePage {
     int titles = 0;
     bool titleBitmaps = true;             // false: TITLEBITMAP 0
     int linksOut = 0;
+    std::vector<NoteFileBuilder::TextItems> linkOutItems{};  // per outgoing link: items set over the defaults
     int linksIn = 0;
     std::string recognText{};             // a RECOGNTEXT block when not empty
     std::string externalLinkInfo{};       // an EXTERNALLINKINFO block when not empty

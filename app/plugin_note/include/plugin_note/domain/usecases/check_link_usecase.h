@@ -25,7 +25,7 @@ struct CheckLinkParams {
     QStringList avoidNotePath{};  // notes ("/" separators) already rejected
     QStringList avoidDir{};       // folders ("/" separators) searched without success or missing
     // Notes ("/" separators) whose file id was read and did not match: a note the search meets
-    // again (once per listing of each of its folders) is not read again.
+    // again (below the stored folder, then below the root, or in a later round) is not read again.
     QSet<QString> checkedNotes{};
 };
 
