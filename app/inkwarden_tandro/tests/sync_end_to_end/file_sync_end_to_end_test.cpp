@@ -5,6 +5,7 @@
 // full sync, a saved file, pushed changes, the sync button, the minimised window, the log.
 // A program of its own: it uses the process's push client and folder watcher.
 
+#include "sync/auto_sync_wake_handler.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
 #include "sync/push_socket_service.h"
@@ -16,6 +17,7 @@
 #include "test_support/scripted_eio_peer.h"
 #include "test_support/wait_until.h"
 
+#include "new_sync/auto_sync_wake.h"
 #include "new_sync/monitor/directory_watch_service.h"
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/sync_manager.h"
@@ -99,6 +101,7 @@ protected:
         auto& registry = DependencyRegistry::instance();
         registry.remove<shell::SocketManagerService>({}, RemoveMode::force);
         registry.remove<shell::SyncStatusService>({}, RemoveMode::force);
+        file_sync::registerAutoSyncWakeHandler({});
         wm::WindowManager::instance().attach(nullptr);
         syncManager->cancel();
         sync_base::pushSocketClient().stop();
@@ -107,14 +110,22 @@ protected:
     }
 
     // What the home window does for a signed-in user: the sync-status service (which starts the
-    // sync manager), the push socket service, then the automatic-sync decision and the manager.
+    // sync manager), the push socket service, the watcher's wake handler, then the automatic-sync
+    // decision and the manager.
     void startAsTheHomeDoes() {
         auto& registry = DependencyRegistry::instance();
         registry.put(std::static_pointer_cast<shell::SyncStatusService>(status));
         const auto socket = registry.put(std::static_pointer_cast<shell::SocketManagerService>(std::make_shared<shell::PushSocketService>()));
+        file_sync::registerAutoSyncWakeHandler(shell::autoSyncWakeHandler(syncManager));
         socket->start();
         socket->switchAutoSync();
         syncManager->init();
+    }
+
+    void save(const QString& path, const QByteArray& bytes) {
+        QFile file(world.local().diskPath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     // Moves the fake clock in small steps, letting real traffic and inotify run between them,
@@ -190,11 +201,7 @@ TEST_F(FileSyncEndToEndTest, ASignedInSessionFollowsBothSidesOverThePushConnecti
 
     // A file saved in the folder: watcher, change intake, the manager's single task, uploaded.
     std::size_t from = statuses.size();
-    {
-        QFile saved(world.local().diskPath(QStringLiteral("Note\\saved.note")));
-        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-        saved.write("saved on this computer");
-    }
+    save(QStringLiteral("Note\\saved.note"), "saved on this computer");
     ASSERT_TRUE(advanceUntil([&] { return world.cloud().snapshot().value(QStringLiteral("Note\\saved.note")) == "saved on this computer"; }))
         << shown();
     ASSERT_TRUE(advanceUntil([&] { return settledWith(from, SocketStatus::syncFinish); })) << shown();
@@ -263,6 +270,20 @@ TEST_F(FileSyncEndToEndTest, ASignedInSessionFollowsBothSidesOverThePushConnecti
     world.clock().advance(1s);
     EXPECT_EQ(sync_base::pushSocketClient().state(), SocketManagerClient::disconnected);
     EXPECT_TRUE(waitUntil([&] { return peer.received().count(QStringLiteral("41")) > closesBefore; }));
+
+    // Still minimised, a file saved in the folder wakes the connection; its full sync uploads
+    // the file, and the socket closes again once the window stayed in the background 60 s.
+    from = statuses.size();
+    save(QStringLiteral("Note\\away.note"), "saved while minimised");
+    ASSERT_TRUE(advanceUntil([&] { return peer.connectionCount() == 3 && connected(); }));
+    ASSERT_TRUE(advanceUntil([&] {
+        return world.cloud().snapshot().value(QStringLiteral("Note\\away.note")) == "saved while minimised" &&
+               settledWith(from, SocketStatus::syncFinish);
+    })) << shown();
+    EXPECT_EQ(fullSyncStarts(), 5u);
+    EXPECT_EQ(world.local().snapshot(), world.cloud().snapshot());
+    world.clock().advance(60s);
+    EXPECT_EQ(sync_base::pushSocketClient().state(), SocketManagerClient::disconnected);
 
     // The day's log holds neither the token nor a connection's signature.
     const QString logged = logTail.lines().join(QLatin1Char('\n'));
