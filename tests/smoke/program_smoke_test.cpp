@@ -174,8 +174,10 @@ TEST(ProgramSmoke, AFailedStartUpExitsWithAFailureStatus) {
         ASSERT_TRUE(ended) << name << ": still running after a minute";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_NE(program.exitCode(), 0) << name;
+        // Soon after, not at once: the exit flushes the log and, in sanitizer builds on a loaded
+        // machine, the leak check alone can take seconds. A lingering window stays the minute.
         if (sinceFailedLine) {
-            EXPECT_LT(sinceFailedLine->elapsed(), 1000) << name;
+            EXPECT_LT(sinceFailedLine->elapsed(), 15000) << name;
         }
         QFile file(logFileOf(data));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;

@@ -59,5 +59,16 @@ TEST(FileMoves, EachMoveRunsAfterTheMovesItDependsOn) {
     }
 }
 
+TEST(FileMoves, OnlyTheMovesACycleHoldsBackAreLeftUnordered) {
+    const QList<FileOperation> moves{move(R"(Note\A)", R"(Note\B)"), move(R"(Note\p)", R"(Document\p)"),
+                                     move(R"(Note\B)", R"(Note\A)"), move(R"(Note\C)", R"(Note\A\c)")};
+    const file_type::MoveOrder order = file_type::orderFileMoves(moves);
+    EXPECT_EQ(described(order.ordered), QStringList{R"(Note\p>Document\p)"});
+    // The move into the swapped folder waits for the swap, so it is left out with it.
+    EXPECT_EQ(described(order.unordered), QStringList({R"(Note\A>Note\B)", R"(Note\B>Note\A)", R"(Note\C>Note\A\c)"}));
+    const FileOperation once = move(R"(Note\a)", R"(Note\b)");
+    EXPECT_EQ(file_type::orderFileMoves({once, once, moves[1]}).unordered.size(), 3);
+}
+
 }  // namespace
 }  // namespace iw::file_sync::test

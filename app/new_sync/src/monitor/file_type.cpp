@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QHash>
 
+#include <QSet>
+
 #include <deque>
 #include <vector>
 
@@ -30,7 +32,7 @@ QStringList parentsOf(const QString& path) {
 
 }  // namespace
 
-QList<FileOperation> sortFileMoves(const QList<FileOperation>& moves) {
+MoveOrder orderFileMoves(const QList<FileOperation>& moves) {
     // One node per distinct move, in first-insertion order.
     std::vector<FileOperation> nodes;
     QHash<FileOperation, int> index;
@@ -68,6 +70,8 @@ QList<FileOperation> sortFileMoves(const QList<FileOperation>& moves) {
             edge(*vacating, node);
     }
 
+    if (nodes.size() != std::size_t(moves.size())) return MoveOrder{{}, moves};
+
     std::deque<int> ready;
     for (int node = 0; node < int(nodes.size()); ++node)
         if (inDegree[std::size_t(node)] == 0) ready.push_back(node);
@@ -79,11 +83,20 @@ QList<FileOperation> sortFileMoves(const QList<FileOperation>& moves) {
         for (const int next : successors[std::size_t(node)])
             if (--inDegree[std::size_t(next)] == 0) ready.push_back(next);
     }
-    if (ordered.size() != moves.size()) {
+    MoveOrder order{ordered, {}};
+    const QSet<FileOperation> placed(ordered.begin(), ordered.end());
+    for (const FileOperation& move : moves)
+        if (!placed.contains(move)) order.unordered.append(move);
+    return order;
+}
+
+QList<FileOperation> sortFileMoves(const QList<FileOperation>& moves) {
+    MoveOrder order = orderFileMoves(moves);
+    if (!order.unordered.isEmpty()) {
         qDebug().noquote() << QStringLiteral("存在循环依赖，无法完成所有文件移动。");
         throw SyncException(ErrorCode::UNKNOWN);
     }
-    return ordered;
+    return order.ordered;
 }
 
 }  // namespace iw::file_sync::file_type

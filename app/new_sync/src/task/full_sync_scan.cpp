@@ -197,6 +197,7 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     // the scan read.
     checkSyncFolder("the second pass");
     const SyncRecords second = co_await store()->getAll();
+    SyncRecords vanished;
     for (const SyncRecord& record : second) {
         const QString path = record.path.value_or(QString());
         ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() value ") + path + QStringLiteral(" ") +
@@ -221,13 +222,76 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
         }
         const bool exists = record.isFile ? info.type == EntryType::file : info.type == EntryType::directory;
         if (exists) continue;
+        vanished.push_back(record);
+    }
+    // A synced file moved while the program was closed is found again by name and content, so
+    // it moves in the cloud instead of being deleted there and uploaded anew.
+    const SyncRecords unpaired = co_await adoptMovesWhileClosed(vanished, second);
+    for (const SyncRecord& record : unpaired) {
         SyncRecord gone = record;
+        gone.deletePath = record.path;
         gone.path.reset();
-        gone.deletePath = path;
         co_await store()->update(gone);
     }
     const std::int64_t purged = co_await store()->purgeFilteredRecords();
     if (purged > 0) ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purged %1 filtered db records").arg(purged));
+}
+
+QCoro::Task<SyncRecords> FullSyncTask::adoptMovesWhileClosed(SyncRecords vanished, SyncRecords scanned) {
+    const auto nameOf = [](const QString& path) { return path.section(QLatin1Char('\\'), -1); };
+    // New files the scan found: a record without a server id.
+    std::vector<const SyncRecord*> fresh;
+    for (const SyncRecord& record : scanned) {
+        if (record.isFile && record.path && !record.path->isEmpty() && !hasSyncRecord(record)) fresh.push_back(&record);
+    }
+    QSet<std::int64_t> claimed;
+    SyncRecords unpaired;
+    const auto folderStays = [](const QString& path) {
+        try {
+            return fileSystemOps().stat(absolutePath(path.section(QLatin1Char('\\'), 0, -2)), LinkMode::follow).type == EntryType::directory;
+        } catch (const FileSystemError&) {
+            return false;
+        }
+    };
+    for (const SyncRecord& gone : vanished) {
+        // A file whose folder vanished too goes with that folder's cloud deletion, which runs
+        // before the moves: it is not paired.
+        const bool synced = gone.isFile && hasSyncRecord(gone) && gone.lastSize && gone.lastMd5 && !gone.lastMd5->isEmpty() &&
+                            folderStays(*gone.path);
+        std::vector<const SyncRecord*> matches;
+        for (const SyncRecord* candidate : fresh) {
+            if (!synced || claimed.contains(candidate->id) || nameOf(*candidate->path) != nameOf(*gone.path)) continue;
+            EntryInfo info;
+            try {
+                info = fileSystemOps().stat(absolutePath(*candidate->path), LinkMode::follow);
+            } catch (const FileSystemError&) {
+                continue;
+            }
+            if (info.type != EntryType::file || info.size != *gone.lastSize) continue;
+            QCoro::Task<QString> hashing = cloudMgr()->getMD5(*candidate->path);
+            const QString md5 = co_await std::move(hashing);
+            if (md5 == *gone.lastMd5) matches.push_back(candidate);
+        }
+        // Only a single match is taken: with two files of that name and content neither is
+        // guessed, and both sides keep the delete and the new upload.
+        if (matches.size() != 1) {
+            unpaired.push_back(gone);
+            continue;
+        }
+        SyncRecord moved = *matches.front();
+        claimed.insert(moved.id);
+        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() moved while closed: ") + *gone.path + QStringLiteral(" -> ") + *moved.path);
+        moved.serverId = gone.serverId;
+        moved.lastPath = gone.lastPath && !gone.lastPath->isEmpty() ? gone.lastPath : gone.path;
+        moved.lastMd5 = gone.lastMd5;
+        moved.lastSize = gone.lastSize;
+        moved.lastModified = lastModifiedSync(createFromPath(absolutePath(*moved.path), true));
+        moved.serverPath = gone.serverPath;
+        moved.eventType = db::FileEventType::move;
+        co_await store()->deleteById(gone.id);
+        co_await store()->update(moved);
+    }
+    co_return unpaired;
 }
 
 }  // namespace iw::file_sync

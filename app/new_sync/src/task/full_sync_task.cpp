@@ -237,22 +237,18 @@ QCoro::Task<> FullSyncTask::_start() {
 }
 
 QCoro::Task<> FullSyncTask::runMoves(QList<FileOperation> moves, bool local, Work& work) {
-    QList<FileOperation> ordered;
-    bool recovered = false;
-    try {
-        ordered = file_type::sortFileMoves(moves);
-    } catch (const SyncException&) {
-        recovered = true;
-    }
-    if (recovered) {
+    // Only the moves that cannot be ordered (a cycle and what must follow it) are recovered;
+    // the others still move, so one swap does not detach every moved item of the run.
+    const file_type::MoveOrder order = file_type::orderFileMoves(moves);
+    const QList<FileOperation> ordered = order.ordered;
+    if (!order.unordered.isEmpty()) {
         if (local) {
             ALog(QStringLiteral("移动异常:云盘的移动"));
-            co_await recoverLocalMoves(moves, work);
+            co_await recoverLocalMoves(order.unordered, work);
         } else {
             ALog(QStringLiteral("移动异常:本地的移动"));
-            co_await recoverCloudMoves(moves);
+            co_await recoverCloudMoves(order.unordered);
         }
-        ordered.clear();
     }
     ALog(local ? QStringLiteral("sortLocalFileMoves===================") : QStringLiteral("sortCloudFileMoves==================="));
     for (const FileOperation& operation : ordered) {

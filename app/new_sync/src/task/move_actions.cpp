@@ -86,6 +86,21 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
     if (isFile) co_await _moveMarkByPdf(from, target);
 }
 
+QCoro::Task<> SingleSyncTask::makeCloudParents(QString path) {
+    QStringList missing;
+    for (QString folder = recordPathRules().dirname(path); !folder.isEmpty() && !isRootSelectedDir(folder);
+         folder = recordPathRules().dirname(folder)) {
+        const std::optional<CloudResult> there = co_await getCloudByPath(folder);
+        if (there) break;
+        missing.prepend(folder);
+    }
+    for (const QString& folder : missing) {
+        ALog(QStringLiteral("cloudMove target folder not in the cloud, created: ") + folder);
+        const CloudResult made = co_await cloudMgr()->createFolder(folder);
+        updateCloudList(made, db::FileEventType::create);
+    }
+}
+
 QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString to, bool updateRecord) {
     if (cancelled_ || !cloudEntry_) co_return;
     ALog(QStringLiteral("cloudMove check:") + flag(checkTarget) + QStringLiteral(" f:") + from + QStringLiteral(" t:") + to +
@@ -122,6 +137,7 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
     }
     const CloudResult entry = *cloudEntry_;
     if (!entry.serverId) throw SyncException(ErrorCode::UNKNOWN, entry.path, QStringLiteral("cloud entry without a server id"));
+    co_await makeCloudParents(target);
     const FileOperation operation(OperationType::move, OperationSource::cloud, target, entry.path, entry.serverId);
     listenerRef().onOperation(operation, -1, -1);
     const CloudResult result = co_await cloudMgr()->renameById(*entry.serverId, target);

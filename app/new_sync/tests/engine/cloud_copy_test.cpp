@@ -58,6 +58,23 @@ TEST_F(CloudCopyTest, TargetHeldByAnotherItemTakesAConflictName) {
     EXPECT_EQ(world->cloud().idOf(conflict), copyId);
 }
 
+TEST_F(CloudCopyTest, AFolderCopyOfTwoLevelsIsMadeParentsFirst) {
+    const auto ids = world->seedSynced({{"Note\\F\\y.note", "y"}, {"Note\\F\\G\\x.note", "x"}});
+    const QString source = world->cloud().idOf("Note\\F");
+    const QString copyId = copyInCloud(*world, source, "Note\\H");
+    applyCopy(*world, source, copyId, "Note\\H");
+    expectBothSides({{"Note\\F", folder}, {"Note\\F\\y.note", "y"}, {"Note\\F\\G", folder}, {"Note\\F\\G\\x.note", "x"},
+                     {"Note\\H", folder}, {"Note\\H\\y.note", "y"}, {"Note\\H\\G", folder}, {"Note\\H\\G\\x.note", "x"}});
+    QStringList order;
+    for (const FileOperation& done : world->listener()->completed) {
+        if (done.path().startsWith(QLatin1String("Note\\H")) && done.operationType() != OperationType::scanFile) order << done.path();
+    }
+    EXPECT_EQ(order.indexOf("Note\\H"), 0) << order.join(' ').toStdString();
+    EXPECT_LT(order.indexOf("Note\\H\\G"), order.indexOf("Note\\H\\G\\x.note")) << order.join(' ').toStdString();
+    EXPECT_EQ(world->recordOf("Note\\H\\G\\x.note")->serverId, world->cloud().idOf("Note\\H\\G\\x.note"));
+    EXPECT_NE(world->cloud().idOf("Note\\H\\G\\x.note"), ids.at("Note\\F\\G\\x.note"));
+}
+
 TEST_F(CloudCopyTest, FirstDownload) {
     const auto ids = world->seedSynced({{"Note\\a.note", "old"}});
     world->cloud().modify("Note\\a.note", "newer");
@@ -66,6 +83,34 @@ TEST_F(CloudCopyTest, FirstDownload) {
                                                       QStringLiteral("Note\\a.note"));
     EXPECT_EQ(world->runQueued(task), ranWell);
     EXPECT_EQ(world->local().read("Note\\a.note"), "newer");
+}
+
+TEST_F(CloudCopyTest, FirstDownloadOfAnEntryMovedInTheCloud) {
+    for (const bool twoRecords : {false, true}) {
+        SCOPED_TRACE(twoRecords ? "two records" : "one record");
+        world.reset();
+        world = std::make_unique<SyncWorld>();
+        const auto ids = world->seedSynced({{"Note\\a.note", "old"}, {"Note\\c.note", "c"}});
+        if (twoRecords) {
+            SyncRecord other = *world->recordOf("Note\\c.note");
+            other.serverId = ids.at("Note\\a.note");
+            iw::test::runTask(FileSyncInfoDao::current().updateEntity(other));
+        }
+        world->cloud().move("Note\\a.note", "Note\\b.note");
+        world->cloud().modify("Note\\b.note", "newer");
+        const TaskContext context = world->newContext();
+        const auto task = std::make_shared<FirstSyncTask>(context.cloudMgr, context.store, context.listing, context.listener,
+                                                          context.callback, QStringLiteral("Note\\a.note"));
+        EXPECT_EQ(world->runQueued(task), ranWell);
+        // The download lands at the cloud's place; with a second record of the id it is moved
+        // to the requested path, with one it stays there.
+        const QString at = twoRecords ? QStringLiteral("Note\\a.note") : QStringLiteral("Note\\b.note");
+        EXPECT_EQ(world->local().read(at), "newer");
+        EXPECT_EQ(world->local().exists("Note\\b.note"), !twoRecords);
+        ASSERT_TRUE(world->recordOf(at));
+        EXPECT_EQ(world->recordOf(at)->serverId, ids.at("Note\\a.note"));
+        world.reset();
+    }
 }
 
 TEST_F(CloudCopyTest, FirstDownloadKeepsAnUnsyncedLocalChange) {

@@ -28,8 +28,15 @@ protected:
 
     // Both sides hold exactly the tree.
     void expectBothSides(const TreeSnapshot& tree) {
-        EXPECT_EQ(world->local().snapshot(), tree);
-        EXPECT_EQ(world->cloud().snapshot(), tree);
+        const TreeSnapshot local = world->local().snapshot();
+        const TreeSnapshot cloud = world->cloud().snapshot();
+        EXPECT_EQ(local, tree) << "local:\n" << describe(local) << "wanted:\n" << describe(tree);
+        EXPECT_EQ(cloud, tree) << "cloud:\n" << describe(cloud) << "wanted:\n" << describe(tree);
+    }
+    static std::string describe(const TreeSnapshot& tree) {
+        std::string text;
+        for (auto it = tree.begin(); it != tree.end(); ++it) text += "  " + it.key().toStdString() + " = " + it.value().toStdString() + "\n";
+        return text;
     }
     // The requests that change the cloud, as "method path".
     QStringList mutatingRequests() {

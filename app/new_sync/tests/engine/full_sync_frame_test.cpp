@@ -4,12 +4,16 @@
 
 #include "engine_fixture.h"
 
+#include "lib_base/app_config.h"
+#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
+#include "lib_base/server_addresses.h"
 #include "lib_base/file_open_service_factory.h"
 #include "new_sync/utils/sync_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 #include "new_sync/task/full_sync_task.h"
@@ -139,11 +143,11 @@ TEST_F(FullSyncFrameTest, RecordsOfOneIdAndVanishedFiles) {
     EXPECT_EQ(world->cloud().recycled(), QStringList({"gone.note"}));
 }
 
-// Cancels the full sync it reports to once the cloud tree was read.
-class CancellingListener : public IFileSyncListener {
+// Acts at one step of the full sync it reports to (as a user would between two phases).
+class StepListener : public IFileSyncListener {
 public:
     void onScanFiles(int step) override {
-        if (step == 3 && task) task->cancel();
+        if (step == atStep && act) act();
     }
     void onAddTasks(int) override {}
     void onTaskCompleted() override {}
@@ -151,22 +155,35 @@ public:
     void onSkipped(ErrorCode, const std::optional<QString>&) override {}
     void onOperation(const FileOperation&, qint64, qint64) override {}
     void onOperationComplete(const FileOperation&) override {}
-    FullSyncTask* task = nullptr;
+    int atStep = 3;  // the cloud tree was read
+    std::function<void()> act;
 };
+
+// Runs the task outside the queue and waits for its synchronous end; answers whether the run
+// failed (the queue would report that failure).
+bool runToTheEnd(const std::shared_ptr<FullSyncTask>& task) {
+    bool failed = false;
+    try {
+        iw::test::runTask(task->run());
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!task->hasEnded() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(task->hasEnded());
+    return failed;
+}
 
 TEST_F(FullSyncFrameTest, CancelDuringTheRun) {
     world->seedSynced({{"Note\\a.note", "a"}});
     world->local().modify("Note\\a.note", "new");
     TaskContext context = world->newContext();
-    const auto listener = std::make_shared<CancellingListener>();
+    const auto listener = std::make_shared<StepListener>();
     const auto task = std::make_shared<FullSyncTask>(context.cloudMgr, context.store, listener, context.callback);
-    listener->task = task.get();
+    listener->act = [raw = task.get()] { raw->cancel(); };
     world->statuses().clear();
-    iw::test::runTask(task->run());
-    QElapsedTimer waited;
-    waited.start();
-    while (!task->hasEnded() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(task->hasEnded());
+    EXPECT_FALSE(runToTheEnd(task));
     EXPECT_EQ(world->statuses(), std::vector<S>({S::manual_canceled}));
     EXPECT_FALSE(heard(*world, "upload"));
     ASSERT_FALSE(syncEnds(*world).isEmpty());
@@ -219,6 +236,19 @@ TEST_F(FullSyncFrameTest, SyncFolderGuard) {
              QDir(w.root()).removeRecursively();
              ASSERT_TRUE(QDir().rename(w.root() + ".away", w.root()));
          }},
+        {"the sync folder swapped for another one once the scan read the last root folder",
+         [](SyncWorld& w) {
+             w.files().onceAfterList(w.root() + "/" + localRoots().last(), [&w] {
+                 QDir().rename(w.root(), w.root() + ".away");
+                 for (const QString& name : localRoots()) QDir().mkpath(w.root() + "/" + name);
+                 QFile other(w.root() + "/Note/other.note");
+                 if (other.open(QIODevice::WriteOnly)) other.write("other");
+             });
+         },
+         [](SyncWorld& w) {
+             QDir(w.root()).removeRecursively();
+             ASSERT_TRUE(QDir().rename(w.root() + ".away", w.root()));
+         }},
     };
     const TreeSnapshot tree{{"Note\\a.note", "a"}, {"Note\\F", folder}, {"Note\\F\\b.note", "b"}, {"Document\\c.pdf", "c"}};
     for (const Row& row : rows) {
@@ -226,6 +256,7 @@ TEST_F(FullSyncFrameTest, SyncFolderGuard) {
         world.reset();
         world = std::make_unique<SyncWorld>();
         world->seedSynced({{"Note\\a.note", "a"}, {"Note\\F\\b.note", "b"}, {"Document\\c.pdf", "c"}});
+        world->fullSync();  // the root folders' records too
         const auto recordsBefore = world->records();
         row.breakIt(*world);
         const std::size_t requestsBefore = world->fakeCloud().requests().size();
@@ -248,6 +279,80 @@ TEST_F(FullSyncFrameTest, SyncFolderGuard) {
         expectBothSides(tree);
         world.reset();
     }
+}
+
+TEST_F(FullSyncFrameTest, SignOutDuringTheRunEndsWithTheKeptTokenOnce) {
+    const auto auth = DependencyRegistry::instance().find<AuthService>();
+    const QString token = auth->token().value_or(QString());
+    TaskContext context = world->newContext();
+    const auto listener = std::make_shared<StepListener>();
+    listener->act = [&auth] { auth->logout(); };
+    const auto task = std::make_shared<FullSyncTask>(context.cloudMgr, context.store, listener, context.callback);
+    // What the run still asks of the cloud after the sign-out is refused.
+    EXPECT_TRUE(runToTheEnd(task));
+    const_cast<QStringList&>(world->errors()).clear();
+    std::vector<iw::test::RecordedRequest> ends;
+    for (const auto& request : world->fakeCloud().requests()) {
+        if (request.path.find("synchronous/end") != std::string::npos) ends.push_back(request);
+    }
+    ASSERT_EQ(ends.size(), 1u) << "the kept token serves one end only";
+    EXPECT_EQ(QString::fromStdString(ends.front().header("x-access-token")), token);
+    EXPECT_TRUE(QString::fromStdString(ends.front().body).contains(QLatin1String("\"N\"")));
+    EXPECT_FALSE(auth->token().has_value());
+}
+
+TEST_F(FullSyncFrameTest, AFailingRequestFailsTheRunAndEndsN) {
+    world->seedSynced({{"Note\\a.note", "a"}});
+    world->fakeCloud().setFault("POST", "file/2/files/list_folder", {.status = 500});
+    EXPECT_EQ(world->fullSync(), failedRun);
+    ASSERT_EQ(world->errors().size(), 1);
+    const_cast<QStringList&>(world->errors()).clear();
+    ASSERT_EQ(syncEnds(*world).size(), 1);
+    EXPECT_TRUE(syncEnds(*world).front().contains(QLatin1String("\"N\""))) << syncEnds(*world).front().toStdString();
+    EXPECT_EQ(world->local().read("Note\\a.note"), "a");
+    EXPECT_TRUE(mutatingRequests().isEmpty()) << mutatingRequests().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(FullSyncFrameTest, APrivateCloudMakesNoServerChoice) {
+    setFileServer(*world, "");
+    world->fakeCloud().withModel([](CloudModel& model) { model.fullPathDisplay = true; });
+    // Signed in at the fake cloud while the configured public server (in the world's
+    // configuration file) is another.
+    QFile config(world->home() + "/config.json");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"api.testCnUrl": "https://public.invalid/api/", "api.testComUrl": "https://public.invalid/api/",
+                    "api.prodCnUrl": "https://public.invalid/api/", "api.prodComUrl": "https://public.invalid/api/"})");
+    config.close();
+    AppConfig::reload();
+    DependencyRegistry::instance().find<AuthService>()->setLastLoginUrl(world->fakeCloud().baseUrl());
+    ASSERT_TRUE(F::isPrivate());
+    QStringList asked;
+    FileOpenServiceFactory::instance().registerCallback(QStringLiteral("openAdapter"), [&asked](QVariant route) {
+        asked << route.toString();
+        return QVariant(false);
+    });
+    world->cloud().write("Note\\x.note", "x");
+    EXPECT_EQ(world->fullSync(), std::vector<S>({S::manual_running, S::manual_success}));
+    FileOpenServiceFactory::instance().registerCallback(QStringLiteral("openAdapter"), [](QVariant) { return QVariant(); });
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(world->local().read("Note\\x.note"), "x");
+}
+
+TEST_F(FullSyncFrameTest, RootEntriesAreSyncedWithoutATaskAndEntriesOutsideTheRootsAreLeftOut) {
+    world->fakeCloud().withModel([](CloudModel& model) { model.addFileAt("/OTHER/x.note", "outside"); });
+    world->fullSync();  // ties the root folders to their entries
+    world->listener()->synced.clear();
+    const std::size_t before = world->listener()->completed.size();
+    EXPECT_EQ(world->fullSync(), std::vector<S>({S::manual_running, S::manual_success}));
+    for (const QString& root : localRoots()) EXPECT_TRUE(world->listener()->synced.contains(root)) << root.toStdString();
+    for (std::size_t i = before; i < world->listener()->completed.size(); ++i) {
+        const OperationType type = world->listener()->completed[i].operationType();
+        EXPECT_TRUE(type == OperationType::scanFile || type == OperationType::scanList || type == OperationType::fetchList)
+            << world->listener()->completed[i].toString().toStdString();
+    }
+    EXPECT_TRUE(world->local().snapshot().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(world->root() + "/OTHER"));
+    for (const SyncRecord& record : world->records()) EXPECT_FALSE(record.path.value_or(QString()).contains("OTHER"));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // Full syncs in the sync world: both sides changed in every way a user or another device would,
 // then one run. Each row ends with both sides holding the row's tree, and a second run finds
-// nothing to do.
+// nothing to do. Each row works in a folder of its own below the roots, so the rows that start
+// synced are also made together in one world and settled by one run.
 
 #include "engine_fixture.h"
 
 namespace iw::file_sync::test {
 namespace {
-
-using FullSyncTest = EngineTest;
 
 const std::vector<S> ranFull{S::manual_running, S::manual_success};
 
@@ -23,105 +22,261 @@ QStringList workDone(SyncWorld& w, std::size_t from) {
     return done;
 }
 
-TEST_F(FullSyncTest, Scenarios) {
-    const QString stamp = QStringLiteral("_CONFLICT_20240305140709123");
-    struct Row {
-        const char* name;
-        std::function<void(SyncWorld&)> act;
-        TreeSnapshot tree;
-        std::function<void(SyncWorld&)> check = [](SyncWorld&) {};
-    } rows[] = {
-        {"a rename and a move to another folder on each side keep the server ids",
-         [](SyncWorld& w) {
-             const auto ids = w.seedSynced({{"Note\\a.note", "a"}, {"Note\\b.note", "b"}, {"Note\\F\\c.note", "c"}, {"Note\\d.note", "d"}});
-             w.local().move("Note\\a.note", "Note\\a2.note");
-             w.local().move("Note\\b.note", "Note\\F\\b.note");
-             w.cloud().move("Note\\F\\c.note", "Note\\c.note");
-             w.cloud().move("Note\\d.note", "Note\\d2.note");
-             EXPECT_EQ(w.fullSync(), ranFull);
-             EXPECT_EQ(w.cloud().idOf("Note\\a2.note"), ids.at("Note\\a.note"));
-             EXPECT_EQ(w.cloud().idOf("Note\\F\\b.note"), ids.at("Note\\b.note"));
+using Ids = std::map<QString, QString>;
+
+// Puts a row's record paths into the row's own folder below their root ("Note\a.note" to
+// "Note\r3\a.note"; a root itself to its row folder).
+struct Place {
+    QString row;
+    QString operator()(const QString& path) const {
+        const qsizetype cut = path.indexOf(QLatin1Char('\\'));
+        return cut < 0 ? path + QLatin1Char('\\') + row : path.left(cut) + QLatin1Char('\\') + row + path.mid(cut);
+    }
+    // The tree with its paths placed and the row folders it needs.
+    TreeSnapshot operator()(const TreeSnapshot& tree) const {
+        TreeSnapshot placed;
+        for (auto it = tree.begin(); it != tree.end(); ++it) {
+            placed.insert((*this)(it.key()), it.value());
+            placed.insert((*this)(it.key().section(QLatin1Char('\\'), 0, 0)), folder);
+        }
+        return placed;
+    }
+};
+
+struct Row {
+    const char* name;
+    bool startsSynced;  // false: the row starts from a fresh database
+    std::function<Ids(SyncWorld&, const Place&)> change;
+    TreeSnapshot tree;
+    std::function<void(SyncWorld&, const Place&, const Ids&)> check = [](SyncWorld&, const Place&, const Ids&) {};
+};
+
+const QString stamp = QStringLiteral("_CONFLICT_20240305140709123");
+
+std::vector<Row> scenarios() {
+    return {
+        {"a rename and a move to another folder on each side keep the server ids", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "a"}, {p("Note\\b.note"), "b"}, {p("Note\\F\\c.note"), "c"}, {p("Note\\d.note"), "d"}});
+             w.local().move(p("Note\\a.note"), p("Note\\a2.note"));
+             w.local().move(p("Note\\b.note"), p("Note\\F\\b.note"));
+             w.cloud().move(p("Note\\F\\c.note"), p("Note\\c.note"));
+             w.cloud().move(p("Note\\d.note"), p("Note\\d2.note"));
+             return ids;
          },
-         {{"Note\\a2.note", "a"}, {"Note\\F", folder}, {"Note\\F\\b.note", "b"}, {"Note\\c.note", "c"}, {"Note\\d2.note", "d"}}},
-        {"a case-only rename on each side renames the same entry",
-         [](SyncWorld& w) {
-             const auto ids = w.seedSynced({{"Note\\a.note", "a"}, {"Note\\b.note", "b"}});
-             w.local().move("Note\\a.note", "Note\\A.note");
-             w.cloud().move("Note\\b.note", "Note\\B.note");
-             EXPECT_EQ(w.fullSync(), ranFull);
-             EXPECT_EQ(w.cloud().idOf("Note\\A.note"), ids.at("Note\\a.note"));
-             EXPECT_EQ(w.recordOf("Note\\B.note")->serverId, ids.at("Note\\b.note"));
+         {{"Note\\a2.note", "a"}, {"Note\\F", folder}, {"Note\\F\\b.note", "b"}, {"Note\\c.note", "c"}, {"Note\\d2.note", "d"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\a2.note")), ids.at(p("Note\\a.note")));
+             EXPECT_EQ(w.cloud().idOf(p("Note\\F\\b.note")), ids.at(p("Note\\b.note")));
+         }},
+        {"a case-only rename on each side renames the same entry", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "a"}, {p("Note\\b.note"), "b"}});
+             w.local().move(p("Note\\a.note"), p("Note\\A.note"));
+             w.cloud().move(p("Note\\b.note"), p("Note\\B.note"));
+             return ids;
          },
-         {{"Note\\A.note", "a"}, {"Note\\B.note", "b"}}},
-        {"both modified with other bytes keep both versions",
-         [](SyncWorld& w) {
-             w.seedSynced({{"Note\\a.note", "old"}});
-             w.local().modify("Note\\a.note", "local");
-             w.cloud().modify("Note\\a.note", "cloud");
-             EXPECT_EQ(w.fullSync(), ranFull);
+         {{"Note\\A.note", "a"}, {"Note\\B.note", "b"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\A.note")), ids.at(p("Note\\a.note")));
+             EXPECT_EQ(w.recordOf(p("Note\\B.note"))->serverId, ids.at(p("Note\\b.note")));
+         }},
+        {"both modified with other bytes keep both versions", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "old"}});
+             w.local().modify(p("Note\\a.note"), "local");
+             w.cloud().modify(p("Note\\a.note"), "cloud");
+             return ids;
          },
          {{"Note\\a.note", "local"}, {"Note\\a" + stamp + ".note", "cloud"}}},
-        {"a folder with three children moved on each side",
-         [](SyncWorld& w) {
-             const auto ids = w.seedSynced({{"Note\\F\\1.note", "1"}, {"Note\\F\\2.note", "2"}, {"Note\\F\\3.note", "3"},
-                                            {"Document\\G\\1.pdf", "p"}});
-             w.local().move("Note\\F", "Note\\F2");
-             w.cloud().move("Document\\G", "Document\\G2");
-             EXPECT_EQ(w.fullSync(), ranFull);
-             EXPECT_EQ(w.cloud().idOf("Note\\F2\\1.note"), ids.at("Note\\F\\1.note"));
+        {"a folder with three children moved on each side", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "1"}, {p("Note\\F\\2.note"), "2"}, {p("Note\\F\\3.note"), "3"},
+                                           {p("Document\\G\\1.pdf"), "p"}});
+             w.local().move(p("Note\\F"), p("Note\\F2"));
+             w.cloud().move(p("Document\\G"), p("Document\\G2"));
+             return ids;
          },
          {{"Note\\F2", folder}, {"Note\\F2\\1.note", "1"}, {"Note\\F2\\2.note", "2"}, {"Note\\F2\\3.note", "3"},
-          {"Document\\G2", folder}, {"Document\\G2\\1.pdf", "p"}}},
-        {"delete against modify both ways keeps the modified version; both deleted is gone",
-         [](SyncWorld& w) {
-             w.seedSynced({{"Note\\a.note", "a"}, {"Note\\b.note", "b"}, {"Note\\c.note", "c"}});
-             w.local().remove("Note\\a.note");
-             w.cloud().modify("Note\\a.note", "cloud a");
-             w.cloud().remove("Note\\b.note");
-             w.local().modify("Note\\b.note", "local b");
-             w.local().remove("Note\\c.note");
-             w.cloud().remove("Note\\c.note");
-             EXPECT_EQ(w.fullSync(), ranFull);
+          {"Document\\G2", folder}, {"Document\\G2\\1.pdf", "p"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\F2\\1.note")), ids.at(p("Note\\F\\1.note")));
+         }},
+        {"a folder moved locally while a child changed in the cloud", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "1"}, {p("Note\\F\\2.note"), "2"}});
+             w.local().move(p("Note\\F"), p("Note\\G"));
+             w.cloud().modify(p("Note\\F\\1.note"), "1 in the cloud");
+             return ids;
+         },
+         {{"Note\\G", folder}, {"Note\\G\\1.note", "1 in the cloud"}, {"Note\\G\\2.note", "2"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\G\\1.note")), ids.at(p("Note\\F\\1.note")));
+         }},
+        {"delete against modify both ways keeps the modified version; both deleted is gone", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "a"}, {p("Note\\b.note"), "b"}, {p("Note\\c.note"), "c"}});
+             w.local().remove(p("Note\\a.note"));
+             w.cloud().modify(p("Note\\a.note"), "cloud a");
+             w.cloud().remove(p("Note\\b.note"));
+             w.local().modify(p("Note\\b.note"), "local b");
+             w.local().remove(p("Note\\c.note"));
+             w.cloud().remove(p("Note\\c.note"));
+             return ids;
          },
          {{"Note\\a.note", "cloud a"}, {"Note\\b.note", "local b"}}},
-        {"two files swapped locally: the recovery carries both contents to the swapped names",
-         [](SyncWorld& w) {
-             w.seedSynced({{"Note\\a.note", "A"}, {"Note\\b.note", "B"}});
-             w.local().move("Note\\a.note", "Note\\t.note");
-             w.local().move("Note\\b.note", "Note\\a.note");
-             w.local().move("Note\\t.note", "Note\\b.note");
-             EXPECT_EQ(w.fullSync(), ranFull);
+        {"a local move against a cloud modify: the cloud bytes under the local name", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "a"}});
+             w.local().move(p("Note\\a.note"), p("Note\\b.note"));
+             w.cloud().modify(p("Note\\a.note"), "cloud a");
+             return ids;
+         },
+         {{"Note\\b.note", "cloud a"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) { EXPECT_EQ(w.cloud().idOf(p("Note\\b.note")), ids.at(p("Note\\a.note"))); }},
+        {"two files swapped locally: the recovery carries both contents to the swapped names", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "A"}, {p("Note\\b.note"), "B"}});
+             w.local().move(p("Note\\a.note"), p("Note\\t.note"));
+             w.local().move(p("Note\\b.note"), p("Note\\a.note"));
+             w.local().move(p("Note\\t.note"), p("Note\\b.note"));
+             return ids;
          },
          {{"Note\\a.note", "B"}, {"Note\\b.note", "A"}}},
-        {"empty folder and a filled drive: everything comes down",
-         [](SyncWorld& w) {
-             w.cloud().write("Note\\F\\G\\x.note", "x");
-             w.cloud().write("Document\\y.pdf", "y");
-             EXPECT_EQ(w.fullSync(), ranFull);
+        {"a chain of moves on each side: B to C before A to B", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "A"}, {p("Note\\b.note"), "B"}, {p("Document\\a.pdf"), "PA"}, {p("Document\\b.pdf"), "PB"}});
+             w.local().move(p("Note\\b.note"), p("Note\\c.note"));
+             w.local().move(p("Note\\a.note"), p("Note\\b.note"));
+             w.cloud().move(p("Document\\b.pdf"), p("Document\\c.pdf"));
+             w.cloud().move(p("Document\\a.pdf"), p("Document\\b.pdf"));
+             return ids;
+         },
+         {{"Note\\b.note", "A"}, {"Note\\c.note", "B"}, {"Document\\b.pdf", "PA"}, {"Document\\c.pdf", "PB"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\c.note")), ids.at(p("Note\\b.note")));
+             EXPECT_EQ(w.cloud().idOf(p("Note\\b.note")), ids.at(p("Note\\a.note")));
+             EXPECT_EQ(w.recordOf(p("Document\\b.pdf"))->serverId, ids.at(p("Document\\a.pdf")));
+         }},
+        {"every file of a folder moved into a new subfolder while closed: contents kept, nothing deleted in the cloud", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\P\\1.note"), "1"}, {p("Note\\P\\2.note"), "2"}});
+             w.whileClosed([&] {
+                 w.local().move(p("Note\\P\\1.note"), p("Note\\P\\new\\1.note"));
+                 w.local().move(p("Note\\P\\2.note"), p("Note\\P\\new\\2.note"));
+             });
+             return ids;
+         },
+         {{"Note\\P", folder}, {"Note\\P\\new", folder}, {"Note\\P\\new\\1.note", "1"}, {"Note\\P\\new\\2.note", "2"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             // The same cloud entries moved: none was deleted and uploaded anew.
+             EXPECT_EQ(w.cloud().idOf(p("Note\\P\\new\\1.note")), ids.at(p("Note\\P\\1.note")));
+             EXPECT_EQ(w.cloud().idOf(p("Note\\P\\new\\2.note")), ids.at(p("Note\\P\\2.note")));
+         }},
+        {"two files of one name and content moved while closed: neither is guessed, both kept", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\A\\t.note"), "twin"}, {p("Note\\B\\t.note"), "twin"}});
+             w.whileClosed([&] {
+                 w.local().move(p("Note\\A\\t.note"), p("Note\\C\\t.note"));
+                 w.local().move(p("Note\\B\\t.note"), p("Note\\D\\t.note"));
+             });
+             return ids;
+         },
+         {{"Note\\A", folder}, {"Note\\B", folder}, {"Note\\C", folder}, {"Note\\C\\t.note", "twin"}, {"Note\\D", folder},
+          {"Note\\D\\t.note", "twin"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_NE(w.cloud().idOf(p("Note\\C\\t.note")), ids.at(p("Note\\A\\t.note")));
+             EXPECT_NE(w.cloud().idOf(p("Note\\C\\t.note")), ids.at(p("Note\\B\\t.note")));
+         }},
+        {"a folder with its files moved while closed: contents kept on both sides", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "f1"}, {p("Note\\F\\2.note"), "f2"}});
+             w.whileClosed([&] { w.local().move(p("Note\\F"), p("Note\\G\\F")); });
+             return ids;
+         },
+         {{"Note\\G", folder}, {"Note\\G\\F", folder}, {"Note\\G\\F\\1.note", "f1"}, {"Note\\G\\F\\2.note", "f2"}}},
+        {"new x.txt and X.txt: the second takes a conflict name on both sides", true,
+         [](SyncWorld& w, const Place& p) {
+             w.local().write(p("EXPORT\\x.txt"), "lower");
+             w.local().write(p("EXPORT\\X.txt"), "upper");
+             return Ids();
+         },
+         {{"EXPORT\\x.txt", "lower"}, {"EXPORT\\X" + stamp + ".txt", "upper"}}},
+        {"a folder deleted on one side while the other added a child: the child survives on both", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "1"}, {p("Document\\G\\1.pdf"), "p"}});
+             w.local().remove(p("Note\\F"));
+             w.cloud().write(p("Note\\F\\new.note"), "cloud child");
+             w.cloud().remove(p("Document\\G"));
+             w.local().write(p("Document\\G\\new.pdf"), "local child");
+             return ids;
+         },
+         {{"Note\\F", folder}, {"Note\\F\\new.note", "cloud child"}, {"Document\\G", folder}, {"Document\\G\\new.pdf", "local child"}}},
+        {"empty folder and a filled drive: everything comes down", false,
+         [](SyncWorld& w, const Place& p) {
+             w.cloud().write(p("Note\\F\\G\\x.note"), "x");
+             w.cloud().write(p("Document\\y.pdf"), "y");
+             return Ids();
          },
          {{"Note\\F", folder}, {"Note\\F\\G", folder}, {"Note\\F\\G\\x.note", "x"}, {"Document\\y.pdf", "y"}}},
-        {"a local tree and an empty drive: everything goes up",
-         [](SyncWorld& w) {
-             w.local().write("Note\\F\\x.note", "x");
-             w.local().write("EXPORT\\e.txt", "e");
-             EXPECT_EQ(w.fullSync(), ranFull);
+        {"a local tree and an empty drive: everything goes up", false,
+         [](SyncWorld& w, const Place& p) {
+             w.local().write(p("Note\\F\\x.note"), "x");
+             w.local().write(p("EXPORT\\e.txt"), "e");
+             return Ids();
          },
          {{"Note\\F", folder}, {"Note\\F\\x.note", "x"}, {"EXPORT\\e.txt", "e"}}},
     };
-    for (Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        if (world) {
-            EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
-        }
+}
+
+class FullSyncTest : public EngineTest {
+protected:
+    void newWorld() {
         world.reset();
         world = std::make_unique<SyncWorld>();
-        row.act(*world);
-        expectBothSides(row.tree);
-        row.check(*world);
+    }
+    // One run settles the changes into the tree; a second finds nothing to do.
+    void expectSettled(const TreeSnapshot& tree) {
+        EXPECT_EQ(world->fullSync(), ranFull);
+        expectBothSides(tree);
         const std::size_t before = world->listener()->completed.size();
         EXPECT_EQ(world->fullSync(), ranFull);
         EXPECT_EQ(workDone(*world, before), QStringList()) << "a second run finds nothing to do";
-        expectBothSides(row.tree);
+        expectBothSides(tree);
+    }
+};
+
+TEST_F(FullSyncTest, Scenarios) {
+    const std::vector<Row> rows = scenarios();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        newWorld();
+        const Place place{QStringLiteral("r%1").arg(i)};
+        const Ids ids = row.change(*world, place);
+        expectSettled(place(row.tree));
+        row.check(*world, place, ids);
+        EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(FullSyncTest, TheSyncedRowsMadeTogetherEndTheSameInOneRun) {
+    const std::vector<Row> rows = scenarios();
+    std::vector<std::pair<Place, Ids>> made;
+    TreeSnapshot tree;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].startsSynced) continue;
+        const Place place{QStringLiteral("r%1").arg(i)};
+        made.emplace_back(place, rows[i].change(*world, place));
+        tree.insert(place(rows[i].tree));
+    }
+    expectSettled(tree);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].startsSynced) continue;
+        SCOPED_TRACE(rows[i].name);
+        rows[i].check(*world, made[at].first, made[at].second);
+        ++at;
     }
 }
 

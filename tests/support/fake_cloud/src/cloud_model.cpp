@@ -1,5 +1,7 @@
 #include "fake_cloud/cloud_model.h"
 
+#include <QString>
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -21,6 +23,10 @@ std::string hex(const unsigned char* digest, unsigned int length) {
 }
 
 }  // namespace
+
+bool sameName(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
 
 std::string md5Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -89,7 +95,7 @@ std::string CloudModel::pathOf(const DriveEntry& entry) const {
 }
 
 DriveEntry* CloudModel::entryAt(const std::string& path) {
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const DriveEntry& e) { return pathOf(e) == path; });
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const DriveEntry& e) { return sameName(pathOf(e), path); });
     return found == entries.end() ? nullptr : &*found;
 }
 

@@ -92,7 +92,7 @@ ScriptedResponse uploadApply(const RouteRequest& request, CloudModel& model) {
     const std::string directoryId = text(request.body, "directoryId");
     // The same content already lies there under that name: the client finishes without sending.
     const bool known = std::any_of(model.entries.begin(), model.entries.end(), [&](const DriveEntry& entry) {
-        return entry.md5 == md5 && entry.fileName == fileName && entry.directoryId == directoryId;
+        return entry.md5 == md5 && sameName(entry.fileName, fileName) && entry.directoryId == directoryId;
     });
     if (known) return wire::refused("E0310", "The file already exists.");
     const std::string id = model.newId();
@@ -107,7 +107,7 @@ ScriptedResponse uploadFinish(const RouteRequest& request, CloudModel& model) {
     if (innerName.empty()) {
         // The finish after "E0310": the content lies there already.
         const bool known = std::any_of(model.entries.begin(), model.entries.end(), [&](const DriveEntry& entry) {
-            return entry.md5 == text(request.body, "md5") && entry.fileName == text(request.body, "fileName") &&
+            return entry.md5 == text(request.body, "md5") && sameName(entry.fileName, text(request.body, "fileName")) &&
                    entry.directoryId == text(request.body, "directoryId");
         });
         return known ? wire::envelope() : wire::refused("E0320", "No such upload.");

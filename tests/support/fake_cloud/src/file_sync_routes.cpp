@@ -101,9 +101,11 @@ ScriptedResponse createFolder(const RouteRequest& request, CloudModel& model) {
                            {"metadata", Json{{"id", folder.id}, {"name", folder.fileName}, {"path_display", parent}, {"tag", "folder"}}}});
 }
 
-// The id of the folder a target path goes into, or "" when it cannot (missing, or taken).
-std::string targetFolder(CloudModel& model, const std::string& target, ScriptedResponse* refusal) {
-    if (model.entryAt(target)) {
+// The id of the folder a target path goes into, or "" when it cannot (missing, or taken by an
+// entry other than the one moving there: a case-only rename is a move onto itself).
+std::string targetFolder(CloudModel& model, const std::string& target, ScriptedResponse* refusal, const std::string& movingId = {}) {
+    const DriveEntry* holder = model.entryAt(target);
+    if (holder && holder->id != movingId) {
         *refusal = taken();
         return {};
     }
@@ -117,7 +119,7 @@ ScriptedResponse move(const RouteRequest& request, CloudModel& model) {
     if (!entry) return noEntry();
     const std::string target = pathIn(request.body, "to_path");
     ScriptedResponse refusal;
-    const std::string folderId = targetFolder(model, target, &refusal);
+    const std::string folderId = targetFolder(model, target, &refusal, entry->id);
     if (folderId.empty()) return refusal;
     entry = model.entryById(text(request.body, "id"));
     entry->directoryId = folderId;

@@ -94,10 +94,11 @@ ScriptedResponse finish(const RouteRequest& request, CloudModel& model) {
     if (application == model.uploads.end()) return wire::refused("E0320", "No such upload.");
     const DriveEntry* folder = model.entryAt(folderIn(request.body));
     if (!folder || !folder->isFolder) return wire::refused("E0321", "No such folder.");
-    // A file of the same name in the folder takes the new content and keeps its id.
+    // A file of the same name (in any letter case) in the folder takes the new content and
+    // keeps its id and name.
     const std::string fileName = text(request.body, "fileName");
     const auto same = std::find_if(model.entries.begin(), model.entries.end(), [&](const DriveEntry& e) {
-        return e.directoryId == folder->id && e.fileName == fileName && !e.isFolder;
+        return e.directoryId == folder->id && sameName(e.fileName, fileName) && !e.isFolder;
     });
     DriveEntry& entry = same != model.entries.end() ? *same : model.addEntry(folder->id, fileName, false);
     entry.updateTime += 1000;

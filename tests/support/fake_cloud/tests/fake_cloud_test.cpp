@@ -29,6 +29,16 @@ Reply send(QNetworkAccessManager& network, const QByteArray& method, const QStri
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
 }
 
+TEST(FakeCloud, DriveNamesCompareIgnoringLetterCaseAndKeepTheirOwn) {
+    CloudModel model;
+    model.seedSyncRoots();
+    model.addFileAt("/NOTE/Note/a.note", "a");
+    const DriveEntry* found = model.entryAt("/note/NOTE/A.Note");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->fileName, "a.note");
+    EXPECT_EQ(&model.addFolders("/note/note"), model.entryAt("/NOTE/Note"));
+}
+
 TEST(FakeCloud, RefusesAnApiRequestWithoutDeviceHeadersAndKeepsStoredObjects) {
     FakeCloud cloud;
     QNetworkAccessManager network;

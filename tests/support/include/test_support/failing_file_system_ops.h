@@ -5,6 +5,7 @@
 
 #include "lib_base/sync_directory/file_system_ops.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -26,6 +27,12 @@ public:
         std::lock_guard lock(mutex_);
         failures_.clear();
     }
+    // Runs the action once, right after the next listing of the folder (on the thread that
+    // listed it): a test changes the disk between two steps of the code under test.
+    void onceAfterList(const QString& folder, std::function<void()> action) {
+        std::lock_guard lock(mutex_);
+        afterList_[folder] = std::move(action);
+    }
 
     EntryInfo stat(const QString& path, LinkMode links) const override {
         check(FsOp::stat, path);
@@ -33,7 +40,17 @@ public:
     }
     std::vector<DirEntry> list(const QString& folder) const override {
         check(FsOp::list, folder);
-        return PosixFileSystemOps::list(folder);
+        std::vector<DirEntry> entries = PosixFileSystemOps::list(folder);
+        std::function<void()> action;
+        {
+            std::lock_guard lock(mutex_);
+            if (const auto found = afterList_.find(folder); found != afterList_.end()) {
+                action = std::move(found->second);
+                afterList_.erase(found);
+            }
+        }
+        if (action) action();
+        return entries;
     }
     void writeFile(const QString& path, const QByteArray& bytes) override {
         check(FsOp::write, path);
@@ -87,6 +104,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::pair<FsOp, QString>, int> failures_;
+    mutable std::map<QString, std::function<void()>> afterList_;
 };
 
 }  // namespace iw::test

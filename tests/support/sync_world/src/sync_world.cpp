@@ -18,6 +18,7 @@
 
 #include "core/iw_error.h"
 #include "lib_base/alog.h"
+#include "lib_base/app_config.h"
 #include "lib_base/app_meta.h"
 #include "lib_base/database/app_database_connection.h"
 #include "lib_base/dependency_registry.h"
@@ -31,6 +32,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdlib>
 #include <ctime>
@@ -117,6 +120,7 @@ SyncWorld::SyncWorld() {
     DependencyRegistry::instance().put(database_);
     installInterceptorsOnce();
     HttpManager::_getInstance().setBaseUrl(fakeCloud_.baseUrl());
+    pointServerAddressesAt(fakeCloud_.baseUrl());
     const std::string token = fakeCloud_.withModel([](fake_cloud::CloudModel& model) {
         model.seedSyncRoots();
         fake_cloud::CloudUser& user = model.addUser({.email = "a@b.c", .userName = "Ada", .fileServer = "oss"});
@@ -146,10 +150,39 @@ SyncWorld::~SyncWorld() {
     DependencyRegistry::instance().remove<AuthService>({}, RemoveMode::force);
     KeyValueStore::forgetOpenStoresForTests();
     QCoreApplication::sendPostedEvents();
+    unsetenv("INKWARDEN_CONFIG");
+    AppConfig::reload();
     setClock(nullptr);
 }
 
-void SyncWorld::intake(const WatchEvent& event) { runTask(FileChangeManager::instance().addFileChangeEvent(event)); }
+void SyncWorld::pointServerAddressesAt(const QString& baseUrl) {
+    // The configured public servers are the fake cloud too, so the address a task keeps for
+    // its end after a sign-out (F::baseUrl) leads there and never out of the machine.
+    QJsonObject config;
+    for (const char* index : {"api.prodCnUrl", "api.prodComUrl", "api.testCnUrl", "api.testComUrl"}) config[QLatin1String(index)] = baseUrl;
+    const QString file = home_.filePath(QStringLiteral("config.json"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(config).toJson()) < 0) throw std::runtime_error("cannot write the configuration");
+    out.close();
+    setenv("INKWARDEN_CONFIG", QFile::encodeName(file).constData(), 1);
+    AppConfig::reload();
+}
+
+void SyncWorld::intake(const WatchEvent& event) {
+    if (closed_) return;
+    runTask(FileChangeManager::instance().addFileChangeEvent(event));
+}
+
+void SyncWorld::whileClosed(const std::function<void()>& changes) {
+    closed_ = true;
+    try {
+        changes();
+    } catch (...) {
+        closed_ = false;
+        throw;
+    }
+    closed_ = false;
+}
 
 QString SyncWorld::LocalSide::diskPath(const QString& path) const {
     return world_.root_ + QLatin1Char('/') + QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -15,4 +15,12 @@ namespace iw::file_sync::file_type {
 // console and throws SyncException UNKNOWN; the full sync then recovers.
 QList<FileOperation> sortFileMoves(const QList<FileOperation>& moves);
 
+// The moves that can be ordered, in dependency order, and the rest (in list order): those in a
+// cycle and those that must follow one. A move listed twice leaves every move unordered.
+struct MoveOrder {
+    QList<FileOperation> ordered;
+    QList<FileOperation> unordered;
+};
+MoveOrder orderFileMoves(const QList<FileOperation>& moves);
+
 }  // namespace iw::file_sync::file_type

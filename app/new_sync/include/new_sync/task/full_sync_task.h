@@ -62,6 +62,9 @@ private:
     void abortIfCancelled();
     QCoro::Task<> _start();
     QCoro::Task<> _scanFilesAndDb();
+    // Pairs each vanished synced file with the one new file of its name and content (moved
+    // while the program was closed): the new record takes its sync state. Answers the rest.
+    QCoro::Task<SyncRecords> adoptMovesWhileClosed(SyncRecords vanished, SyncRecords scanned);
     QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, SyncRecords& records, Work& work);
     QCoro::Task<> handlePair(const CloudResult& entry, const std::optional<SyncRecord>& record, Work& work);
     void classifyRecords(const SyncRecords& records, Work& work);

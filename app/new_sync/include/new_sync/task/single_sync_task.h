@@ -98,6 +98,9 @@ protected:
     // Before a cloud move onto a name another entry holds: runs that entry's pending move
     // (carried out in the cloud) or deletion first; true when a move of it ran.
     QCoro::Task<bool> clearCloudTarget(CloudResult other);
+    // Before a cloud move into a folder the cloud does not hold yet (made locally, created in
+    // the cloud only by a later phase): the missing folders on the way, made top down.
+    QCoro::Task<> makeCloudParents(QString path);
     IFileSyncListener& listenerRef() const;
 
     std::optional<CloudResult> cloudEntry_;

@@ -96,7 +96,9 @@ struct CloudModel {
     UploadModel upload;  // the file sync's upload route set
     std::map<std::string, std::string> objects;  // object key to bytes
 
-    // The file sync's view of the drive: an entry's cloud path is its parent's path, "/" and
+    // Names compare ignoring letter case, as on the real drive: a lookup, a create or a move
+    // finds "A.note" where "a.note" lies (sameName). An entry's name keeps the case it was
+    // given. The file sync's view of the drive: an entry's cloud path is its parent's path, "/" and
     // its name, the top's path being "" (so /NOTE/Note/a.note). On a private cloud a folder
     // listing by path gives each entry's full path in path_display, on the public one its
     // parent's path.
@@ -139,6 +141,9 @@ struct CloudModel {
     std::string issueToken(std::int64_t userId);
     std::int64_t usedCapacity() const;
 };
+
+// Two names or cloud paths the drive takes for the same: equal ignoring letter case.
+bool sameName(const std::string& a, const std::string& b);
 
 // Digests as the cloud computes them (OpenSSL), in lower-case hex.
 std::string md5Hex(const std::string& bytes);

@@ -6,7 +6,8 @@
 //   too, the shared HTTP client with the start-up's interceptors);
 // - a real app database (db::AppDatabase of the user "default"), registered;
 // - a FakeCloud seeded with the six cloud roots and a signed-in user whose token the client
-//   carries; uploads go to an OSS-kind FakeObjectStore the cloud names;
+//   carries (the configured server addresses lead there too); uploads go to an OSS-kind
+//   FakeObjectStore the cloud names;
 // - a FakeClock at 2024-03-05 14:07:09.123 UTC, installed, with TZ=UTC, so conflict names read
 //   "_CONFLICT_20240305140709123";
 // - FailingFileSystemOps, installed, for injected disk failures (files()); the sync cache folder
@@ -16,7 +17,8 @@
 // Paths are record paths ("Note\a.note"). The two sides offer the same verbs:
 // - local(): write (a new file), modify (new bytes), remove (file or folder), move, mkdir. Each
 //   changes the disk as the user would, then hands the change to the local change intake as the
-//   folder watcher would, so the records follow.
+//   folder watcher would, so the records follow; inside whileClosed(changes) they hand it
+//   nothing, as changes made while the program was closed, which only a scan finds.
 // - cloud(): the same verbs on the fake cloud's model, as another device would make them: write
 //   and mkdir make the missing folders, remove puts the entry into the cloud's recycle bin, move
 //   renames and re-parents by id. They answer the entry's server id ("" for remove).
@@ -48,6 +50,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -111,6 +114,8 @@ public:
     QString home() const { return home_.path(); }
 
     std::map<QString, QString> seedSynced(const std::map<QString, QByteArray>& files);
+    // Runs the changes with the change intake deaf, as made while the program was closed.
+    void whileClosed(const std::function<void()>& changes);
 
     // The shared objects of a task as the sync manager makes them; the callback records the
     // statuses of the task being run.
@@ -133,6 +138,7 @@ public:
 
 private:
     void intake(const file_sync::WatchEvent& event);
+    void pointServerAddressesAt(const QString& baseUrl);
 
     FakeClock clock_;
     QTemporaryDir home_;
@@ -147,6 +153,7 @@ private:
     std::shared_ptr<RecordingListener> listener_ = std::make_shared<RecordingListener>();
     std::vector<file_sync::SyncRunnableStatus> statuses_;
     QStringList errors_;
+    bool closed_ = false;
     LocalSide local_{*this};
     CloudSide cloudSide_{*this};
 };
