@@ -9,10 +9,24 @@
 
 #include <ctime>
 #include <unordered_map>
+#include <utility>
 
 namespace iw {
 
-LogMessage::LogMessage(const QVariant& value) : text_(logText(value)) {}
+LogMessage::LogMessage(const QVariant& value) { add(logText(value)); }
+
+QString LogMessage::text() const {
+    if (count_ == 1 && std::holds_alternative<QString>(pieces_[0])) return std::get<QString>(pieces_[0]);
+    QString text;
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (const auto* piece = std::get_if<QString>(&pieces_[i])) {
+            text.append(*piece);
+        } else {
+            text.append(QString::number(std::get<qint64>(pieces_[i])));
+        }
+    }
+    return text;
+}
 
 QString logText(const QVariant& value) {
     switch (value.typeId()) {
@@ -66,11 +80,8 @@ char16_t* putDigits(char16_t* out, int number, int digits) {
     return out + digits;
 }
 
-void appendTimestamp(QString& text, TimePoint at) {
-    const auto sinceEpoch = at.time_since_epoch();
-    const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
-    const auto micros = static_cast<int>((sinceEpoch - std::chrono::seconds(seconds)).count());
-    const std::tm local = detail::localTimeOf(seconds);
+// "yyyy-MM-dd HH:mm:ss.mmm", plus three digits of microseconds when they are not zero.
+void appendTimestamp(QString& text, const std::tm& local, int micros) {
     char16_t stamp[32];
     char16_t* out = putDigits(stamp, local.tm_year + 1900, 4);
     *out++ = u'-';
@@ -89,6 +100,14 @@ void appendTimestamp(QString& text, TimePoint at) {
     text.append(QStringView(stamp, out - stamp));
 }
 
+// The local calendar time of the instant and its microseconds within the second.
+std::pair<std::tm, int> localTimeAt(TimePoint at) {
+    const auto sinceEpoch = at.time_since_epoch();
+    const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
+    const auto micros = static_cast<int>((sinceEpoch - std::chrono::seconds(seconds)).count());
+    return {detail::localTimeOf(seconds), micros};
+}
+
 // callSiteName per source file, worked out once per thread: a file's name is a constant the
 // compiler placed once.
 const QString& callSiteNameOf(const char* fileName) {
@@ -103,21 +122,48 @@ const QString& callSiteNameOf(const char* fileName) {
 QString logTimestamp(TimePoint at) {
     QString stamp;
     stamp.reserve(26);
-    appendTimestamp(stamp, at);
+    const auto [local, micros] = localTimeAt(at);
+    appendTimestamp(stamp, local, micros);
     return stamp;
 }
 
-QString ALog(const LogMessage& message, ALogMode mode, const QString& module, std::source_location where) {
-    const QString masked = LogExtension::obfuscateSignature(message.text());
-    if (where.file_name() == nullptr || where.file_name()[0] == '\0') return {};
-    const QString& site = callSiteNameOf(where.file_name());
-    const QString level = levelLabel(mode);
+// The local time is taken at the call, in the zone of that moment; the rest waits for text().
+LogLine::LogLine(LogMessage message, ALogMode mode, QString module, std::source_location where, TimePoint at)
+    : message_(std::move(message)), module_(std::move(module)), file_(where.file_name()), line_(where.line()), mode_(mode) {
+    const auto [local, micros] = localTimeAt(at);
+    micros_ = micros;
+    year_ = static_cast<std::int16_t>(local.tm_year);
+    month_ = static_cast<std::uint8_t>(local.tm_mon);
+    day_ = static_cast<std::uint8_t>(local.tm_mday);
+    hour_ = static_cast<std::uint8_t>(local.tm_hour);
+    minute_ = static_cast<std::uint8_t>(local.tm_min);
+    second_ = static_cast<std::uint8_t>(local.tm_sec);
+}
+
+QString LogLine::text() const {
+    if (file_ == nullptr) return {};
+    const QString masked = LogExtension::obfuscateSignature(message_.text());
+    const QString& site = callSiteNameOf(file_);
+    const QString level = levelLabel(mode_);
+    std::tm local{};
+    local.tm_year = year_;
+    local.tm_mon = month_;
+    local.tm_mday = day_;
+    local.tm_hour = hour_;
+    local.tm_min = minute_;
+    local.tm_sec = second_;
     QString line;
     line.reserve(26 + 1 + level.size() + 1 + site.size() + 16 + masked.size());
-    appendTimestamp(line, clock().now());
+    appendTimestamp(line, local, micros_);
     line.append(QLatin1Char(' ')).append(level).append(QLatin1Char(' ')).append(site).append(QLatin1Char('('));
-    line.append(QString::number(where.line())).append(QLatin1String(") - ")).append(masked);
-    LogWriter::instance().write(line, module);
+    line.append(QString::number(line_)).append(QLatin1String(") - ")).append(masked);
+    return line;
+}
+
+LogLine ALog(LogMessage message, ALogMode mode, const QString& module, std::source_location where) {
+    if (where.file_name() == nullptr || where.file_name()[0] == '\0') return {};
+    LogLine line(std::move(message), mode, module, where, clock().now());
+    LogWriter::instance().write(line);
     return line;
 }
 

@@ -3,8 +3,10 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 namespace iw {
@@ -12,8 +14,8 @@ namespace {
 
 const QString kMask = QStringLiteral("*****");
 
-// The masking patterns, compiled once per thread: ALog masks on the caller's thread and
-// database workers log too.
+// The masking patterns, compiled once per thread: the log writer's thread masks every line, and
+// callers may mask texts of their own.
 struct MaskPatterns {
     static constexpr auto insensitive = QRegularExpression::CaseInsensitiveOption;
 
@@ -52,9 +54,20 @@ const MaskPatterns& patterns() {
     return compiled;
 }
 
-std::function<void()>& failureProbe() {
-    static std::function<void()> probe;
-    return probe;
+// The test seam, set on a test's thread while the log writer's thread masks. Objects of the
+// namespace, so they outlive the log writer, which masks its last lines while the program ends.
+std::mutex probeMutex;
+std::function<void()> failureProbe;
+std::atomic<bool> hasFailureProbe{false};
+
+void runFailureProbe() {
+    if (!hasFailureProbe.load(std::memory_order_acquire)) return;
+    std::function<void()> probe;
+    {
+        std::lock_guard lock(probeMutex);
+        probe = failureProbe;
+    }
+    if (probe) probe();
 }
 
 // Group 1 kept, the rest of the match masked.
@@ -123,13 +136,31 @@ constexpr auto kWordsByFirstLetter = [] {
 }();
 static_assert(std::size(kSecretWords) <= 16);
 
+// For each folded character, the folded characters that follow it at the start of a word of
+// kSecretWords (a set of 128 bits), so most first letters are passed over after two looks.
+constexpr auto kSecondLetters = [] {
+    std::array<std::array<std::uint64_t, 2>, 128> follows{};
+    for (const std::string_view word : kSecretWords) {
+        const auto first = static_cast<unsigned char>(word[0]);
+        const auto second = static_cast<unsigned char>(word[1]);
+        follows[first][second >> 6] |= std::uint64_t{1} << (second & 63);
+    }
+    return follows;
+}();
+
+bool startsWordPair(unsigned char first, unsigned char second) {
+    return (kSecondLetters[first][second >> 6] >> (second & 63) & 1) != 0;
+}
+
 // False when no masking pattern can match: most log lines hold no secret, and they skip the
 // patterns. One pass; a word is compared only where its first letter stands.
 bool mayHoldSecret(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {  // every word has more than one letter
         if (text[i] == u'e' && text.sliced(i).startsWith(u"eyJ")) return true;
-        for (unsigned words = kWordsByFirstLetter[static_cast<unsigned char>(foldedAt(text, i))]; words != 0;
-             words &= words - 1) {
+        const auto first = static_cast<unsigned char>(foldedAt(text, i));
+        unsigned words = kWordsByFirstLetter[first];
+        if (words == 0 || !startsWordPair(first, static_cast<unsigned char>(foldedAt(text, i + 1)))) continue;
+        for (; words != 0; words &= words - 1) {
             if (wordAt(text, i, kSecretWords[std::countr_zero(words)])) return true;
         }
     }
@@ -140,11 +171,15 @@ bool mayHoldAddress(const QString& text) { return text.contains(QLatin1String(":
 
 }  // namespace
 
-void LogExtension::setFailureProbeForTests(std::function<void()> probe) { failureProbe() = std::move(probe); }
+void LogExtension::setFailureProbeForTests(std::function<void()> probe) {
+    std::lock_guard lock(probeMutex);
+    hasFailureProbe.store(static_cast<bool>(probe), std::memory_order_release);
+    failureProbe = std::move(probe);
+}
 
 QString LogExtension::obfuscateSignature(const QString& text) {
     try {
-        if (failureProbe()) failureProbe()();
+        runFailureProbe();
         if (!mayHoldSecret(text)) return text;
         const MaskPatterns& p = patterns();
         QString masked = text;

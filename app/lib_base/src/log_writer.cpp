@@ -8,17 +8,25 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <mutex>
-#include <string_view>
+#include <pthread.h>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace iw {
 namespace {
 
 constexpr std::chrono::milliseconds kGathering{2};
+constexpr std::size_t kBlockLines = 256;
+// Empty blocks kept for the next lines; the ones beyond this go after a second without lines.
+constexpr std::size_t kSpareBlocks = 64;
+constexpr std::chrono::seconds kSpareLinger{1};
+// A caller waits while this many blocks wait for the thread, so a burst that outruns the writer
+// holds a bounded amount of memory (about 32 MiB waiting, at most as much again being written).
+constexpr std::size_t kMaxQueuedBlocks = 512;
+constexpr std::size_t kWriteChunk = 64 * 1024;  // bytes handed to the file at once
 
 std::string dayStamp(std::chrono::system_clock::time_point at) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
@@ -31,16 +39,17 @@ std::string dayStamp(std::chrono::system_clock::time_point at) {
 }  // namespace
 
 struct LogWriter::State {
-    // Lines of one module queued one after the other, each ending in a line break.
-    struct Pending {
-        std::string lines;
-        std::string module;
-    };
+    // The queue holds its lines in blocks of fixed room that come back once written, so a burst
+    // of lines moves no line and asks for no new memory while the blocks of the last one remain.
+    using Block = std::vector<LogLine>;
+    using Blocks = std::vector<std::unique_ptr<Block>>;
 
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable drained;
-    std::deque<Pending> queue;
+    std::condition_variable taken;  // the thread took the queue
+    Blocks queue;   // the last block is the one being filled
+    Blocks spare;   // empty blocks with their room
     bool writing = false;
     bool sleeping = false;  // the writer thread waits for lines
     bool stopping = false;
@@ -57,10 +66,13 @@ struct LogWriter::State {
     // Takes every queued line at once and flushes the file once per batch: a line costs no
     // system call of its own, and a caller wakes the thread only when it sleeps.
     void run() {
+        Blocks batch;
         std::unique_lock lock(mutex);
         for (;;) {
             sleeping = true;
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            const auto due = [this] { return stopping || !queue.empty(); };
+            if (spare.size() > kSpareBlocks && !wake.wait_for(lock, kSpareLinger, due)) spare.resize(kSpareBlocks);
+            wake.wait(lock, due);
             sleeping = false;
             if (queue.empty() && stopping) break;
             if (!stopping) {
@@ -69,27 +81,49 @@ struct LogWriter::State {
                 std::this_thread::sleep_for(kGathering);
                 lock.lock();
             }
-            std::deque<Pending> batch;
             batch.swap(queue);
+            taken.notify_all();
             writing = true;
             const std::string logFolder = folder;
             const OpenProbe probe = openProbe;
             lock.unlock();
-            for (const Pending& pending : batch) writeLine(logFolder, pending, probe);
+            writeBatch(logFolder, batch, probe);
             flushFile();
+            for (const auto& block : batch) block->clear();
             lock.lock();
+            for (auto& block : batch) spare.push_back(std::move(block));
+            batch.clear();
             writing = false;
             if (queue.empty()) drained.notify_all();
         }
         closeFile();
     }
 
-    void writeLine(const std::string& logFolder, const Pending& pending, const OpenProbe& probe) {
-        const std::string name = (pending.module.empty() ? std::string() : pending.module + "_") +
-                                 dayStamp(clock().now()) + ".log";
+    // Composes the lines and writes them in chunks, each of one module's lines.
+    void writeBatch(const std::string& logFolder, const Blocks& batch, const OpenProbe& probe) {
+        std::string lines;
+        lines.reserve(kWriteChunk + 4096);
+        QString module;
+        for (const auto& block : batch) {
+            for (const LogLine& line : *block) {
+                if (line.module() != module || lines.size() >= kWriteChunk) {
+                    writeLines(logFolder, module.toStdString(), lines, probe);
+                    lines.clear();
+                    module = line.module();
+                }
+                const QByteArray text = line.text().toUtf8();
+                lines.append(text.constData(), text.size()).push_back('\n');
+            }
+        }
+        writeLines(logFolder, module.toStdString(), lines, probe);
+    }
+
+    void writeLines(const std::string& logFolder, const std::string& module, const std::string& lines, const OpenProbe& probe) {
+        if (lines.empty()) return;
+        const std::string name = (module.empty() ? std::string() : module + "_") + dayStamp(clock().now()) + ".log";
         const std::string path = logFolder + "/" + name;
         if (path != openPath && !openFile(logFolder, path, probe)) return;
-        const bool written = std::fwrite(pending.lines.data(), 1, pending.lines.size(), file) == pending.lines.size();
+        const bool written = std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
         if (!written) {
             reportFailure(path, "write");
             closeFile();
@@ -141,7 +175,10 @@ LogWriter& LogWriter::instance() {
 }
 
 LogWriter::LogWriter() : state_(std::make_unique<State>()) {
-    state_->thread = std::thread([state = state_.get()] { state->run(); });
+    state_->thread = std::thread([state = state_.get()] {
+        pthread_setname_np(pthread_self(), "log writer");  // as debuggers and profilers show it
+        state->run();
+    });
 }
 
 LogWriter::~LogWriter() {
@@ -153,9 +190,7 @@ LogWriter::~LogWriter() {
     state_->thread.join();
 }
 
-void LogWriter::write(const QString& line, const QString& module) {
-    const QByteArray text = line.toUtf8();
-    const QByteArray moduleName = module.toUtf8();
+void LogWriter::write(const LogLine& line) {
     std::unique_lock lock(state_->mutex);
     if (state_->folder.empty()) {
         lock.unlock();
@@ -163,11 +198,18 @@ void LogWriter::write(const QString& line, const QString& module) {
         lock.lock();
         if (state_->folder.empty()) state_->folder = std::move(folder);
     }
-    std::deque<State::Pending>& queue = state_->queue;
-    if (queue.empty() || queue.back().module != std::string_view(moduleName.constData(), moduleName.size())) {
-        queue.push_back({{}, moduleName.toStdString()});
+    State::Blocks& queue = state_->queue;
+    if (queue.empty() || queue.back()->size() == kBlockLines) {
+        state_->taken.wait(lock, [&] { return queue.size() < kMaxQueuedBlocks; });
+        if (state_->spare.empty()) {
+            queue.push_back(std::make_unique<State::Block>());
+            queue.back()->reserve(kBlockLines);
+        } else {
+            queue.push_back(std::move(state_->spare.back()));
+            state_->spare.pop_back();
+        }
     }
-    queue.back().lines.append(text.constData(), text.size()).push_back('\n');
+    queue.back()->push_back(line);
     const bool wakeWriter = std::exchange(state_->sleeping, false);
     lock.unlock();
     if (wakeWriter) state_->wake.notify_one();

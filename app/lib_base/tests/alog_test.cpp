@@ -79,6 +79,23 @@ TEST_F(ALogTest, MessagesOfAnyKindKeepTheirTextFormAndLineBreaks) {
     EXPECT_EQ(lines[3], QStringLiteral("second"));
 }
 
+// The writer's thread composes the line later: it still shows the moment and zone of the call,
+// and a message handed in pieces reads and is masked as the same text built by the caller.
+TEST_F(ALogTest, ALineKeepsTheTimeOfItsCallAndPiecesJoinIntoTheMaskedText) {
+    clock.setNow(localMorning(250000));
+    test::LogTail log;
+    const int line = __LINE__ + 1;
+    const LogLine stamped = ALog(LogMessage::joined(QStringLiteral("token: "), QStringLiteral("abc"), QStringLiteral(" n="), -42,
+                                                    QStringLiteral(" of "), std::size_t{7}),
+                                 ALogMode::info);
+    clock.advance(3s);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const QString expected = QStringLiteral("2024-03-05 09:07:01.250 💙 INFO alog_test(%1) - token: ***** n=-42 of 7").arg(line);
+    EXPECT_EQ(stamped.text(), expected);
+    EXPECT_EQ(log.lines(), QStringList{expected});
+}
+
 TEST_F(ALogTest, TheLibrariesLogSinkWritesToStderrUntilALogIsInstalled) {
     clock.setNow(localMorning(0));
     test::LogTail log;

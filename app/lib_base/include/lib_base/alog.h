@@ -2,43 +2,97 @@
 // ALog: the application log. One call writes one masked line to the day's file in the log folder
 // (a module's own file for "knowledge" and "calendar") and returns the line:
 //   2024-03-05 09:07:01.123456 💙 INFO home_logic(120) - started
-// The line is composed and masked on the caller's thread; the file is written by LogWriter's
-// thread, in call order.
+// The caller only stamps the line (time, level, call site) and queues it with its message text;
+// LogWriter's thread masks and composes it and writes the file, in call order.
 
 #include "core/log_sink.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <chrono>
+#include <concepts>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <source_location>
 #include <string>
+#include <variant>
 
 namespace iw {
 
-// Any value a caller logs, turned into its text form.
+// Any value a caller logs, turned into its text form. A caller on a busy path may hand the
+// pieces of its text instead (joined()): they are joined only when the line is composed on the
+// log writer's thread, so the caller builds no text of its own.
 class LogMessage {
 public:
-    LogMessage(const QString& text) : text_(text) {}
-    LogMessage(const char* text) : text_(QString::fromUtf8(text)) {}
-    LogMessage(const std::string& text) : text_(QString::fromStdString(text)) {}
+    static constexpr std::size_t kMaxPieces = 6;
+
+    LogMessage() = default;  // the empty text
+    LogMessage(const QString& text) { add(text); }
+    LogMessage(const char* text) { add(QString::fromUtf8(text)); }
+    LogMessage(const std::string& text) { add(QString::fromStdString(text)); }
     LogMessage(const QVariant& value);
     LogMessage(const QVariantMap& map) : LogMessage(QVariant(map)) {}
-    LogMessage(const std::exception& error) : text_(QString::fromUtf8(error.what())) {}
+    LogMessage(const std::exception& error) { add(QString::fromUtf8(error.what())); }
 
-    const QString& text() const { return text_; }
+    // The pieces one after the other: texts as they are, whole numbers in decimal as
+    // QString::number (and QString::arg) write them.
+    template <class... Pieces>
+        requires(sizeof...(Pieces) >= 1 && sizeof...(Pieces) <= kMaxPieces)
+    static LogMessage joined(const Pieces&... pieces) {
+        LogMessage message;
+        (message.add(pieces), ...);
+        return message;
+    }
+
+    QString text() const;
 
 private:
-    QString text_;
+    void add(const QString& text) { pieces_[count_++] = text; }
+    template <std::integral Number>
+        requires(!std::same_as<Number, bool> && !std::same_as<Number, char>)
+    void add(Number number) {
+        pieces_[count_++] = static_cast<qint64>(number);
+    }
+
+    std::array<std::variant<QString, qint64>, kMaxPieces> pieces_;
+    std::uint8_t count_ = 0;
 };
 
 // The text form of a value: maps as {key: value, ...}, lists as [a, b], null as "null".
 QString logText(const QVariant& value);
 
-// Writes one line and returns it; module selects the module's file ("knowledge", "calendar").
-QString ALog(const LogMessage& message, ALogMode mode = ALogMode::debug, const QString& module = {},
+// A line as ALog stamped it: the message text, the local time of the call, level, call site and
+// module. text() masks and composes it; every call gives the same line. A default LogLine is the
+// empty line of a call without a call site. Cheap to copy (the texts are shared, not copied), so
+// a message may not lie over a buffer of the caller's (QString::fromRawData): the writer reads it
+// after the call. Any thread.
+class LogLine {
+public:
+    LogLine() = default;
+    LogLine(LogMessage message, ALogMode mode, QString module, std::source_location where,
+            std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds> at);
+
+    // The masked line, "" for the empty line.
+    QString text() const;
+    operator QString() const { return text(); }
+    const QString& module() const { return module_; }
+
+private:
+    LogMessage message_;
+    QString module_;
+    const char* file_ = nullptr;  // the call site's source file, a constant of the program
+    std::uint_least32_t line_ = 0;
+    std::int32_t micros_ = 0;  // within the second
+    std::int16_t year_ = 0;
+    std::uint8_t month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
+    ALogMode mode_ = ALogMode::debug;
+};
+
+// Queues one line and returns it; module selects the module's file ("knowledge", "calendar").
+LogLine ALog(LogMessage message, ALogMode mode = ALogMode::debug, const QString& module = {},
              std::source_location where = std::source_location::current());
 
 // ALog as a plain line sink, for clients that take a function (HTTP logger, object storage).

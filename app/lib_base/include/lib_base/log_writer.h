@@ -1,9 +1,12 @@
 #pragma once
-// The owner of the log files: one process-wide writer thread with a queue. Lines are written
-// in the order they were queued, each to the file of its module and of the local date when its
-// turn comes. At most one file is open; a line for another file closes it and opens that one.
-// The thread takes the lines queued in a short spell together and flushes the file once for
-// them, so a burst of lines costs no system call per line.
+// The owner of the log files: one process-wide writer thread with a queue. Lines are composed
+// (masked) and written on that thread in the order they were queued, each to the file of its
+// module and of the local date when its turn comes. At most one file is open; a line for another
+// file closes it and opens that one. The thread takes the lines queued in a short spell together
+// and flushes the file once for them, so a burst of lines costs no system call per line, and a
+// caller pays only for queuing its line.
+
+#include "lib_base/alog.h"
 
 #include <QString>
 
@@ -18,7 +21,7 @@ public:
     static LogWriter& instance();
 
     // Queues the line and returns at once. An empty module selects the main file.
-    void write(const QString& line, const QString& module = {});
+    void write(const LogLine& line);
     // Waits until every queued line is written, at most for the timeout. True when done.
     bool flush(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 

@@ -30,9 +30,17 @@ struct ScannedEntry {
 QString kindName(const LocalEntity& entity) { return entity.isDirectory() ? QStringLiteral("Directory") : QStringLiteral("File"); }
 
 // One record per path: duplicates give way to the best of them, which takes their fields; every
-// stored path passes through normalizePath.
-QCoro::Task<> normalizeStoredPaths(FileDBStore store) {
-    const SyncRecords records = co_await store.dao().loadAll();
+// stored path passes through normalizePath. Answers whether it wrote anything, and the records
+// it read.
+struct NormalizedRecords {
+    SyncRecords records;
+    bool wrote = false;
+};
+
+QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
+    NormalizedRecords result;
+    result.records = co_await store.dao().loadAll();
+    const SyncRecords& records = result.records;
     QList<QString> order;
     QHash<QString, SyncRecords> groups;
     for (const SyncRecord& record : records) {
@@ -52,19 +60,43 @@ QCoro::Task<> normalizeStoredPaths(FileDBStore store) {
                 ALog(QStringLiteral("FileDBStore _normalizeStoredPaths() remove duplicate id=%1 path=").arg(other.id) +
                      db::fieldText(other.path) + QStringLiteral(", keep id=%1 path=").arg(kept.id) + path);
                 co_await store.deleteById(other.id);
+                result.wrote = true;
             }
             kept = repair::mergeDuplicateFields(members, kept);
         }
         // Compared with the row as stored, so fields merged from removed duplicates are kept.
         const SyncRecord normal = repair::normalizeEntityPaths(kept, path);
-        if (repair::entityPathsChanged(stored, normal)) co_await store.update(normal);
+        if (repair::entityPathsChanged(stored, normal)) {
+            co_await store.update(normal);
+            result.wrote = true;
+        }
         grouped.insert(stored.id);
     }
     for (const SyncRecord& record : records) {
         if (grouped.contains(record.id) || (record.path && !record.path->isEmpty())) continue;
         const SyncRecord normal = repair::normalizeEntityPaths(record, std::nullopt);
-        if (repair::entityPathsChanged(record, normal)) co_await store.update(normal);
+        if (repair::entityPathsChanged(record, normal)) {
+            co_await store.update(normal);
+            result.wrote = true;
+        }
     }
+    co_return result;
+}
+
+// The paths whose entry needs nothing of the scan: one live record and no deleted record of the
+// path. Only the other paths are looked up one by one.
+QSet<QString> settledPaths(const SyncRecords& records) {
+    QHash<QString, int> live;
+    QSet<QString> deleted;
+    for (const SyncRecord& record : records) {
+        if (record.path) ++live[*record.path];
+        if (record.deletePath) deleted.insert(*record.deletePath);
+    }
+    QSet<QString> settled;
+    for (auto it = live.cbegin(); it != live.cend(); ++it) {
+        if (it.value() == 1 && !deleted.contains(it.key())) settled.insert(it.key());
+    }
+    return settled;
 }
 
 // The record of a scanned path that differs only in letter case becomes the path's record.
@@ -125,10 +157,10 @@ QCoro::Task<> insertFromBackup(FileDBStore store, SyncBackup& backup, ScannedEnt
     ALog(QStringLiteral("json中对应文件无变更, 迁移server_id等信息 initFileData:") + inserted.toString() + u' ');
 }
 
-QCoro::Task<bool> initDataOn(FileDBStore store, std::vector<LocalEntity> entities, QString rootName) {
-    ALog(QStringLiteral("FileDBStore initData()  ") + (db::isNewDatabase() ? QStringLiteral("true") : QStringLiteral("false")));
-    co_await normalizeStoredPaths(store);
-
+// One root's entries against the stored records; settled: the paths that need nothing, taken
+// out as their entries come. Answers whether an entry was looked up (and so maybe written).
+QCoro::Task<bool> initRootOn(FileDBStore store, std::vector<LocalEntity> entities, QString rootName, QSet<QString>& settled) {
+    bool lookedUp = false;
     const QString root = rootPath();
     std::vector<ScannedEntry> entries;
     entries.reserve(entities.size());
@@ -147,10 +179,14 @@ QCoro::Task<bool> initDataOn(FileDBStore store, std::vector<LocalEntity> entitie
     for (const ScannedEntry& entry : entries) {
         if (entry.entity.kind == LocalEntity::Kind::other) continue;
         if (isEditorLockOrTempPath(entry.path)) {
-            if (const std::optional<SyncRecord> lock = co_await store.dao().loadByPath(entry.path))
+            if (const std::optional<SyncRecord> lock = co_await store.dao().loadByPath(entry.path)) {
                 co_await store.deleteById(lock->id);
+                lookedUp = true;
+            }
             continue;
         }
+        if (settled.remove(entry.path)) continue;
+        lookedUp = true;
         std::optional<SyncRecord> record = co_await store.dao().loadByPath(entry.path);
         if (!record) {
             SyncRecords variants = co_await store.dao().loadByPathIgnoreCase(entry.path);
@@ -165,12 +201,39 @@ QCoro::Task<bool> initDataOn(FileDBStore store, std::vector<LocalEntity> entitie
         }
         co_await store.getDeleted(entry.path);
     }
-    co_return false;
+    co_return lookedUp;
 }
 
-QCoro::Task<std::int64_t> purgeFilteredRecordsOn(FileDBStore store) {
+QCoro::Task<FileDBStore::InitResult> initDataOn(FileDBStore store, std::vector<FileDBStore::RootScan> roots) {
+    ALog(QStringLiteral("FileDBStore initData()  ") + (db::isNewDatabase() ? QStringLiteral("true") : QStringLiteral("false")));
+    NormalizedRecords stored = co_await normalizeStoredPaths(store);
+    if (stored.wrote) stored.records = co_await store.dao().loadAll();
+    // What one entry's work changes is the records of its own path, of its delete path and,
+    // where letter case is ignored, of its case variants; with case kept, a settled path stays
+    // settled unless its own entry comes twice.
+    QSet<QString> settled = recordPathRules().isCaseSensitive() ? settledPaths(stored.records) : QSet<QString>();
+    bool wrote = stored.wrote;
+    for (FileDBStore::RootScan& scan : roots) {
+        const bool lookedUp = co_await initRootOn(store, std::move(scan.entries), scan.rootName, settled);
+        wrote = wrote || lookedUp;
+    }
+    FileDBStore::InitResult result;
+    if (!wrote) result.records = std::move(stored.records);
+    co_return result;
+}
+
+QCoro::Task<bool> initOneRootOn(FileDBStore store, std::vector<LocalEntity> entries, QString rootName) {
+    std::vector<FileDBStore::RootScan> roots;
+    roots.push_back(FileDBStore::RootScan{std::move(entries), std::move(rootName)});
+    const FileDBStore::InitResult result = co_await initDataOn(store, std::move(roots));
+    co_return result.again;
+}
+
+QCoro::Task<std::int64_t> purgeFilteredRecordsOn(FileDBStore store, std::optional<SyncRecords> known) {
     std::int64_t deleted = 0;
-    const SyncRecords records = co_await store.getAll();
+    SyncRecords records;
+    if (known) records = std::move(*known);
+    else records = co_await store.getAll();
     for (const SyncRecord& record : records) {
         if (!isFilteredSyncRecord(record.path, record.deletePath)) continue;
         co_await store.deleteById(record.id);
@@ -182,9 +245,17 @@ QCoro::Task<std::int64_t> purgeFilteredRecordsOn(FileDBStore store) {
 }  // namespace
 
 QCoro::Task<bool> FileDBStore::initData(std::vector<LocalEntity> entries, QString rootName) const {
-    return initDataOn(*this, std::move(entries), std::move(rootName));
+    return initOneRootOn(*this, std::move(entries), std::move(rootName));
 }
 
-QCoro::Task<std::int64_t> FileDBStore::purgeFilteredRecords() const { return purgeFilteredRecordsOn(*this); }
+QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan> roots) const {
+    return initDataOn(*this, std::move(roots));
+}
+
+QCoro::Task<std::int64_t> FileDBStore::purgeFilteredRecords() const { return purgeFilteredRecordsOn(*this, std::nullopt); }
+
+QCoro::Task<std::int64_t> FileDBStore::purgeFilteredRecords(SyncRecords records) const {
+    return purgeFilteredRecordsOn(*this, std::move(records));
+}
 
 }  // namespace iw::file_sync

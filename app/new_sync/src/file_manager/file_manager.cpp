@@ -3,6 +3,7 @@
 #include "new_sync/file_manager/disk_tree.h"
 #include "new_sync/file_manager/sync_cache_folders.h"
 #include "new_sync/monitor/file_watch_event_filter.h"
+#include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/md5_text.h"
 #include "new_sync/utils/sync_paths.h"
 
@@ -50,11 +51,6 @@ QCoro::Task<EntryInfo> statOnWorker(QString path) {
 QCoro::Task<> makeDirectoriesOnWorker(QString folder) {
     auto job = onDiskWorker([folder] { disk_tree::makeDirectories(folder); });
     takeOutcome(co_await job);
-}
-
-// Takes back the announcements an operation made, in the order it made them.
-void withdraw(const std::vector<WatchFilterRegistration>& registered) {
-    for (const auto& [path, type] : registered) FileWatchEventFilter::instance().removeFilter(path, type);
 }
 
 bool isFileInUse(int code) { return code == EBUSY || code == ETXTBSY; }
@@ -156,18 +152,28 @@ QCoro::Task<bool> copy(LocalEntity source, LocalEntity target) {
     } catch (const std::exception& error) {
         ALog(QStringLiteral("copy error ") + QString::fromUtf8(error.what()));
     }
-    if (!copied) withdraw(registered);
+    if (!copied) withdrawWatchFilters(registered);
     co_return copied;
 }
 
-QCoro::Task<bool> moveTo(LocalEntity source, LocalEntity target, MoveCallback callback) {
+namespace {
+
+// What a move did: whether it took, whether a rename did it (not the copy of the fallback), and
+// the write-filter registrations it left for the watcher (none when it failed: withdrawn).
+struct MoveOutcome {
+    bool moved = false;
+    bool renamed = false;
+    std::vector<WatchFilterRegistration> registered;
+};
+
+QCoro::Task<MoveOutcome> moveAnnounced(LocalEntity source, LocalEntity target, MoveCallback callback) {
     ALog(QStringLiteral("moveTo:from=") + source.path + QStringLiteral(" to=") + target.path);
     const QString from = changeablePath(source.path);
     const QString to = changeablePath(target.path);
     const EntryInfo sourceInfo = co_await statOnWorker(from);
     if (!sourceInfo.exists()) {
         ALog(from + QStringLiteral(" does not exist!!!"));
-        co_return false;
+        co_return MoveOutcome{};
     }
     co_await makeDirectoriesOnWorker(parentOf(to));
     const EntryInfo targetInfo = co_await statOnWorker(to);
@@ -213,8 +219,29 @@ QCoro::Task<bool> moveTo(LocalEntity source, LocalEntity target, MoveCallback ca
             }
         }
     }
-    if (!moved) withdraw(registered);
-    co_return moved;
+    MoveOutcome outcome;
+    outcome.moved = moved;
+    outcome.renamed = !renamed.error;
+    if (moved) {
+        outcome.registered = registered;
+    } else {
+        withdrawWatchFilters(registered);
+    }
+    co_return outcome;
+}
+
+}  // namespace
+
+QCoro::Task<bool> moveTo(LocalEntity source, LocalEntity target, MoveCallback callback) {
+    const MoveOutcome outcome = co_await moveAnnounced(std::move(source), std::move(target), std::move(callback));
+    co_return outcome.moved;
+}
+
+QCoro::Task<bool> moveFromIgnoredName(LocalEntity source, LocalEntity target) {
+    const bool ignoredSource = isEditorLockOrTempPath(source.path);
+    const MoveOutcome outcome = co_await moveAnnounced(std::move(source), std::move(target), {});
+    if (outcome.renamed && ignoredSource) withdrawWatchFilters(outcome.registered);
+    co_return outcome.moved;
 }
 
 QCoro::Task<bool> moveToByPath(QString source, QString target) {

@@ -89,4 +89,8 @@ std::vector<WatchFilterRegistration> registerMoveWatchFilters(bool replacesTarge
     return registered;
 }
 
+void withdrawWatchFilters(const std::vector<WatchFilterRegistration>& registered) {
+    for (const auto& [path, type] : registered) FileWatchEventFilter::instance().removeFilter(path, type);
+}
+
 }  // namespace iw::file_sync

@@ -17,8 +17,11 @@ QString taskText(const Task* task) {
     return task ? QStringLiteral("Task") : QStringLiteral("null");
 }
 
-QString QueueMessage::toString() const {
-    return QStringLiteral("{priority: %1, message: %2}").arg(priority, taskText(message.get()));
+QString QueueMessage::toString() const { return logLine({}).text(); }
+
+LogMessage QueueMessage::logLine(const QString& prefix) const {
+    return LogMessage::joined(prefix, QStringLiteral("{priority: "), priority, QStringLiteral(", message: "), taskText(message.get()),
+                              QStringLiteral("}"));
 }
 
 EventManager& EventManager::instance() {
@@ -34,7 +37,7 @@ void EventManager::ensureOpen() {
 
 void EventManager::addEvent(QueueMessage message) {
     ensureOpen();
-    ALog(QStringLiteral("EventManager: Added event ") + message.toString());
+    ALog(message.logLine(QStringLiteral("EventManager: Added event ")));
     stream_->controller.add(std::move(message));
 }
 

@@ -161,7 +161,7 @@ QCoro::Task<> SingleSyncTask::createOrDownload(bool checkExisting) {
             co_return;
         }
         written = createFromPath(*targetPlace, true);
-        const bool placed = co_await moveTo(createFromPath(sibling, true), written);
+        const bool placed = co_await moveFromIgnoredName(createFromPath(sibling, true), written);
         if (!placed) throw SyncException(ErrorCode::UNKNOWN, target);
         updateCloudList(downloaded, db::FileEventType::create);
         listenerRef().onOperationComplete(operation);

@@ -25,13 +25,20 @@ namespace {
 
 QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
+// What a scan of one root found: the entities for the store and what each one's stat said.
+struct ScannedRoot {
+    std::vector<LocalEntity> entities;
+    std::vector<std::pair<QString, EntryInfo>> infos;  // absolute path, its stat
+};
+
 // Everything below the folder, links followed, each folder visited once by its identity so a
 // link loop ends. Blocking; runs on a worker.
-std::vector<LocalEntity> listFollowingLinks(const QString& folder) {
-    std::vector<LocalEntity> found;
+ScannedRoot listFollowingLinks(const QString& folder) {
+    ScannedRoot found;
     QSet<QPair<quint64, quint64>> seen;
     const EntryInfo top = fileSystemOps().stat(folder, LinkMode::follow);
     seen.insert({static_cast<quint64>(top.device), static_cast<quint64>(top.inode)});
+    found.infos.emplace_back(folder, top);
     std::vector<QString> pending{folder};
     while (!pending.empty()) {
         const QString current = pending.back();
@@ -40,28 +47,27 @@ std::vector<LocalEntity> listFollowingLinks(const QString& folder) {
             const QString path = join(current, entry.name);
             const EntryInfo info = fileSystemOps().stat(path, LinkMode::follow);
             if (info.type == EntryType::file) {
-                found.push_back(LocalEntity{path, LocalEntity::Kind::file});
+                found.entities.push_back(LocalEntity{path, LocalEntity::Kind::file});
+                found.infos.emplace_back(path, info);
             } else if (info.type == EntryType::directory) {
                 if (seen.contains({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)})) continue;
                 seen.insert({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)});
-                found.push_back(LocalEntity{path, LocalEntity::Kind::directory});
+                found.entities.push_back(LocalEntity{path, LocalEntity::Kind::directory});
+                found.infos.emplace_back(path, info);
                 pending.push_back(path);
             }
         }
     }
-    std::sort(found.begin(), found.end(), [](const LocalEntity& a, const LocalEntity& b) { return a.path < b.path; });
+    std::sort(found.entities.begin(), found.entities.end(), [](const LocalEntity& a, const LocalEntity& b) { return a.path < b.path; });
+    found.entities.insert(found.entities.begin(), LocalEntity{folder, LocalEntity::Kind::directory});
     return found;
 }
 
 // The root folder itself followed by everything listed below it.
-QCoro::Task<std::vector<LocalEntity>> scanRoot(QString folder) {
-    QFuture<std::vector<LocalEntity>> listing = QtConcurrent::run([folder] { return listFollowingLinks(folder); });
-    std::vector<LocalEntity> below = co_await listing;
-    std::vector<LocalEntity> entries;
-    entries.reserve(below.size() + 1);
-    entries.push_back(LocalEntity{folder, LocalEntity::Kind::directory});
-    for (LocalEntity& entry : below) entries.push_back(std::move(entry));
-    co_return entries;
+QCoro::Task<ScannedRoot> scanRoot(QString folder) {
+    QFuture<ScannedRoot> listing = QtConcurrent::run([folder] { return listFollowingLinks(folder); });
+    ScannedRoot scanned = co_await listing;
+    co_return scanned;
 }
 
 // Some entry below a root folder that the ignore rules keep.
@@ -112,8 +118,17 @@ void FullSyncTask::checkSyncFolder(const char* phase) const {
     }
 }
 
+void FullSyncTask::noteScanned(const std::vector<std::pair<QString, EntryInfo>>& infos) {
+    for (const auto& [path, info] : infos) {
+        if (const std::optional<QString> below = recordPathBelow(root_, path); below && !below->isEmpty()) {
+            scanned_.insert(normalizePath(*below), info);
+        }
+    }
+}
+
 QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb()"));
+    scanned_.clear();
     root_ = rootPathIfSet().value_or(QString());
     auto& registry = DependencyRegistry::instance();
     if (registry.isRegistered<SyncDirectoryService>()) {
@@ -150,27 +165,38 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     }
     startIds_ = folderIds();
 
-    for (const QString& name : localRoots()) {
-        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() ") + name);
-        abortIfCancelled();
-        const QString folder = join(root_, name);
-        if (fileSystemOps().stat(folder, LinkMode::follow).type != EntryType::directory) {
-            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() skip missing dir: ") + name, ALogMode::warning);
-            continue;
+    // Every root is scanned first, then all go to the store together, so the stored records are
+    // repaired and read once for all of them. The store may ask for one more scan.
+    std::optional<SyncRecords> stored;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<FileDBStore::RootScan> scans;
+        for (const QString& name : localRoots()) {
+            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() ") + name);
+            abortIfCancelled();
+            const QString folder = join(root_, name);
+            if (fileSystemOps().stat(folder, LinkMode::follow).type != EntryType::directory) {
+                ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() skip missing dir: ") + name, ALogMode::warning);
+                continue;
+            }
+            ScannedRoot scanned = co_await scanRoot(folder);
+            noteScanned(scanned.infos);
+            scans.push_back(FileDBStore::RootScan{std::move(scanned.entities), name});
         }
-        std::vector<LocalEntity> entries = co_await scanRoot(folder);
-        const bool again = co_await store()->initData(std::move(entries), name);
-        if (again) {
-            std::vector<LocalEntity> second = co_await scanRoot(folder);
-            co_await store()->initData(std::move(second), name);
-        }
+        FileDBStore::InitResult result = co_await store()->initData(std::move(scans));
+        stored = std::move(result.records);
+        if (!result.again) break;
     }
     db::setIsNewDatabase(false);
 
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() isMobile"));
-    const SyncRecords first = co_await store()->getAll();
-    for (const SyncRecord& record : first) {
-        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() value ") + record.path.value_or(QStringLiteral("null")) + QStringLiteral(" "));
+    // Both passes work on one read (the store's, when it wrote nothing): the first only deletes
+    // records, which the second passes by. A record is logged when a pass acts on it; a line per
+    // record would cost more than the scan.
+    SyncRecords records;
+    if (stored) records = std::move(*stored);
+    else records = co_await store()->getAll();
+    QSet<std::int64_t> removed;
+    for (const SyncRecord& record : records) {
         bool remove = false;
         if (!record.path) {
             if (record.deletePath.value_or(QString()).isEmpty()) {
@@ -187,22 +213,22 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
             remove = true;
         }
         if (remove) {
+            ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() value ") + record.path.value_or(QStringLiteral("null")) + QStringLiteral(" "));
             ALog(QStringLiteral("delete:%1").arg(record.id));
             co_await store()->deleteById(record.id);
+            removed.insert(record.id);
         }
     }
+    if (!removed.isEmpty()) std::erase_if(records, [&removed](const SyncRecord& r) { return removed.contains(r.id); });
 
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() !isMobile"));
     // The second pass turns vanished items into local deletions: the folder must be the one
     // the scan read.
     checkSyncFolder("the second pass");
-    const SyncRecords second = co_await store()->getAll();
+    removed.clear();
     SyncRecords vanished;
-    for (const SyncRecord& record : second) {
+    for (const SyncRecord& record : records) {
         const QString path = record.path.value_or(QString());
-        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() value ") + path + QStringLiteral(" ") +
-             (path.isEmpty() ? QStringLiteral("null") : absolutePath(path)) + QStringLiteral(" ") +
-             (record.isFile ? QStringLiteral("true") : QStringLiteral("false")));
         const bool lockPath = !path.isEmpty() && isEditorLockOrTempPath(path);
         const bool lockDelete = !record.deletePath.value_or(QString()).isEmpty() && isEditorLockOrTempPath(*record.deletePath);
         if (lockPath || lockDelete) {
@@ -210,30 +236,43 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
                  record.deletePath.value_or(QString()));
             ALog(QStringLiteral("delete:%1").arg(record.id));
             co_await store()->deleteById(record.id);
+            removed.insert(record.id);
             continue;
         }
         if (path.isEmpty() || isRootSelectedDir(path)) continue;
         EntryInfo info;
-        try {
-            info = fileSystemOps().stat(absolutePath(path), LinkMode::follow);
-        } catch (const FileSystemError&) {
-            throw SyncException(ErrorCode::UNKNOWN, path,
-                                record.isFile ? QStringLiteral("Cannot check existence of file") : QStringLiteral("Exists failed"));
+        if (const auto seen = scanned_.constFind(path); seen != scanned_.cend()) {
+            info = *seen;
+        } else {
+            try {
+                info = fileSystemOps().stat(absolutePath(path), LinkMode::follow);
+            } catch (const FileSystemError&) {
+                throw SyncException(ErrorCode::UNKNOWN, path,
+                                    record.isFile ? QStringLiteral("Cannot check existence of file") : QStringLiteral("Exists failed"));
+            }
         }
         const bool exists = record.isFile ? info.type == EntryType::file : info.type == EntryType::directory;
         if (exists) continue;
         vanished.push_back(record);
     }
+    std::erase_if(records, [&removed](const SyncRecord& r) { return removed.contains(r.id); });
     // A synced file moved while the program was closed is found again by name and content, so
     // it moves in the cloud instead of being deleted there and uploaded anew.
-    const SyncRecords unpaired = co_await adoptMovesWhileClosed(vanished, second);
+    const bool changed = !vanished.empty();
+    SyncRecords unpaired;
+    if (changed) unpaired = co_await adoptMovesWhileClosed(std::move(vanished), records);
     for (const SyncRecord& record : unpaired) {
+        ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() value ") + *record.path + QStringLiteral(" ") + absolutePath(*record.path) +
+             QStringLiteral(" ") + (record.isFile ? QStringLiteral("true") : QStringLiteral("false")));
         SyncRecord gone = record;
         gone.deletePath = record.path;
         gone.path.reset();
         co_await store()->update(gone);
     }
-    const std::int64_t purged = co_await store()->purgeFilteredRecords();
+    // Records read before the second pass changed some are read again; a run without changes
+    // keeps its one read.
+    if (changed) records = co_await store()->getAll();
+    const std::int64_t purged = co_await store()->purgeFilteredRecords(std::move(records));
     if (purged > 0) ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purged %1 filtered db records").arg(purged));
 }
 

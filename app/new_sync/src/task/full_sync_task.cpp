@@ -313,7 +313,8 @@ QCoro::Task<> FullSyncTask::handlePair(const CloudResult& entry, const std::opti
         co_return;
     }
     ++work.handledPairs;
-    const std::optional<FileOperation> operation = compareOperation(entry, record);
+    const LocalItemState local = record ? localStateOf(*record) : LocalItemState{};
+    const std::optional<FileOperation> operation = compareOperation(entry, record, std::nullopt, local);
     if (!operation) {
         work.fromCloud.push_back(entry);
     } else if (operation->operationType() == OperationType::delete_) {
@@ -333,8 +334,18 @@ void FullSyncTask::classifyRecords(const SyncRecords& records, Work& work) {
         if (!containerInSelectedDir(record.path)) continue;
         ++work.recordCount;
         if (isRootSelectedDir(record.path)) continue;
-        if (compareOperation(std::nullopt, record, OperationType::delete_)) work.localDeletes.push_back(record);
+        if (compareOperation(std::nullopt, record, OperationType::delete_, localStateOf(record))) work.localDeletes.push_back(record);
     }
+}
+
+LocalItemState FullSyncTask::localStateOf(const SyncRecord& record) const {
+    const auto seen = record.path ? scanned_.constFind(*record.path) : scanned_.cend();
+    if (seen == scanned_.cend()) return readLocalState(record);
+    const bool exists = record.isFile ? seen->type == EntryType::file : seen->type == EntryType::directory;
+    if (!exists) return {};
+    if (!record.isFile) return {.exists = true, .size = 0, .modified = std::nullopt};
+    const qint64 ms = static_cast<qint64>(seen->modified.tv_sec) * 1000 + seen->modified.tv_nsec / 1000000;
+    return {.exists = true, .size = seen->size, .modified = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
 }
 
 QCoro::Task<> FullSyncTask::runCloudTask(QString serverId) {

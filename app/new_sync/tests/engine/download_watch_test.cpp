@@ -11,10 +11,19 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <filesystem>
+#include <functional>
+
 namespace iw::file_sync::test {
 namespace {
 
 using iw::test::runTask;
+
+void writeAsUser(SyncWorld& world, const QString& path, const QByteArray& bytes) {
+    QFile file(world.local().diskPath(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 class DownloadWatchTest : public EngineTest {
 protected:
@@ -63,6 +72,42 @@ TEST_F(DownloadWatchTest, ACloudDownloadHandsNothingToTheIntakeAndAUserWriteDoes
     settle();
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed.front(), WatchEvent::create(QStringLiteral("Note\\c.note"), false));
+}
+
+// The download takes its announcements back once its rename is done: the user's own create or
+// move of the same path, well within the minute they would have lasted, reaches the intake.
+TEST_F(DownloadWatchTest, AUsersChangeOfAPathJustDownloadedIsHandedOver) {
+    struct Row {
+        const char* scenario;
+        const char* path;                         // what the cloud brings down
+        std::function<void(SyncWorld&)> prepare;  // the user's steps before the change
+        std::function<void(SyncWorld&)> change;   // the change the intake must get
+        WatchEvent expected;
+    };
+    const Row rows[] = {
+        {"moves a file of their own onto it", "Note\\b.note",
+         [](SyncWorld& w) { writeAsUser(w, "Note\\own.note", "own"); },
+         [](SyncWorld& w) {
+             std::filesystem::rename(w.local().diskPath("Note\\own.note").toStdString(), w.local().diskPath("Note\\b.note").toStdString());
+         },
+         WatchEvent::move(QStringLiteral("Note\\own.note"), QStringLiteral("Note\\b.note"), false)},
+        {"deletes it and writes it anew", "Note\\d.note",
+         [](SyncWorld& w) { ASSERT_TRUE(QFile::remove(w.local().diskPath("Note\\d.note"))); },
+         [](SyncWorld& w) { writeAsUser(w, "Note\\d.note", "mine"); },
+         WatchEvent::create(QStringLiteral("Note\\d.note"), false)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scenario);
+        world->runCloud(world->cloud().write(row.path, "cloud"));
+        settle();
+        row.prepare(*world);
+        settle();
+        handed.clear();
+        row.change(*world);
+        settle();
+        EXPECT_EQ(handed, std::vector<WatchEvent>{row.expected});
+    }
+    EXPECT_EQ(FileWatchEventFilter::instance().size(), 0u);
 }
 
 }  // namespace

@@ -65,9 +65,16 @@ TEST_F(SingleFileTest, Scenarios) {
         {"cloud new file comes down through the sibling temporary name",
          [](SyncWorld& w) {
              FileWatchEventFilter::instance().clear();
+             testing::internal::CaptureStdout();
              w.runCloud(w.cloud().write("Note\\b.note", "bbb"));
-             // The engine announced the move onto the target; the ignored sibling name needs none.
-             EXPECT_TRUE(FileWatchEventFilter::instance().consumeFilter("Note\\b.note", FileWatchEventType::move));
+             const std::string filter = testing::internal::GetCapturedStdout();
+             // The engine announced the move onto the target (the ignored sibling name needs none)
+             // and took it back after the rename, which the watcher passes over.
+             const auto announced = filter.find("FileWatchEventFilter add: FileWatchEventType.move Note\\b.note");
+             ASSERT_NE(announced, std::string::npos) << filter;
+             EXPECT_NE(filter.find("FileWatchEventFilter remove: FileWatchEventType.move Note\\b.note", announced), std::string::npos)
+                 << filter;
+             EXPECT_EQ(FileWatchEventFilter::instance().size(), 0u);
              EXPECT_FALSE(w.local().exists("Note\\.tmp_b.note"));
          },
          {{"Note\\b.note", "bbb"}},

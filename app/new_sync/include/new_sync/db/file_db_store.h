@@ -63,8 +63,21 @@ public:
     // the sync fields come back from the newest usable backup), and revives deleted records of
     // scanned paths. entries: the root folder and everything below it. Answers false.
     QCoro::Task<bool> initData(std::vector<LocalEntity> entries, QString rootName) const;
+    // initData of several roots in one go, the stored records repaired and read once for all.
+    // When it wrote nothing, the result holds the records as stored after it, read once.
+    struct RootScan {
+        std::vector<LocalEntity> entries;
+        QString rootName;
+    };
+    struct InitResult {
+        bool again = false;
+        std::optional<SyncRecords> records;
+    };
+    QCoro::Task<InitResult> initData(std::vector<RootScan> roots) const;
     // Deletes the records whose path or delete path is a lock or temporary name; the count.
     QCoro::Task<std::int64_t> purgeFilteredRecords() const;
+    // The same over records the caller holds as they are stored now, without reading them.
+    QCoro::Task<std::int64_t> purgeFilteredRecords(SyncRecords records) const;
 
 private:
     FileSyncInfoDao dao_;

@@ -40,6 +40,11 @@ QCoro::Task<bool> copy(LocalEntity source, LocalEntity target);
 // reason other than the file being in use. A file in use goes to the callback and gives false.
 // False withdraws the announcements. Errors before the rename propagate.
 QCoro::Task<bool> moveTo(LocalEntity source, LocalEntity target, MoveCallback callback = {});
+// moveTo out of a name the folder watcher passes over (a temporary ".tmp_" sibling): the watcher
+// drops such a rename whole, so nothing would use up the move's registrations, and left standing
+// they would swallow the user's own create or move of the target for a minute. They are taken
+// back once the rename is done. A source of any other name moves as with moveTo.
+QCoro::Task<bool> moveFromIgnoredName(LocalEntity source, LocalEntity target);
 // moveTo between the entities found at the two paths now (createFromPath).
 QCoro::Task<bool> moveToByPath(QString source, QString target);
 // Copies a file or folder to the target path, then deletes the source (to the trash; a source

@@ -62,5 +62,7 @@ using WatchFilterRegistration = std::pair<QString, FileWatchEventType>;
 // delete. Returns the pairs that took, for removeFilter when the move fails. replacesTarget is
 // true when the target exists and differs from the source by more than letter case.
 std::vector<WatchFilterRegistration> registerMoveWatchFilters(bool replacesTarget, const QString& source, const QString& target);
+// Takes back registrations an operation made, one each, in the order given.
+void withdrawWatchFilters(const std::vector<WatchFilterRegistration>& registered);
 
 }  // namespace iw::file_sync

@@ -11,6 +11,8 @@
 // A task whose status is canceled when its run ends is counted and reported with nothing more;
 // its error is logged and causes no restart. A failure of any other task restarts the consumer.
 // T is SyncRunnable or a subclass. UI thread only; the consumer outlives its tasks' runs.
+// The lines logged for every task hand their pieces to the log (LogMessage::joined): the log
+// writer's thread joins them, so a task costs the queue no text of its own.
 
 #include "new_sync/msg/event_manager.h"
 #include "new_sync/utils/sync_errors.h"
@@ -77,7 +79,7 @@ public:
 
 private:
     QCoro::Task<> _handleIncomingMessage(QueueMessage message) {
-        ALog(QStringLiteral("Consumer _handleIncomingMessage() message - ") + message.toString(), ALogMode::warning);
+        ALog(message.logLine(QStringLiteral("Consumer _handleIncomingMessage() message - ")), ALogMode::warning);
         if (isStopped_) co_return;
         try {
             std::shared_ptr<T> task = std::dynamic_pointer_cast<T>(message.message);
@@ -85,24 +87,29 @@ private:
             if (message.priority == QLatin1String("high")) {
                 highQueue_.push_back(task);
                 ++highTotal_;
-                ALog(QStringLiteral("Consumer _handleIncomingMessage() _highPriorityTotal - %1 before  _processNext").arg(highTotal_),
+                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _highPriorityTotal - "), highTotal_,
+                                        QStringLiteral(" before  _processNext")),
                      ALogMode::warning);
                 co_await _processNext();
             } else if (message.priority == QLatin1String("normal")) {
                 normalQueue_.push_back(task);
                 ++normalTotal_;
-                ALog(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - %1 before  _processNext").arg(normalTotal_),
+                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
+                                        QStringLiteral(" before  _processNext")),
                      ALogMode::warning);
                 co_await _processNext();
-                ALog(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - %1 after _processNext").arg(normalTotal_),
+                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
+                                        QStringLiteral(" after _processNext")),
                      ALogMode::warning);
             } else if (message.priority == QLatin1String("concurrent")) {
                 concurrentQueue_.push_back(task);
                 ++concurrentTotal_;
-                ALog(QStringLiteral("Consumer _handleIncomingMessage() _concurrentTotal - %1 before  _processNext").arg(concurrentTotal_),
+                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _concurrentTotal - "), concurrentTotal_,
+                                        QStringLiteral(" before  _processNext")),
                      ALogMode::warning);
                 co_await _processConcurrentTasks();
-                ALog(QStringLiteral("Consumer _handleIncomingMessage() _concurrentTotal - %1 after  _processNext").arg(concurrentTotal_),
+                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _concurrentTotal - "), concurrentTotal_,
+                                        QStringLiteral(" after  _processNext")),
                      ALogMode::warning);
             } else {
                 ALog(QStringLiteral("Consumer: Unknown priority - ") + message.priority, ALogMode::warning);
@@ -173,7 +180,7 @@ private:
     }
 
     QCoro::Task<> _handleMessage(std::shared_ptr<T> task, bool high, std::uint64_t generation) {
-        ALog(QStringLiteral("Consumer _handleMessage() message - ") + task->typeName(), ALogMode::warning);
+        ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() message - "), task->typeName()), ALogMode::warning);
         const bool manual = task->isFullSync();
         const SyncRunnableStatus running = manual ? SyncRunnableStatus::manual_running : SyncRunnableStatus::auto_running;
         task->setStatus(running);
@@ -190,9 +197,10 @@ private:
             if (failure) ALog(QStringLiteral("Consumer _handleMessage() cancelled task ended with - ") + errorText(failure), ALogMode::warning);
         } else if (!failure) {
             if (current && high) {
-                ALog(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted %1 ").arg(highCompleted_), ALogMode::error);
+                ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted "), highCompleted_, QStringLiteral(" ")),
+                     ALogMode::error);
             } else if (current) {
-                ALog(QStringLiteral("Consumer _handleMessage() _normalCompleted %1").arg(normalCompleted_), ALogMode::warning);
+                ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() _normalCompleted "), normalCompleted_), ALogMode::warning);
             }
             const SyncRunnableStatus success = manual ? SyncRunnableStatus::manual_success : SyncRunnableStatus::auto_success;
             task->setStatus(success);
@@ -210,9 +218,8 @@ private:
             task->report(failed, failure);
             std::rethrow_exception(failure);
         }
-        ALog(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted - %1  _normalCompleted - %2 ")
-                 .arg(highCompleted_)
-                 .arg(normalCompleted_),
+        ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted - "), highCompleted_,
+                                QStringLiteral("  _normalCompleted - "), normalCompleted_, QStringLiteral(" ")),
              ALogMode::warning);
     }
 
@@ -262,7 +269,7 @@ private:
             task->report(failed, failure);
             std::rethrow_exception(failure);
         }
-        ALog(QStringLiteral("Consumer: Finished concurrently processing message %1 ").arg(task->typeName()));
+        ALog(LogMessage::joined(QStringLiteral("Consumer: Finished concurrently processing message "), task->typeName(), QStringLiteral(" ")));
         const SyncRunnableStatus success = manual ? SyncRunnableStatus::manual_success : SyncRunnableStatus::auto_success;
         task->setStatus(success);
         task->report(success);

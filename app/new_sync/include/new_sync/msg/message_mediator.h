@@ -35,10 +35,8 @@ public:
         producer_.produceHighPriorityMessage(std::move(task));
     }
     void addNormalSyncTask(std::shared_ptr<T> task) {
-        ALog(QStringLiteral("MessageMediator: Producing normal message pending/completed/total %1 %2 %3")
-                 .arg(pending())
-                 .arg(consumer_.completed())
-                 .arg(consumer_.total()));
+        ALog(LogMessage::joined(QStringLiteral("MessageMediator: Producing normal message pending/completed/total "), pending(),
+                                QStringLiteral(" "), consumer_.completed(), QStringLiteral(" "), consumer_.total()));
         producer_.produceMessage(std::move(task));
     }
 

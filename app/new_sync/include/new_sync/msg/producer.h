@@ -13,11 +13,11 @@ public:
     explicit Producer(EventManager& events) : events_(events) {}
 
     void produceHighPriorityMessage(std::shared_ptr<T> task) {
-        ALog(QStringLiteral("Producer: Producing high priority message ") + taskText(task.get()));
+        ALog(LogMessage::joined(QStringLiteral("Producer: Producing high priority message "), taskText(task.get())));
         events_.addEvent({QStringLiteral("high"), std::move(task)});
     }
     void produceMessage(std::shared_ptr<T> task) {
-        ALog(QStringLiteral("Producer: Producing message ") + taskText(task.get()));
+        ALog(LogMessage::joined(QStringLiteral("Producer: Producing message "), taskText(task.get())));
         events_.addEvent({QStringLiteral("normal"), std::move(task)});
     }
 

@@ -4,6 +4,8 @@
 
 #include "new_sync/task/sync_runnable.h"
 
+#include "lib_base/alog.h"
+
 #include <memory>
 
 namespace iw::file_sync {
@@ -14,6 +16,8 @@ struct QueueMessage {
 
     // "{priority: high, message: FromLocalTask}"
     QString toString() const;
+    // The same after the prefix, as the pieces of a log line (joined by the log writer).
+    LogMessage logLine(const QString& prefix) const;
 };
 
 // The log form of a task: its kind's name.

@@ -13,6 +13,7 @@
 // absolute path as message) before any record or cloud change. A cancelled run reports
 // manual_canceled and ends "N" at the cloud. UI thread only; hold a shared_ptr while it runs.
 
+#include "new_sync/file_compare/file_status_parser.h"
 #include "new_sync/task/from_tasks.h"
 
 #include "lib_base/sync_directory/file_system_ops.h"
@@ -65,9 +66,13 @@ private:
     // Pairs each vanished synced file with the one new file of its name and content (moved
     // while the program was closed): the new record takes its sync state. Answers the rest.
     QCoro::Task<SyncRecords> adoptMovesWhileClosed(SyncRecords vanished, SyncRecords scanned);
+    // Keeps what the scan's stat found of each path (absolute) for the rest of the run.
+    void noteScanned(const std::vector<std::pair<QString, EntryInfo>>& infos);
     QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, SyncRecords& records, Work& work);
     QCoro::Task<> handlePair(const CloudResult& entry, const std::optional<SyncRecord>& record, Work& work);
     void classifyRecords(const SyncRecords& records, Work& work);
+    // The record's item as the scan found it; read from disk when the scan did not see it.
+    LocalItemState localStateOf(const SyncRecord& record) const;
     QCoro::Task<> runMoves(QList<FileOperation> moves, bool local, Work& work);
     QCoro::Task<> recoverCloudMoves(const QList<FileOperation>& moves);
     QCoro::Task<> recoverLocalMoves(const QList<FileOperation>& moves, Work& work);
@@ -94,6 +99,8 @@ private:
     std::optional<QString> token_;
     QString root_;
     std::vector<FolderId> startIds_;
+    // Record path -> what the scan's stat of it found, so nothing is stat'ed twice in a run.
+    QHash<QString, EntryInfo> scanned_;
 };
 
 }  // namespace iw::file_sync
