@@ -8,6 +8,9 @@
 #include "lib_base/sync_directory/sync_directory_globals.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 
 namespace iw::file_sync::test {
 namespace {
@@ -75,6 +78,39 @@ TEST_F(ChangeIntakeTest, AMoveKeepsTheServerId) {
     EXPECT_EQ(moved->serverId, QStringLiteral("s1"));
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0].path, QStringLiteral("Note\\b.note"));
+}
+
+// A move whose target holds other bytes than the source's synced version (a delete and a create
+// the watcher paired) is the source's delete and a new file, so the old cloud file is deleted
+// rather than written over; the same bytes stay a move.
+TEST_F(ChangeIntakeTest, AMoveToOtherContentIsADeleteAndACreate) {
+    QDir().mkpath(root + QStringLiteral("/Note"));
+    const auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(root + QStringLiteral("/Note/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QString oldMd5 = QString::fromLatin1(QCryptographicHash::hash("old bytes", QCryptographicHash::Md5).toHex());
+    insert({.path = QStringLiteral("Note\\gone.pdf"), .serverId = QStringLiteral("s1"), .lastMd5 = oldMd5});
+    insert({.path = QStringLiteral("Note\\kept.pdf"), .serverId = QStringLiteral("s2"), .lastMd5 = oldMd5});
+    writeFile(QStringLiteral("new.png"), "unrelated new bytes");
+    writeFile(QStringLiteral("renamed.pdf"), "old bytes");
+    handle(WatchEvent::move(QStringLiteral("Note\\gone.pdf"), QStringLiteral("Note\\new.png"), false));
+    handle(WatchEvent::move(QStringLiteral("Note\\kept.pdf"), QStringLiteral("Note\\renamed.pdf"), false));
+
+    const std::optional<SyncRecord> created = byPath(QStringLiteral("Note\\new.png"));
+    ASSERT_TRUE(created);
+    EXPECT_FALSE(created->serverId);
+    EXPECT_EQ(created->eventType, FileEventType::create);
+    const std::optional<SyncRecord> renamed = byPath(QStringLiteral("Note\\renamed.pdf"));
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->serverId, QStringLiteral("s2"));
+    ASSERT_EQ(published.size(), 3u);
+    EXPECT_EQ(published[0].serverId, QStringLiteral("s1"));
+    EXPECT_EQ(published[0].eventType, FileEventType::delete_);
+    EXPECT_EQ(published[0].deletePath, QStringLiteral("Note\\gone.pdf"));
+    EXPECT_EQ(published[1].path, QStringLiteral("Note\\new.png"));
+    EXPECT_EQ(published[2].path, QStringLiteral("Note\\renamed.pdf"));
 }
 
 TEST_F(ChangeIntakeTest, DeletingAFolderMarksItAndItsChildren) {

@@ -2,6 +2,8 @@
 
 #include "new_sync/db/time_util.h"
 #include "new_sync/utils/ignore_rules.h"
+#include "new_sync/utils/local_entity.h"
+#include "new_sync/utils/sync_paths.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/sync_directory/sync_directory_globals.h"
@@ -19,6 +21,24 @@ SyncRecord deletedCopy(SyncRecord record, const QString& formerPath) {
     record.lastModified = time_util::utcTime();
     record.eventType = db::FileEventType::delete_;
     return record;
+}
+
+// Whether a file moved from a synced record now holds other bytes than the record's synced
+// version. The watcher pairs a delete and a create in one folder (or the only ones) as a rename,
+// and a renamed file may be written before its move is handled; moving the record then would
+// let the next sync write the new bytes over the cloud file of the old ones, which would go
+// without a trace instead of to the recycle bin.
+QCoro::Task<bool> movedContentDiffers(QString from, QString to) {
+    const std::optional<SyncRecord> source = co_await FileDBStore::current().get(from);
+    if (!source || !source->isFile || source->lastMd5.value_or(QString()).isEmpty()) co_return false;
+    QString movedMd5;
+    try {
+        QCoro::Task<QString> hashing = getMD5ByStream(createFromPath(absolutePath(to), true));
+        movedMd5 = co_await std::move(hashing);
+    } catch (const std::exception&) {
+        co_return false;  // unreadable now: the sync's own checks see it
+    }
+    co_return !movedMd5.isEmpty() && movedMd5 != *source->lastMd5;
 }
 
 }  // namespace
@@ -79,6 +99,17 @@ QCoro::Task<> FileChangeManager::handle(WatchEvent event) {
     if (isEditorLockOrTempPath(event.path)) co_return;
     if (event.kind == WatchEvent::Kind::move && isEditorLockOrTempPath(event.destination)) co_return;
     ALog(QStringLiteral("file change ") + event.toString());
+    if (event.kind == WatchEvent::Kind::move && !event.isDirectory) {
+        QCoro::Task<bool> checking = movedContentDiffers(event.path, event.destination);
+        if (co_await std::move(checking)) {
+            ALog(QStringLiteral("file change: other content at the target, a delete and a create"));
+            QCoro::Task<> deleted = handle(WatchEvent::remove(event.path));
+            co_await std::move(deleted);
+            QCoro::Task<> created = handle(WatchEvent::create(event.destination, false));
+            co_await std::move(created);
+            co_return;
+        }
+    }
 
     const std::unique_ptr<IFileChangedListener> listener = changedListener();
     std::optional<SyncRecord> record;
