@@ -8,16 +8,9 @@
 // in for every object store address the cloud names. After the run the records are written to
 // "records.json" in the data folder. Exits 0 when the full sync succeeded, 1 when it did not.
 
-#include "assistant/model/net/interceptor.h"
+#include "runner_support.h"
+
 #include "lib_base/app_meta.h"
-#include "lib_base/auth_service.h"
-#include "lib_base/database/app_database.h"
-#include "lib_base/dependency_registry.h"
-#include "lib_base/http_manager.h"
-#include "lib_base/link_device_storage.h"
-#include "lib_base/local_paths.h"
-#include "lib_base/server_addresses.h"
-#include "lib_base/settings_service.h"
 #include "new_sync/db/file_db_store.h"
 #include "new_sync/db/file_sync_info_dao.h"
 #include "new_sync/msg/message_mediator.h"
@@ -55,34 +48,10 @@ public:
     void onOperationComplete(const FileOperation&) override {}
 };
 
-// The records as JSON, through a sibling file moved over the last run's.
-bool writeRecords(const QString& folder, const SyncRecords& records) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const SyncRecord& record : records) rows.push_back(record.toJson());
-    const QString target = folder + QStringLiteral("/records.json");
-    QFile sibling(target + QStringLiteral(".new"));
-    if (!sibling.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const std::string text = rows.dump(1);
-    if (sibling.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) return false;
-    sibling.close();
-    return std::rename(QFile::encodeName(sibling.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
-}
-
 QCoro::Task<> run(QString folder) {
     int code = 1;
     try {
-        const QString state = folder + QStringLiteral("/state");
-        std::shared_ptr<AuthService> auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(state));
-        co_await auth->init();
-        std::shared_ptr<LinkDeviceStorage> links = DependencyRegistry::instance().put(std::make_shared<LinkDeviceStorage>(state));
-        co_await links->init();
-        std::shared_ptr<SettingsService> settings = DependencyRegistry::instance().put(std::make_shared<SettingsService>(state));
-        co_await settings->init();
-        HttpManager::_getInstance().client().addInterceptor(assistant::getInterceptor([](const QString&) {}));
-        HttpManager::_getInstance().setBaseUrl(F::baseUrl());
-        std::shared_ptr<db::AppDatabase> database =
-            DependencyRegistry::instance().put(std::make_shared<db::AppDatabase>(util::getUserId(), db::configuredDatabaseSettings()));
-        co_await database->ready();
+        const std::shared_ptr<db::AppDatabase> database = co_await runner::openStores(folder);
 
         auto listener = std::make_shared<QuietListener>();
         bool succeeded = false;
@@ -102,7 +71,7 @@ QCoro::Task<> run(QString folder) {
         queue.addHighPrioritySyncTask(task);
         while (!(reported && task->hasEnded() && queue.pending() == 0)) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
         const SyncRecords records = co_await FileSyncInfoDao::current().loadAll();
-        code = succeeded && writeRecords(folder, records) ? 0 : 1;
+        code = succeeded && runner::writeRecords(folder, records) ? 0 : 1;
         co_await database->close();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sync_soak_runner: %s\n", error.what());
