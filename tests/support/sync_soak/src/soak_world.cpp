@@ -273,6 +273,7 @@ RunOutcome SoakWorld::run(const RunFault& fault) {
     };
     waitUntil([&] {
         keepOutput();
+        if (duringRun_ && child.state() != QProcess::NotRunning) duringRun_();
         return child.state() == QProcess::NotRunning || held();
     }, runBound);
     if (held()) {

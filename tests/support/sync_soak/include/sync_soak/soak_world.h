@@ -25,6 +25,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,8 @@ public:
     std::vector<RecordRow> records() const;
 
     RunOutcome run(const RunFault& fault);
+    // Called again and again while a run's child runs (none: nothing), on this process's loop.
+    void setDuringRun(std::function<void()> step) { duringRun_ = std::move(step); }
 
 private:
     QByteArray cloudBytes(const fake_cloud::CloudModel& model, const fake_cloud::DriveEntry& entry) const;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<FakeObjectStore> ossStore_;
     std::unique_ptr<NodeS3Peer> s3Peer_;
     std::unique_ptr<S3Relay> relay_;
+    std::function<void()> duringRun_;
 };
 
 }  // namespace iw::test::soak
