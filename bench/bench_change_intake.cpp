@@ -10,12 +10,13 @@
 #include "lib_base/database/table_writes.h"
 #include "lib_base/dependency_registry.h"
 
+#include "test_support/run_task.h"
+
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,30 +28,19 @@
 namespace {
 
 using namespace iw;
+using iw::test::runTask;
 
 constexpr int kFolders = 100;
 constexpr int kFilesPerFolder = 100;
 constexpr int kEvents = kFolders * kFilesPerFolder;
 constexpr double kTargetRatio = 3.0;
 
-void runVoid(QCoro::Task<> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto settle = [&](QCoro::Task<> t) -> QCoro::Task<> {
-        co_await std::move(t);
-        done = true;
-        loop.quit();
-    };
-    QCoro::Task<> running = settle(std::move(task));
-    if (!done) loop.exec();
-}
-
 QString pathOf(int i) { return QStringLiteral("Note\\folder_%1\\file_%2.pdf").arg(i / kFilesPerFolder).arg(i); }
 
 std::shared_ptr<db::AppDatabase> openEmpty() {
     QFile::remove(db::encryptedDatabasePath(QStringLiteral("default")));
     auto database = std::make_shared<db::AppDatabase>(QStringLiteral("default"), db::DatabaseSettings{QStringLiteral("bench-passphrase"), {}});
-    runVoid(database->ready());
+    runTask(database->ready());
     DependencyRegistry::instance().put(database);
     return database;
 }
@@ -60,8 +50,8 @@ void closeAndCheck(const std::shared_ptr<db::AppDatabase>& database) {
         const db::SqlResult rows = co_await executor.select(QStringLiteral("SELECT COUNT(*) FROM file_sync_info"));
         if (std::get<std::int64_t>(rows.rows.at(0).values.at(0)) != kEvents) qFatal("the records are not all there");
     };
-    runVoid(count(database->executor()));
-    runVoid(database->close());
+    runTask(count(database->executor()));
+    runTask(database->close());
     DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
 }
 
@@ -92,7 +82,7 @@ void BM_SelectAndInsertBaseline(benchmark::State& state) {
         state.PauseTiming();
         const auto database = openEmpty();
         state.ResumeTiming();
-        runVoid(selectAndInsert(database->executor()));
+        runTask(selectAndInsert(database->executor()));
         state.PauseTiming();
         closeAndCheck(database);
         state.ResumeTiming();
@@ -106,7 +96,7 @@ void BM_ChangeIntake(benchmark::State& state) {
         state.PauseTiming();
         const auto database = openEmpty();
         state.ResumeTiming();
-        runVoid(intakeAll());
+        runTask(intakeAll());
         state.PauseTiming();
         closeAndCheck(database);
         state.ResumeTiming();

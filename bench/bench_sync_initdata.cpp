@@ -15,6 +15,8 @@
 #include "lib_base/settings_service.h"
 #include "sync_tree/sync_tree.h"
 
+#include "test_support/run_task.h"
+
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +34,7 @@
 namespace {
 
 using namespace iw;
+using iw::test::runTask;
 
 constexpr int kFiles = 10000;
 constexpr int kFolders = 500;
@@ -48,18 +51,6 @@ T run(QCoro::Task<T> task) {
     QCoro::Task<> running = settle(std::move(task));
     if (!result) loop.exec();
     return *result;
-}
-
-void runVoid(QCoro::Task<> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto settle = [&](QCoro::Task<> t) -> QCoro::Task<> {
-        co_await std::move(t);
-        done = true;
-        loop.quit();
-    };
-    QCoro::Task<> running = settle(std::move(task));
-    if (!done) loop.exec();
 }
 
 // The sync folder, the stores and the backup, made once for the whole run.
@@ -92,9 +83,9 @@ struct World {
         if (!backup.open(QIODevice::WriteOnly) || backup.write(QByteArray::fromStdString(json.dump(2))) < 0) qFatal("cannot write the backup");
 
         auto auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(home.path()));
-        runVoid(auth->init());
+        runTask(auth->init());
         auto settings = DependencyRegistry::instance().put(std::make_shared<SettingsService>(home.path()));
-        runVoid(settings->init());
+        runTask(settings->init());
         settings->setRootPath(root);
     }
 };
@@ -109,7 +100,7 @@ void scanAll(bool fresh) {
     QFile::remove(db::encryptedDatabasePath(QStringLiteral("default")));
     db::setIsNewDatabase(false);
     auto database = std::make_shared<db::AppDatabase>(QStringLiteral("default"), db::DatabaseSettings{QStringLiteral("bench-passphrase"), {}});
-    runVoid(database->ready());
+    runTask(database->ready());
     if (!fresh) db::setIsNewDatabase(false);
     DependencyRegistry::instance().put(database);
     for (const QString& rootName : test::SyncTree::rootNames()) {
@@ -119,7 +110,7 @@ void scanAll(bool fresh) {
     }
     const std::size_t records = run(file_sync::FileDBStore::current().getAll()).size();
     if (records != static_cast<std::size_t>(kFiles + kFolders + 6)) qFatal("the scan made %zu records", records);
-    runVoid(database->close());
+    runTask(database->close());
     DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
 }
 

@@ -118,7 +118,7 @@ void drawOverStamp(fz_context* ctx, StampWork& work, pdf_annot* stamp, fz_image*
 // A new stamp that covers the page with the picture.
 pdf_annot* createStamp(fz_context* ctx, StampWork& work, pdf_page* page, fz_image* picture) {
     debugLine("addBitmap pdf_annot create");
-    work.created = pdf_create_annot(ctx, page, PDF_ANNOT_STAMP);
+    work.created = createAnnotation(ctx, page, PDF_ANNOT_STAMP);
     pdf_annot* stamp = work.created;
     pdf_set_annot_icon_name(ctx, stamp, kStampName);
     const fz_rect bounds = fz_bound_page(ctx, work.page);

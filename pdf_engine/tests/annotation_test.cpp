@@ -2,6 +2,7 @@
 // given contents and deleted; the low-level walk of a page's annotations.
 
 #include "engine_fixtures.h"
+#include "note_fixture/file_bytes.h"
 #include "pdf_fixture/marker_picture.h"
 
 #include <gmock/gmock.h>
@@ -242,6 +243,45 @@ TEST_F(AnnotationTest, AnUnreadablePageIsSkippedByTheList) {
     }
     freeHighlightInfos(infos);
     EXPECT_NE(inst->context, nullptr) << "the document stays open";
+}
+
+// A page whose object is unreadable, or whose /Annots is no array, cannot take a new mark or
+// stamp: each export fails with its error line and the document stays open for the others.
+TEST_F(AnnotationTest, APageThatCannotTakeAnAnnotationRefusesMarksAndStamps) {
+    const struct {
+        const char* what;
+        int page;
+        std::string from, to;  // the same length, so the cross-reference table stays right
+    } damages[] = {
+        {"an unreadable page object", 0, "<</Type /Page /Parent 2 0 R", "<<?Type /Page /Parent 2 0 R"},
+        {"/Annots that is no array", 1, "/Rotate -90>>", "/Annots 990>>"},
+    };
+    const std::string marker = folder_.file("marker.png"), damaged = folder_.file("damaged.pdf");
+    iw::test::writeMarkerPicture(marker, iw::test::kMarkerRed, iw::test::MarkerCorner::TopLeft);
+    const std::string original = iw::test::readFileBytes(path_);
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::string bytes = original;
+        const auto at = bytes.find(damage.from);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, damage.from.size(), damage.to);
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+        Instance inst = openInstance(damaged);
+        fz_quad quad = fz_make_quad(72, 80, 170, 80, 72, 95, 170, 95);
+        for (int type : {0, 1}) {
+            EXPECT_THAT(stderrOf([&] { setHighlightOrUnderline(inst.get(), damage.page, "", &quad, 1, type, 1); }),
+                        HasSubstr("error: page cannot take annotations"));
+        }
+        EXPECT_THAT(stderrOf([&] { EXPECT_EQ(addBitmap(inst.get(), marker.c_str(), damage.page, 0, 0), 0); }),
+                    HasSubstr("error: page cannot take annotations"));
+        ASSERT_NE(inst->context, nullptr) << "the document stays open";
+        stderrOf([&] { setHighlightOrUnderline(inst.get(), 2, "", &quad, 1, 0, 1); });
+        CHighlightInfos infos{};
+        stderrOf([&] { infos = testAnnot(inst.get()); });
+        ASSERT_EQ(infos.length, 1) << "another page takes a mark";
+        EXPECT_EQ(infos.items[0].page, 2);
+        freeHighlightInfos(infos);
+    }
 }
 
 }  // namespace

@@ -62,4 +62,14 @@ TEST_F(LoadedEpubEngine, OpensCountsAndRendersABookThroughTheResolvedExports) {
     EPUB_ENGINE_EXPORT(freeEpubInst)(inst);
 }
 
+// The library keeps process-wide state, so closing its last handle leaves it loaded.
+TEST(EpubEngineLibrary, StaysLoadedAfterItsLastHandleIsClosed) {
+    void* opened = dlopen(EPUB_ENGINE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(opened, nullptr) << dlerror();
+    dlclose(opened);
+    void* still = dlopen(EPUB_ENGINE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr) << "the library was unloaded";
+    if (still) dlclose(still);
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ constexpr float kRed[3] = {1, 0, 0};
 // the caller drops it.
 pdf_annot* createMarkup(fz_context* ctx, pdf_page* page, int type, int colorType) {
     if (type == 0) {
-        pdf_annot* annot = pdf_create_annot(ctx, page, PDF_ANNOT_HIGHLIGHT);
+        pdf_annot* annot = createAnnotation(ctx, page, PDF_ANNOT_HIGHLIGHT);
         if (colorType == 1) pdf_set_annot_color(ctx, annot, 3, kGreen);
         if (colorType == 3) {
             debugLine("blue");
@@ -28,7 +28,7 @@ pdf_annot* createMarkup(fz_context* ctx, pdf_page* page, int type, int colorType
         return annot;
     }
     if (type == 1) {
-        pdf_annot* annot = pdf_create_annot(ctx, page, PDF_ANNOT_UNDERLINE);
+        pdf_annot* annot = createAnnotation(ctx, page, PDF_ANNOT_UNDERLINE);
         pdf_set_annot_color(ctx, annot, 3, kRed);
         return annot;
     }

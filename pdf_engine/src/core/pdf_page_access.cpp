@@ -16,6 +16,13 @@ pdf_document* requirePdfDocument(fz_context* ctx, fz_document* doc) {
     return pdf;
 }
 
+pdf_annot* createAnnotation(fz_context* ctx, pdf_page* page, enum pdf_annot_type type) {
+    pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
+    if (!pdf_is_dict(ctx, page->obj) || (annots && !pdf_is_array(ctx, annots)))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "page cannot take annotations");
+    return pdf_create_annot(ctx, page, type);
+}
+
 int ownRotation(fz_context* ctx, fz_page* page) {
     pdf_page* pdfPage = pdf_page_from_fz_page(ctx, page);
     if (!pdfPage) return 0;

@@ -59,4 +59,14 @@ TEST_F(LoadedPdfEngine, OpensCountsAndRendersThroughTheResolvedExports) {
     PDF_ENGINE_EXPORT(freeMuPdfInst)(inst);
 }
 
+// The library keeps process-wide state, so closing its last handle leaves it loaded.
+TEST(PdfEngineLibrary, StaysLoadedAfterItsLastHandleIsClosed) {
+    void* opened = dlopen(PDF_ENGINE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(opened, nullptr) << dlerror();
+    dlclose(opened);
+    void* still = dlopen(PDF_ENGINE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr) << "the library was unloaded";
+    if (still) dlclose(still);
+}
+
 }  // namespace

@@ -27,6 +27,25 @@ bool existsAs(const QString& diskPath, bool isFile) {
 
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// A folder renamed in the cloud took its content along: the records below it (at to) whose last
+// path still lies below the folder's old cloud place (from) get the new place, so none of them
+// shows a move of its own that a later cloud change of it would undo.
+QCoro::Task<> followFolderMovedInCloud(std::shared_ptr<FileDBStore> store, QString from, QString to) {
+    QCoro::Task<SyncRecords> loaded = store->getChildrenByPath(to);
+    SyncRecords children = co_await std::move(loaded);
+    SyncRecords moved;
+    for (SyncRecord& child : children) {
+        if (!child.lastPath || !recordPathRules().isWithin(*child.lastPath, from)) continue;
+        const QString before = *child.lastPath;
+        child.lastPath = to + before.mid(from.size());
+        ALog(QStringLiteral("cloudMove folder content: lastPath old= ") + before + QStringLiteral("  new=") + *child.lastPath);
+        moved.push_back(std::move(child));
+    }
+    if (moved.empty()) co_return;
+    QCoro::Task<bool> written = store->dao().updateEntityList(std::move(moved));
+    co_await std::move(written);
+}
+
 }  // namespace
 
 QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString to, bool lastPathFollows) {
@@ -147,6 +166,10 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
         FileSyncUpdater updater = recordUpdater();
         updater.setServerId(result.serverId).setLastPath(to);
         co_await writeRecord(updater);
+        if (record_ && !record_->isFile) {
+            QCoro::Task<> followed = followFolderMovedInCloud(store(), from, to);
+            co_await std::move(followed);
+        }
     }
     listenerRef().onOperationComplete(operation);
     if (target != to) co_await localMove(false, to, target, true);

@@ -10,6 +10,7 @@
 #include "lib_base/alog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace iw::file_sync {
 namespace {
@@ -238,9 +239,23 @@ void SingleSyncTask::updateCloudList(const CloudResult& entry, FileEventType kin
 FileSyncUpdater SingleSyncTask::recordUpdater() const { return FileSyncUpdater::create(*store(), record_); }
 
 QCoro::Task<> SingleSyncTask::writeRecord(FileSyncUpdater& updater) {
-    const std::optional<SyncRecord> written = co_await updater.update();
     const SyncCompanion& entity = updater.entity();
     const std::optional<QString> path = entity.path.present() ? entity.path.value() : std::nullopt;
+    // A record in the deleted state that this task lands at a free path again (a download that
+    // brings back a file deleted here while the sync was closed): the store's upsert keeps a
+    // deleted row deleted, so the row takes the path first. Else the file the task just placed
+    // has no live record, and the next run takes it for a new file and uploads it again.
+    const bool deletedRecord = record_ && (!record_->path || record_->path->isEmpty());
+    if (deletedRecord && path && !path->isEmpty() && QFileInfo::exists(absolutePath(*path))) {
+        const std::optional<SyncRecord> holder = co_await store()->get(*path);
+        if (!holder) {
+            SyncRecord landed = *record_;
+            landed.path = *path;
+            landed.deletePath.reset();
+            co_await store()->update(landed);
+        }
+    }
+    const std::optional<SyncRecord> written = co_await updater.update();
     std::optional<SyncRecord> stored;
     if (path) stored = co_await store()->get(*path);
     record_ = stored ? stored : written;

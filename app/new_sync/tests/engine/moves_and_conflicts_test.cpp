@@ -140,6 +140,16 @@ TEST_F(MovesAndConflictsTest, Scenarios) {
              EXPECT_EQ(w.recordOf("Note\\a.note")->serverId, ids.at("Note\\a.note"));
          },
          {{"Note\\a.note", "a"}, {"Note\\b.note", "a"}}},
+        {"a folder renamed locally and moved in the cloud: its content's records follow, so a later cloud move of a file in it is taken",
+         [](SyncWorld& w) {
+             const auto ids = w.seedSynced({{"Note\\A\\b.note", "b"}});
+             w.local().move("Note\\A", "Note\\B");
+             w.runLocal("Note\\B");
+             EXPECT_EQ(w.recordOf("Note\\B\\b.note")->lastPath, QStringLiteral("Note\\B\\b.note"));
+             w.cloud().move("Note\\B\\b.note", "Note\\b.note");
+             w.runCloud(ids.at("Note\\A\\b.note"));
+         },
+         {{"Note\\B", folder}, {"Note\\b.note", "b"}}},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);

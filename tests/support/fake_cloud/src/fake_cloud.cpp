@@ -44,7 +44,13 @@ FakeCloud::FakeCloud(std::string signingKey) : signingKey_(std::move(signingKey)
     server_.otherwise([this](const RecordedRequest& request) { return dispatch(request); });
 }
 
-FakeCloud::~FakeCloud() = default;
+FakeCloud::~FakeCloud() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    numberedReleased_.notify_all();
+}
 
 QString FakeCloud::baseUrl() const { return QString::fromStdString(server_.baseUrl() + apiPrefix); }
 
@@ -56,6 +62,56 @@ void FakeCloud::addRoutes(RouteSet routes) {
 void FakeCloud::setFault(const std::string& method, const std::string& path, Fault fault, Times times) {
     std::lock_guard lock(mutex_);
     faults_.push_back({method, path, std::move(fault), times});
+}
+
+void FakeCloud::setNumberedFault(NumberedFault fault) {
+    std::lock_guard lock(mutex_);
+    numbered_.push_back({std::move(fault), 0});
+}
+
+int FakeCloud::heldNumbered() const {
+    std::lock_guard lock(mutex_);
+    return heldBefore_ + server_.heldCount();
+}
+
+void FakeCloud::releaseNumbered(bool apply) {
+    {
+        std::lock_guard lock(mutex_);
+        applyReleased_ = apply;
+        ++numberedReleases_;
+    }
+    numberedReleased_.notify_all();
+    server_.releaseHeld();
+}
+
+int FakeCloud::firedNumbered() const {
+    std::lock_guard lock(mutex_);
+    return fired_;
+}
+
+void FakeCloud::clearNumbered() {
+    std::lock_guard lock(mutex_);
+    numbered_.clear();
+}
+
+std::optional<NumberedFault> FakeCloud::takeNumbered(const std::string& method, const std::string& path) {
+    for (auto it = numbered_.begin(); it != numbered_.end(); ++it) {
+        const bool matches = it->fault.path.empty() || (it->fault.method == method && it->fault.path == path);
+        if (!matches || ++it->seen < it->fault.k) continue;
+        NumberedFault fault = it->fault;
+        numbered_.erase(it);
+        ++fired_;
+        return fault;
+    }
+    return std::nullopt;
+}
+
+bool FakeCloud::holdBeforeModel(std::unique_lock<std::mutex>& lock) {
+    ++heldBefore_;
+    const std::uint64_t seen = numberedReleases_;
+    numberedReleased_.wait(lock, [&] { return stopping_ || numberedReleases_ != seen; });
+    --heldBefore_;
+    return !stopping_ && applyReleased_;
 }
 
 bool FakeCloud::waitForRequests(std::size_t n) const {
@@ -101,10 +157,15 @@ std::optional<ScriptedResponse> FakeCloud::refusal(const Route& route, const Rec
 }
 
 ScriptedResponse FakeCloud::dispatch(const RecordedRequest& request) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     std::string routePath;
     const Route* route = routeFor(request, &routePath);
     if (!route) return ScriptedResponse(404, R"({"success":false,"errorCode":"E0404","errorMsg":"no such route"})");
+
+    const std::optional<NumberedFault> numbered = takeNumbered(request.method, routePath);
+    using Kind = NumberedFault::Kind;
+    if (numbered && numbered->kind == Kind::status) return ScriptedResponse(numbered->status, "{}");
+    if (numbered && numbered->kind == Kind::holdBefore && !holdBeforeModel(lock)) return ScriptedResponse(503, "{}");
 
     const std::optional<Fault> fault = takeFault(request.method, routePath);
     if (fault && (fault->status || fault->body)) {
@@ -123,6 +184,8 @@ ScriptedResponse FakeCloud::dispatch(const RecordedRequest& request) {
         answer.hold = fault->stall;
         answer.cutAfter = fault->dropAfter;
     }
+    if (numbered && numbered->kind == Kind::cut) answer.cutAfter = numbered->cutAfter;
+    if (numbered && numbered->kind == Kind::holdAfter) answer.hold = true;
     return answer;
 }
 

@@ -1,5 +1,6 @@
 // The fake cloud's own rules, spoken to with a bare Qt client: the device-header check, the
-// object store, the file sync's channel check and the stop with a stalled answer.
+// object store, the file sync's channel check, the numbered faults and the stop with a stalled
+// answer.
 
 #include "fake_cloud/fake_cloud.h"
 #include "test_support/run_task.h"
@@ -112,6 +113,66 @@ TEST(FakeCloud, StopsAfterReleasingAStalledAnswer) {
         cloud.setFault("GET", "/store/", {.stall = true}, Times::always);
         reply.reset(network.get(QNetworkRequest(QUrl(QString::fromStdString(cloud.origin()) + QStringLiteral("/store/x")))));
         ASSERT_TRUE(waitUntil([&] { return cloud.stalledCount() == 1; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+}
+
+// The numbered faults on the object store's routes, whose PUT the model applies: the k-th
+// request of every route or of one, failed, cut, held before or after the model took it.
+TEST(FakeCloud, NumberedFaultsMeetTheirRequestAndHoldUntilReleased) {
+    FakeCloud cloud;
+    QNetworkAccessManager network;
+    const QString base = QString::fromStdString(cloud.origin()) + QStringLiteral("/store/");
+    const auto stored = [&](const std::string& key) { return cloud.withModel([&](CloudModel& model) { return model.objects.count(key); }); };
+
+    cloud.setNumberedFault({.kind = NumberedFault::Kind::status, .k = 2, .status = 500});
+    EXPECT_EQ(send(network, "PUT", base + QStringLiteral("a"), "aaaa").status, 200);
+    EXPECT_EQ(send(network, "PUT", base + QStringLiteral("b"), "bbbb").status, 500);
+    EXPECT_EQ(stored("b"), 0u) << "a failed request never reaches the model";
+    EXPECT_EQ(send(network, "PUT", base + QStringLiteral("b"), "bbbb").status, 200);
+
+    // Counted on the GET route alone: the PUT in between passes.
+    cloud.setNumberedFault({.kind = NumberedFault::Kind::cut, .k = 2, .method = "GET", .path = "/store/", .cutAfter = 2});
+    EXPECT_EQ(send(network, "GET", base + QStringLiteral("a")).body, "aaaa");
+    EXPECT_EQ(send(network, "PUT", base + QStringLiteral("c"), "cccc").status, 200);
+    const Reply cut = send(network, "GET", base + QStringLiteral("b"));
+    EXPECT_NE(cut.body, "bbbb");
+    EXPECT_EQ(cloud.firedNumbered(), 2);
+
+    struct Row {
+        NumberedFault::Kind kind;
+        bool apply;
+        bool storedWhileHeld;
+        bool storedAfter;
+        int status;
+    };
+    const Row rows[] = {{NumberedFault::Kind::holdBefore, false, false, false, 503},
+                        {NumberedFault::Kind::holdBefore, true, false, true, 200},
+                        {NumberedFault::Kind::holdAfter, true, true, true, 200}};
+    int n = 0;
+    for (const Row& row : rows) {
+        const std::string key = "held" + std::to_string(++n);
+        cloud.setNumberedFault({.kind = row.kind, .k = 1});
+        std::unique_ptr<QNetworkReply> reply(network.put(QNetworkRequest(QUrl(base + QString::fromStdString(key))), QByteArray("held")));
+        ASSERT_TRUE(waitUntil([&] { return cloud.heldNumbered() == 1; })) << n;
+        EXPECT_EQ(stored(key), row.storedWhileHeld ? 1u : 0u) << n;
+        EXPECT_FALSE(reply->isFinished()) << n;
+        cloud.releaseNumbered(row.apply);
+        ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); })) << n;
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), row.status) << n;
+        EXPECT_EQ(stored(key), row.storedAfter ? 1u : 0u) << n;
+        EXPECT_EQ(cloud.heldNumbered(), 0) << n;
+    }
+}
+
+TEST(FakeCloud, StopsWhileARequestIsHeldBeforeTheModel) {
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply;
+    {
+        FakeCloud cloud;
+        cloud.setNumberedFault({.kind = NumberedFault::Kind::holdBefore, .k = 1});
+        reply.reset(network.get(QNetworkRequest(QUrl(QString::fromStdString(cloud.origin()) + QStringLiteral("/store/x")))));
+        ASSERT_TRUE(waitUntil([&] { return cloud.heldNumbered() == 1; }));
     }
     EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
 }

@@ -118,6 +118,11 @@ void S3Relay::cutPart(int partNumber, std::size_t afterBytes) {
     holds_.push_back({partNumber, afterBytes, false});
 }
 
+void S3Relay::clearHolds() {
+    std::lock_guard lock(mutex_);
+    holds_.clear();
+}
+
 bool S3Relay::isStalled() const {
     std::lock_guard lock(mutex_);
     return stalled_;
@@ -148,10 +153,22 @@ std::optional<S3Relay::Hold> S3Relay::takeHold(int partNumber) {
     return hold;
 }
 
-std::size_t S3Relay::record(RelayedRequest request) {
+void S3Relay::setObserver(std::function<void(const RelayedRequest&)> observer) {
     std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(request));
-    return requests_.size() - 1;
+    observer_ = std::move(observer);
+}
+
+std::size_t S3Relay::record(RelayedRequest request) {
+    std::function<void(const RelayedRequest&)> observer;
+    std::size_t at = 0;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        at = requests_.size() - 1;
+        observer = observer_;
+    }
+    if (observer) observer(request);
+    return at;
 }
 
 void S3Relay::handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader) {

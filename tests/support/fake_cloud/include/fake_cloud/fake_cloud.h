@@ -11,8 +11,12 @@
 // - Recording: every request in arrival order, byte-exact (see LoopbackHttpServer).
 // - Faults per route, once or always: a status, a replacement body (both instead of the
 //   handler), a stall (the answer is held until releaseStalled) or a drop mid-body.
+// - Numbered faults: the k-th request counted from the arming (of one route, or of any) fails
+//   with a status, is cut mid-body after the model applied it, or is held before or after the
+//   model applied it until releaseNumbered (heldNumbered shows it waiting).
 // Handlers run on the server's threads under the model's lock; tests reach the model only
-// through withModel. The destructor releases every stalled answer, then stops the server.
+// through withModel. The destructor releases every held request and stalled answer, then stops
+// the server.
 
 #include "fake_cloud/cloud_model.h"
 #include "test_support/loopback_http_server.h"
@@ -20,7 +24,9 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -79,6 +85,23 @@ struct Fault {
 };
 enum class Times { once, always };
 
+// A fault on the k-th request counted from its arming, of the route method + path (as written
+// in its Route) or, with an empty path, of every route.
+struct NumberedFault {
+    enum class Kind {
+        status,      // answered with the status instead of the handler: the model is untouched
+        cut,         // the model applies it, the answer stops after cutAfter body bytes
+        holdBefore,  // waits before the model sees it, until releaseNumbered
+        holdAfter,   // the model applies it, the answer waits until releaseNumbered
+    };
+    Kind kind = Kind::status;
+    std::size_t k = 1;
+    std::string method{};
+    std::string path{};
+    int status = 500;
+    std::size_t cutAfter = 0;
+};
+
 class FakeCloud {
 public:
     // A test key of 44 characters; the tests configure the client with the same text.
@@ -106,6 +129,17 @@ public:
     void releaseStalled() { server_.releaseHeld(); }
     int stalledCount() const { return server_.heldCount(); }
 
+    void setNumberedFault(NumberedFault fault);
+    // Requests a numbered hold keeps waiting now (before or after the model applied them).
+    int heldNumbered() const;
+    // Lets every numbered hold go on: one held before the model is applied and answered, or
+    // (apply false) answered 503 without reaching the model, as a request the server never took.
+    void releaseNumbered(bool apply = true);
+    // The numbered faults that met their request so far.
+    int firedNumbered() const;
+    // Disarms the numbered faults that have not met their request.
+    void clearNumbered();
+
     std::vector<RecordedRequest> requests() const { return server_.requests(); }
     // Spins the event loop until n requests arrived (bounded in real time).
     bool waitForRequests(std::size_t n) const;
@@ -122,12 +156,26 @@ private:
     const Route* routeFor(const RecordedRequest& request, std::string* routePath) const;
     std::optional<ScriptedResponse> refusal(const Route& route, const RecordedRequest& request, const Json& body, CloudUser** user);
     std::optional<Fault> takeFault(const std::string& method, const std::string& path);
+    std::optional<NumberedFault> takeNumbered(const std::string& method, const std::string& path);
+    // Waits (the lock given up meanwhile) until releaseNumbered; answers whether to apply.
+    bool holdBeforeModel(std::unique_lock<std::mutex>& lock);
 
     std::string signingKey_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     CloudModel model_;
     std::vector<Route> routes_;
     std::vector<ArmedFault> faults_;
+    struct ArmedNumber {
+        NumberedFault fault;
+        std::size_t seen = 0;
+    };
+    std::vector<ArmedNumber> numbered_;
+    int fired_ = 0;
+    int heldBefore_ = 0;
+    std::uint64_t numberedReleases_ = 0;
+    bool applyReleased_ = true;
+    bool stopping_ = false;
+    std::condition_variable numberedReleased_;
     // Last, so it stops (and its handlers end) before the model and the lock go.
     LoopbackHttpServer server_;
 };

@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,8 @@ public:
     void forgetEveryUpload();
     void stallPart(int partNumber, std::size_t afterBytes);
     void cutPart(int partNumber, std::size_t afterBytes);
+    // Disarms the stalls and cuts that have not met their part.
+    void clearHolds();
 
     // A stalled part has read its bytes and waits.
     bool isStalled() const;
@@ -71,6 +74,8 @@ public:
 
     std::vector<RelayedRequest> requests() const;
     void clearRequests();
+    // Called on the relay's thread with each request once recorded (answered or not).
+    void setObserver(std::function<void(const RelayedRequest&)> observer);
 
 private:
     struct Hold {
@@ -94,6 +99,7 @@ private:
     std::vector<std::string> forgotten_;
     bool forgetAll_ = false;
     std::vector<Hold> holds_;
+    std::function<void(const RelayedRequest&)> observer_;
     bool stalled_ = false;
     bool releasing_ = false;
     std::unique_ptr<httplib::Server> server_;

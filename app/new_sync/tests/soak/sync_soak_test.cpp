@@ -1,0 +1,138 @@
+// The soak of the full sync: per seed a tree synced once, then rounds of random changes on both
+// sides, each followed by a full sync in a sync_soak_runner child with one fault (a failed, cut or
+// held request, a kill), then fault-free runs until one succeeds, and the checks of the round.
+// IW_SYNC_SEED=<n> runs that one seed instead of the fixed ones; IW_SYNC_KEEP keeps its folder.
+
+#include "sync_soak/soak_checks.h"
+#include "sync_soak/soak_generator.h"
+#include "sync_soak/soak_world.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace iw::test::soak {
+namespace {
+
+// Twelve seeds whose rounds draw every fault kind (checked below); seed 3 writes two big files.
+constexpr std::uint64_t fixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr int faultFreeRuns = 3;
+
+std::optional<std::uint64_t> givenSeed() {
+    const char* text = std::getenv("IW_SYNC_SEED");
+    if (!text || !*text) return std::nullopt;
+    return std::stoull(text);
+}
+
+class Soak {
+public:
+    explicit Soak(std::uint64_t seed)
+        : seed_(seed), plan_(planOf(seed, NodeS3Peer::available())), world_(QStringLiteral(IW_SYNC_SOAK_RUNNER), plan_.needsS3()),
+          generator_(world_, seed, plan_) {}
+
+    // Runs the seed; answers its failures, the change log first.
+    QString run() {
+        generator_.writeFirstTree();
+        if (!settle(world_.run({})) || !check()) return report();
+        for (int round = 0; round < soakRounds; ++round) {
+            generator_.ledger().startRound(world_.localTree(), world_.cloudTree());
+            generator_.makeChanges(round);
+            const RunOutcome faulty = world_.run(plan_.rounds[static_cast<std::size_t>(round)].fault);
+            const bool faultFree = plan_.rounds[static_cast<std::size_t>(round)].fault.kind == FaultKind::none;
+            log() << QStringLiteral("  the fault %1, the run %2")
+                         .arg(faultFree ? QStringLiteral("was none") : faulty.faultMet ? QStringLiteral("met its request") : QStringLiteral("found no request"),
+                              faulty.killed ? QStringLiteral("killed") : QStringLiteral("ended %1").arg(faulty.exitCode));
+            if (!settle(faulty) || !check()) return report();
+        }
+        // What each round's fault met, for whoever checks that the seeds still reach every kind.
+        for (const QString& line : log())
+            if (line.startsWith(QLatin1String("round")) || line.startsWith(QLatin1String("  the fault")))
+                std::printf("seed %llu %s\n", static_cast<unsigned long long>(seed_), line.toUtf8().constData());
+        return {};
+    }
+
+private:
+    QStringList& log() { return generator_.log(); }
+
+    // Fault-free runs after one that did not succeed, until one does.
+    bool settle(RunOutcome outcome) {
+        for (int run = 0; outcome.exitCode != 0 && run < faultFreeRuns; ++run) outcome = world_.run({});
+        if (outcome.exitCode == 0) return true;
+        failures_ << QStringLiteral("no run succeeded; the last one wrote:\n") + QString::fromUtf8(outcome.output);
+        return false;
+    }
+
+    // The round's checks, then one more run that must change nothing.
+    bool check() {
+        failures_ << checkRound(world_, generator_.ledger());
+        const Settled before = settledOf(world_);
+        const RunOutcome again = world_.run({});
+        if (again.exitCode != 0) failures_ << QStringLiteral("the run after the round failed:\n") + QString::fromUtf8(again.output);
+        failures_ << compareSettled(before, settledOf(world_));
+        return failures_.isEmpty();
+    }
+
+    QString report() {
+        const QString kept = qEnvironmentVariableIsSet("IW_SYNC_KEEP") ? QStringLiteral("\nkept: ") + world_.dataFolder() : QString();
+        return QStringLiteral("seed %1\nchanges:\n%2\nfailures:\n%3\nreplay: IW_SYNC_SEED=%1 ctest -R sync_soak%4")
+            .arg(seed_)
+            .arg(log().join(QLatin1Char('\n')), failures_.join(QLatin1Char('\n')), kept);
+    }
+
+    std::uint64_t seed_;
+    SeedPlan plan_;
+    SoakWorld world_;
+    SoakGenerator generator_;
+    QStringList failures_;
+};
+
+class SyncSoak : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(SyncSoak, ConvergesWithoutLoss) {
+    if (givenSeed()) GTEST_SKIP() << "IW_SYNC_SEED runs its own seed";
+    const QString failures = Soak(GetParam()).run();
+    EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, SyncSoak, ::testing::ValuesIn(fixedSeeds),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& info) { return "seed_" + std::to_string(info.param); });
+
+TEST(SyncSoakSeed, ReplaysTheGivenSeed) {
+    const std::optional<std::uint64_t> seed = givenSeed();
+    if (!seed) GTEST_SKIP() << "no IW_SYNC_SEED";
+    const QString failures = Soak(*seed).run();
+    EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
+}
+
+TEST(SyncSoakSeed, TheFixedSeedsDrawEveryFaultAndOneSeedBigFiles) {
+    QSet<int> kinds;
+    int bigSeeds = 0;
+    for (std::uint64_t seed : fixedSeeds) {
+        const SeedPlan plan = planOf(seed, true);
+        bigSeeds += plan.bigFiles ? 1 : 0;
+        for (const RoundPlan& round : plan.rounds) kinds.insert(static_cast<int>(round.fault.kind));
+    }
+    for (FaultKind kind : allFaultKinds) EXPECT_TRUE(kinds.contains(static_cast<int>(kind))) << faultName(kind);
+    EXPECT_EQ(bigSeeds, 1);
+}
+
+// A seed's changes depend on the seed and the trees alone: two worlds of one seed make the same.
+TEST(SyncSoakSeed, ASeedMakesTheSameChanges) {
+    QStringList logs[2];
+    for (QStringList& log : logs) {
+        SoakWorld world(QStringLiteral(IW_SYNC_SOAK_RUNNER), false);
+        SoakGenerator generator(world, 5, planOf(5, false));
+        generator.writeFirstTree();
+        generator.makeChanges(0);
+        log = generator.log();
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_GT(logs[0].size(), 2);
+}
+
+}  // namespace
+}  // namespace iw::test::soak

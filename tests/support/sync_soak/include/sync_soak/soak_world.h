@@ -1,0 +1,100 @@
+#pragma once
+// SoakWorld: one sync folder and one fake cloud for a soak run, with every full sync made by the
+// sync_soak_runner program in a child process, so a run can be killed anywhere and the next one
+// starts from what the disk, the database and the cloud hold.
+// - The data folder holds the runner's stores ("state": the signed-in token and the sync root),
+//   its XDG data and cache folders (database, trash, transfer cache), "config.json" (every api.*
+//   base at the fake cloud) and the sync root "Sync" with its six root folders.
+// - Uploads go to an OSS-kind FakeObjectStore on this process's loop, or, with s3, to the real S3
+//   peer behind an S3Relay (Node.js needed: see NodeS3Peer::available).
+// - run(fault) starts the runner with one fault armed on the fake cloud or the relay and waits
+//   for it; a kill fault waits until the request or part is held, kills the child by its pid,
+//   then lets the held request go.
+// With IW_SYNC_KEEP=<folder> the data folder is made there and stays (the runner's logs lie in
+// "data").
+// Paths are record paths ("Note\a\b.txt").
+
+#include "fake_cloud/fake_cloud.h"
+#include "s3_relay/s3_relay.h"
+#include "test_support/fake_object_store.h"
+#include "test_support/node_s3_peer.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace iw::test::soak {
+
+enum class Side { local, cloud };
+
+// Path -> bytes for files, folderMark for folders below the roots, ignored names left out.
+using Tree = QMap<QString, QByteArray>;
+inline const QByteArray folderMark = QByteArrayLiteral("<folder>");
+
+enum class FaultKind { none, status500, cut, killHoldBefore, killHoldAfter, killS3Part };
+inline constexpr FaultKind allFaultKinds[] = {FaultKind::none,           FaultKind::status500,     FaultKind::cut,
+                                              FaultKind::killHoldBefore, FaultKind::killHoldAfter, FaultKind::killS3Part};
+const char* faultName(FaultKind kind);
+
+struct RunFault {
+    FaultKind kind = FaultKind::none;
+    fake_cloud::NumberedFault numbered{};  // the request it meets (for the cloud's kinds)
+    int part = 2;                          // the multipart upload's part the relay holds
+};
+QString describe(const RunFault& fault);
+
+struct RunOutcome {
+    int exitCode = -1;       // -1 when killed or not ended in time
+    bool killed = false;
+    bool faultMet = false;   // the armed fault met its request or part (never for none)
+    QByteArray output;       // what the child wrote, its last part
+};
+
+// One live record as the runner wrote it after its last successful run.
+struct RecordRow {
+    QString path;
+    QString serverId;
+    QString md5;
+    bool isFile = true;
+};
+
+class SoakWorld {
+public:
+    SoakWorld(QString runnerProgram, bool s3);
+    ~SoakWorld();
+    SoakWorld(const SoakWorld&) = delete;
+    SoakWorld& operator=(const SoakWorld&) = delete;
+
+    fake_cloud::FakeCloud& cloud() { return cloud_; }
+    bool usesS3() const { return relay_ != nullptr; }
+    QString dataFolder() const { return folder_.path(); }
+    QString diskPath(const QString& path) const;
+
+    Tree localTree() const;
+    Tree cloudTree();
+    // The bytes in the local trash and in the cloud's recycle bin.
+    std::vector<QByteArray> trashed();
+    std::vector<RecordRow> records() const;
+
+    RunOutcome run(const RunFault& fault);
+
+private:
+    QByteArray cloudBytes(const fake_cloud::CloudModel& model, const fake_cloud::DriveEntry& entry) const;
+    void writeLeakRules();
+
+    QTemporaryDir folder_{qEnvironmentVariableIsSet("IW_SYNC_KEEP") ? qEnvironmentVariable("IW_SYNC_KEEP") + QStringLiteral("/soak-XXXXXX")
+                                                                    : QDir::tempPath() + QStringLiteral("/soak-XXXXXX")};
+    QString runner_;
+    QString leakRules_;  // the child's LSAN_OPTIONS
+    fake_cloud::FakeCloud cloud_;
+    std::unique_ptr<FakeObjectStore> ossStore_;
+    std::unique_ptr<NodeS3Peer> s3Peer_;
+    std::unique_ptr<S3Relay> relay_;
+};
+
+}  // namespace iw::test::soak

@@ -1,0 +1,306 @@
+#include "sync_soak/soak_world.h"
+
+#include "new_sync/net/cloud_path_mapping.h"
+#include "new_sync/utils/ignore_rules.h"
+#include "new_sync/utils/sync_paths.h"
+#include "sync_tree/sync_tree.h"
+#include "test_support/run_task.h"
+#include "test_support/wait_until.h"
+
+#include "core/clock.h"
+#include "core/iw_error.h"
+#include "lib_base/auth_service.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/key_value_store.h"
+#include "lib_base/settings_service.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+
+#include <stdexcept>
+
+namespace iw::test::soak {
+namespace {
+
+using fake_cloud::CloudModel;
+using fake_cloud::DriveEntry;
+
+constexpr std::chrono::seconds runBound(240);
+constexpr qsizetype outputKept = 6000;
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files and folders below a folder as relative paths with "\\", and their bytes.
+Tree treeBelow(const QString& top, bool keepFolders) {
+    Tree tree;
+    QDirIterator it(top, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString disk = it.next();
+        const QString path = disk.mid(top.size() + 1).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        if (it.fileInfo().isDir()) {
+            if (keepFolders) tree.insert(path, folderMark);
+        } else {
+            tree.insert(path, readFile(disk));
+        }
+    }
+    return tree;
+}
+
+}  // namespace
+
+const char* faultName(FaultKind kind) {
+    switch (kind) {
+    case FaultKind::none: return "none";
+    case FaultKind::status500: return "status 500";
+    case FaultKind::cut: return "cut";
+    case FaultKind::killHoldBefore: return "kill while held before the model";
+    case FaultKind::killHoldAfter: return "kill while held after the model";
+    case FaultKind::killS3Part: return "kill while the relay holds a part";
+    }
+    return "?";
+}
+
+QString describe(const RunFault& fault) {
+    QString text = QString::fromLatin1(faultName(fault.kind));
+    if (fault.kind == FaultKind::none) return text;
+    if (fault.kind == FaultKind::killS3Part) return text + QStringLiteral(" %1").arg(fault.part);
+    const std::string& path = fault.numbered.path;
+    return text + QStringLiteral(" at request %1 of %2").arg(fault.numbered.k).arg(path.empty() ? QStringLiteral("any route")
+                                                                                                  : QString::fromStdString(path));
+}
+
+SoakWorld::SoakWorld(QString runnerProgram, bool s3) : runner_(std::move(runnerProgram)) {
+    if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
+    folder_.setAutoRemove(!qEnvironmentVariableIsSet("IW_SYNC_KEEP"));
+    SyncTree tree(folder_.filePath(QStringLiteral("Sync")));
+    const std::string token = cloud_.withModel([](CloudModel& model) {
+        model.seedSyncRoots();
+        fake_cloud::CloudUser& user = model.addUser({.email = "soak@example.test", .userName = "Soak", .fileServer = "oss"});
+        return model.issueToken(user.userId);
+    });
+    if (s3 && NodeS3Peer::available()) {
+        s3Peer_ = std::make_unique<NodeS3Peer>();
+        relay_ = std::make_unique<S3Relay>("127.0.0.1", s3Peer_->port());
+        // The cloud serves downloads and copies from its model: each stored object is put there.
+        relay_->setObserver([this](const RelayedRequest& request) {
+            const bool whole = request.method == "PUT" && request.query("uploadId").empty();
+            const bool completed = request.method == "POST" && !request.query("uploadId").empty();
+            if (request.status != 200 || !(whole || completed)) return;
+            std::string key = request.target.substr(0, request.target.find('?'));
+            const std::string bucketPrefix = std::string("/") + S3TestAccount::bucket + "/";
+            if (key.rfind(bucketPrefix, 0) == 0) key = key.substr(bucketPrefix.size());
+            key = QUrl::fromPercentEncoding(QByteArray::fromStdString(key)).toStdString();
+            if (const std::optional<QByteArray> bytes = s3Peer_->object(key))
+                cloud_.withModel([&](CloudModel& model) { model.objects[key] = bytes->toStdString(); });
+        });
+        cloud_.withModel([this](CloudModel& model) {
+            model.upload.fileServer = model.upload.apiServer = "1";
+            model.upload.s3 = {relay_->origin(), S3TestAccount::bucket, S3TestAccount::accessKeyId, S3TestAccount::secret};
+        });
+    } else {
+        // The store checks the date of each request against the real clock the child runs on.
+        ossStore_ = std::make_unique<FakeObjectStore>(iw::clock());
+        ossStore_->addAccessKey("oss-test-id", "oss-test-secret");
+        ossStore_->setObserver([this](const StoreRequest& request) {
+            const bool whole = request.method == "PUT" && request.partNumber() == 0;
+            if (request.status != 200 || !(whole || request.isComplete())) return;
+            if (const std::optional<QByteArray> bytes = ossStore_->object(request.bucket, request.key))
+                cloud_.withModel([&](CloudModel& model) { model.objects[request.key] = bytes->toStdString(); });
+        });
+        cloud_.withModel([](CloudModel& model) {
+            model.upload.fileServer = model.upload.apiServer = "0";
+            model.upload.oss = {"test-bucket", "oss.example.test", "oss-test-id", "oss-test-secret"};
+        });
+    }
+    const std::string base = cloud_.baseUrl().toStdString();
+    nlohmann::json config;
+    for (const char* index : {"prodCnUrl", "prodComUrl", "testCnUrl", "testComUrl"}) config[std::string("api.") + index] = base;
+    QFile file(folder_.filePath(QStringLiteral("config.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(config.dump())) < 0)
+        throw std::runtime_error("cannot write the configuration");
+    file.close();
+
+    // The runner's stores: the token and the sync root (kept per user, so the sign-in is
+    // registered meanwhile), saved before any child reads them.
+    const QString state = folder_.filePath(QStringLiteral("state"));
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    const std::shared_ptr<AuthService> auth = registry.put(std::make_shared<AuthService>(state));
+    runTask(auth->init());
+    runTask(auth->setToken(QString::fromStdString(token)).wait());
+    SettingsService settings(state);
+    runTask(settings.init());
+    runTask(settings.setRootPath(tree.root()).wait());
+    runTask(auth->userBox().lastSave().wait());
+    runTask(settings.settingsBox().lastSave().wait());
+    registry.remove<AuthService>({}, RemoveMode::force);
+    KeyValueStore::forgetOpenStoresForTests();
+    writeLeakRules();
+}
+
+void SoakWorld::writeLeakRules() {
+    // The child's leak checker takes the suppressions this process has, and one more:
+    // OpenSSL's state of the worker threads that are still running when the child exits, which
+    // the checker reports without a frame of ours.
+    const QString options = qEnvironmentVariable("LSAN_OPTIONS");
+    QByteArray rules = "leak:libcrypto\n";
+    QStringList kept;
+    for (const QString& option : options.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (option.startsWith(QLatin1String("suppressions="))) rules += readFile(option.mid(13)) + '\n';
+        else kept << option;
+    }
+    QFile file(folder_.filePath(QStringLiteral("lsan.supp")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rules) != rules.size()) throw std::runtime_error("cannot write the leak rules");
+    kept << QStringLiteral("suppressions=") + file.fileName();
+    leakRules_ = kept.join(QLatin1Char(':'));
+}
+
+SoakWorld::~SoakWorld() {
+    if (relay_) relay_->releaseStalled();
+}
+
+QString SoakWorld::diskPath(const QString& path) const {
+    return folder_.filePath(QStringLiteral("Sync/") + QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+Tree SoakWorld::localTree() const {
+    Tree tree;
+    const Tree all = treeBelow(folder_.filePath(QStringLiteral("Sync")), true);
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (!it.key().contains(QLatin1Char('\\')) || file_sync::isFilter(it.key())) continue;
+        tree.insert(it.key(), it.value());
+    }
+    return tree;
+}
+
+QByteArray SoakWorld::cloudBytes(const CloudModel& model, const DriveEntry& entry) const {
+    const auto stored = model.objects.find(entry.objectKey);
+    if (stored != model.objects.end()) return QByteArray::fromStdString(stored->second);
+    std::optional<QByteArray> bytes = ossStore_ ? ossStore_->object("test-bucket", entry.objectKey) : s3Peer_->object(entry.objectKey);
+    return bytes.value_or(QByteArray());
+}
+
+Tree SoakWorld::cloudTree() {
+    Tree tree;
+    cloud_.withModel([&](CloudModel& model) {
+        for (const DriveEntry& entry : model.entries) {
+            const QString cloudPath = QString::fromStdString(model.pathOf(entry));
+            QString path;
+            try {
+                path = file_sync::cloud_paths::cloudPath2PlatformPath(cloudPath);
+            } catch (const IwError&) {
+                path = cloudPath;  // an unsafe name shows as the cloud has it
+            }
+            if (!path.contains(QLatin1Char('\\')) || file_sync::localRoots().contains(path) || file_sync::isFilter(path)) continue;
+            tree.insert(path, entry.isFolder ? folderMark : cloudBytes(model, entry));
+        }
+    });
+    return tree;
+}
+
+std::vector<QByteArray> SoakWorld::trashed() {
+    std::vector<QByteArray> found;
+    const Tree local = treeBelow(folder_.filePath(QStringLiteral("data/Trash/files")), false);
+    for (const QByteArray& bytes : local) found.push_back(bytes);
+    cloud_.withModel([&](CloudModel& model) {
+        for (const DriveEntry& entry : model.recycleBin)
+            if (!entry.isFolder) found.push_back(cloudBytes(model, entry));
+    });
+    return found;
+}
+
+std::vector<RecordRow> SoakWorld::records() const {
+    const QByteArray text = readFile(folder_.filePath(QStringLiteral("records.json")));
+    const nlohmann::json rows = nlohmann::json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    std::vector<RecordRow> found;
+    if (!rows.is_array()) return found;
+    const auto field = [](const nlohmann::json& row, const char* key) {
+        const auto it = row.find(key);
+        return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    };
+    for (const nlohmann::json& row : rows) {
+        const QString path = field(row, "path");
+        if (path.isEmpty()) continue;
+        const auto isFile = row.find("isFile");
+        found.push_back({path, field(row, "serverId"), field(row, "lastMd5"), isFile == row.end() || !isFile->is_boolean() || isFile->get<bool>()});
+    }
+    return found;
+}
+
+RunOutcome SoakWorld::run(const RunFault& fault) {
+    const bool cloudFault = fault.kind != FaultKind::none && fault.kind != FaultKind::killS3Part;
+    if (cloudFault) {
+        fake_cloud::NumberedFault numbered = fault.numbered;
+        switch (fault.kind) {
+        case FaultKind::status500: numbered.kind = fake_cloud::NumberedFault::Kind::status; numbered.status = 500; break;
+        case FaultKind::cut: numbered.kind = fake_cloud::NumberedFault::Kind::cut; break;
+        case FaultKind::killHoldBefore: numbered.kind = fake_cloud::NumberedFault::Kind::holdBefore; break;
+        default: numbered.kind = fake_cloud::NumberedFault::Kind::holdAfter; break;
+        }
+        cloud_.setNumberedFault(numbered);
+    }
+    const int firedBefore = cloud_.firedNumbered();
+    if (fault.kind == FaultKind::killS3Part && relay_) relay_->stallPart(fault.part, 1024 * 1024);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("INKWARDEN_CONFIG"), folder_.filePath(QStringLiteral("config.json")));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), leakRules_);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{folder_.path()};
+    if (ossStore_) arguments << ossStore_->origin();
+    RunOutcome outcome;
+    const auto keepOutput = [&] {
+        outcome.output += child.readAll();
+        if (outcome.output.size() > outputKept) outcome.output = outcome.output.right(outputKept);
+    };
+    child.start(runner_, arguments);
+    if (!child.waitForStarted(30000)) throw std::runtime_error("the runner did not start");
+
+    const bool kills = fault.kind == FaultKind::killHoldBefore || fault.kind == FaultKind::killHoldAfter || fault.kind == FaultKind::killS3Part;
+    const auto held = [&] {
+        if (fault.kind == FaultKind::killS3Part) return relay_ && relay_->isStalled();
+        return kills && cloud_.heldNumbered() > 0;
+    };
+    waitUntil([&] {
+        keepOutput();
+        return child.state() == QProcess::NotRunning || held();
+    }, runBound);
+    if (held()) {
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        outcome.killed = true;
+        outcome.faultMet = true;
+    }
+    if (!waitUntil([&] {
+            keepOutput();
+            return child.state() == QProcess::NotRunning;
+        }, std::chrono::seconds(30))) {
+        child.kill();
+        child.waitForFinished(10000);
+        throw std::runtime_error("the runner did not end: " + outcome.output.toStdString());
+    }
+    keepOutput();
+    if (!outcome.killed && child.exitStatus() == QProcess::NormalExit) outcome.exitCode = child.exitCode();
+    // A held request goes on: one held before the model never reaches it, one after was applied.
+    if (cloudFault) {
+        if (!outcome.faultMet) outcome.faultMet = cloud_.firedNumbered() > firedBefore;
+        cloud_.releaseNumbered(fault.kind != FaultKind::killHoldBefore);
+        cloud_.clearNumbered();
+    }
+    if (relay_) {
+        relay_->clearHolds();
+        relay_->releaseStalled();
+    }
+    return outcome;
+}
+
+}  // namespace iw::test::soak
