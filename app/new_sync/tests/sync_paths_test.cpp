@@ -37,6 +37,15 @@ TEST_F(SyncPathsTest, RecordPathsUnderBothRuleSets) {
         EXPECT_EQ(containerInSelectedDir(QStringLiteral("note\\x")), set.windows) << label;
         EXPECT_EQ(isRootSelectedDir(QStringLiteral("note")), set.windows) << label;
         EXPECT_EQ(containerInSelectedDir(QStringLiteral("Note/x")), set.windows) << label;
+        // Whole segments, empty ones skipped, strictly below.
+        struct Within {
+            const char* inner;
+            const char* outer;
+            bool below;
+        } withins[] = {{"Note\\a\\b", "Note\\a", true},   {"Note\\\\a\\", "Note\\", true}, {"Note\\a", "Note\\a\\", false},
+                       {"Note\\ab", "Note\\a", false},     {"Note\\a", "", false},             {"Note", "Note\\a", false}};
+        for (const Within& w : withins)
+            EXPECT_EQ(set.rules->isWithin(QString::fromLatin1(w.inner), QString::fromLatin1(w.outer)), w.below) << label << ' ' << w.inner;
 
         EXPECT_FALSE(pathsEqual(QStringLiteral("A"), QStringLiteral("a"))) << label;
         EXPECT_TRUE(pathsEqual(std::nullopt, std::nullopt)) << label;

@@ -6,6 +6,8 @@
 #include "lib_base/database/sql_error.h"
 #include "lib_base/database/table_writes.h"
 
+#include <algorithm>
+
 namespace iw::db::test {
 namespace {
 
@@ -164,6 +166,42 @@ TEST_F(SyncTablesTest, BulkInsertWritesAllRowsOrNone) {
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM file_sync_info")), SqlValue(std::int64_t{5000})) << "none of them written";
     settleWatches(db());
     EXPECT_EQ(counts, (std::vector<std::size_t>{0, 5000}));
+}
+
+// One reader over all rows keeps the columns' positions: rows read in any column order and
+// with a prefix must come out as one by one, and a bad value in a later row is still reported.
+TEST(SyncRecordReads, AllRowsReadAsOneByOne) {
+    SqlResult result;
+    QStringList columns = FileSyncInfoTable::columns();
+    std::reverse(columns.begin(), columns.end());
+    for (const QString& column : columns) result.columns << QStringLiteral("f.") + column;
+    const auto rowOf = [&](std::int64_t id, SqlValue lastSize, SqlValue path) {
+        SqlRow row;
+        for (const QString& column : columns) {
+            if (column == QLatin1String("id")) row.values.emplace_back(id);
+            else if (column == QLatin1String("last_size")) row.values.push_back(lastSize);
+            else if (column == QLatin1String("path")) row.values.push_back(path);
+            else if (column == QLatin1String("event_time") || column == QLatin1String("last_modified")) row.values.emplace_back(std::int64_t{1700000000} + id);
+            else if (column == QLatin1String("is_file") || column == QLatin1String("is_sync")) row.values.emplace_back(std::int64_t{1});
+            else row.values.emplace_back(std::monostate{});
+        }
+        return row;
+    };
+    result.rows = {rowOf(1, std::int64_t{10}, QStringLiteral("a")), rowOf(2, std::monostate{}, std::monostate{})};
+    const std::vector<FileSyncInfoData> all = FileSyncInfoTable::mapAll(result, QStringLiteral("f"));
+    ASSERT_EQ(all.size(), 2u);
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], FileSyncInfoTable::map(result, i, QStringLiteral("f"))) << i;
+    EXPECT_EQ(all[0].lastSize, 10);
+    EXPECT_EQ(all[1].path, std::nullopt);
+    EXPECT_EQ(all[1].lastModified, QDateTime::fromSecsSinceEpoch(1700000002)) << "the same instant as a local date";
+
+    result.rows.push_back(rowOf(3, QStringLiteral("ten"), QStringLiteral("c")));
+    try {
+        FileSyncInfoTable::mapAll(result, QStringLiteral("f"));
+        ADD_FAILURE() << "text in last_size was read";
+    } catch (const RowReadError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("file_sync_info.last_size"))) << error.what();
+    }
 }
 
 TEST(SyncRecordCopies, CopyWithReplacesOnlyTheGivenFields) {

@@ -41,20 +41,35 @@ QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
     NormalizedRecords result;
     result.records = co_await store.dao().loadAll();
     const SyncRecords& records = result.records;
-    QList<QString> order;
-    QHash<QString, SyncRecords> groups;
-    for (const SyncRecord& record : records) {
-        if (!record.path || record.path->isEmpty()) continue;
-        auto& group = groups[*record.path];
-        if (group.empty()) order << *record.path;
-        group.push_back(record);
+    // Each path's first record, and the records of the paths more than one record holds: the
+    // records are copied only for those.
+    QHash<QString, std::size_t> first;
+    QHash<QString, std::vector<std::size_t>> shared;
+    first.reserve(static_cast<qsizetype>(records.size()));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::optional<QString>& path = records[i].path;
+        if (!path || path->isEmpty()) continue;
+        const auto known = first.constFind(*path);
+        if (known == first.cend()) {
+            first.insert(*path, i);
+            continue;
+        }
+        std::vector<std::size_t>& holders = shared[*path];
+        if (holders.empty()) holders.push_back(known.value());
+        holders.push_back(i);
     }
-    QSet<std::int64_t> grouped;
-    for (const QString& path : order) {
-        const SyncRecords& members = groups[path];
-        const SyncRecord stored = members.size() == 1 ? members.front() : repair::pickBestDuplicate(members);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!records[i].path || records[i].path->isEmpty() || first.value(*records[i].path) != i) continue;
+        const QString path = *records[i].path;
+        const auto holders = shared.constFind(path);
+        const bool duplicated = holders != shared.cend();
+        SyncRecords members;
+        if (duplicated) {
+            for (const std::size_t at : holders.value()) members.push_back(records[at]);
+        }
+        const SyncRecord stored = duplicated ? repair::pickBestDuplicate(members) : records[i];
         SyncRecord kept = stored;
-        if (members.size() > 1) {
+        if (duplicated) {
             for (const SyncRecord& other : members) {
                 if (other.id == kept.id) continue;
                 ALog(QStringLiteral("FileDBStore _normalizeStoredPaths() remove duplicate id=%1 path=").arg(other.id) +
@@ -70,10 +85,10 @@ QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
             co_await store.update(normal);
             result.wrote = true;
         }
-        grouped.insert(stored.id);
     }
+    // The records without a path; those with one were all normalised above.
     for (const SyncRecord& record : records) {
-        if (grouped.contains(record.id) || (record.path && !record.path->isEmpty())) continue;
+        if (record.path && !record.path->isEmpty()) continue;
         const SyncRecord normal = repair::normalizeEntityPaths(record, std::nullopt);
         if (repair::entityPathsChanged(record, normal)) {
             co_await store.update(normal);

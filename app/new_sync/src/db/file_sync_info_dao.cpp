@@ -22,17 +22,10 @@ using db::SqlParams;
 
 const QString table = QString::fromLatin1(db::FileSyncInfoTable::tableName);
 
-SyncRecords rowsOf(const db::SqlResult& result) {
-    SyncRecords records;
-    records.reserve(result.rows.size());
-    for (std::size_t i = 0; i < result.rows.size(); ++i) records.push_back(db::FileSyncInfoTable::map(result, i));
-    return records;
-}
-
 QCoro::Task<SyncRecords> selectWhere(SqlExecutor executor, QString condition, SqlParams params) {
     const db::SqlResult result = co_await executor.select(QStringLiteral("SELECT * FROM file_sync_info WHERE ") + condition,
                                                           std::move(params));
-    co_return rowsOf(result);
+    co_return db::FileSyncInfoTable::mapAll(result);
 }
 
 QCoro::Task<SyncRecord> selectById(SqlExecutor executor, std::int64_t id) {

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace iw::file_sync {
 namespace {
@@ -36,11 +38,20 @@ QString pathOfRecord(const SyncRecord& record) {
     return record.path && !record.path->isEmpty() ? *record.path : record.deletePath.value_or(QString());
 }
 
+// Stable: items of one depth keep their order. Each depth is counted once and each item moved
+// once, as the lists can hold every entry of the sync.
 template <class T, class Depth>
 void sortByDepth(std::vector<T>& items, Depth depth, bool deepestFirst) {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
-        return deepestFirst ? depth(a) > depth(b) : depth(a) < depth(b);
+    std::vector<std::pair<int, std::size_t>> order;
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) order.emplace_back(depth(items[i]), i);
+    std::stable_sort(order.begin(), order.end(), [deepestFirst](const auto& a, const auto& b) {
+        return deepestFirst ? a.first > b.first : a.first < b.first;
     });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [itemDepth, at] : order) sorted.push_back(std::move(items[at]));
+    items = std::move(sorted);
 }
 
 }  // namespace

@@ -9,38 +9,42 @@
 namespace iw::file_sync {
 namespace {
 
-bool endsWithAny(const QString& name, std::initializer_list<const char*> endings, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
-    for (const char* ending : endings)
-        if (name.endsWith(QLatin1String(ending), cs)) return true;
+// The checks read the name in place: they run for every entry and record of a full sync.
+bool endsWithAny(QStringView name, std::initializer_list<QLatin1StringView> endings, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+    for (const QLatin1StringView ending : endings)
+        if (name.endsWith(ending, cs)) return true;
     return false;
 }
 
-QString lastSegment(const QString& path) {
+QStringView lastSegment(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    return path.mid(cut + 1);
+    return QStringView(path).mid(cut + 1);
+}
+
+bool isLockOrTempName(QStringView name) {
+    using L = QLatin1StringView;
+    if (name.isEmpty()) return true;
+    if (name.startsWith(L(".tmp_"), Qt::CaseInsensitive)) return true;
+    if (name == L(".DS_Store")) return true;
+    if (name.startsWith(L("._")) || name.startsWith(L("~$"))) return true;
+    if (name.startsWith(L("~WRL")) && name.endsWith(L(".tmp"), Qt::CaseInsensitive)) return true;
+    if (name.startsWith(L(".~lock.")) || name == L("update.zip")) return true;
+    if (endsWithAny(name, {L(".vsk-wal"), L(".vsk-shm"), L(".vsk-journal"), L(".vsk.prev.jpg"), L(".docxxx"), L(".docxxxx")})) return true;
+    if (endsWithAny(name, {L(".update"), L(".defrag"), L(".note.repair"), L(".defrag.repair"), L(".update.repair"), L(".rollback")}))
+        return true;  // the note library's siblings: rewrites in progress, repairs, rollback records
+    if (endsWithAny(name, {L(".swp"), L(".swo"), L(".swn")})) return true;
+    if (name.size() > 2 && name.startsWith(u'#') && name.endsWith(u'#')) return true;
+    if (name.endsWith(u'~') && name != L("~")) return true;
+    if (name.startsWith(L(".sb-"))) return true;
+    if (name == L("Thumbs.db") || name == L("desktop.ini")) return true;
+    return endsWithAny(name, {L(".crdownload"), L(".part"), L(".download")}, Qt::CaseInsensitive);
 }
 
 }  // namespace
 
-bool isEditorLockOrTempFile(const QString& name) {
-    if (name.isEmpty()) return true;
-    if (name.startsWith(QLatin1String(".tmp_"), Qt::CaseInsensitive)) return true;
-    if (name == QLatin1String(".DS_Store")) return true;
-    if (name.startsWith(QLatin1String("._")) || name.startsWith(QLatin1String("~$"))) return true;
-    if (name.startsWith(QLatin1String("~WRL")) && name.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive)) return true;
-    if (name.startsWith(QLatin1String(".~lock.")) || name == QLatin1String("update.zip")) return true;
-    if (endsWithAny(name, {".vsk-wal", ".vsk-shm", ".vsk-journal", ".vsk.prev.jpg", ".docxxx", ".docxxxx"})) return true;
-    if (endsWithAny(name, {".update", ".defrag", ".note.repair", ".defrag.repair", ".update.repair", ".rollback"}))
-        return true;  // the note library's siblings: rewrites in progress, repairs, rollback records
-    if (endsWithAny(name, {".swp", ".swo", ".swn"})) return true;
-    if (name.size() > 2 && name.startsWith(u'#') && name.endsWith(u'#')) return true;
-    if (name.endsWith(u'~') && name != QLatin1String("~")) return true;
-    if (name.startsWith(QLatin1String(".sb-"))) return true;
-    if (name == QLatin1String("Thumbs.db") || name == QLatin1String("desktop.ini")) return true;
-    return endsWithAny(name, {".crdownload", ".part", ".download"}, Qt::CaseInsensitive);
-}
+bool isEditorLockOrTempFile(const QString& name) { return isLockOrTempName(name); }
 
-bool isEditorLockOrTempPath(const QString& path) { return isEditorLockOrTempFile(lastSegment(path)); }
+bool isEditorLockOrTempPath(const QString& path) { return isLockOrTempName(lastSegment(path)); }
 
 std::optional<ErrorCode> isFilter(const std::optional<QString>& path) {
     if (path && isEditorLockOrTempPath(*path)) return ErrorCode::FILE_NOT_EXIST;

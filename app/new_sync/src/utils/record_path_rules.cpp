@@ -1,5 +1,7 @@
 #include "new_sync/utils/record_path_rules.h"
 
+#include <QStringTokenizer>
+
 namespace iw::file_sync {
 namespace {
 
@@ -41,7 +43,17 @@ QString RecordPathRules::join(const QString& folder, const QString& name) const 
 }
 
 bool LinuxRecordPathRules::isWithin(const QString& inner, const QString& outer) const {
-    return segmentsBelow(*this, inner, outer);
+    // The segments compared in place, as exact text: a full sync asks this several times for
+    // every record and cloud entry.
+    const auto in = QStringView(inner).tokenize(u'\\', Qt::SkipEmptyParts);
+    auto next = in.begin();
+    bool anyOuter = false;
+    for (const QStringView segment : QStringView(outer).tokenize(u'\\', Qt::SkipEmptyParts)) {
+        if (next == in.end() || *next != segment) return false;
+        ++next;
+        anyOuter = true;
+    }
+    return anyOuter && next != in.end();
 }
 
 bool LinuxRecordPathRules::isAbsolute(const QString& path) const {

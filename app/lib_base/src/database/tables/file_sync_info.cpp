@@ -221,8 +221,9 @@ const QStringList& FileSyncInfoTable::columns() {
     return names;
 }
 
-FileSyncInfoData FileSyncInfoTable::map(const SqlResult& result, std::size_t row, const QString& prefix) {
-    const RowReader read(result, row, QString::fromLatin1(tableName), prefix);
+namespace {
+
+FileSyncInfoData readRow(const RowReader& read) {
     FileSyncInfoData data;
     data.id = read.integer("id");
     data.serverId = read.optionalText("server_id");
@@ -240,6 +241,23 @@ FileSyncInfoData FileSyncInfoTable::map(const SqlResult& result, std::size_t row
     data.cachedPath = read.optionalText("cached_path");
     data.syncStatus = SyncStatusConverter::fromSql(read.optionalInteger("sync_status"));
     return data;
+}
+
+}  // namespace
+
+FileSyncInfoData FileSyncInfoTable::map(const SqlResult& result, std::size_t row, const QString& prefix) {
+    return readRow(RowReader(result, row, QString::fromLatin1(tableName), prefix));
+}
+
+std::vector<FileSyncInfoData> FileSyncInfoTable::mapAll(const SqlResult& result, const QString& prefix) {
+    std::vector<FileSyncInfoData> rows;
+    rows.reserve(result.rows.size());
+    RowReader read(result, 0, QString::fromLatin1(tableName), prefix);
+    for (std::size_t row = 0; row < result.rows.size(); ++row) {
+        read.moveTo(row);
+        rows.push_back(readRow(read));
+    }
+    return rows;
 }
 
 void FileSyncInfoTable::validateIntegrity(const FileSyncInfoCompanion& change, bool) {

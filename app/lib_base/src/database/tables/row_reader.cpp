@@ -2,11 +2,19 @@
 
 namespace iw::db {
 
-const SqlValue& RowReader::raw(const char* column) const {
+int RowReader::positionOf(const char* column) const {
+    const std::size_t read = nextRead_++;
+    if (read < positions_.size() && positions_[read].first == column) return positions_[read].second;
     const QString name = prefix_.isEmpty() ? QString::fromLatin1(column) : prefix_ + u'.' + QString::fromLatin1(column);
     const int index = result_.columnIndex(name);
     if (index < 0) fail(column, QStringLiteral("missing from the result"));
-    return result_.rows.at(row_).values.at(static_cast<std::size_t>(index));
+    // Only the reads in the same order as before are remembered; any other order still works.
+    if (read == positions_.size()) positions_.emplace_back(column, index);
+    return index;
+}
+
+const SqlValue& RowReader::raw(const char* column) const {
+    return result_.rows.at(row_).values.at(static_cast<std::size_t>(positionOf(column)));
 }
 
 std::optional<std::int64_t> RowReader::optionalInteger(const char* column) const {

@@ -46,9 +46,11 @@ public:
     using IwError::IwError;
 };
 
-// Date-times are stored as whole seconds since the Unix epoch and read back in local time.
+// Date-times are stored as whole seconds since the Unix epoch. They are read back in UTC: the
+// same instant as any other form, without a look-up of the local time zone per value (which
+// costs more than the rest of a row's decoding).
 inline SqlValue dateTimeToSql(const QDateTime& at) { return static_cast<std::int64_t>(at.toSecsSinceEpoch()); }
-inline QDateTime dateTimeFromSql(std::int64_t seconds) { return QDateTime::fromSecsSinceEpoch(seconds); }
+inline QDateTime dateTimeFromSql(std::int64_t seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); }
 
 // Text forms of field values as the row records print them.
 inline QString fieldText(const QString& v) { return v; }

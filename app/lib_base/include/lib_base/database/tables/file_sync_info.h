@@ -117,6 +117,8 @@ public:
 
     // The row of the result at index; columns named "<prefix>.<column>" when a prefix is given.
     static FileSyncInfoData map(const SqlResult& result, std::size_t row, const QString& prefix = {});
+    // Every row of the result, the columns looked up once for all of them.
+    static std::vector<FileSyncInfoData> mapAll(const SqlResult& result, const QString& prefix = {});
     // Throws InvalidDataError when a present column holds a value the column refuses.
     static void validateIntegrity(const FileSyncInfoCompanion& change, bool inserting);
 

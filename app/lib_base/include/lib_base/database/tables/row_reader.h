@@ -8,13 +8,23 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace iw::db {
 
+// One reader can walk all rows of a result (moveTo): it keeps the positions of the columns in
+// the order they are read, so a row read like the one before looks up no column by name.
 class RowReader {
 public:
     RowReader(const SqlResult& result, std::size_t row, QString table, QString prefix = {})
         : result_(result), row_(row), table_(std::move(table)), prefix_(std::move(prefix)) {}
+
+    void moveTo(std::size_t row) {
+        row_ = row;
+        nextRead_ = 0;
+    }
 
     std::int64_t integer(const char* column) const;
     std::optional<std::int64_t> optionalInteger(const char* column) const;
@@ -40,11 +50,15 @@ public:
 
 private:
     const SqlValue& raw(const char* column) const;
+    int positionOf(const char* column) const;
 
     const SqlResult& result_;
     std::size_t row_;
     QString table_;
     QString prefix_;
+    // The columns of the row's reads so far, in read order, and their positions in the result.
+    mutable std::vector<std::pair<std::string, int>> positions_;
+    mutable std::size_t nextRead_ = 0;
 };
 
 }  // namespace iw::db
