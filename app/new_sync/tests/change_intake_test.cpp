@@ -80,9 +80,10 @@ TEST_F(ChangeIntakeTest, AMoveKeepsTheServerId) {
     EXPECT_EQ(published[0].path, QStringLiteral("Note\\b.note"));
 }
 
-// A move whose target holds other bytes than the source's synced version (a delete and a create
-// the watcher paired) is the source's delete and a new file, so the old cloud file is deleted
-// rather than written over; the same bytes stay a move.
+// A move whose target holds other bytes than the source's synced version, or none any more (a
+// delete and a create the watcher paired, the target moved on since), is the source's delete and
+// a new file, so the old cloud file is deleted rather than written over; the same bytes stay a
+// move.
 TEST_F(ChangeIntakeTest, AMoveToOtherContentIsADeleteAndACreate) {
     QDir().mkpath(root + QStringLiteral("/Note"));
     const auto writeFile = [&](const QString& name, const QByteArray& bytes) {
@@ -97,6 +98,8 @@ TEST_F(ChangeIntakeTest, AMoveToOtherContentIsADeleteAndACreate) {
     writeFile(QStringLiteral("renamed.pdf"), "old bytes");
     handle(WatchEvent::move(QStringLiteral("Note\\gone.pdf"), QStringLiteral("Note\\new.png"), false));
     handle(WatchEvent::move(QStringLiteral("Note\\kept.pdf"), QStringLiteral("Note\\renamed.pdf"), false));
+    insert({.path = QStringLiteral("Note\\away.pdf"), .serverId = QStringLiteral("s3"), .lastMd5 = oldMd5});
+    handle(WatchEvent::move(QStringLiteral("Note\\away.pdf"), QStringLiteral("Note\\moved-on.pdf"), false));
 
     const std::optional<SyncRecord> created = byPath(QStringLiteral("Note\\new.png"));
     ASSERT_TRUE(created);
@@ -105,12 +108,17 @@ TEST_F(ChangeIntakeTest, AMoveToOtherContentIsADeleteAndACreate) {
     const std::optional<SyncRecord> renamed = byPath(QStringLiteral("Note\\renamed.pdf"));
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->serverId, QStringLiteral("s2"));
-    ASSERT_EQ(published.size(), 3u);
+    const std::optional<SyncRecord> movedOn = byPath(QStringLiteral("Note\\moved-on.pdf"));
+    ASSERT_TRUE(movedOn);
+    EXPECT_FALSE(movedOn->serverId);
+    ASSERT_EQ(published.size(), 5u);
     EXPECT_EQ(published[0].serverId, QStringLiteral("s1"));
     EXPECT_EQ(published[0].eventType, FileEventType::delete_);
     EXPECT_EQ(published[0].deletePath, QStringLiteral("Note\\gone.pdf"));
     EXPECT_EQ(published[1].path, QStringLiteral("Note\\new.png"));
     EXPECT_EQ(published[2].path, QStringLiteral("Note\\renamed.pdf"));
+    EXPECT_EQ(published[3].deletePath, QStringLiteral("Note\\away.pdf"));
+    EXPECT_EQ(published[4].path, QStringLiteral("Note\\moved-on.pdf"));
 }
 
 TEST_F(ChangeIntakeTest, DeletingAFolderMarksItAndItsChildren) {

@@ -23,11 +23,12 @@ SyncRecord deletedCopy(SyncRecord record, const QString& formerPath) {
     return record;
 }
 
-// Whether a file moved from a synced record now holds other bytes than the record's synced
-// version. The watcher pairs a delete and a create in one folder (or the only ones) as a rename,
-// and a renamed file may be written before its move is handled; moving the record then would
-// let the next sync write the new bytes over the cloud file of the old ones, which would go
-// without a trace instead of to the recycle bin.
+// Whether a file moved from a synced record cannot be shown to hold the record's synced version
+// at its target: other bytes there, or none (moved on or gone before this runs). The watcher
+// pairs a delete and a create in one folder (or the only ones) as a rename, and a renamed file
+// may be written before its move is handled; moving the record then would let the next sync
+// write other bytes over the cloud file of the old ones, which would go without a trace instead
+// of to the recycle bin.
 QCoro::Task<bool> movedContentDiffers(QString from, QString to) {
     const std::optional<SyncRecord> source = co_await FileDBStore::current().get(from);
     if (!source || !source->isFile || source->lastMd5.value_or(QString()).isEmpty()) co_return false;
@@ -36,9 +37,9 @@ QCoro::Task<bool> movedContentDiffers(QString from, QString to) {
         QCoro::Task<QString> hashing = getMD5ByStream(createFromPath(absolutePath(to), true));
         movedMd5 = co_await std::move(hashing);
     } catch (const std::exception&) {
-        co_return false;  // unreadable now: the sync's own checks see it
+        co_return true;  // unreadable now: not shown to be the same file
     }
-    co_return !movedMd5.isEmpty() && movedMd5 != *source->lastMd5;
+    co_return movedMd5 != *source->lastMd5;
 }
 
 }  // namespace
