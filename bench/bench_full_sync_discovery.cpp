@@ -20,6 +20,8 @@
 #include "lib_base/settings_service.h"
 #include "sync_tree/sync_tree.h"
 
+#include "test_support/run_task.h"
+
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +30,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -43,23 +44,12 @@ namespace {
 
 using namespace iw;
 using namespace iw::file_sync;
+using iw::test::runTask;
 
 constexpr int kFolders = 1000;
 constexpr int kFilesPerFolder = 100;
 constexpr int kFiles = kFolders * kFilesPerFolder;
 constexpr double kTargetRatio = 2.0;
-
-void runVoid(QCoro::Task<> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto settle = [&](QCoro::Task<> t) -> QCoro::Task<> {
-        co_await std::move(t);
-        done = true;
-        loop.quit();
-    };
-    QCoro::Task<> running = settle(std::move(task));
-    if (!done) loop.exec();
-}
 
 std::int64_t totalChanges() {
     std::int64_t changes = -1;
@@ -67,7 +57,7 @@ std::int64_t totalChanges() {
         const db::SqlResult rows = co_await executor.select(QStringLiteral("SELECT total_changes()"));
         changes = std::get<std::int64_t>(rows.rows.at(0).values.at(0));
     };
-    runVoid(read(DependencyRegistry::instance().find<db::AppDatabase>()->executor()));
+    runTask(read(DependencyRegistry::instance().find<db::AppDatabase>()->executor()));
     return changes;
 }
 
@@ -152,12 +142,12 @@ struct World {
         QDir().mkpath(home);
         tree = std::make_unique<test::SyncTree>(root);
         auto auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(home));
-        runVoid(auth->init());
+        runTask(auth->init());
         auto settings = DependencyRegistry::instance().put(std::make_shared<SettingsService>(home));
-        runVoid(settings->init());
+        runTask(settings->init());
         settings->setRootPath(root);
         database = std::make_shared<db::AppDatabase>(QStringLiteral("default"), db::DatabaseSettings{QStringLiteral("bench-passphrase"), {}});
-        runVoid(database->ready());
+        runTask(database->ready());
         DependencyRegistry::instance().put(database);
 
         std::vector<db::FileSyncInfoCompanion> rows;
@@ -205,13 +195,13 @@ struct World {
             };
             co_await executor.transaction(body);
         };
-        runVoid(insertAll(database->executor()));
+        runTask(insertAll(database->executor()));
         recordCount = static_cast<std::int64_t>(rows.size());
         db::setIsNewDatabase(false);
     }
 
     ~World() {
-        runVoid(database->close());
+        runTask(database->close());
         DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
     }
 };
@@ -229,7 +219,7 @@ void discoverOnce(benchmark::State& state) {
                                                [](SyncRunnableStatus, std::exception_ptr) {});
     listener->onClassified = [&task] { task->cancel(); };
     listener->clock.start();
-    runVoid(task->run());
+    runTask(task->run());
     const qint64 end = listener->stepAt[5];
     state.PauseTiming();
     if (end == 0) qFatal("the run did not reach the end of its classifications");

@@ -56,7 +56,8 @@ inline QDateTime dateTimeFromSql(std::int64_t seconds) { return QDateTime::fromS
 inline QString fieldText(const QString& v) { return v; }
 inline QString fieldText(std::int64_t v) { return QString::number(v); }
 inline QString fieldText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-inline QString fieldText(const QDateTime& v) { return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
+// In local time, as the lines always read: the time-zone look-up is paid only when a line is made.
+inline QString fieldText(const QDateTime& v) { return v.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 QString fieldText(TimePoint v);
 
 // The enumeration value at a stored position; RowReadError when the enumeration of `count`
