@@ -1,6 +1,7 @@
 // The catalog panel over a window: its three tabs as their controllers fill them, the keyword
 // order, and a choice closing it with the entry's page.
 
+#include "centre_click.h"
 #include "fake_note_data_source.h"
 
 #include <plugin_note/activity/controllers/catalog_controllers.h>
@@ -82,14 +83,6 @@ public:
 
 void settle(int turns = 20) {
     for (int i = 0; i < turns; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void click(QWidget* widget) {
-    const QPointF at = QRectF(widget->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 class CatalogScreenTest : public ::testing::Test {

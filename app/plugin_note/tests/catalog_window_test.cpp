@@ -2,6 +2,7 @@
 // opens it, a title row jumps to its page, the keyword and five-star tabs show the note's marks,
 // and the next note opened gets its own lists.
 
+#include "centre_click.h"
 #include "note_window_fixture.h"
 
 #include <plugin_note/activity/controllers/catalog_controllers.h>
@@ -29,14 +30,6 @@ namespace iw::plugin_note {
 namespace {
 
 using test_window::NoteWindowFixture;
-
-void click(QWidget* widget) {
-    const QPointF at = QRectF(widget->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 class CatalogWindowTest : public NoteWindowFixture {
 protected:
