@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidgetAction>
 
 namespace iw::plugin_note::test_pages {
@@ -187,7 +188,7 @@ TEST_F(PageListViewsTest, PointIndexesMenusAndTheInsertionMarker) {
     select({2, 3});
     view->grid()->update();
     mouse(view->grid(), QEvent::MouseButtonPress, listPage(2), Qt::RightButton);
-    QMenu* menu = view->openMenu();
+    QPointer<QMenu> menu = view->openMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(labelsOf(menu), (QStringList{"txt_export", "txt_copy", "txt_cut", "txt_delete"}));
     EXPECT_GE(menu->width(), 230);
@@ -200,6 +201,9 @@ TEST_F(PageListViewsTest, PointIndexesMenusAndTheInsertionMarker) {
     });
     EXPECT_TRUE(pageState()->canPaste());
     EXPECT_EQ(pageState()->clipboardAction, NotePageState::clipboardCopy);
+    // The closed menu's window activations are delivered late; one arriving after the next menu
+    // opened would close it, as the platform does when the application loses its active window.
+    settle();
 
     mouse(view->grid(), QEvent::MouseButtonPress, QPoint(500, 500), Qt::RightButton);
     menu = view->openMenu();
@@ -212,8 +216,10 @@ TEST_F(PageListViewsTest, PointIndexesMenusAndTheInsertionMarker) {
     const QImage marked = shot(view, "page_list");
     const QPoint marker = view->grid()->mapTo(view, last.topRight() + QPoint(-2, 100));
     EXPECT_EQ(marked.pixel(marker * view->devicePixelRatio()), qRgb(0, 0, 0)) << "the marker's black bar";
+    ASSERT_NE(menu, nullptr) << "the menu stays open while the screen is shot";
     shot(menu, "page_list_paste_menu");
     menu->close();
+    settle();
 
     // A page payload on the clipboard opens the menu without a cut or copy of this window.
     pageState()->setCanPaste(false);
