@@ -147,6 +147,8 @@ void SyncManager::cancel() {
     // A task the queue had not taken yet gets no cancel from it and would never end.
     if (const auto full = fullSyncTask_.lock(); full && full->status() == SyncRunnableStatus::idle) full->cancel();
     if (firstSyncTask_ && firstSyncTask_->status() == SyncRunnableStatus::idle) firstSyncTask_->cancel();
+    // A cancelled single task ends with auto_canceled, which leaves the state as it is.
+    isSingleSyncRunning_ = false;
     startDetached(collaborators_.watcher->stop());
 }
 

@@ -398,6 +398,17 @@ const std::vector<Row> managerRows = {
          EXPECT_FALSE(b.manager->isFileSyncRunning());
          EXPECT_EQ(b.overlay.calls.last(), QStringLiteral("end true"));
      }},
+    {"a single upload cancelled by a sign-out no longer counts as running",
+     [](Bench& b) {
+         b.tasks->scripts[QStringLiteral("local")] = holdAtGate;
+         b.manager->onFromLocal(b.record(kNote));
+         ScriptedTask& task = b.runningTask(0);
+         ASSERT_TRUE(b.manager->isFileSyncRunning());
+         b.manager->cancel();
+         b.settle();
+         EXPECT_GE(task.cancels, 1);
+         EXPECT_FALSE(b.manager->isFileSyncRunning()) << "a cancelled single task reports auto_canceled only";
+     }},
     {"a full sync done with two single tasks queued shows 33%; the last single 100% and the finish",
      [](Bench& b) {
          for (const char* kind : {"full", "local", "cloud"}) b.tasks->scripts[QString::fromLatin1(kind)] = holdAtGate;
