@@ -8,6 +8,7 @@
 #include "notecore/notecore.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -130,6 +131,24 @@ TEST_F(LoadedLibrary, UtilitiesAndHostTable) {
     EXPECT_EQ(initHostApi(nullptr), -1);
 
     EXPECT_NE(resolve<decltype(initLocale)>("initLocale")(), nullptr);
+}
+
+// The library keeps process-wide state, so closing its last handle leaves it loaded. It must ask
+// for that itself (the nodelete flag): other objects binding to its symbols keep it loaded today
+// only by accident of the build.
+TEST(NotecoreLibrary, StaysLoadedAfterItsLastHandleIsClosed) {
+    void* opened = dlopen(NOTECORE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(opened, nullptr) << dlerror();
+    link_map* map = nullptr;
+    ASSERT_EQ(dlinfo(opened, RTLD_DI_LINKMAP, &map), 0) << dlerror();
+    bool asksToStay = false;
+    for (const ElfW(Dyn)* entry = map->l_ld; entry->d_tag != DT_NULL; ++entry)
+        if (entry->d_tag == DT_FLAGS_1) asksToStay = (entry->d_un.d_val & DF_1_NODELETE) != 0;
+    EXPECT_TRUE(asksToStay) << "linked without -z nodelete";
+    dlclose(opened);
+    void* still = dlopen(NOTECORE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr) << "the library was unloaded";
+    if (still) dlclose(still);
 }
 
 }  // namespace
