@@ -194,17 +194,21 @@ TEST_F(RealWatchTest, ACopiedFolderIsReportedWithItsContent) {
     // The folder's create, then its scan: the content in one run, in path order. What the raw
     // layer saw of the content (its watch races with cp's first entries) comes as creates or
     // modifies around them.
+    const auto contentRun = [&]() -> std::optional<std::size_t> {
+        const std::size_t runLength = static_cast<std::size_t>(contents.size());
+        for (std::size_t i = 0; i + runLength <= handed.size(); ++i) {
+            bool matches = true;
+            for (std::size_t j = 0; j < runLength && matches; ++j)
+                matches = handed[i + j] == WatchEvent::create(contents[static_cast<qsizetype>(j)], j == 0);
+            if (matches) return i;
+        }
+        return std::nullopt;
+    };
+    // The scan lists the folder on the disk worker: its run may come after the windows passed.
+    std::optional<std::size_t> run;
+    ASSERT_TRUE(waitUntil([&] { return (run = contentRun()).has_value(); }));
     const auto folder = std::find(handed.begin(), handed.end(), WatchEvent::create(QStringLiteral("Note\\F"), true));
     ASSERT_NE(folder, handed.end());
-    std::optional<std::size_t> run;
-    const std::size_t runLength = static_cast<std::size_t>(contents.size());
-    for (std::size_t i = 0; i + runLength <= handed.size() && !run; ++i) {
-        bool matches = true;
-        for (std::size_t j = 0; j < runLength && matches; ++j)
-            matches = handed[i + j] == WatchEvent::create(contents[static_cast<qsizetype>(j)], j == 0);
-        if (matches) run = i;
-    }
-    ASSERT_TRUE(run);
     EXPECT_LT(static_cast<std::size_t>(folder - handed.begin()), *run);
     for (const WatchEvent& event : handed) {
         EXPECT_TRUE(event.kind == WatchEvent::Kind::create || event.kind == WatchEvent::Kind::modify) << event.toString().toStdString();
