@@ -115,7 +115,9 @@ class ParallelContexts : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The host's own glog set-up, writing into the test's folder: every line of the calls is
-        // still formatted and written, without flooding the test's output.
+        // still formatted and written, without flooding the test's output. The folder is made
+        // here, not at start-up, so listing the tests leaves nothing behind.
+        logs_ = new iw::test::TempFolder;
         FLAGS_log_dir = logs_->path().string();
         FLAGS_logtostderr = false;
         FLAGS_stderrthreshold = google::GLOG_FATAL;
@@ -130,6 +132,7 @@ protected:
     static void TearDownTestSuite() {
         google::ShutdownGoogleLogging();
         delete logs_;
+        logs_ = nullptr;
     }
 
     void SetUp() override {
@@ -145,7 +148,7 @@ protected:
         iw::test::buildPagedNote(plan).file.writeFile(note_);
     }
 
-    static inline iw::test::TempFolder* logs_ = new iw::test::TempFolder;
+    static inline iw::test::TempFolder* logs_ = nullptr;
     iw::test::TempFolder folder_;
     const std::string note_ = folder_.file("stress.note");
 };
