@@ -29,6 +29,8 @@ constexpr std::chrono::seconds kSpareLinger{1};
 // writer, so a burst that outruns it holds a bounded amount of memory (about 26 MiB).
 constexpr std::size_t kMaxQueuedBlocks = 512;
 constexpr std::size_t kWriteChunk = 64 * 1024;  // bytes handed to the file at once
+// Lines waiting after a turn for which the writer starts the next turn without gathering.
+constexpr std::uint64_t kFarBehind = 16 * kBlockLines;
 
 std::string dayStamp(std::chrono::system_clock::time_point at) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
@@ -187,13 +189,13 @@ struct LogWriter::State {
     }
 
     bool hasUnwritten() const { return sequence.load(std::memory_order_seq_cst) != nextToWrite; }
+    bool farBehind() const { return sequence.load(std::memory_order_relaxed) - nextToWrite >= kFarBehind; }
 
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
             sleeping.store(true, std::memory_order_seq_cst);
             const auto due = [this] { return stopping || flushWanted > nextToWrite || hasUnwritten(); };
-            const bool idle = !due();
             if (spare.size() > kSpareBlocks && !wake.wait_for(lock, kSpareLinger, due)) {
                 for (std::size_t i = kSpareBlocks; i < spare.size(); ++i) delete spare[i];
                 spare.resize(kSpareBlocks);
@@ -201,9 +203,10 @@ struct LogWriter::State {
             wake.wait(lock, due);
             sleeping.store(false, std::memory_order_relaxed);
             if (stopping && !hasUnwritten()) break;
-            if (idle && !stopping && flushWanted <= nextToWrite) {
-                // Lets the lines of a busy spell gather, so one wake and one flush serve them all;
-                // a writer that is behind goes on at once.
+            if (!stopping && flushWanted <= nextToWrite && !farBehind()) {
+                // Lets the lines of a busy spell gather, so one wake and one flush serve them all,
+                // and the writer does not follow a busy thread line by line (both would pass the
+                // cache lines of the block between them); a writer that is far behind goes on.
                 lock.unlock();
                 std::this_thread::sleep_for(kGathering);
                 lock.lock();
