@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <ctime>
@@ -162,8 +163,11 @@ std::pair<std::tm, int> localTimeAt(TimePoint at) {
 // constant the compiler placed once.
 const std::string& callSiteNameOf(const char* fileName) {
     thread_local std::unordered_map<const char*, std::string> names;
+    thread_local std::pair<const char*, const std::string*> last{nullptr, nullptr};  // lines come in runs
+    if (fileName == last.first) return *last.second;
     auto found = names.find(fileName);
     if (found == names.end()) found = names.emplace(fileName, callSiteName(fileName).toStdString()).first;
+    last = {fileName, &found->second};
     return found->second;
 }
 
@@ -252,18 +256,36 @@ LogLine::LogLine(LogMessage message, ALogMode mode, QString module, std::source_
 
 void LogLine::appendTo(std::string& utf8) const {
     if (file_ == nullptr) return;
-    std::tm local{};
-    local.tm_year = year_;
-    local.tm_mon = month_;
-    local.tm_mday = day_;
-    local.tm_hour = hour_;
-    local.tm_min = minute_;
-    local.tm_sec = second_;
-    char stamp[32];
-    utf8.append(stamp, putTimestamp(stamp, local, micros_)).push_back(' ');
+    // The lines of one second share the date and time up to the second: worked out once.
+    struct Second {
+        std::uint64_t key = ~std::uint64_t{0};
+        char text[32];
+        std::size_t size = 0;
+    };
+    thread_local Second last;
+    const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint16_t>(year_)) << 40 |
+                              static_cast<std::uint64_t>(month_) << 32 | static_cast<std::uint64_t>(day_) << 24 |
+                              static_cast<std::uint64_t>(hour_) << 16 | static_cast<std::uint64_t>(minute_) << 8 | second_;
+    if (key != last.key) {
+        std::tm local{};
+        local.tm_year = year_;
+        local.tm_mon = month_;
+        local.tm_mday = day_;
+        local.tm_hour = hour_;
+        local.tm_min = minute_;
+        local.tm_sec = second_;
+        last.size = static_cast<std::size_t>(putTimestamp(last.text, local, 0) - last.text) - 3;  // up to the '.'
+        last.key = key;
+    }
+    char digits[32];
+    char* end = putDigits(digits, micros_ / 1000, 3);
+    if (micros_ % 1000 != 0) end = putDigits(end, micros_ % 1000, 3);
+    *end++ = ' ';
+    utf8.append(last.text, last.size).append(digits, end);
     utf8.append(levelLabelUtf8(mode_)).push_back(' ');
     utf8.append(callSiteNameOf(file_)).push_back('(');
-    utf8.append(std::to_string(line_)).append(") - ");
+    end = std::to_chars(digits, digits + sizeof digits, line_).ptr;
+    utf8.append(digits, end).append(") - ");
     // The pieces are joined into a buffer this thread keeps; masking hands back the same text
     // when there is nothing to mask, so a plain line is joined and encoded without a copy.
     const QString* text = message_.singleText();
