@@ -234,9 +234,10 @@ QCoro::Task<> FullSyncTask::_start() {
     }
 
     ALog(QStringLiteral("fromLocals ==================="));
-    const SyncRecords again = co_await store()->getAll();
+    // The classification's records stand unless a phase or the change intake wrote since.
+    read = co_await store()->currentRecords(std::move(read));
     SyncRecords fromLocal;
-    for (const SyncRecord& record : again) {
+    for (const SyncRecord& record : read.records) {
         if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
         if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
         if (record.serverId && illegalIds_.contains(*record.serverId)) continue;
