@@ -143,6 +143,7 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb()"));
     scanned_.clear();
     scanRecords_.reset();
+    seenAt_.clear();
     root_ = rootPathIfSet().value_or(QString());
     auto& registry = DependencyRegistry::instance();
     if (registry.isRegistered<SyncDirectoryService>()) {
@@ -250,7 +251,9 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     checkSyncFolder("the second pass");
     removed.clear();
     SyncRecords vanished;
-    for (const SyncRecord& record : records) {
+    seenAt_.assign(records.size(), nullptr);
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const SyncRecord& record = records[at];
         const QString path = record.path.value_or(QString());
         const bool lockPath = !path.isEmpty() && isEditorLockOrTempPath(path);
         const bool lockDelete = !record.deletePath.value_or(QString()).isEmpty() && isEditorLockOrTempPath(*record.deletePath);
@@ -266,6 +269,7 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
         EntryInfo info;
         if (const EntryInfo* seen = scannedInfo(path)) {
             info = *seen;
+            seenAt_[at] = seen;
         } else {
             try {
                 info = fileSystemOps().stat(absolutePath(path), LinkMode::follow);
@@ -296,10 +300,12 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     // left no filtered record in a read they did not change, which the classification takes
     // unless something was written since.
     if (!changed) {
+        if (!removed.isEmpty()) seenAt_.clear();  // the positions moved
         scanRecords_ = std::move(read);
         co_return;
     }
     scanRecords_.reset();
+    seenAt_.clear();
     SyncRecords again = co_await store()->getAll();
     const std::int64_t purged = co_await store()->purgeFilteredRecords(std::move(again));
     if (purged > 0) ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purged %1 filtered db records").arg(purged));

@@ -183,9 +183,16 @@ QCoro::Task<> FullSyncTask::_start() {
     // The scan's records stand unless something was written since they were read: the change
     // intake's writes meanwhile are seen either way.
     FileDBStore::MarkedRecords read;
-    if (scanRecords_) read = co_await store()->currentRecords(std::move(*scanRecords_));
-    else read = co_await store()->getAllMarked();
+    std::optional<ChangeMark> scanMark;
+    if (scanRecords_) {
+        scanMark = scanRecords_->mark;
+        read = co_await store()->currentRecords(std::move(*scanRecords_));
+    } else {
+        read = co_await store()->getAllMarked();
+    }
     scanRecords_.reset();
+    // The scan's findings by position hold for the scan's own records only.
+    if (read.mark != scanMark || seenAt_.size() != read.records.size()) seenAt_.clear();
     abortIfCancelled();
     SyncRecords& records = read.records;
     ALog(QStringLiteral("cloud list size:%1").arg(cloudEntries.size()));
@@ -341,16 +348,16 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
                 co_await store()->deleteById(*it);
             }
             const SyncRecords fresh = co_await store()->getByServerId(id);
-            if (fresh.empty()) handlePair(entry, nullptr, work);
-            for (const SyncRecord& record : fresh) handlePair(entry, &record, work);
+            if (fresh.empty()) handlePair(entry, nullptr, kNoRecord, work);
+            for (const SyncRecord& record : fresh) handlePair(entry, &record, kNoRecord, work);
             continue;
         }
-        if (holders.empty()) handlePair(entry, nullptr, work);
-        else handlePair(entry, &records[holders.front()], work);
+        if (holders.empty()) handlePair(entry, nullptr, kNoRecord, work);
+        else handlePair(entry, &records[holders.front()], holders.front(), work);
     }
 }
 
-void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, Work& work) {
+void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work) {
     const std::optional<QString> noPath;
     const std::optional<QString>& recordPath = record ? record->path : noPath;
     if (!containerInSelectedDir(entry.path) && !containerInSelectedDir(recordPath)) {
@@ -359,7 +366,7 @@ void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record
     }
     ++work.handledPairs;
     std::optional<FileOperation> operation;
-    if (record) operation = compareOperation(entry, *record, std::nullopt, localStateOf(*record));
+    if (record) operation = compareOperation(entry, *record, std::nullopt, localStateOf(*record, at));
     if (!operation) {
         work.fromCloud.push_back(entry);
     } else if (operation->operationType() == OperationType::delete_) {
@@ -381,12 +388,13 @@ void FullSyncTask::classifyRecords(const SyncRecords& records, Work& work) {
         if (!containerInSelectedDir(record.path)) continue;
         ++work.recordCount;
         if (isRootSelectedDir(record.path)) continue;
-        if (compareOperation(std::nullopt, record, OperationType::delete_, localStateOf(record))) work.localDeletes.push_back(record);
+        if (compareOperation(std::nullopt, record, OperationType::delete_, localStateOf(record, i))) work.localDeletes.push_back(record);
     }
 }
 
-LocalItemState FullSyncTask::localStateOf(const SyncRecord& record) const {
-    const EntryInfo* seen = record.path ? scannedInfo(*record.path) : nullptr;
+LocalItemState FullSyncTask::localStateOf(const SyncRecord& record, std::size_t at) const {
+    const EntryInfo* seen = at < seenAt_.size() ? seenAt_[at] : nullptr;
+    if (!seen && record.path) seen = scannedInfo(*record.path);
     if (!seen) return readLocalState(record);
     const bool exists = record.isFile ? seen->type == EntryType::file : seen->type == EntryType::directory;
     if (!exists) return {};

@@ -71,11 +71,13 @@ private:
     // The server-id index of the records and the marks of those the listing holds.
     void indexServerIds(const SyncRecords& records);
     QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work);
-    // record: null for an entry without one.
-    void handlePair(const CloudResult& entry, const SyncRecord* record, Work& work);
+    // record: null for an entry without one; at: its position in the classification's
+    // records (kNoRecord for a record read apart).
+    void handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work);
     void classifyRecords(const SyncRecords& records, Work& work);
-    // The record's item as the scan found it; read from disk when the scan did not see it.
-    LocalItemState localStateOf(const SyncRecord& record) const;
+    // The record's item as the scan found it; read from disk when the scan did not see it. at:
+    // the record's position in the classification's records, kNoRecord when read apart.
+    LocalItemState localStateOf(const SyncRecord& record, std::size_t at) const;
     QCoro::Task<> runMoves(QList<FileOperation> moves, bool local, Work& work);
     QCoro::Task<> recoverCloudMoves(const QList<FileOperation>& moves);
     QCoro::Task<> recoverLocalMoves(const QList<FileOperation>& moves, Work& work);
@@ -110,8 +112,11 @@ private:
     // Per root folder (its record path): record path -> what the scan's stat of it found, so
     // nothing is stat'ed twice in a run.
     std::vector<std::pair<QString, QHash<QString, EntryInfo>>> scanned_;
-    // The records as the scan left them, when it wrote nothing after reading them.
+    // The records as the scan left them, when it wrote nothing after reading them, and per
+    // position what the scan's stat found of each one's path (null: not looked up or not seen;
+    // empty once the records are read anew).
     std::optional<FileDBStore::MarkedRecords> scanRecords_;
+    std::vector<const EntryInfo*> seenAt_;
 };
 
 }  // namespace iw::file_sync
