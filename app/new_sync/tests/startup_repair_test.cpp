@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 
+#include <atomic>
+
 namespace iw::file_sync::test {
 namespace {
 
@@ -233,6 +235,54 @@ TEST_F(StartupRepairTest, WholeTreeComesBackFromItsBackup) {
         restored += record.serverId ? 1 : 0;
     }
     EXPECT_EQ(restored, expected.size() - 5);
+}
+
+// The records are read beside the scan: a write that lands after that read (the change intake's,
+// while the scan ran) is seen, by a new read made only then. Here the intake recorded the delete
+// of a file that is back on disk: the entry revives the record, ids kept.
+TEST_F(StartupRepairTest, WritesAfterTheRecordsWereReadAreSeen) {
+    tree->file("Note/a.pdf", 10, 1);
+    tree->file("Note/b.pdf", 10, 2);
+    const SyncRecord a = synced("Note/a.pdf", "s1");
+    synced("Note/b.pdf", "s2");
+    scan("Note");  // the root folder's own record
+    const SyncRecords stored = all();
+    std::atomic<int> fullReads = 0;
+    db::NativeConnection::setStatementProbeForTests([&fullReads](const QString& sql) {
+        if (sql == QLatin1String("SELECT * FROM file_sync_info WHERE 1")) ++fullReads;
+    });
+    const auto initData = [&](FileDBStore::PreparedRecords prepared) {
+        std::vector<FileDBStore::RootScan> roots;
+        roots.push_back(FileDBStore::RootScan{entries(QStringLiteral("Note")), QStringLiteral("Note"), {}});
+        return runTask(store().initData(std::move(roots), std::move(prepared)));
+    };
+
+    // Nothing written between: one read, whose records come back and stand while nothing is
+    // written; a write makes a new read.
+    FileDBStore::InitResult result = initData(runTask(store().prepareInitData()));
+    ASSERT_TRUE(result.records);
+    FileDBStore::MarkedRecords current = runTask(store().currentRecords(std::move(*result.records)));
+    EXPECT_EQ(fullReads, 1);
+    EXPECT_EQ(current.records, stored);
+    SyncRecord gone = a;
+    gone.deletePath = a.path;
+    gone.path.reset();
+    gone.eventType = FileEventType::delete_;
+    runTask(store().update(gone));
+    current = runTask(store().currentRecords(std::move(current)));
+    EXPECT_EQ(fullReads, 2);
+    EXPECT_EQ(current.records, all());
+
+    // Restored, then deleted again after the records were read for the scan.
+    runTask(dao().updateEntity(a));
+    FileDBStore::PreparedRecords prepared = runTask(store().prepareInitData());
+    runTask(store().update(gone));
+    result = initData(std::move(prepared));
+    const std::optional<SyncRecord> revived = byPath(QStringLiteral("Note\\a.pdf"));
+    ASSERT_TRUE(revived);
+    EXPECT_EQ(revived->id, a.id);
+    EXPECT_EQ(revived->serverId, a.serverId);
+    EXPECT_EQ(revived->deletePath, std::nullopt);
 }
 
 }  // namespace

@@ -74,9 +74,29 @@ QCoro::Task<std::optional<SyncRecord>> updateOrInsertEntityOn(FileSyncInfoDao da
     co_return existing;
 }
 
+QCoro::Task<FileDBStore::MarkedRecords> getAllMarkedOn(FileSyncInfoDao dao) {
+    FileDBStore::MarkedRecords read;
+    // The mark first: the read then holds every write before it.
+    read.mark = co_await dao.changeMark();
+    read.records = co_await dao.loadAll();
+    co_return read;
+}
+
+QCoro::Task<FileDBStore::MarkedRecords> currentRecordsOn(FileSyncInfoDao dao, FileDBStore::MarkedRecords read) {
+    const ChangeMark now = co_await dao.changeMark();
+    if (now == read.mark) co_return read;
+    co_return co_await getAllMarkedOn(dao);
+}
+
 }  // namespace
 
 FileDBStore FileDBStore::current() { return FileDBStore(FileSyncInfoDao::current()); }
+
+QCoro::Task<FileDBStore::MarkedRecords> FileDBStore::getAllMarked() const { return getAllMarkedOn(dao_); }
+
+QCoro::Task<FileDBStore::MarkedRecords> FileDBStore::currentRecords(MarkedRecords read) const {
+    return currentRecordsOn(dao_, std::move(read));
+}
 
 QCoro::Task<std::optional<SyncRecord>> FileDBStore::get(QString path) const {
     return dao_.loadByPath(relativePath(path));

@@ -30,55 +30,82 @@ struct ScannedEntry {
 QString kindName(const LocalEntity& entity) { return entity.isDirectory() ? QStringLiteral("Directory") : QStringLiteral("File"); }
 
 // One record per path: duplicates give way to the best of them, which takes their fields; every
-// stored path passes through normalizePath. Answers whether it wrote anything, and the records
-// it read.
+// stored path passes through normalizePath. Answers whether it wrote anything, the records it
+// read, and the paths that one live record and no deleted record hold.
 struct NormalizedRecords {
-    SyncRecords records;
+    FileDBStore::MarkedRecords stored;
+    QSet<QString> settled;
     bool wrote = false;
 };
 
-QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
-    NormalizedRecords result;
-    result.records = co_await store.dao().loadAll();
-    const SyncRecords& records = result.records;
-    // Each path's first record, and the records of the paths more than one record holds: the
-    // records are copied only for those.
+// The paths of the records: each path's first record, the records of the paths more than one
+// record holds, and the delete paths.
+struct PathIndex {
     QHash<QString, std::size_t> first;
     QHash<QString, std::vector<std::size_t>> shared;
-    first.reserve(static_cast<qsizetype>(records.size()));
+    QSet<QString> deleted;
+};
+
+PathIndex indexPaths(const SyncRecords& records) {
+    PathIndex index;
+    index.first.reserve(static_cast<qsizetype>(records.size()));
     for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].deletePath) index.deleted.insert(*records[i].deletePath);
         const std::optional<QString>& path = records[i].path;
         if (!path || path->isEmpty()) continue;
-        const auto known = first.constFind(*path);
-        if (known == first.cend()) {
-            first.insert(*path, i);
+        const auto known = index.first.constFind(*path);
+        if (known == index.first.cend()) {
+            index.first.insert(*path, i);
             continue;
         }
-        std::vector<std::size_t>& holders = shared[*path];
+        std::vector<std::size_t>& holders = index.shared[*path];
         if (holders.empty()) holders.push_back(known.value());
         holders.push_back(i);
     }
+    return index;
+}
+
+// The paths whose entry needs nothing of the scan: one live record and no deleted record of the
+// path. Only the other paths are looked up one by one.
+QSet<QString> settledPaths(const PathIndex& index) {
+    QSet<QString> settled;
+    settled.reserve(index.first.size());
+    for (auto it = index.first.cbegin(); it != index.first.cend(); ++it) {
+        if (!index.shared.contains(it.key()) && !index.deleted.contains(it.key())) settled.insert(it.key());
+    }
+    return settled;
+}
+
+QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
+    NormalizedRecords result;
+    result.stored = co_await store.getAllMarked();
+    const SyncRecords& records = result.stored.records;
+    PathIndex index = indexPaths(records);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (!records[i].path || records[i].path->isEmpty() || first.value(*records[i].path) != i) continue;
-        const QString path = *records[i].path;
-        const auto holders = shared.constFind(path);
-        const bool duplicated = holders != shared.cend();
-        SyncRecords members;
-        if (duplicated) {
-            for (const std::size_t at : holders.value()) members.push_back(records[at]);
-        }
-        const SyncRecord stored = duplicated ? repair::pickBestDuplicate(members) : records[i];
-        SyncRecord kept = stored;
-        if (duplicated) {
-            for (const SyncRecord& other : members) {
-                if (other.id == kept.id) continue;
-                ALog(QStringLiteral("FileDBStore _normalizeStoredPaths() remove duplicate id=%1 path=").arg(other.id) +
-                     db::fieldText(other.path) + QStringLiteral(", keep id=%1 path=").arg(kept.id) + path);
-                co_await store.deleteById(other.id);
+        if (!records[i].path || records[i].path->isEmpty() || index.first.value(*records[i].path) != i) continue;
+        const QString& path = *records[i].path;
+        const auto holders = index.shared.constFind(path);
+        if (holders == index.shared.cend()) {
+            // The only record of its path: written only when normalising changes a path.
+            const SyncRecord normal = repair::normalizeEntityPaths(records[i], path);
+            if (repair::entityPathsChanged(records[i], normal)) {
+                co_await store.update(normal);
                 result.wrote = true;
             }
-            kept = repair::mergeDuplicateFields(members, kept);
+            continue;
         }
+        SyncRecords members;
+        for (const std::size_t at : holders.value()) members.push_back(records[at]);
+        const SyncRecord stored = repair::pickBestDuplicate(members);
+        SyncRecord kept = stored;
+        for (const SyncRecord& other : members) {
+            if (other.id == kept.id) continue;
+            ALog(QStringLiteral("FileDBStore _normalizeStoredPaths() remove duplicate id=%1 path=").arg(other.id) +
+                 db::fieldText(other.path) + QStringLiteral(", keep id=%1 path=").arg(kept.id) + path);
+            co_await store.deleteById(other.id);
+            result.wrote = true;
+        }
+        kept = repair::mergeDuplicateFields(members, kept);
         // Compared with the row as stored, so fields merged from removed duplicates are kept.
         const SyncRecord normal = repair::normalizeEntityPaths(kept, path);
         if (repair::entityPathsChanged(stored, normal)) {
@@ -95,23 +122,15 @@ QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
             result.wrote = true;
         }
     }
+    if (result.wrote) {
+        result.stored = co_await store.getAllMarked();
+        index = indexPaths(result.stored.records);
+    }
+    // What one entry's work changes is the records of its own path, of its delete path and,
+    // where letter case is ignored, of its case variants; with case kept, a settled path stays
+    // settled unless its own entry comes twice.
+    if (recordPathRules().isCaseSensitive()) result.settled = settledPaths(index);
     co_return result;
-}
-
-// The paths whose entry needs nothing of the scan: one live record and no deleted record of the
-// path. Only the other paths are looked up one by one.
-QSet<QString> settledPaths(const SyncRecords& records) {
-    QHash<QString, int> live;
-    QSet<QString> deleted;
-    for (const SyncRecord& record : records) {
-        if (record.path) ++live[*record.path];
-        if (record.deletePath) deleted.insert(*record.deletePath);
-    }
-    QSet<QString> settled;
-    for (auto it = live.cbegin(); it != live.cend(); ++it) {
-        if (it.value() == 1 && !deleted.contains(it.key())) settled.insert(it.key());
-    }
-    return settled;
 }
 
 // The record of a scanned path that differs only in letter case becomes the path's record.
@@ -174,25 +193,30 @@ QCoro::Task<> insertFromBackup(FileDBStore store, SyncBackup& backup, ScannedEnt
 
 // One root's entries against the stored records; settled: the paths that need nothing, taken
 // out as their entries come. Answers whether an entry was looked up (and so maybe written).
-QCoro::Task<bool> initRootOn(FileDBStore store, std::vector<LocalEntity> entities, QString rootName, QSet<QString>& settled) {
+QCoro::Task<bool> initRootOn(FileDBStore store, FileDBStore::RootScan scan, QSet<QString>& settled) {
     bool lookedUp = false;
-    const QString root = rootPath();
-    std::vector<ScannedEntry> entries;
-    entries.reserve(entities.size());
-    QSet<QString> scannedPaths;
-    for (LocalEntity& entity : entities) {
+    std::vector<QString>& paths = scan.recordPaths;
+    if (paths.size() != scan.entries.size()) {
+        const QString root = rootPath();
+        paths.clear();
+        paths.reserve(scan.entries.size());
         // An entry without a record form (a name holding "\") is not the sync's.
-        std::optional<QString> path = recordPathBelow(root, entity.path);
-        if (!path || path->isEmpty()) continue;
-        scannedPaths.insert(*path);
-        entries.push_back({std::move(entity), normalizePath(*path)});
+        for (const LocalEntity& entity : scan.entries) paths.push_back(normalizePath(recordPathBelow(root, entity.path).value_or(QString())));
+    }
+    // Only the entries that need work are kept, then taken in the order of their paths.
+    std::vector<ScannedEntry> entries;
+    for (std::size_t i = 0; i < scan.entries.size(); ++i) {
+        const QString& path = paths[i];
+        if (path.isEmpty() || scan.entries[i].kind == LocalEntity::Kind::other) continue;
+        if (!isEditorLockOrTempPath(path) && settled.remove(path)) continue;
+        entries.push_back({std::move(scan.entries[i]), path});
     }
     std::sort(entries.begin(), entries.end(), [](const ScannedEntry& a, const ScannedEntry& b) { return a.path < b.path; });
 
-    SyncBackup backup(rootName);
+    SyncBackup backup(scan.rootName);
     const bool caseSensitive = recordPathRules().isCaseSensitive();
+    std::optional<QSet<QString>> scannedPaths;  // every record path of the scan, made when first needed
     for (const ScannedEntry& entry : entries) {
-        if (entry.entity.kind == LocalEntity::Kind::other) continue;
         if (isEditorLockOrTempPath(entry.path)) {
             if (const std::optional<SyncRecord> lock = co_await store.dao().loadByPath(entry.path)) {
                 co_await store.deleteById(lock->id);
@@ -200,14 +224,19 @@ QCoro::Task<bool> initRootOn(FileDBStore store, std::vector<LocalEntity> entitie
             }
             continue;
         }
-        if (settled.remove(entry.path)) continue;
         lookedUp = true;
         std::optional<SyncRecord> record = co_await store.dao().loadByPath(entry.path);
         if (!record) {
             SyncRecords variants = co_await store.dao().loadByPathIgnoreCase(entry.path);
             // On a case-sensitive disk a spelling that is itself on disk keeps its own record.
-            if (caseSensitive)
-                std::erase_if(variants, [&](const SyncRecord& r) { return r.path && scannedPaths.contains(*r.path); });
+            if (caseSensitive && !variants.empty()) {
+                if (!scannedPaths) {
+                    scannedPaths.emplace();
+                    for (const QString& path : paths)
+                        if (!path.isEmpty()) scannedPaths->insert(path);
+                }
+                std::erase_if(variants, [&](const SyncRecord& r) { return r.path && scannedPaths->contains(*r.path); });
+            }
             if (!variants.empty()) record = co_await adoptIgnoreCasePathMatch(store, std::move(variants), entry.path);
         }
         if (!record) {
@@ -219,28 +248,41 @@ QCoro::Task<bool> initRootOn(FileDBStore store, std::vector<LocalEntity> entitie
     co_return lookedUp;
 }
 
-QCoro::Task<FileDBStore::InitResult> initDataOn(FileDBStore store, std::vector<FileDBStore::RootScan> roots) {
+QCoro::Task<FileDBStore::PreparedRecords> prepareOn(FileDBStore store) {
+    NormalizedRecords normalized = co_await normalizeStoredPaths(store);
+    FileDBStore::PreparedRecords prepared;
+    prepared.stored = std::move(normalized.stored);
+    prepared.settled = std::move(normalized.settled);
+    co_return prepared;
+}
+
+QCoro::Task<FileDBStore::InitResult> initDataOn(FileDBStore store, std::vector<FileDBStore::RootScan> roots,
+                                                std::optional<FileDBStore::PreparedRecords> early) {
     ALog(QStringLiteral("FileDBStore initData()  ") + (db::isNewDatabase() ? QStringLiteral("true") : QStringLiteral("false")));
-    NormalizedRecords stored = co_await normalizeStoredPaths(store);
-    if (stored.wrote) stored.records = co_await store.dao().loadAll();
-    // What one entry's work changes is the records of its own path, of its delete path and,
-    // where letter case is ignored, of its case variants; with case kept, a settled path stays
-    // settled unless its own entry comes twice.
-    QSet<QString> settled = recordPathRules().isCaseSensitive() ? settledPaths(stored.records) : QSet<QString>();
-    bool wrote = stored.wrote;
+    // Records prepared earlier stand while nothing was written since; else they are made now,
+    // as the scans' entries need them.
+    bool current = false;
+    if (early) {
+        const ChangeMark now = co_await store.dao().changeMark();
+        current = now == early->stored.mark;
+    }
+    FileDBStore::PreparedRecords prepared;
+    if (current) prepared = std::move(*early);
+    else prepared = co_await prepareOn(store);
+    bool wrote = false;
     for (FileDBStore::RootScan& scan : roots) {
-        const bool lookedUp = co_await initRootOn(store, std::move(scan.entries), scan.rootName, settled);
+        const bool lookedUp = co_await initRootOn(store, std::move(scan), prepared.settled);
         wrote = wrote || lookedUp;
     }
     FileDBStore::InitResult result;
-    if (!wrote) result.records = std::move(stored.records);
+    if (!wrote) result.records = std::move(prepared.stored);
     co_return result;
 }
 
 QCoro::Task<bool> initOneRootOn(FileDBStore store, std::vector<LocalEntity> entries, QString rootName) {
     std::vector<FileDBStore::RootScan> roots;
-    roots.push_back(FileDBStore::RootScan{std::move(entries), std::move(rootName)});
-    const FileDBStore::InitResult result = co_await initDataOn(store, std::move(roots));
+    roots.push_back(FileDBStore::RootScan{std::move(entries), std::move(rootName), {}});
+    const FileDBStore::InitResult result = co_await initDataOn(store, std::move(roots), std::nullopt);
     co_return result.again;
 }
 
@@ -264,7 +306,13 @@ QCoro::Task<bool> FileDBStore::initData(std::vector<LocalEntity> entries, QStrin
 }
 
 QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan> roots) const {
-    return initDataOn(*this, std::move(roots));
+    return initDataOn(*this, std::move(roots), std::nullopt);
+}
+
+QCoro::Task<FileDBStore::PreparedRecords> FileDBStore::prepareInitData() const { return prepareOn(*this); }
+
+QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan> roots, PreparedRecords prepared) const {
+    return initDataOn(*this, std::move(roots), std::move(prepared));
 }
 
 QCoro::Task<std::int64_t> FileDBStore::purgeFilteredRecords() const { return purgeFilteredRecordsOn(*this, std::nullopt); }

@@ -47,6 +47,12 @@ QCoro::Task<std::optional<SyncRecord>> loadByPathOn(SqlExecutor executor, QStrin
     co_return rows.front();
 }
 
+QCoro::Task<ChangeMark> changeMarkOn(SqlExecutor executor) {
+    const db::SqlResult own = co_await executor.select(QStringLiteral("SELECT total_changes()"));
+    const db::SqlResult others = co_await executor.select(QStringLiteral("PRAGMA data_version"));
+    co_return ChangeMark{std::get<std::int64_t>(own.rows.at(0).values.at(0)), std::get<std::int64_t>(others.rows.at(0).values.at(0))};
+}
+
 QCoro::Task<SyncRecord> insertOneOn(SqlExecutor executor, SyncCompanion companion) {
     const std::int64_t id = co_await db::insertFileSyncInfo(executor, std::move(companion));
     co_return co_await selectById(executor, id);
@@ -261,6 +267,8 @@ QCoro::Task<SyncRecords> FileSyncInfoDao::loadAllDeletedSubFiles(QString folder)
 }
 
 QCoro::Task<SyncRecords> FileSyncInfoDao::loadAll() const { return selectWhere(executor_, QStringLiteral("1"), {}); }
+
+QCoro::Task<ChangeMark> FileSyncInfoDao::changeMark() const { return changeMarkOn(executor_); }
 
 QCoro::Task<SyncRecord> FileSyncInfoDao::insertOne(SyncCompanion companion) const {
     return insertOneOn(executor_, std::move(companion));

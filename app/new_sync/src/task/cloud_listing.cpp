@@ -11,8 +11,14 @@ std::optional<CloudResult> CloudListing::find(const QString& serverId) const {
 }
 
 void CloudListing::put(const QString& serverId, CloudResult entry) {
-    if (!entries_.contains(serverId)) order_.push_back(serverId);
+    const qsizetype known = entries_.size();
     entries_.insert(serverId, std::move(entry));
+    if (entries_.size() != known) order_.push_back(serverId);
+}
+
+void CloudListing::reserve(std::size_t count) {
+    order_.reserve(count);
+    entries_.reserve(static_cast<qsizetype>(count));
 }
 
 void CloudListing::remove(const QString& serverId) {

@@ -25,48 +25,60 @@ namespace {
 
 QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
-// What a scan of one root found: the entities for the store and what each one's stat said.
+// What a scan of one root found: the entities for the store, the record form of each, and what
+// each one's stat said by its record path.
 struct ScannedRoot {
     std::vector<LocalEntity> entities;
-    std::vector<std::pair<QString, EntryInfo>> infos;  // absolute path, its stat
+    std::vector<QString> recordPaths;  // of each entity; empty for one without a record form
+    QHash<QString, EntryInfo> infos;
 };
 
-// Everything below the folder, links followed, each folder visited once by its identity so a
-// link loop ends. Blocking; runs on a worker.
-ScannedRoot listFollowingLinks(const QString& folder) {
+// Everything below the root folder, links followed, each folder visited once by its identity so
+// a link loop ends. The record paths are made on the way down: the root folder's name, then
+// each name joined with "\"; below a name holding "\" there is no record form. Blocking; runs
+// on a worker.
+ScannedRoot listFollowingLinks(const QString& folder, const QString& rootName) {
     ScannedRoot found;
     QSet<QPair<quint64, quint64>> seen;
     const EntryInfo top = fileSystemOps().stat(folder, LinkMode::follow);
     seen.insert({static_cast<quint64>(top.device), static_cast<quint64>(top.inode)});
-    found.infos.emplace_back(folder, top);
-    std::vector<QString> pending{folder};
+    const QString topRecord = normalizePath(rootName);
+    found.entities.push_back(LocalEntity{folder, LocalEntity::Kind::directory});
+    found.recordPaths.push_back(topRecord);
+    found.infos.insert(topRecord, top);
+    std::vector<std::pair<QString, QString>> pending{{folder, topRecord}};  // disk path, record path
     while (!pending.empty()) {
-        const QString current = pending.back();
+        const auto [current, currentRecord] = std::move(pending.back());
         pending.pop_back();
         for (const DirEntry& entry : fileSystemOps().list(current)) {
             const QString path = join(current, entry.name);
             const EntryInfo info = fileSystemOps().stat(path, LinkMode::follow);
-            if (info.type == EntryType::file) {
-                found.entities.push_back(LocalEntity{path, LocalEntity::Kind::file});
-                found.infos.emplace_back(path, info);
-            } else if (info.type == EntryType::directory) {
+            const bool isFile = info.type == EntryType::file;
+            if (!isFile && info.type != EntryType::directory) continue;
+            if (!isFile) {
                 if (seen.contains({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)})) continue;
                 seen.insert({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)});
-                found.entities.push_back(LocalEntity{path, LocalEntity::Kind::directory});
-                found.infos.emplace_back(path, info);
-                pending.push_back(path);
             }
+            QString record;
+            if (!currentRecord.isEmpty() && !entry.name.contains(u'\\')) record = normalizePath(currentRecord + u'\\' + entry.name);
+            found.entities.push_back(LocalEntity{path, isFile ? LocalEntity::Kind::file : LocalEntity::Kind::directory});
+            found.recordPaths.push_back(record);
+            if (!record.isEmpty()) found.infos.insert(record, info);
+            if (!isFile) pending.emplace_back(path, record);
         }
     }
-    std::sort(found.entities.begin(), found.entities.end(), [](const LocalEntity& a, const LocalEntity& b) { return a.path < b.path; });
-    found.entities.insert(found.entities.begin(), LocalEntity{folder, LocalEntity::Kind::directory});
     return found;
 }
 
-// The root folder itself followed by everything listed below it.
-QCoro::Task<ScannedRoot> scanRoot(QString folder) {
-    QFuture<ScannedRoot> listing = QtConcurrent::run([folder] { return listFollowingLinks(folder); });
-    ScannedRoot scanned = co_await listing;
+// The root folders (names below root), each followed by everything listed below it, one after
+// the other on one worker.
+QCoro::Task<std::vector<ScannedRoot>> scanRoots(QString root, QStringList names) {
+    QFuture<std::vector<ScannedRoot>> listing = QtConcurrent::run([root, names] {
+        std::vector<ScannedRoot> found;
+        for (const QString& name : names) found.push_back(listFollowingLinks(join(root, name), name));
+        return found;
+    });
+    std::vector<ScannedRoot> scanned = co_await listing;
     co_return scanned;
 }
 
@@ -118,17 +130,20 @@ void FullSyncTask::checkSyncFolder(const char* phase) const {
     }
 }
 
-void FullSyncTask::noteScanned(const std::vector<std::pair<QString, EntryInfo>>& infos) {
-    for (const auto& [path, info] : infos) {
-        if (const std::optional<QString> below = recordPathBelow(root_, path); below && !below->isEmpty()) {
-            scanned_.insert(normalizePath(*below), info);
-        }
+const EntryInfo* FullSyncTask::scannedInfo(const QString& path) const {
+    for (const auto& [rootName, infos] : scanned_) {
+        if (!path.startsWith(rootName) || (path.size() > rootName.size() && path[rootName.size()] != u'\\')) continue;
+        const auto seen = infos.constFind(path);
+        return seen == infos.cend() ? nullptr : &seen.value();
     }
+    return nullptr;
 }
 
 QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb()"));
     scanned_.clear();
+    scanRecords_.reset();
+    seenAt_.clear();
     root_ = rootPathIfSet().value_or(QString());
     auto& registry = DependencyRegistry::instance();
     if (registry.isRegistered<SyncDirectoryService>()) {
@@ -166,23 +181,31 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     startIds_ = folderIds();
 
     // Every root is scanned first, then all go to the store together, so the stored records are
-    // repaired and read once for all of them. The store may ask for one more scan.
-    std::optional<SyncRecords> stored;
+    // repaired and read once for all of them; that read runs while the roots are scanned. The
+    // store may ask for one more scan.
+    std::optional<FileDBStore::MarkedRecords> stored;
     for (int pass = 0; pass < 2; ++pass) {
-        std::vector<FileDBStore::RootScan> scans;
+        QCoro::Task<FileDBStore::PreparedRecords> preparing = store()->prepareInitData();
+        scanned_.clear();
+        QStringList present;
         for (const QString& name : localRoots()) {
             ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() ") + name);
             abortIfCancelled();
-            const QString folder = join(root_, name);
-            if (fileSystemOps().stat(folder, LinkMode::follow).type != EntryType::directory) {
+            if (fileSystemOps().stat(join(root_, name), LinkMode::follow).type != EntryType::directory) {
                 ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() skip missing dir: ") + name, ALogMode::warning);
                 continue;
             }
-            ScannedRoot scanned = co_await scanRoot(folder);
-            noteScanned(scanned.infos);
-            scans.push_back(FileDBStore::RootScan{std::move(scanned.entities), name});
+            present << name;
         }
-        FileDBStore::InitResult result = co_await store()->initData(std::move(scans));
+        std::vector<ScannedRoot> found = co_await scanRoots(root_, present);
+        abortIfCancelled();
+        std::vector<FileDBStore::RootScan> scans;
+        for (qsizetype i = 0; i < present.size(); ++i) {
+            scanned_.emplace_back(normalizePath(present[i]), std::move(found[i].infos));
+            scans.push_back(FileDBStore::RootScan{std::move(found[i].entities), present[i], std::move(found[i].recordPaths)});
+        }
+        FileDBStore::PreparedRecords prepared = co_await std::move(preparing);
+        FileDBStore::InitResult result = co_await store()->initData(std::move(scans), std::move(prepared));
         stored = std::move(result.records);
         if (!result.again) break;
     }
@@ -192,9 +215,10 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     // Both passes work on one read (the store's, when it wrote nothing): the first only deletes
     // records, which the second passes by. A record is logged when a pass acts on it; a line per
     // record would cost more than the scan.
-    SyncRecords records;
-    if (stored) records = std::move(*stored);
-    else records = co_await store()->getAll();
+    FileDBStore::MarkedRecords read;
+    if (stored) read = std::move(*stored);
+    else read = co_await store()->getAllMarked();
+    SyncRecords& records = read.records;
     QSet<std::int64_t> removed;
     for (const SyncRecord& record : records) {
         bool remove = false;
@@ -227,7 +251,9 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     checkSyncFolder("the second pass");
     removed.clear();
     SyncRecords vanished;
-    for (const SyncRecord& record : records) {
+    seenAt_.assign(records.size(), nullptr);
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const SyncRecord& record = records[at];
         const QString path = record.path.value_or(QString());
         const bool lockPath = !path.isEmpty() && isEditorLockOrTempPath(path);
         const bool lockDelete = !record.deletePath.value_or(QString()).isEmpty() && isEditorLockOrTempPath(*record.deletePath);
@@ -241,8 +267,9 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
         }
         if (path.isEmpty() || isRootSelectedDir(path)) continue;
         EntryInfo info;
-        if (const auto seen = scanned_.constFind(path); seen != scanned_.cend()) {
+        if (const EntryInfo* seen = scannedInfo(path)) {
             info = *seen;
+            seenAt_[at] = seen;
         } else {
             try {
                 info = fileSystemOps().stat(absolutePath(path), LinkMode::follow);
@@ -269,10 +296,18 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
         gone.path.reset();
         co_await store()->update(gone);
     }
-    // Records read before the second pass changed some are read again; a run without changes
-    // keeps its one read.
-    if (changed) records = co_await store()->getAll();
-    const std::int64_t purged = co_await store()->purgeFilteredRecords(std::move(records));
+    // Records read before the second pass changed some are read again and purged; the passes
+    // left no filtered record in a read they did not change, which the classification takes
+    // unless something was written since.
+    if (!changed) {
+        if (!removed.isEmpty()) seenAt_.clear();  // the positions moved
+        scanRecords_ = std::move(read);
+        co_return;
+    }
+    scanRecords_.reset();
+    seenAt_.clear();
+    SyncRecords again = co_await store()->getAll();
+    const std::int64_t purged = co_await store()->purgeFilteredRecords(std::move(again));
     if (purged > 0) ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purged %1 filtered db records").arg(purged));
 }
 

@@ -180,8 +180,21 @@ QCoro::Task<> FullSyncTask::_start() {
     }
     listener()->onScanFiles(3);
     listener()->onOperation(FileOperation(OperationType::fetchList, OperationSource::local, QString()), -1, -1);
-    SyncRecords records = co_await store()->getAll();
+    // The scan's records stand unless something was written since they were read: the change
+    // intake's writes meanwhile are seen either way.
+    FileDBStore::MarkedRecords read;
+    std::optional<ChangeMark> scanMark;
+    if (scanRecords_) {
+        scanMark = scanRecords_->mark;
+        read = co_await store()->currentRecords(std::move(*scanRecords_));
+    } else {
+        read = co_await store()->getAllMarked();
+    }
+    scanRecords_.reset();
+    // The scan's findings by position hold for the scan's own records only.
+    if (read.mark != scanMark || seenAt_.size() != read.records.size()) seenAt_.clear();
     abortIfCancelled();
+    SyncRecords& records = read.records;
     ALog(QStringLiteral("cloud list size:%1").arg(cloudEntries.size()));
     ALog(QStringLiteral("local list size:%1").arg(records.size()));
     *listing_ = CloudListing();
@@ -228,9 +241,10 @@ QCoro::Task<> FullSyncTask::_start() {
     }
 
     ALog(QStringLiteral("fromLocals ==================="));
-    const SyncRecords again = co_await store()->getAll();
+    // The classification's records stand unless a phase or the change intake wrote since.
+    read = co_await store()->currentRecords(std::move(read));
     SyncRecords fromLocal;
-    for (const SyncRecord& record : again) {
+    for (const SyncRecord& record : read.records) {
         if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
         if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
         if (record.serverId && illegalIds_.contains(*record.serverId)) continue;
@@ -273,17 +287,36 @@ QCoro::Task<> FullSyncTask::runMoves(QList<FileOperation> moves, bool local, Wor
     }
 }
 
-QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, SyncRecords& records, Work& work) {
-    byServerId_.clear();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].serverId && !records[i].serverId->isEmpty()) byServerId_[*records[i].serverId].push_back(i);
+void FullSyncTask::indexServerIds(const SyncRecords& records) {
+    firstById_.clear();
+    firstById_.reserve(static_cast<qsizetype>(records.size()));
+    nextById_.assign(records.size(), kNoRecord);
+    listed_.assign(records.size(), false);
+    // Built back to front, so each id's chain runs in list order.
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const std::optional<QString>& id = records[i].serverId;
+        if (!id || id->isEmpty()) continue;
+        const qsizetype known = firstById_.size();
+        std::size_t& first = firstById_[*id];
+        if (firstById_.size() == known) nextById_[i] = first;
+        first = i;
     }
+}
+
+QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work) {
+    indexServerIds(records);
+    listing_->reserve(static_cast<std::size_t>(entries.size()));
+    std::vector<std::size_t> holders;
     for (const CloudResult& entry : entries) {
         bool handle = false;
+        bool listed = false;
         for (const QString& root : localRoots()) {
             abortIfCancelled();
             if (!entry.path || !entry.path->startsWith(root)) continue;
-            if (entry.serverId) listing_->put(*entry.serverId, entry);
+            if (entry.serverId) {
+                listing_->put(*entry.serverId, entry);
+                listed = true;
+            }
             if (pathsEqual(entry.path, root)) {
                 ALog(QStringLiteral("根目录不处理 跳过") + *entry.path);
                 listener()->onSynced(*entry.path);
@@ -292,40 +325,48 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, Syn
             handle = true;
             break;
         }
-        if (!handle || !entry.serverId) continue;
-        const QString id = *entry.serverId;
-        SyncRecords holders;
-        for (const std::size_t at : byServerId_.value(id)) holders.push_back(records[at]);
+        if (!listed) continue;
+        const QString& id = *entry.serverId;
+        holders.clear();
+        if (!id.isEmpty()) {
+            const auto first = firstById_.constFind(id);
+            for (std::size_t at = first == firstById_.cend() ? kNoRecord : first.value(); at != kNoRecord; at = nextById_[at]) {
+                holders.push_back(at);
+                listed_[at] = true;
+            }
+        }
+        if (!handle) continue;
         if (holders.size() > 1) {
-            const bool anyPath = std::any_of(holders.begin(), holders.end(), [](const SyncRecord& r) { return r.path.has_value(); });
+            const bool anyPath = std::any_of(holders.begin(), holders.end(), [&](std::size_t at) { return records[at].path.has_value(); });
             std::vector<std::int64_t> surplus;
-            for (const SyncRecord& record : holders) {
-                if (!record.path) surplus.push_back(record.id);
+            for (const std::size_t at : holders) {
+                if (!records[at].path) surplus.push_back(records[at].id);
             }
             if (!anyPath && !surplus.empty()) surplus.erase(surplus.begin());
             for (auto it = surplus.rbegin(); it != surplus.rend(); ++it) {
                 ALog(QStringLiteral("delete:%1").arg(*it));
                 co_await store()->deleteById(*it);
             }
-            holders = co_await store()->getByServerId(id);
+            const SyncRecords fresh = co_await store()->getByServerId(id);
+            if (fresh.empty()) handlePair(entry, nullptr, kNoRecord, work);
+            for (const SyncRecord& record : fresh) handlePair(entry, &record, kNoRecord, work);
+            continue;
         }
-        if (holders.empty()) {
-            co_await handlePair(entry, std::nullopt, work);
-        } else {
-            for (const SyncRecord& record : holders) co_await handlePair(entry, record, work);
-        }
+        if (holders.empty()) handlePair(entry, nullptr, kNoRecord, work);
+        else handlePair(entry, &records[holders.front()], holders.front(), work);
     }
 }
 
-QCoro::Task<> FullSyncTask::handlePair(const CloudResult& entry, const std::optional<SyncRecord>& record, Work& work) {
-    const std::optional<QString> recordPath = record ? record->path : std::nullopt;
+void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work) {
+    const std::optional<QString> noPath;
+    const std::optional<QString>& recordPath = record ? record->path : noPath;
     if (!containerInSelectedDir(entry.path) && !containerInSelectedDir(recordPath)) {
         ALog(QStringLiteral("error path : ") + entry.path.value_or(QString()) + QStringLiteral(" ") + recordPath.value_or(QString()));
-        co_return;
+        return;
     }
     ++work.handledPairs;
-    const LocalItemState local = record ? localStateOf(*record) : LocalItemState{};
-    const std::optional<FileOperation> operation = compareOperation(entry, record, std::nullopt, local);
+    std::optional<FileOperation> operation;
+    if (record) operation = compareOperation(entry, *record, std::nullopt, localStateOf(*record, at));
     if (!operation) {
         work.fromCloud.push_back(entry);
     } else if (operation->operationType() == OperationType::delete_) {
@@ -337,21 +378,24 @@ QCoro::Task<> FullSyncTask::handlePair(const CloudResult& entry, const std::opti
 }
 
 void FullSyncTask::classifyRecords(const SyncRecords& records, Work& work) {
-    for (const SyncRecord& record : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const SyncRecord& record = records[i];
         abortIfCancelled();
-        if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
+        // The id of a record the cloud listed (indexed by classifyCloud).
+        if (listed_[i]) continue;
         if (record.serverId && illegalIds_.contains(*record.serverId)) continue;
         if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
         if (!containerInSelectedDir(record.path)) continue;
         ++work.recordCount;
         if (isRootSelectedDir(record.path)) continue;
-        if (compareOperation(std::nullopt, record, OperationType::delete_, localStateOf(record))) work.localDeletes.push_back(record);
+        if (compareOperation(std::nullopt, record, OperationType::delete_, localStateOf(record, i))) work.localDeletes.push_back(record);
     }
 }
 
-LocalItemState FullSyncTask::localStateOf(const SyncRecord& record) const {
-    const auto seen = record.path ? scanned_.constFind(*record.path) : scanned_.cend();
-    if (seen == scanned_.cend()) return readLocalState(record);
+LocalItemState FullSyncTask::localStateOf(const SyncRecord& record, std::size_t at) const {
+    const EntryInfo* seen = at < seenAt_.size() ? seenAt_[at] : nullptr;
+    if (!seen && record.path) seen = scannedInfo(*record.path);
+    if (!seen) return readLocalState(record);
     const bool exists = record.isFile ? seen->type == EntryType::file : seen->type == EntryType::directory;
     if (!exists) return {};
     if (!record.isFile) return {.exists = true, .size = 0, .modified = std::nullopt};

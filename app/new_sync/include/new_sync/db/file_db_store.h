@@ -13,6 +13,7 @@
 #include "new_sync/db/file_sync_info_dao.h"
 #include "new_sync/utils/local_entity.h"
 
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 #include <vector>
@@ -30,6 +31,16 @@ public:
     // loadByPath of the path made relative.
     QCoro::Task<std::optional<SyncRecord>> get(QString path) const;
     QCoro::Task<SyncRecords> getAll() const { return dao_.loadAll(); }
+    // Every record with the database's mark taken just before the read: a write the read
+    // missed came after the mark, so the mark no longer matches once there was one.
+    struct MarkedRecords {
+        SyncRecords records;
+        ChangeMark mark;
+    };
+    QCoro::Task<MarkedRecords> getAllMarked() const;
+    // The records as stored now: those of the read given while nothing was written since its
+    // mark, else a new read.
+    QCoro::Task<MarkedRecords> currentRecords(MarkedRecords read) const;
     QCoro::Task<SyncRecords> getByServerId(QString serverId) const { return dao_.loadByServerId(std::move(serverId)); }
     // The folder as given (a record path).
     QCoro::Task<SyncRecords> getChildrenByPath(QString folder) const { return dao_.loadAllSubFiles(std::move(folder)); }
@@ -68,12 +79,24 @@ public:
     struct RootScan {
         std::vector<LocalEntity> entries;
         QString rootName;
+        // The record form of each entry (empty for none: the root itself, a name holding "\");
+        // made from the entries when left empty.
+        std::vector<QString> recordPaths;
     };
     struct InitResult {
         bool again = false;
-        std::optional<SyncRecords> records;
+        std::optional<MarkedRecords> records;
     };
     QCoro::Task<InitResult> initData(std::vector<RootScan> roots) const;
+    // The first step of initData: the stored records repaired and read, with the paths whose
+    // entries need nothing (one live record, no deleted one). Made while the roots are scanned,
+    // so the read runs beside the scan; initData makes it again when anything was written since.
+    struct PreparedRecords {
+        MarkedRecords stored;
+        QSet<QString> settled;
+    };
+    QCoro::Task<PreparedRecords> prepareInitData() const;
+    QCoro::Task<InitResult> initData(std::vector<RootScan> roots, PreparedRecords prepared) const;
     // Deletes the records whose path or delete path is a lock or temporary name; the count.
     QCoro::Task<std::int64_t> purgeFilteredRecords() const;
     // The same over records the caller holds as they are stored now, without reading them.

@@ -18,6 +18,15 @@
 
 namespace iw::file_sync {
 
+// How far the database had come at some moment: the rows this connection had written
+// (total_changes) and the commits of other connections (data_version). Two equal marks of one
+// connection mean no row of any table changed between them.
+struct ChangeMark {
+    std::int64_t ownChanges = -1;
+    std::int64_t dataVersion = -1;
+    bool operator==(const ChangeMark&) const = default;
+};
+
 class FileSyncInfoDao {
 public:
     explicit FileSyncInfoDao(db::SqlExecutor executor) : executor_(std::move(executor)) {}
@@ -38,6 +47,8 @@ public:
     // Deletion rows (path NULL) whose delete path lies below the folder.
     QCoro::Task<SyncRecords> loadAllDeletedSubFiles(QString folder) const;
     QCoro::Task<SyncRecords> loadAll() const;
+    // The database's mark now, run in turn with the other statements of the executor.
+    QCoro::Task<ChangeMark> changeMark() const;
 
     // Plain insert; the stored row. A taken path fails with the database's uniqueness error.
     QCoro::Task<SyncRecord> insertOne(SyncCompanion companion) const;

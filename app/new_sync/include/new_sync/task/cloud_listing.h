@@ -21,6 +21,8 @@ public:
     std::optional<CloudResult> find(const QString& serverId) const;
     // Replaces a known id in its place, else appends.
     void put(const QString& serverId, CloudResult entry);
+    // Room for that many entries, so a listing filled at once is not rehashed on the way.
+    void reserve(std::size_t count);
     void remove(const QString& serverId);
     // Removes every entry the test holds for.
     void removeIf(const std::function<bool(const CloudResult&)>& test);

@@ -66,13 +66,18 @@ private:
     // Pairs each vanished synced file with the one new file of its name and content (moved
     // while the program was closed): the new record takes its sync state. Answers the rest.
     QCoro::Task<SyncRecords> adoptMovesWhileClosed(SyncRecords vanished, SyncRecords scanned);
-    // Keeps what the scan's stat found of each path (absolute) for the rest of the run.
-    void noteScanned(const std::vector<std::pair<QString, EntryInfo>>& infos);
-    QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, SyncRecords& records, Work& work);
-    QCoro::Task<> handlePair(const CloudResult& entry, const std::optional<SyncRecord>& record, Work& work);
+    // What the scan's stat found of the record path, or null when the scan did not see it.
+    const EntryInfo* scannedInfo(const QString& path) const;
+    // The server-id index of the records and the marks of those the listing holds.
+    void indexServerIds(const SyncRecords& records);
+    QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work);
+    // record: null for an entry without one; at: its position in the classification's
+    // records (kNoRecord for a record read apart).
+    void handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work);
     void classifyRecords(const SyncRecords& records, Work& work);
-    // The record's item as the scan found it; read from disk when the scan did not see it.
-    LocalItemState localStateOf(const SyncRecord& record) const;
+    // The record's item as the scan found it; read from disk when the scan did not see it. at:
+    // the record's position in the classification's records, kNoRecord when read apart.
+    LocalItemState localStateOf(const SyncRecord& record, std::size_t at) const;
     QCoro::Task<> runMoves(QList<FileOperation> moves, bool local, Work& work);
     QCoro::Task<> recoverCloudMoves(const QList<FileOperation>& moves);
     QCoro::Task<> recoverLocalMoves(const QList<FileOperation>& moves, Work& work);
@@ -88,8 +93,13 @@ private:
     TaskContext context() const;
 
     SharedCloudListing listing_ = std::make_shared<CloudListing>();
-    // Server id -> positions in the record list of the classification, built once per run.
-    QHash<QString, std::vector<std::size_t>> byServerId_;
+    // Server id -> its first position in the record list of the classification, built once per
+    // run; nextById_ chains the id's further positions in list order (kNoRecord ends a chain).
+    // listed_: the record's id is in the listing.
+    static constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
+    QHash<QString, std::size_t> firstById_;
+    std::vector<std::size_t> nextById_;
+    std::vector<bool> listed_;
     // Ids of the cloud entries the listing left out for an unsafe path: reported skipped, and
     // their records are left alone, so their local files stay.
     QSet<QString> illegalIds_;
@@ -99,8 +109,14 @@ private:
     std::optional<QString> token_;
     QString root_;
     std::vector<FolderId> startIds_;
-    // Record path -> what the scan's stat of it found, so nothing is stat'ed twice in a run.
-    QHash<QString, EntryInfo> scanned_;
+    // Per root folder (its record path): record path -> what the scan's stat of it found, so
+    // nothing is stat'ed twice in a run.
+    std::vector<std::pair<QString, QHash<QString, EntryInfo>>> scanned_;
+    // The records as the scan left them, when it wrote nothing after reading them, and per
+    // position what the scan's stat found of each one's path (null: not looked up or not seen;
+    // empty once the records are read anew).
+    std::optional<FileDBStore::MarkedRecords> scanRecords_;
+    std::vector<const EntryInfo*> seenAt_;
 };
 
 }  // namespace iw::file_sync
