@@ -2,6 +2,7 @@
 
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/utils/ignore_rules.h"
+#include "new_sync/utils/sync_names.h"
 #include "new_sync/utils/sync_paths.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
 
 namespace iw::test::soak {
@@ -138,7 +140,12 @@ void Ledger::wrote(Side side, const QString& path, const QByteArray& bytes, cons
 
 void Ledger::removed(Side side, const QByteArray& bytes) { versionOf(bytes).removedBy.insert(static_cast<int>(side)); }
 
-void Ledger::renamed(const QByteArray& bytes, const QString& name) { versionOf(bytes).names.insert(name); }
+void Ledger::moved(const Tree& tree, const QString& from, const QString& to) {
+    if (tree.value(from) != folderMark) versionOf(tree.value(from)).names.insert(nameOf(to));
+    const std::optional<QString> markFrom = file_sync::getMarkByPdf(from);
+    const std::optional<QString> markTo = file_sync::getMarkByPdf(to);
+    if (markFrom && markTo && tree.contains(*markFrom)) versionOf(tree.value(*markFrom)).names.insert(nameOf(*markTo));
+}
 
 SoakGenerator::SoakGenerator(SoakWorld& world, std::uint64_t seed, SeedPlan plan)
     : world_(world), plan_(std::move(plan)), random_(seed) {}
@@ -212,7 +219,7 @@ void SoakGenerator::remove(Side side, const QString& path, const Tree& tree) {
 }
 
 void SoakGenerator::move(Side side, const QString& from, const QString& to, const Tree& tree) {
-    if (tree.value(from) != folderMark) ledger_.renamed(tree.value(from), nameOf(to));
+    ledger_.moved(tree, from, to);
     if (side == Side::local) {
         if (!QDir().rename(world_.diskPath(from), world_.diskPath(to))) throw std::runtime_error("cannot move " + from.toStdString());
         return;
