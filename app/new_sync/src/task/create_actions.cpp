@@ -277,6 +277,18 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                 co_await documentTask->run();
             }
         }
+        // A synced file uploaded over its entry: the cloud may hold a version written after this
+        // task (or the full sync's listing) looked. Writing over it would lose that version, so
+        // it is settled as a change on both sides (a conflict copy) instead.
+        if (target == path && hasSyncRecord(*record_) && record_->lastMd5) {
+            const std::optional<CloudResult> fresh = co_await cloudMgr()->getFileById(*record_->serverId);
+            if (fresh && fresh->isFile.value_or(false) && fresh->md5 && fresh->md5 != record_->lastMd5 && pathsEqual(fresh->path, path)) {
+                ALog(QStringLiteral("cloudCreate: the cloud version changed since it was read, both modified: ") + fresh->toString());
+                cloudEntry_ = fresh;
+                co_await _modifyAndModify();
+                co_return;
+            }
+        }
         operation = FileOperation(OperationType::upload, OperationSource::cloud, target);
         listenerRef().onOperation(*operation, 0, length);
         ALog(QStringLiteral("上传文件!"));
