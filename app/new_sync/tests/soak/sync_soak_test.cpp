@@ -3,8 +3,8 @@
 // held request, a kill), then fault-free runs until one succeeds, and the checks of the round.
 // IW_SYNC_SEED=<n> runs that one seed instead of the fixed ones; IW_SYNC_KEEP keeps its folder.
 
-#include "sync_soak/soak_checks.h"
 #include "sync_soak/soak_generator.h"
+#include "sync_soak/soak_settle.h"
 #include "sync_soak/soak_world.h"
 
 #include <QSet>
@@ -20,7 +20,6 @@ namespace {
 
 // Twelve seeds whose rounds draw every fault kind (checked below); seed 3 writes two big files.
 constexpr std::uint64_t fixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-constexpr int faultFreeRuns = 3;
 
 std::optional<std::uint64_t> givenSeed() {
     const char* text = std::getenv("IW_SYNC_SEED");
@@ -37,7 +36,7 @@ public:
     // Runs the seed; answers its failures, the change log first.
     QString run() {
         generator_.writeFirstTree();
-        if (!settle(world_.run({})) || !check()) return report();
+        if (!settled(world_.run({}))) return report();
         for (int round = 0; round < soakRounds; ++round) {
             generator_.ledger().startRound(world_.localTree(), world_.cloudTree());
             generator_.makeChanges(round);
@@ -46,7 +45,7 @@ public:
             log() << QStringLiteral("  the fault %1, the run %2")
                          .arg(faultFree ? QStringLiteral("was none") : faulty.faultMet ? QStringLiteral("met its request") : QStringLiteral("found no request"),
                               faulty.killed ? QStringLiteral("killed") : QStringLiteral("ended %1").arg(faulty.exitCode));
-            if (!settle(faulty) || !check()) return report();
+            if (!settled(faulty)) return report();
         }
         // What each round's fault met, for whoever checks that the seeds still reach every kind.
         for (const QString& line : log())
@@ -58,21 +57,8 @@ public:
 private:
     QStringList& log() { return generator_.log(); }
 
-    // Fault-free runs after one that did not succeed, until one does.
-    bool settle(RunOutcome outcome) {
-        for (int run = 0; outcome.exitCode != 0 && run < faultFreeRuns; ++run) outcome = world_.run({});
-        if (outcome.exitCode == 0) return true;
-        failures_ << QStringLiteral("no run succeeded; the last one wrote:\n") + QString::fromUtf8(outcome.output);
-        return false;
-    }
-
-    // The round's checks, then one more run that must change nothing.
-    bool check() {
-        failures_ << checkRound(world_, generator_.ledger());
-        const Settled before = settledOf(world_);
-        const RunOutcome again = world_.run({});
-        if (again.exitCode != 0) failures_ << QStringLiteral("the run after the round failed:\n") + QString::fromUtf8(again.output);
-        failures_ << compareSettled(before, settledOf(world_));
+    bool settled(const RunOutcome& outcome) {
+        failures_ << settleAndCheck(world_, generator_.ledger(), outcome);
         return failures_.isEmpty();
     }
 
@@ -132,6 +118,26 @@ TEST(SyncSoakSeed, ASeedMakesTheSameChanges) {
     }
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_GT(logs[0].size(), 2);
+}
+
+// Cloud changes held back for later are the ones the round would have made at once, drawn from
+// the same trees, so a held round replays its change log.
+TEST(SyncSoakSeed, HeldBackChangesAreTheSameChanges) {
+    const SeedPlan plan = planOf(5, false);
+    const int cloudChanges = plan.rounds[0].cloudChanges;
+    QStringList logs[2];
+    for (int heldBack : {0, cloudChanges}) {
+        SoakWorld world(QStringLiteral(IW_SYNC_SOAK_RUNNER), false);
+        SoakGenerator generator(world, 5, plan);
+        generator.writeFirstTree();
+        generator.makeChanges(0, heldBack);
+        EXPECT_EQ(generator.makeHeldBack(), heldBack);
+        EXPECT_EQ(generator.makeHeldBack(), 0);
+        QStringList& log = logs[heldBack ? 1 : 0];
+        log = generator.log();
+        log.removeAll(QStringLiteral("  while a request is held:"));
+    }
+    EXPECT_EQ(logs[0], logs[1]);
 }
 
 // The sync takes a document's mark along when it moves the document, so the checks must find the

@@ -89,6 +89,12 @@ int FakeCloud::firedNumbered() const {
     return fired_;
 }
 
+int FakeCloud::firedNumbered(NumberedFault::Kind kind) const {
+    std::lock_guard lock(mutex_);
+    const auto found = firedByKind_.find(kind);
+    return found == firedByKind_.end() ? 0 : found->second;
+}
+
 void FakeCloud::clearNumbered() {
     std::lock_guard lock(mutex_);
     numbered_.clear();
@@ -101,6 +107,7 @@ std::optional<NumberedFault> FakeCloud::takeNumbered(const std::string& method, 
         NumberedFault fault = it->fault;
         numbered_.erase(it);
         ++fired_;
+        ++firedByKind_[fault.kind];
         return fault;
     }
     return std::nullopt;

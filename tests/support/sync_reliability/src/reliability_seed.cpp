@@ -1,6 +1,7 @@
 #include "sync_reliability/reliability_seed.h"
 
 #include "sync_soak/soak_checks.h"
+#include "sync_soak/soak_settle.h"
 #include "sync_soak/soak_generator.h"
 #include "sync_soak/soak_world.h"
 #include "test_support/scripted_eio_peer.h"
@@ -13,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <random>
 
@@ -22,13 +25,15 @@ namespace {
 using namespace soak;
 using nlohmann::ordered_json;
 
-constexpr int faultFreeRuns = 3;
+// The fake cloud's routes that change its tree: a push-hold round holds the first of each
+// before the model, so nothing the engine does reaches the tree before the held changes.
+const char* const treeRoutes[] = {"file/2/files/create_folder_v2", "file/3/files/move_v3", "file/3/files/copy_v3",
+                                  "file/3/files/delete_folder_v3", "file/2/files/upload/finish"};
 
-// What disturbs one round besides its request fault.
-struct Disturbance {
-    int restartAfterMs = 0;      // in-process restart that long after init (0: none)
-    int dropAfterBatchMs = -1;   // the push connection dropped that long after the batch (-1: never)
-};
+// How long held changes wait for the child's push connection.
+constexpr std::chrono::milliseconds connectionBound(20000);
+
+int within(std::mt19937_64& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
 // A change of a cloud entry below a root as the server announces it (none for a root or a
 // name the cloud path mapping refuses).
@@ -95,68 +100,86 @@ QString serverMessageFrame(const ordered_json& batch) {
     return QStringLiteral("42") + QString::fromStdString(ordered_json::array({"ServerMessage", envelope.dump()}).dump());
 }
 
-bool isKill(FaultKind kind) {
-    return kind == FaultKind::killHoldBefore || kind == FaultKind::killHoldAfter || kind == FaultKind::killS3Part;
+QString describeRound(const RunFault& fault, const Disturbance& disturbance) {
+    QStringList parts;
+    if (disturbance.restartAfterMs) parts << QStringLiteral("restart in process at %1 ms").arg(disturbance.restartAfterMs);
+    if (isKill(fault.kind)) parts << QStringLiteral("SIGKILL at the held request, then a fresh child");
+    if (disturbance.withKill) parts << QStringLiteral("with the kill %1").arg(describe(*disturbance.withKill));
+    if (disturbance.heldCloudChanges)
+        parts << QStringLiteral("%1 cloud changes pushed while request %2 (or the first changing the cloud's tree) is held %3 ms")
+                     .arg(disturbance.heldCloudChanges)
+                     .arg(disturbance.holdAt)
+                     .arg(disturbance.holdMs);
+    parts << (disturbance.dropAfterBatchMs >= 0 ? QStringLiteral("push connection dropped %1 ms after the last batch").arg(disturbance.dropAfterBatchMs)
+                                                : QStringLiteral("push connection kept"));
+    return parts.join(QStringLiteral(", "));
+}
+
+// The holds of a push-hold round: its request, and the first of each route changing the tree.
+std::vector<fake_cloud::NumberedFault> holdsOf(const Disturbance& disturbance) {
+    using Kind = fake_cloud::NumberedFault::Kind;
+    std::vector<fake_cloud::NumberedFault> holds{{.kind = Kind::holdBefore, .k = disturbance.holdAt}};
+    for (const char* route : treeRoutes) holds.push_back({.kind = Kind::holdBefore, .k = 1, .method = "POST", .path = route});
+    return holds;
 }
 
 class Seed {
 public:
     Seed(std::uint64_t seed, const QString& runner)
-        : seed_(seed), plan_(planOf(seed, false)), world_(runner, false), generator_(world_, seed, plan_), random_(seed ^ 0x5eed'0f'5a'fe'77ULL) {
+        : seed_(seed), plan_(reliabilityPlanOf(seed)), world_(runner, false), generator_(world_, seed, plan_.soak) {
         peer_.setGreeting(ScriptedEioPeer::openPacket(600000, 60000));
         qputenv("IW_PUSH_ORIGIN", peer_.origin().toString().toUtf8());
     }
-    ~Seed() {
-        world_.setDuringRun({});
-        qunsetenv("IW_RESTART_AFTER_MS");
-        qunsetenv("IW_SETTLE_MS");
-    }
+    ~Seed() { quiet(); }
 
     SeedOutcome run() {
         generator_.writeFirstTree();
-        if (!settle(runQuiet()) || !check()) return report();
+        quiet();
+        if (!settled(world_.run({}))) return report();
         for (int round = 0; round < soakRounds; ++round) {
-            const RunFault fault = plan_.rounds[static_cast<std::size_t>(round)].fault;
-            const Disturbance disturbance = drawDisturbance(fault);
+            const RunFault fault = plan_.soak.rounds[static_cast<std::size_t>(round)].fault;
+            const Disturbance& disturbance = plan_.rounds[static_cast<std::size_t>(round)];
             generator_.ledger().startRound(world_.localTree(), world_.cloudTree());
-            log() << QStringLiteral("round %1 disturbances: %2, %3")
-                         .arg(round + 1)
-                         .arg(disturbance.restartAfterMs ? QStringLiteral("restart in process at %1 ms").arg(disturbance.restartAfterMs)
-                              : isKill(fault.kind)        ? QStringLiteral("SIGKILL at the held request, then a fresh child")
-                                                          : QStringLiteral("no restart"),
-                              disturbance.dropAfterBatchMs >= 0 ? QStringLiteral("push connection dropped %1 ms after the batch").arg(disturbance.dropAfterBatchMs)
-                                                                : QStringLiteral("push connection kept"));
-            const RunOutcome faulty = runChanging(round, fault, disturbance);
+            log() << QStringLiteral("round %1 disturbances: %2").arg(round + 1).arg(describeRound(fault, disturbance));
+            RunOutcome faulty = runChanging(round, fault, disturbance);
             log() << QStringLiteral("  the run %1, the changes %2")
                          .arg(faulty.killed ? QStringLiteral("killed") : QStringLiteral("ended %1").arg(faulty.exitCode),
                               changed_ ? QStringLiteral("made while it ran") : QStringLiteral("made after it"));
-            if (!settle(faulty) || !check()) return report();
+            if (disturbance.withKill && !faulty.alsoMet) {
+                // The kill came first: the fresh child meets the second fault, at one of the four
+                // requests every full sync makes.
+                RunFault also = *disturbance.withKill;
+                also.numbered.k = std::min<std::size_t>(also.numbered.k, 4);
+                quiet();
+                faulty = world_.run(also);
+                log() << QStringLiteral("  the fresh child's %1 %2, the run ended %3")
+                             .arg(QString::fromLatin1(faultName(disturbance.withKill->kind)),
+                                  faulty.faultMet ? QStringLiteral("met its request") : QStringLiteral("found no request"))
+                             .arg(faulty.exitCode);
+            }
+            quiet();
+            if (!settled(faulty)) return report();
         }
-        return {true, {}};
+        return {true, {}, log()};
     }
 
 private:
     QStringList& log() { return generator_.log(); }
 
-    Disturbance drawDisturbance(const RunFault& fault) {
-        Disturbance drawn;
-        if (!isKill(fault.kind)) drawn.restartAfterMs = std::uniform_int_distribution<int>(300, 5000)(random_);
-        if (std::uniform_int_distribution<int>(0, 1)(random_) == 1) drawn.dropAfterBatchMs = std::uniform_int_distribution<int>(0, 1500)(random_);
-        return drawn;
-    }
-
-    RunOutcome runQuiet() {
+    // The engine's fault-free runs: no restart, no settling time, nothing done while they run.
+    void quiet() {
         qunsetenv("IW_RESTART_AFTER_MS");
         qunsetenv("IW_SETTLE_MS");
         world_.setDuringRun({});
-        return world_.run({});
     }
 
-    // The round's run: once the child's push connection is up (bounded), both sides' changes, the
-    // cloud's batch pushed, the connection perhaps dropped; the changes are made after the run
-    // when the child ended (or was killed) before connecting.
+    // The round's run: once the child's push connection is up (bounded), both sides' changes and
+    // the cloud's batch pushed, but for the held-back ones, made and pushed while a request is
+    // held; the connection perhaps dropped after the last batch. The changes are made after the
+    // run when the child ended (or was killed) before connecting or before a request was held.
     RunOutcome runChanging(int round, const RunFault& fault, const Disturbance& disturbance) {
         changed_ = false;
+        bool heldMade = disturbance.heldCloudChanges == 0;
         if (disturbance.restartAfterMs) qputenv("IW_RESTART_AFTER_MS", QByteArray::number(disturbance.restartAfterMs));
         else qunsetenv("IW_RESTART_AFTER_MS");
         qputenv("IW_SETTLE_MS", "3000");
@@ -165,63 +188,111 @@ private:
         bool dropped = false;
         world_.setDuringRun([&] {
             if (!changed_ && peer_.connectionCount() > connectionsBefore) {
-                makeChanges(round);
+                makeChanges(round, disturbance.heldCloudChanges);
                 sinceBatch.emplace();
                 sinceBatch->start();
             }
-            if (sinceBatch && !dropped && disturbance.dropAfterBatchMs >= 0 && sinceBatch->elapsed() >= disturbance.dropAfterBatchMs) {
+            if (heldMade && sinceBatch && !dropped && disturbance.dropAfterBatchMs >= 0 && sinceBatch->elapsed() >= disturbance.dropAfterBatchMs) {
                 peer_.dropConnections();
                 dropped = true;
             }
         });
-        const RunOutcome outcome = world_.run(fault);
+        RunExtras extras;
+        extras.also = disturbance.withKill;
+        std::optional<QElapsedTimer> heldFor;
+        if (disturbance.heldCloudChanges) {
+            extras.hold = RunHold{holdsOf(disturbance), [&] {
+                if (!heldFor) {
+                    heldFor.emplace();
+                    heldFor->start();
+                }
+                // Held before the push connection came: the changes wait for it (bounded).
+                if (!changed_) return heldFor->elapsed() > connectionBound.count();
+                if (!heldMade) {
+                    pushHeldBack(QStringLiteral(" while the request was held"));
+                    heldMade = true;
+                    sinceBatch.emplace();
+                    sinceBatch->start();
+                    heldFor->start();
+                }
+                return heldFor->elapsed() >= disturbance.holdMs;
+            }};
+        }
+        const RunOutcome outcome = world_.run(fault, extras);
         world_.setDuringRun({});
-        if (!changed_) makeChanges(round);
+        if (!changed_) makeChanges(round, 0);
+        if (!heldMade) pushHeldBack(QStringLiteral(" after the run, no request held"));
         return outcome;
     }
 
-    void makeChanges(int round) {
+    void makeChanges(int round, int heldBack) {
         const Settled before = settledOf(world_);
-        generator_.makeChanges(round);
+        generator_.makeChanges(round, heldBack);
         changed_ = true;
+        push(before, QString());
+    }
+
+    void pushHeldBack(const QString& when) {
+        const Settled before = settledOf(world_);
+        if (generator_.makeHeldBack() > 0) push(before, when);
+    }
+
+    void push(const Settled& before, const QString& when) {
         const ordered_json batch = cloudBatch(before, settledOf(world_));
         if (!batch.empty() && peer_.connectionCount() > 0) peer_.send(serverMessageFrame(batch));
-        log() << QStringLiteral("  pushed %1 cloud changes").arg(batch.size());
+        log() << QStringLiteral("  pushed %1 cloud changes%2").arg(batch.size()).arg(when);
     }
 
-    bool settle(RunOutcome outcome) {
-        for (int run = 0; outcome.exitCode != 0 && run < faultFreeRuns; ++run) outcome = runQuiet();
-        if (outcome.exitCode == 0) return true;
-        failures_ << QStringLiteral("no run succeeded; the last one wrote:\n") + QString::fromUtf8(outcome.output);
-        return false;
-    }
-
-    bool check() {
-        failures_ << checkRound(world_, generator_.ledger());
-        const Settled before = settledOf(world_);
-        const RunOutcome again = runQuiet();
-        if (again.exitCode != 0) failures_ << QStringLiteral("the run after the round failed:\n") + QString::fromUtf8(again.output);
-        failures_ << compareSettled(before, settledOf(world_));
+    bool settled(const RunOutcome& outcome) {
+        failures_ << settleAndCheck(world_, generator_.ledger(), outcome);
         return failures_.isEmpty();
     }
 
     SeedOutcome report() {
         return {false, QStringLiteral("seed %1\nchanges:\n%2\nfailures:\n%3")
                            .arg(seed_)
-                           .arg(log().join(QLatin1Char('\n')), failures_.join(QLatin1Char('\n')))};
+                           .arg(log().join(QLatin1Char('\n')), failures_.join(QLatin1Char('\n'))),
+                log()};
     }
 
     std::uint64_t seed_;
-    SeedPlan plan_;
+    ReliabilityPlan plan_;
     ScriptedEioPeer peer_;
     SoakWorld world_;
     SoakGenerator generator_;
-    std::mt19937_64 random_;
     bool changed_ = false;
     QStringList failures_;
 };
 
 }  // namespace
+
+ReliabilityPlan reliabilityPlanOf(std::uint64_t seed) {
+    ReliabilityPlan plan{planOf(seed, false), {}};
+    // Two streams: the restarts and drops as the check first drew them (so a seed kept those
+    // when the later draws came), and the later draws.
+    std::mt19937_64 first(seed ^ 0x5eed'0f'5a'fe'77ULL);
+    std::mt19937_64 later(seed * 0xD1B54A32D192ED03ULL + 0x7a);
+    for (const RoundPlan& round : plan.soak.rounds) {
+        Disturbance drawn;
+        const bool kill = isKill(round.fault.kind);
+        if (!kill) drawn.restartAfterMs = within(first, 300, 5000);
+        if (within(first, 0, 1) == 1) drawn.dropAfterBatchMs = within(first, 0, 1500);
+        if (kill && within(later, 0, 1) == 1) {
+            RunFault also;
+            also.kind = within(later, 0, 1) == 0 ? FaultKind::status500 : FaultKind::cut;
+            also.numbered.k = static_cast<std::size_t>(within(later, 1, 8));
+            also.numbered.cutAfter = static_cast<std::size_t>(within(later, 0, 39));
+            drawn.withKill = also;
+        }
+        if (!kill && within(later, 0, 1) == 1) {
+            drawn.heldCloudChanges = within(later, 1, round.cloudChanges);
+            drawn.holdAt = static_cast<std::size_t>(within(later, 1, 20));
+            drawn.holdMs = within(later, 100, 1500);
+        }
+        plan.rounds.push_back(drawn);
+    }
+    return plan;
+}
 
 SeedOutcome runSeed(std::uint64_t seed, const QString& engineRunner) {
     return Seed(seed, engineRunner).run();

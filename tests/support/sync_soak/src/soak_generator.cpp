@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace iw::test::soak {
 namespace {
@@ -265,16 +267,24 @@ void SoakGenerator::writeFirstTree() {
     log_ << QStringLiteral("first tree: %1 files over %2 folders%3").arg(plan_.files).arg(folders.size()).arg(plan_.bigFiles ? QStringLiteral(", two of 17 MiB") : QString());
 }
 
-void SoakGenerator::makeChanges(int round) {
+void SoakGenerator::makeChanges(int round, int heldBack) {
     const RoundPlan& plan = plan_.rounds[static_cast<std::size_t>(round)];
     log_ << QStringLiteral("round %1 (fault: %2)").arg(round + 1).arg(describe(plan.fault));
+    heldBack_ = std::clamp(heldBack, 0, plan.cloudChanges);
     for (int i = 0; i < plan.localChanges; ++i) change(Side::local);
-    for (int i = 0; i < plan.cloudChanges; ++i) change(Side::cloud);
+    for (int i = heldBack_; i < plan.cloudChanges; ++i) change(Side::cloud);
     if (plan.fault.kind == FaultKind::killS3Part && world_.usesS3()) {
         const QString path = QStringLiteral("Note\\big%1.bin").arg(++counter_);
         write(Side::local, path, randomBytes(bigSize), nullptr);
         log_ << QStringLiteral("  local: create %1 (17 MiB)").arg(path);
     }
+}
+
+int SoakGenerator::makeHeldBack() {
+    const int made = std::exchange(heldBack_, 0);
+    if (made) log_ << QStringLiteral("  while a request is held:");
+    for (int i = 0; i < made; ++i) change(Side::cloud);
+    return made;
 }
 
 void SoakGenerator::change(Side side) {

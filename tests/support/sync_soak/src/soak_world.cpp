@@ -55,7 +55,26 @@ Tree treeBelow(const QString& top, bool keepFolders) {
     return tree;
 }
 
+bool isCloudFault(FaultKind kind) { return kind != FaultKind::none && kind != FaultKind::killS3Part; }
+
+// The fake cloud's numbered fault of a request fault.
+fake_cloud::NumberedFault armedOf(const RunFault& fault) {
+    fake_cloud::NumberedFault numbered = fault.numbered;
+    using Kind = fake_cloud::NumberedFault::Kind;
+    switch (fault.kind) {
+    case FaultKind::status500: numbered.kind = Kind::status; numbered.status = 500; break;
+    case FaultKind::cut: numbered.kind = Kind::cut; break;
+    case FaultKind::killHoldBefore: numbered.kind = Kind::holdBefore; break;
+    default: numbered.kind = Kind::holdAfter; break;
+    }
+    return numbered;
+}
+
 }  // namespace
+
+bool isKill(FaultKind kind) {
+    return kind == FaultKind::killHoldBefore || kind == FaultKind::killHoldAfter || kind == FaultKind::killS3Part;
+}
 
 const char* faultName(FaultKind kind) {
     switch (kind) {
@@ -235,19 +254,22 @@ std::vector<RecordRow> SoakWorld::records() const {
     return found;
 }
 
-RunOutcome SoakWorld::run(const RunFault& fault) {
-    const bool cloudFault = fault.kind != FaultKind::none && fault.kind != FaultKind::killS3Part;
-    if (cloudFault) {
-        fake_cloud::NumberedFault numbered = fault.numbered;
-        switch (fault.kind) {
-        case FaultKind::status500: numbered.kind = fake_cloud::NumberedFault::Kind::status; numbered.status = 500; break;
-        case FaultKind::cut: numbered.kind = fake_cloud::NumberedFault::Kind::cut; break;
-        case FaultKind::killHoldBefore: numbered.kind = fake_cloud::NumberedFault::Kind::holdBefore; break;
-        default: numbered.kind = fake_cloud::NumberedFault::Kind::holdAfter; break;
-        }
-        cloud_.setNumberedFault(numbered);
-    }
-    const int firedBefore = cloud_.firedNumbered();
+RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
+    const bool kills = isKill(fault.kind);
+    if (kills && extras.hold) throw std::logic_error("a run with a kill holds no request for a step");
+    if (extras.also && !isCloudFault(extras.also->kind)) throw std::logic_error("the second fault of a run is a request's");
+    // The holds first: where a hold and the fault meet one request, the hold takes it.
+    if (extras.hold)
+        for (const fake_cloud::NumberedFault& at : extras.hold->at) cloud_.setNumberedFault(at);
+    const bool cloudFault = isCloudFault(fault.kind);
+    if (cloudFault) cloud_.setNumberedFault(armedOf(fault));
+    if (extras.also) cloud_.setNumberedFault(armedOf(*extras.also));
+    const auto fired = [&](const std::optional<RunFault>& armed) {
+        return armed && isCloudFault(armed->kind) ? cloud_.firedNumbered(armedOf(*armed).kind) : 0;
+    };
+    const std::optional<RunFault> own = cloudFault ? std::optional(fault) : std::nullopt;
+    const int ownFiredBefore = fired(own);
+    const int alsoFiredBefore = fired(extras.also);
     if (fault.kind == FaultKind::killS3Part && relay_) relay_->stallPart(fault.part, 1024 * 1024);
 
     QProcess child;
@@ -266,14 +288,21 @@ RunOutcome SoakWorld::run(const RunFault& fault) {
     child.start(runner_, arguments);
     if (!child.waitForStarted(30000)) throw std::runtime_error("the runner did not start");
 
-    const bool kills = fault.kind == FaultKind::killHoldBefore || fault.kind == FaultKind::killHoldAfter || fault.kind == FaultKind::killS3Part;
     const auto held = [&] {
         if (fault.kind == FaultKind::killS3Part) return relay_ && relay_->isStalled();
         return kills && cloud_.heldNumbered() > 0;
     };
+    bool stepDone = false;
+    const auto holdStep = [&] {
+        if (!extras.hold || cloud_.heldNumbered() == 0) return;
+        outcome.held = true;
+        if (!stepDone) stepDone = extras.hold->whileHeld();
+        if (stepDone) cloud_.releaseNumbered(true);
+    };
     waitUntil([&] {
         keepOutput();
         if (duringRun_ && child.state() != QProcess::NotRunning) duringRun_();
+        holdStep();
         return child.state() == QProcess::NotRunning || held();
     }, runBound);
     if (held()) {
@@ -292,8 +321,9 @@ RunOutcome SoakWorld::run(const RunFault& fault) {
     keepOutput();
     if (!outcome.killed && child.exitStatus() == QProcess::NormalExit) outcome.exitCode = child.exitCode();
     // A held request goes on: one held before the model never reaches it, one after was applied.
-    if (cloudFault) {
-        if (!outcome.faultMet) outcome.faultMet = cloud_.firedNumbered() > firedBefore;
+    if (cloudFault || extras.also || extras.hold) {
+        if (!outcome.faultMet) outcome.faultMet = fired(own) > ownFiredBefore;
+        outcome.alsoMet = fired(extras.also) > alsoFiredBefore;
         cloud_.releaseNumbered(fault.kind != FaultKind::killHoldBefore);
         cloud_.clearNumbered();
     }

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -135,8 +136,9 @@ public:
     // Lets every numbered hold go on: one held before the model is applied and answered, or
     // (apply false) answered 503 without reaching the model, as a request the server never took.
     void releaseNumbered(bool apply = true);
-    // The numbered faults that met their request so far.
+    // The numbered faults that met their request so far (of one kind).
     int firedNumbered() const;
+    int firedNumbered(NumberedFault::Kind kind) const;
     // Disarms the numbered faults that have not met their request.
     void clearNumbered();
 
@@ -171,6 +173,7 @@ private:
     };
     std::vector<ArmedNumber> numbered_;
     int fired_ = 0;
+    std::map<NumberedFault::Kind, int> firedByKind_;
     int heldBefore_ = 0;
     std::uint64_t numberedReleases_ = 0;
     bool applyReleased_ = true;

@@ -87,7 +87,11 @@ public:
 
     const SeedPlan& plan() const { return plan_; }
     void writeFirstTree();
-    void makeChanges(int round);
+    // The round's changes; the last heldBack of its cloud changes wait for makeHeldBack (the
+    // reliability check makes them while a request is held).
+    void makeChanges(int round, int heldBack = 0);
+    // The cloud changes makeChanges held back (none: nothing); answers how many it made.
+    int makeHeldBack();
     Ledger& ledger() { return ledger_; }
     // Every change made so far, one line each, with the rounds and their faults.
     QStringList& log() { return log_; }
@@ -114,6 +118,7 @@ private:
     SeedPlan plan_;
     std::mt19937_64 random_;
     int counter_ = 0;
+    int heldBack_ = 0;
     qint64 fileSecond_ = 0;
     Ledger ledger_;
     QStringList log_;

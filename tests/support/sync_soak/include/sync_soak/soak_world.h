@@ -9,7 +9,8 @@
 //   peer behind an S3Relay (Node.js needed: see NodeS3Peer::available).
 // - run(fault) starts the runner with one fault armed on the fake cloud or the relay and waits
 //   for it; a kill fault waits until the request or part is held, kills the child by its pid,
-//   then lets the held request go.
+//   then lets the held request go. run(fault, extras) also arms a 500 or a cut beside a kill,
+//   and requests held without a kill while a step of the caller runs (see RunExtras).
 // With IW_SYNC_KEEP=<folder> the data folder is made there and stays (the runner's logs lie in
 // "data").
 // Paths are record paths ("Note\a\b.txt").
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace iw::test::soak {
@@ -41,6 +43,8 @@ enum class FaultKind { none, status500, cut, killHoldBefore, killHoldAfter, kill
 inline constexpr FaultKind allFaultKinds[] = {FaultKind::none,           FaultKind::status500,     FaultKind::cut,
                                               FaultKind::killHoldBefore, FaultKind::killHoldAfter, FaultKind::killS3Part};
 const char* faultName(FaultKind kind);
+// The kinds whose child is killed at a held request or part.
+bool isKill(FaultKind kind);
 
 struct RunFault {
     FaultKind kind = FaultKind::none;
@@ -49,10 +53,30 @@ struct RunFault {
 };
 QString describe(const RunFault& fault);
 
+// Requests held without a kill: holds (kinds holdBefore or holdAfter) armed before the run's
+// fault, so they come first where both would meet one request. Once one is held, whileHeld is
+// called on this process's loop again and again, the request kept waiting, until it answers
+// true; then every held request goes on (applied), and so does each later one a hold meets.
+struct RunHold {
+    std::vector<fake_cloud::NumberedFault> at;
+    std::function<bool()> whileHeld;
+};
+
+// What a run meets besides its fault (each of a kind of its own, so the fake cloud's counts by
+// kind tell which met its request).
+struct RunExtras {
+    // A 500 or a cut armed with the run's fault (a kill's): whichever request comes first.
+    std::optional<RunFault> also;
+    // Not with a kill fault, whose wait for a held request it would meet.
+    std::optional<RunHold> hold;
+};
+
 struct RunOutcome {
     int exitCode = -1;       // -1 when killed or not ended in time
     bool killed = false;
     bool faultMet = false;   // the armed fault met its request or part (never for none)
+    bool alsoMet = false;    // the extras' 500 or cut met its request
+    bool held = false;       // a hold of the extras met its request
     QByteArray output;       // what the child wrote, its last part
 };
 
@@ -82,7 +106,7 @@ public:
     std::vector<QByteArray> trashed();
     std::vector<RecordRow> records() const;
 
-    RunOutcome run(const RunFault& fault);
+    RunOutcome run(const RunFault& fault, const RunExtras& extras = {});
     // Called again and again while a run's child runs (none: nothing), on this process's loop.
     void setDuringRun(std::function<void()> step) { duringRun_ = std::move(step); }
 
