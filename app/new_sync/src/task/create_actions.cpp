@@ -282,6 +282,7 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
         // it is settled as a change on both sides (a conflict copy) instead.
         if (target == path && hasSyncRecord(*record_) && record_->lastMd5) {
             const std::optional<CloudResult> fresh = co_await cloudMgr()->getFileById(*record_->serverId);
+            if (fresh) listing_->put(*record_->serverId, *fresh);
             if (fresh && fresh->isFile.value_or(false) && fresh->md5 && fresh->md5 != record_->lastMd5 && pathsEqual(fresh->path, path)) {
                 ALog(QStringLiteral("cloudCreate: the cloud version changed since it was read, both modified: ") + fresh->toString());
                 cloudEntry_ = fresh;

@@ -6,7 +6,6 @@
 #include "engine_fixture.h"
 
 #include "new_sync/monitor/file_watch_event_filter.h"
-#include "new_sync/net/cloud_mgr.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -165,28 +164,16 @@ TEST_F(MovesAndConflictsTest, Scenarios) {
     }
 }
 
-// The cloud's client, which writes other bytes into the cloud file right after the task first
-// read its entry: a change in the cloud after a task (or a full sync's listing) looked.
-class CloudChangedAfterReadMgr final : public CloudMgr {
-public:
-    CloudChangedAfterReadMgr(std::function<void()> change) : CloudMgr([] { return QStringLiteral("code-1"); }), change_(std::move(change)) {}
-
-    QCoro::Task<std::optional<CloudResult>> getFileById(QString serverId) override {
-        QCoro::Task<std::optional<CloudResult>> reading = CloudMgr::getFileById(serverId);
-        const std::optional<CloudResult> read = co_await std::move(reading);
-        if (change_) std::exchange(change_, nullptr)();
-        co_return read;
-    }
-
-private:
-    std::function<void()> change_;
-};
-
+// A full sync's listing read the entry before the cloud got other bytes: the local edit's upload
+// must not write over them, nor the conflict settle loop on the listing's old entry.
 TEST_F(MovesAndConflictsTest, ALocalEditUploadedAfterTheCloudChangedKeepsTheCloudVersionAsAConflictCopy) {
-    world->seedSynced({{"Note\\a.note", "old"}});
-    world->local().modify("Note\\a.note", "local");
+    const auto ids = world->seedSynced({{"Note\\a.note", "old"}});
     TaskContext context = world->newContext();
-    context.cloudMgr = std::make_shared<CloudChangedAfterReadMgr>([this] { world->cloud().modify("Note\\a.note", "cloud"); });
+    const std::optional<CloudResult> listed = iw::test::runTask(context.cloudMgr->getFileById(ids.at("Note\\a.note")));
+    ASSERT_TRUE(listed);
+    context.listing->put(ids.at("Note\\a.note"), *listed);
+    world->local().modify("Note\\a.note", "local");
+    world->cloud().modify("Note\\a.note", "cloud");
     world->runQueued(FileSyncDataExt::createTask(*world->recordOf("Note\\a.note"), context));
     expectBothSides({{"Note\\a.note", "local"}, {"Note\\a_CONFLICT_20240305140709123.note", "cloud"}});
     EXPECT_EQ(world->recordOf("Note\\a.note")->lastMd5, md5Of("local"));
