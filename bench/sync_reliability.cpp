@@ -19,7 +19,6 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace {
@@ -28,11 +27,12 @@ void usage() {
     std::fprintf(stderr, "usage: sync_reliability --seeds <count> [--jobs <n>] | --seed <seed>\n");
 }
 
-std::optional<std::uint64_t> number(const char* text) {
+bool number(const char* text, std::uint64_t& value) {
     try {
-        return std::stoull(text);
+        value = std::stoull(text);
+        return true;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -116,9 +116,9 @@ void runInChildren(const QString& self, std::uint64_t last, int jobs, Tally& tal
 int main(int argc, char** argv) {
     const bool one = argc == 3 && std::strcmp(argv[1], "--seed") == 0;
     const bool many = (argc == 3 || (argc == 5 && std::strcmp(argv[3], "--jobs") == 0)) && std::strcmp(argv[1], "--seeds") == 0;
-    const std::optional<std::uint64_t> value = argc >= 3 ? number(argv[2]) : std::nullopt;
-    const std::optional<std::uint64_t> jobs = argc == 5 ? number(argv[4]) : std::optional<std::uint64_t>(1);
-    if ((!one && !many) || !value || !jobs || *jobs < 1 || *jobs > 64) {
+    std::uint64_t value = 0;
+    std::uint64_t jobs = 1;
+    if ((!one && !many) || !number(argv[2], value) || (argc == 5 && !number(argv[4], jobs)) || jobs < 1 || jobs > 64) {
         usage();
         return 2;
     }
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
 
     Tally tally;
-    if (*jobs > 1) runInChildren(QCoreApplication::applicationFilePath(), *value, static_cast<int>(*jobs), tally);
-    else runHere(argv[0], one ? *value : 1, *value, tally);
+    if (jobs > 1) runInChildren(QCoreApplication::applicationFilePath(), value, static_cast<int>(jobs), tally);
+    else runHere(argv[0], one ? value : 1, value, tally);
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
     return tally.failed == 0 ? 0 : 1;
 }
