@@ -165,6 +165,11 @@ TEST(SyncSoakLedger, AMovedDocumentsMarkMayEndUnderItsNewCompanionName) {
         EXPECT_EQ(text(ledger.namesOf(md5Hex("pdf"))), text(row.documentNames)) << row.to;
         EXPECT_EQ(text(ledger.namesOf(md5Hex("mark"))), text(row.markNames)) << row.to;
     }
+    const Tree turned{{QStringLiteral("Document\\d.pdf"), "pdf"}, {QStringLiteral("Document\\D.pdf.mark"), "mark"}};
+    Ledger ledger;
+    ledger.startRound(turned, turned);
+    ledger.moved(turned, QStringLiteral("Document\\d.pdf"), QStringLiteral("EXPORT\\d.pdf"));
+    EXPECT_EQ(text(ledger.namesOf(md5Hex("mark"))), "D.pdf.mark,d.pdf.mark") << "a mark whose name differs in letter case";
 }
 
 }  // namespace

@@ -146,7 +146,10 @@ void Ledger::moved(const Tree& tree, const QString& from, const QString& to) {
     if (tree.value(from) != folderMark) versionOf(tree.value(from)).names.insert(nameOf(to));
     const std::optional<QString> markFrom = file_sync::getMarkByPdf(from);
     const std::optional<QString> markTo = file_sync::getMarkByPdf(to);
-    if (markFrom && markTo && tree.contains(*markFrom)) versionOf(tree.value(*markFrom)).names.insert(nameOf(*markTo));
+    if (!markFrom || !markTo) return;
+    // The mark found whatever the letter case of its name, as the cloud compares names.
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+        if (it.value() != folderMark && it.key().compare(*markFrom, Qt::CaseInsensitive) == 0) versionOf(it.value()).names.insert(nameOf(*markTo));
 }
 
 SoakGenerator::SoakGenerator(SoakWorld& world, std::uint64_t seed, SeedPlan plan)
