@@ -93,7 +93,9 @@ public:
     QCoro::Task<QString> getMD5(QString, bool) override { refuse("getMD5"); }
     void cancelHttpRequest() override {}
     QCoro::Task<CloudResult> downLoadById(QString, QString, http::ProgressCallback) override { refuse("downLoadById"); }
-    QCoro::Task<CloudResult> uploadFile(QString, QString, http::ProgressCallback) override { refuse("uploadFile"); }
+    QCoro::Task<CloudResult> uploadFile(QString, QString, http::ProgressCallback, std::optional<UploadGuard>) override {
+        refuse("uploadFile");
+    }
 
 private:
     [[noreturn]] static void refuse(const char* call) { qFatal("a full sync without changes called %s", call); }

@@ -7,7 +7,11 @@
 
 #include <QStringList>
 
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <ctime>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -15,17 +19,72 @@ namespace iw {
 
 LogMessage::LogMessage(const QVariant& value) { add(logText(value)); }
 
-QString LogMessage::text() const {
-    if (count_ == 1 && std::holds_alternative<QString>(pieces_[0])) return std::get<QString>(pieces_[0]);
-    QString text;
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (const auto* piece = std::get_if<QString>(&pieces_[i])) {
-            text.append(*piece);
+void LogMessage::copyFrom(const LogMessage& other) {
+    for (std::size_t i = 0; i < other.count_; ++i) {
+        if (other.isText(i)) {
+            new (&pieces_[i].text) QString(other.pieces_[i].text);
         } else {
-            text.append(QString::number(std::get<qint64>(pieces_[i])));
+            pieces_[i].number = other.pieces_[i].number;
         }
     }
+    count_ = other.count_;
+    numbers_ = other.numbers_;
+}
+
+void LogMessage::moveFrom(LogMessage& other) noexcept {
+    for (std::size_t i = 0; i < other.count_; ++i) {
+        if (other.isText(i)) {
+            new (&pieces_[i].text) QString(std::move(other.pieces_[i].text));
+            other.pieces_[i].text.~QString();
+        } else {
+            pieces_[i].number = other.pieces_[i].number;
+        }
+    }
+    count_ = std::exchange(other.count_, 0);
+    numbers_ = std::exchange(other.numbers_, 0);
+}
+
+void LogMessage::destroyPieces() noexcept {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (isText(i)) pieces_[i].text.~QString();
+    }
+    count_ = 0;
+    numbers_ = 0;
+}
+
+QString LogMessage::text() const {
+    if (const QString* single = singleText()) return *single;
+    QString text;
+    appendTo(text);
     return text;
+}
+
+namespace {
+
+// The number in decimal as QString::number writes it, with no text of its own.
+void appendDecimal(QString& out, qint64 number) {
+    char16_t digits[20];  // 19 digits and a sign
+    char16_t* const end = std::end(digits);
+    char16_t* first = end;
+    quint64 magnitude = number < 0 ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number);
+    do {
+        *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0) *--first = u'-';
+    out.append(QStringView(first, end - first));
+}
+
+}  // namespace
+
+void LogMessage::appendTo(QString& out) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (isText(i)) {
+            out.append(pieces_[i].text);
+        } else {
+            appendDecimal(out, pieces_[i].number);
+        }
+    }
 }
 
 QString logText(const QVariant& value) {
@@ -50,14 +109,120 @@ QString logText(const QVariant& value) {
     }
 }
 
-QString levelLabel(ALogMode mode) {
+namespace {
+
+// The level labels in UTF-8, as the line holds them.
+std::string_view levelLabelUtf8(ALogMode mode) {
     switch (mode) {
-    case ALogMode::debug: return QStringLiteral("💚 DEBUG");
-    case ALogMode::info: return QStringLiteral("💙 INFO");
-    case ALogMode::warning: return QStringLiteral("💛 WARNING");
-    case ALogMode::error: return QStringLiteral("\u2764\uFE0F ERROR");
+    case ALogMode::debug: return "💚 DEBUG";
+    case ALogMode::info: return "💙 INFO";
+    case ALogMode::warning: return "💛 WARNING";
+    case ALogMode::error: return "\u2764\uFE0F ERROR";
     }
     return {};
+}
+
+// Writes the number with exactly `digits` digits, zeros in front, and returns the end.
+char* putDigits(char* out, int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
+    return out + digits;
+}
+
+// "yyyy-MM-dd HH:mm:ss.mmm", plus three digits of microseconds when they are not zero, into out
+// (room for 26 characters); returns the end.
+char* putTimestamp(char* out, const std::tm& local, int micros) {
+    out = putDigits(out, local.tm_year + 1900, 4);
+    *out++ = '-';
+    out = putDigits(out, local.tm_mon + 1, 2);
+    *out++ = '-';
+    out = putDigits(out, local.tm_mday, 2);
+    *out++ = ' ';
+    out = putDigits(out, local.tm_hour, 2);
+    *out++ = ':';
+    out = putDigits(out, local.tm_min, 2);
+    *out++ = ':';
+    out = putDigits(out, local.tm_sec, 2);
+    *out++ = '.';
+    out = putDigits(out, micros / 1000, 3);
+    if (micros % 1000 != 0) out = putDigits(out, micros % 1000, 3);
+    return out;
+}
+
+// The local calendar time of the instant and its microseconds within the second.
+std::pair<std::tm, int> localTimeAt(TimePoint at) {
+    const auto sinceEpoch = at.time_since_epoch();
+    const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
+    const auto micros = static_cast<int>((sinceEpoch - std::chrono::seconds(seconds)).count());
+    return {detail::localTimeOf(seconds), micros};
+}
+
+// callSiteName per source file in UTF-8, worked out once per thread: a file's name is a
+// constant the compiler placed once.
+const std::string& callSiteNameOf(const char* fileName) {
+    thread_local std::unordered_map<const char*, std::string> names;
+    thread_local std::pair<const char*, const std::string*> last{nullptr, nullptr};  // lines come in runs
+    if (fileName == last.first) return *last.second;
+    auto found = names.find(fileName);
+    if (found == names.end()) found = names.emplace(fileName, callSiteName(fileName).toStdString()).first;
+    last = {fileName, &found->second};
+    return found->second;
+}
+
+// Appends the text in UTF-8 as QString::toUtf8() writes it: a surrogate without its partner
+// becomes '?'. Runs of ASCII, most of a log line, go four characters at a time.
+void appendUtf8(std::string& out, QStringView text) {
+    const char16_t* in = text.utf16();
+    const char16_t* const end = in + text.size();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * static_cast<std::size_t>(text.size()));  // no character takes more
+    char* o = out.data() + start;
+    while (in != end) {
+        if (end - in >= 4) {
+            std::uint64_t four;
+            std::memcpy(&four, in, sizeof four);
+            if ((four & 0xFF80FF80FF80FF80ull) == 0) {
+                o[0] = static_cast<char>(in[0]);
+                o[1] = static_cast<char>(in[1]);
+                o[2] = static_cast<char>(in[2]);
+                o[3] = static_cast<char>(in[3]);
+                o += 4;
+                in += 4;
+                continue;
+            }
+        }
+        const char32_t c = *in++;
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | c >> 6);
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c < 0xDC00 && in != end && *in >= 0xDC00 && *in <= 0xDFFF) {
+                const char32_t point = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
+                *o++ = static_cast<char>(0xF0 | point >> 18);
+                *o++ = static_cast<char>(0x80 | (point >> 12 & 0x3F));
+                *o++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
+                *o++ = static_cast<char>(0x80 | (point & 0x3F));
+            } else {
+                *o++ = '?';
+            }
+        } else {
+            *o++ = static_cast<char>(0xE0 | c >> 12);
+            *o++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+}  // namespace
+
+QString levelLabel(ALogMode mode) {
+    const std::string_view label = levelLabelUtf8(mode);
+    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
 QString callSiteName(const char* fileName) {
@@ -69,67 +234,16 @@ QString callSiteName(const char* fileName) {
     return base;
 }
 
-namespace {
-
-// Writes the number with exactly `digits` digits, zeros in front, and returns the end.
-char16_t* putDigits(char16_t* out, int number, int digits) {
-    for (int i = digits - 1; i >= 0; --i) {
-        out[i] = static_cast<char16_t>(u'0' + number % 10);
-        number /= 10;
-    }
-    return out + digits;
-}
-
-// "yyyy-MM-dd HH:mm:ss.mmm", plus three digits of microseconds when they are not zero.
-void appendTimestamp(QString& text, const std::tm& local, int micros) {
-    char16_t stamp[32];
-    char16_t* out = putDigits(stamp, local.tm_year + 1900, 4);
-    *out++ = u'-';
-    out = putDigits(out, local.tm_mon + 1, 2);
-    *out++ = u'-';
-    out = putDigits(out, local.tm_mday, 2);
-    *out++ = u' ';
-    out = putDigits(out, local.tm_hour, 2);
-    *out++ = u':';
-    out = putDigits(out, local.tm_min, 2);
-    *out++ = u':';
-    out = putDigits(out, local.tm_sec, 2);
-    *out++ = u'.';
-    out = putDigits(out, micros / 1000, 3);
-    if (micros % 1000 != 0) out = putDigits(out, micros % 1000, 3);
-    text.append(QStringView(stamp, out - stamp));
-}
-
-// The local calendar time of the instant and its microseconds within the second.
-std::pair<std::tm, int> localTimeAt(TimePoint at) {
-    const auto sinceEpoch = at.time_since_epoch();
-    const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
-    const auto micros = static_cast<int>((sinceEpoch - std::chrono::seconds(seconds)).count());
-    return {detail::localTimeOf(seconds), micros};
-}
-
-// callSiteName per source file, worked out once per thread: a file's name is a constant the
-// compiler placed once.
-const QString& callSiteNameOf(const char* fileName) {
-    thread_local std::unordered_map<const char*, QString> names;
-    auto found = names.find(fileName);
-    if (found == names.end()) found = names.emplace(fileName, callSiteName(fileName)).first;
-    return found->second;
-}
-
-}  // namespace
-
 QString logTimestamp(TimePoint at) {
-    QString stamp;
-    stamp.reserve(26);
+    char stamp[32];
     const auto [local, micros] = localTimeAt(at);
-    appendTimestamp(stamp, local, micros);
-    return stamp;
+    const char* end = putTimestamp(stamp, local, micros);
+    return QString::fromLatin1(stamp, end - stamp);
 }
 
 // The local time is taken at the call, in the zone of that moment; the rest waits for text().
 LogLine::LogLine(LogMessage message, ALogMode mode, QString module, std::source_location where, TimePoint at)
-    : message_(std::move(message)), module_(std::move(module)), file_(where.file_name()), line_(where.line()), mode_(mode) {
+    : file_(where.file_name()), line_(where.line()), mode_(mode), module_(std::move(module)), message_(std::move(message)) {
     const auto [local, micros] = localTimeAt(at);
     micros_ = micros;
     year_ = static_cast<std::int16_t>(local.tm_year);
@@ -140,24 +254,54 @@ LogLine::LogLine(LogMessage message, ALogMode mode, QString module, std::source_
     second_ = static_cast<std::uint8_t>(local.tm_sec);
 }
 
+void LogLine::appendTo(std::string& utf8) const {
+    if (file_ == nullptr) return;
+    // The lines of one second share the date and time up to the second: worked out once.
+    struct Second {
+        std::uint64_t key = ~std::uint64_t{0};
+        char text[32];
+        std::size_t size = 0;
+    };
+    thread_local Second last;
+    const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint16_t>(year_)) << 40 |
+                              static_cast<std::uint64_t>(month_) << 32 | static_cast<std::uint64_t>(day_) << 24 |
+                              static_cast<std::uint64_t>(hour_) << 16 | static_cast<std::uint64_t>(minute_) << 8 | second_;
+    if (key != last.key) {
+        std::tm local{};
+        local.tm_year = year_;
+        local.tm_mon = month_;
+        local.tm_mday = day_;
+        local.tm_hour = hour_;
+        local.tm_min = minute_;
+        local.tm_sec = second_;
+        last.size = static_cast<std::size_t>(putTimestamp(last.text, local, 0) - last.text) - 3;  // up to the '.'
+        last.key = key;
+    }
+    char digits[32];
+    char* end = putDigits(digits, micros_ / 1000, 3);
+    if (micros_ % 1000 != 0) end = putDigits(end, micros_ % 1000, 3);
+    *end++ = ' ';
+    utf8.append(last.text, last.size).append(digits, end);
+    utf8.append(levelLabelUtf8(mode_)).push_back(' ');
+    utf8.append(callSiteNameOf(file_)).push_back('(');
+    end = std::to_chars(digits, digits + sizeof digits, line_).ptr;
+    utf8.append(digits, end).append(") - ");
+    // The pieces are joined into a buffer this thread keeps; masking hands back the same text
+    // when there is nothing to mask, so a plain line is joined and encoded without a copy.
+    const QString* text = message_.singleText();
+    if (text == nullptr) {
+        thread_local QString joined;
+        joined.resize(0);
+        message_.appendTo(joined);
+        text = &joined;
+    }
+    appendUtf8(utf8, LogExtension::obfuscateSignature(*text));
+}
+
 QString LogLine::text() const {
-    if (file_ == nullptr) return {};
-    const QString masked = LogExtension::obfuscateSignature(message_.text());
-    const QString& site = callSiteNameOf(file_);
-    const QString level = levelLabel(mode_);
-    std::tm local{};
-    local.tm_year = year_;
-    local.tm_mon = month_;
-    local.tm_mday = day_;
-    local.tm_hour = hour_;
-    local.tm_min = minute_;
-    local.tm_sec = second_;
-    QString line;
-    line.reserve(26 + 1 + level.size() + 1 + site.size() + 16 + masked.size());
-    appendTimestamp(line, local, micros_);
-    line.append(QLatin1Char(' ')).append(level).append(QLatin1Char(' ')).append(site).append(QLatin1Char('('));
-    line.append(QString::number(line_)).append(QLatin1String(") - ")).append(masked);
-    return line;
+    std::string utf8;
+    appendTo(utf8);
+    return QString::fromStdString(utf8);
 }
 
 LogLine ALog(LogMessage message, ALogMode mode, const QString& module, std::source_location where) {

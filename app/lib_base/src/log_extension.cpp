@@ -2,12 +2,18 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace iw {
 namespace {
@@ -136,35 +142,104 @@ constexpr auto kWordsByFirstLetter = [] {
 }();
 static_assert(std::size(kSecretWords) <= 16);
 
-// For each folded character, the folded characters that follow it at the start of a word of
-// kSecretWords (a set of 128 bits), so most first letters are passed over after two looks.
-constexpr auto kSecondLetters = [] {
-    std::array<std::array<std::uint64_t, 2>, 128> follows{};
-    for (const std::string_view word : kSecretWords) {
-        const auto first = static_cast<unsigned char>(word[0]);
-        const auto second = static_cast<unsigned char>(word[1]);
-        follows[first][second >> 6] |= std::uint64_t{1} << (second & 63);
+// The folded first two letters of each word of kSecretWords, and "ey" (of "eyJ"): first | second << 8.
+constexpr auto kWordStarts = [] {
+    std::array<std::uint16_t, std::size(kSecretWords) + 1> pairs{};
+    for (std::size_t w = 0; w < std::size(kSecretWords); ++w) {
+        pairs[w] = static_cast<std::uint16_t>(static_cast<unsigned char>(kSecretWords[w][0]) |
+                                              static_cast<unsigned char>(kSecretWords[w][1]) << 8);
     }
-    return follows;
+    pairs.back() = 'e' | 'y' << 8;
+    return pairs;
 }();
 
-bool startsWordPair(unsigned char first, unsigned char second) {
-    return (kSecondLetters[first][second >> 6] >> (second & 63) & 1) != 0;
-}
-
-// False when no masking pattern can match: most log lines hold no secret, and they skip the
-// patterns. One pass; a word is compared only where its first letter stands.
-bool mayHoldSecret(QStringView text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {  // every word has more than one letter
-        if (text[i] == u'e' && text.sliced(i).startsWith(u"eyJ")) return true;
-        const auto first = static_cast<unsigned char>(foldedAt(text, i));
-        unsigned words = kWordsByFirstLetter[first];
-        if (words == 0 || !startsWordPair(first, static_cast<unsigned char>(foldedAt(text, i + 1)))) continue;
-        for (; words != 0; words &= words - 1) {
-            if (wordAt(text, i, kSecretWords[std::countr_zero(words)])) return true;
-        }
+// Whether a secret word (or a JSON web token) starts at the position.
+bool secretWordAt(QStringView text, qsizetype at) {
+    if (text[at] == u'e' && text.sliced(at).startsWith(u"eyJ")) return true;
+    for (unsigned words = kWordsByFirstLetter[static_cast<unsigned char>(foldedAt(text, at))]; words != 0; words &= words - 1) {
+        if (wordAt(text, at, kSecretWords[std::countr_zero(words)])) return true;
     }
     return false;
+}
+
+// Looks for a secret word starting in [from, to), one character after the other.
+bool secretWordIn(QStringView text, qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i < to; ++i) {
+        const auto first = static_cast<unsigned char>(foldedAt(text, i));
+        if (kWordsByFirstLetter[first] == 0 && first != 'e') continue;
+        const std::uint16_t pair = static_cast<std::uint16_t>(first | static_cast<unsigned char>(foldedAt(text, i + 1)) << 8);
+        if (std::find(kWordStarts.begin(), kWordStarts.end(), pair) != kWordStarts.end() && secretWordAt(text, i)) return true;
+    }
+    return false;
+}
+
+#if defined(__SSE2__)
+// The pairs of kWordStarts in every 16-bit lane.
+struct WordStartLanes {
+    __m128i pairs[kWordStarts.size()];
+    WordStartLanes() {
+        for (std::size_t k = 0; k < kWordStarts.size(); ++k) pairs[k] = _mm_set1_epi16(static_cast<short>(kWordStarts[k]));
+    }
+};
+
+// The positions of here (eight characters, next the same moved on by one) at which the folded
+// character and its neighbour begin a word: bit 2k for position k. Case is folded by setting
+// bit 5, which yields the lower-case letter for every letter and leaves ':' and '/'; a position
+// found is only a candidate, compared in full by secretWordAt.
+inline unsigned wordStartsIn(const WordStartLanes& starts, __m128i here, __m128i next) {
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i pairs = _mm_or_si128(_mm_or_si128(here, caseBit), _mm_slli_epi16(_mm_or_si128(next, caseBit), 8));
+    // Three short chains of comparisons rather than one long one.
+    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128(), c = _mm_setzero_si128();
+    for (std::size_t k = 0; k + 2 < kWordStarts.size(); k += 3) {
+        a = _mm_or_si128(a, _mm_cmpeq_epi16(pairs, starts.pairs[k]));
+        b = _mm_or_si128(b, _mm_cmpeq_epi16(pairs, starts.pairs[k + 1]));
+        c = _mm_or_si128(c, _mm_cmpeq_epi16(pairs, starts.pairs[k + 2]));
+    }
+    static_assert(kWordStarts.size() % 3 == 0);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), c))) & 0x5555u;
+}
+
+inline bool outsideAscii(__m128i here, __m128i next) {
+    const __m128i wide = _mm_and_si128(_mm_or_si128(here, next), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF;
+}
+#endif
+
+// False when no masking pattern can match: most log lines hold no secret, and they skip the
+// patterns. One pass; a word is compared only where its first two letters stand. Runs of ASCII
+// are looked at eight positions at a time (the last few copied into room padded with zeros,
+// which begin no word); eight that hold a character outside ASCII go through the plain loop.
+bool mayHoldSecret(QStringView text) {
+    const qsizetype size = text.size();
+#if defined(__SSE2__)
+    static const WordStartLanes starts;
+    const char16_t* units = text.utf16();
+    qsizetype i = 0;
+    for (; i + 9 <= size; i += 8) {  // positions i..i+7 with their neighbours up to i+8
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 1));
+        if (outsideAscii(here, next)) {
+            if (secretWordIn(text, i, i + 8)) return true;
+            continue;
+        }
+        for (unsigned lanes = wordStartsIn(starts, here, next); lanes != 0; lanes &= lanes - 1) {
+            if (secretWordAt(text, i + std::countr_zero(lanes) / 2)) return true;
+        }
+    }
+    if (i + 1 >= size) return false;
+    char16_t last[17] = {};
+    std::copy(units + i, units + size, last);
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 1));
+    if (outsideAscii(here, next)) return secretWordIn(text, i, size - 1);
+    for (unsigned lanes = wordStartsIn(starts, here, next); lanes != 0; lanes &= lanes - 1) {
+        if (secretWordAt(text, i + std::countr_zero(lanes) / 2)) return true;
+    }
+    return false;
+#else
+    return secretWordIn(text, 0, size - 1);
+#endif
 }
 
 bool mayHoldAddress(const QString& text) { return text.contains(QLatin1String("://")); }

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -163,6 +165,38 @@ TEST_F(ALogTest, AFileThatCannotBeOpenedLosesOnlyTheLinesOfThatTime) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("kept 1")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("kept 2")));
+}
+
+// Each thread queues its lines on its own; the file still takes every line once, in the order
+// of the calls: a thread's lines in its order (across many blocks), and a line logged after
+// another thread's line was seen comes after it. Threads that end leave nothing behind.
+TEST_F(ALogTest, LinesOfSeveralThreadsArriveOnceEachInCallOrder) {
+    clock.setNow(localMorning(0));
+    test::LogTail log;
+    constexpr int kThreads = 4;
+    constexpr int kLines = 700;  // more than a block of lines per thread
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i) ALog(LogMessage::joined(QStringLiteral("thread "), t, QStringLiteral(" line "), i));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::thread([] { ALog(QStringLiteral("from an ended thread")); }).join();
+    ALog(QStringLiteral("after the others"));
+
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), kThreads * kLines + 2);
+    std::vector<int> next(kThreads, 0);
+    for (int k = 0; k < kThreads * kLines; ++k) {
+        const QStringList words = lines[k].section(QStringLiteral(" - "), 1).split(QLatin1Char(' '));
+        ASSERT_EQ(words.size(), 4) << lines[k].toStdString();
+        const int t = words[1].toInt();
+        ASSERT_TRUE(t >= 0 && t < kThreads) << lines[k].toStdString();
+        EXPECT_EQ(words[3].toInt(), next[t]++) << lines[k].toStdString();
+    }
+    EXPECT_TRUE(lines[kThreads * kLines].endsWith(QStringLiteral(" - from an ended thread")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" - after the others")));
 }
 
 }  // namespace

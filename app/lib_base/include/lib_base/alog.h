@@ -10,32 +10,55 @@
 #include <QString>
 #include <QVariant>
 
-#include <array>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
 #include <source_location>
 #include <string>
-#include <variant>
+#include <utility>
 
 namespace iw {
 
 // Any value a caller logs, turned into its text form. A caller on a busy path may hand the
 // pieces of its text instead (joined()): they are joined only when the line is composed on the
-// log writer's thread, so the caller builds no text of its own.
+// log writer's thread, so the caller builds no text of its own. Only the pieces given are stored,
+// copied and destroyed: a message of one text costs as much as that text's handle.
 class LogMessage {
 public:
     static constexpr std::size_t kMaxPieces = 6;
 
-    LogMessage() = default;  // the empty text
+    LogMessage() noexcept {}  // the empty text
     LogMessage(const QString& text) { add(text); }
+    LogMessage(QString&& text) noexcept {
+        new (&pieces_[0].text) QString(std::move(text));
+        count_ = 1;
+    }
     LogMessage(const char* text) { add(QString::fromUtf8(text)); }
     LogMessage(const std::string& text) { add(QString::fromStdString(text)); }
     LogMessage(const QVariant& value);
     LogMessage(const QVariantMap& map) : LogMessage(QVariant(map)) {}
     LogMessage(const std::exception& error) { add(QString::fromUtf8(error.what())); }
+
+    LogMessage(const LogMessage& other) { copyFrom(other); }
+    LogMessage(LogMessage&& other) noexcept { moveFrom(other); }
+    LogMessage& operator=(const LogMessage& other) {
+        if (this != &other) {
+            destroyPieces();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    LogMessage& operator=(LogMessage&& other) noexcept {
+        if (this != &other) {
+            destroyPieces();
+            moveFrom(other);
+        }
+        return *this;
+    }
+    ~LogMessage() { destroyPieces(); }
 
     // The pieces one after the other: texts as they are, whole numbers in decimal as
     // QString::number (and QString::arg) write them.
@@ -48,17 +71,41 @@ public:
     }
 
     QString text() const;
+    // Appends the text to out, so a composer can join into a buffer it keeps.
+    void appendTo(QString& out) const;
+    // The message's one text piece, or nullptr when its text has to be joined.
+    const QString* singleText() const {
+        return count_ == 1 && isText(0) ? &pieces_[0].text : nullptr;
+    }
 
 private:
-    void add(const QString& text) { pieces_[count_++] = text; }
+    // A text, or a whole number when its bit of numbers_ is set; only the first count_ exist.
+    union Piece {
+        Piece() noexcept {}
+        ~Piece() {}
+        QString text;
+        qint64 number;
+    };
+
+    bool isText(std::size_t i) const { return (numbers_ >> i & 1u) == 0; }
+    void add(const QString& text) {
+        new (&pieces_[count_].text) QString(text);
+        ++count_;
+    }
     template <std::integral Number>
         requires(!std::same_as<Number, bool> && !std::same_as<Number, char>)
     void add(Number number) {
-        pieces_[count_++] = static_cast<qint64>(number);
+        pieces_[count_].number = static_cast<qint64>(number);
+        numbers_ = static_cast<std::uint8_t>(numbers_ | 1u << count_);
+        ++count_;
     }
+    void copyFrom(const LogMessage& other);
+    void moveFrom(LogMessage& other) noexcept;
+    void destroyPieces() noexcept;
 
-    std::array<std::variant<QString, qint64>, kMaxPieces> pieces_;
     std::uint8_t count_ = 0;
+    std::uint8_t numbers_ = 0;
+    Piece pieces_[kMaxPieces];
 };
 
 // The text form of a value: maps as {key: value, ...}, lists as [a, b], null as "null".
@@ -77,18 +124,23 @@ public:
 
     // The masked line, "" for the empty line.
     QString text() const;
+    // Appends the masked line in UTF-8, as the log file holds it (nothing for the empty line).
+    // The log writer composes its lines with this; text() is the same line.
+    void appendTo(std::string& utf8) const;
     operator QString() const { return text(); }
     const QString& module() const { return module_; }
 
 private:
-    LogMessage message_;
-    QString module_;
+    // The fields every line sets come first, and the message's pieces last, so a line of a few
+    // pieces is written into few cache lines.
     const char* file_ = nullptr;  // the call site's source file, a constant of the program
     std::uint_least32_t line_ = 0;
     std::int32_t micros_ = 0;  // within the second
+    ALogMode mode_ = ALogMode::debug;
     std::int16_t year_ = 0;
     std::uint8_t month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
-    ALogMode mode_ = ALogMode::debug;
+    QString module_;
+    LogMessage message_;
 };
 
 // Queues one line and returns it; module selects the module's file ("knowledge", "calendar").

@@ -1,10 +1,11 @@
 #pragma once
-// The owner of the log files: one process-wide writer thread with a queue. Lines are composed
-// (masked) and written on that thread in the order they were queued, each to the file of its
-// module and of the local date when its turn comes. At most one file is open; a line for another
-// file closes it and opens that one. The thread takes the lines queued in a short spell together
-// and flushes the file once for them, so a burst of lines costs no system call per line, and a
-// caller pays only for queuing its line.
+// The owner of the log files: one process-wide writer thread. Lines are composed (masked) and
+// written on that thread in the order they were queued (across threads too), each to the file of
+// its module and of the local date when its turn comes. At most one file is open; a line for
+// another file closes it and opens that one. Each calling thread queues into blocks of its own
+// without a lock; the thread takes the lines queued in a short spell together and flushes the
+// file once for them, so a burst of lines costs no system call per line, and a caller pays only
+// for queuing its line.
 
 #include "lib_base/alog.h"
 
@@ -20,9 +21,11 @@ class LogWriter {
 public:
     static LogWriter& instance();
 
-    // Queues the line and returns at once. An empty module selects the main file.
+    // Queues the line and returns at once (unless a burst keeps 512 blocks of lines waiting). An
+    // empty module selects the main file. Any thread.
     void write(const LogLine& line);
-    // Waits until every queued line is written, at most for the timeout. True when done.
+    // Waits until every line queued before the call is written and flushed, at most for the
+    // timeout. True when done.
     bool flush(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     // The file a line would go to now: <log folder>/[<module>_]yyyyMMdd.log.

@@ -226,8 +226,8 @@ std::optional<WatchEvent> DirectoryWatchService::normalizeEvent(const RawEvent& 
     switch (raw.kind) {
     case RawEvent::Kind::move:
         if (destination) return WatchEvent::move(path, *destination, raw.isDirectory);
-        return WatchEvent::remove(path);
-    case RawEvent::Kind::delete_: return WatchEvent::remove(path);
+        return WatchEvent::remove(path, raw.isDirectory);
+    case RawEvent::Kind::delete_: return WatchEvent::remove(path, raw.isDirectory);
     case RawEvent::Kind::modify:
         if (raw.isDirectory) return std::nullopt;
         return WatchEvent::modify(path, raw.contentChanged);
@@ -237,10 +237,13 @@ std::optional<WatchEvent> DirectoryWatchService::normalizeEvent(const RawEvent& 
 }
 
 std::optional<WatchEvent> DirectoryWatchService::takeMatching(Entries& buffered, const WatchEvent& event) {
+    // A delete and a create pair only when both are files or both folders: a folder removed and
+    // a file made beside it are two changes, never a rename.
     const QString folder = parentFolder(event.path);
+    const auto sameKind = [&](const Entry& entry) { return entry.event.isDirectory == event.isDirectory; };
     auto match = std::find_if(buffered.begin(), buffered.end(),
-                              [&](const Entry& entry) { return equalsIgnoreCase(parentFolder(entry.path), folder); });
-    if (match == buffered.end() && buffered.size() == 1) match = buffered.begin();
+                              [&](const Entry& entry) { return sameKind(entry) && equalsIgnoreCase(parentFolder(entry.path), folder); });
+    if (match == buffered.end() && buffered.size() == 1 && sameKind(buffered.front())) match = buffered.begin();
     if (match == buffered.end()) return std::nullopt;
     WatchEvent taken = match->event;
     buffered.erase(match);

@@ -12,10 +12,7 @@ struct EventManager::Stream {
     std::uint64_t nextId = 1;
 };
 
-QString taskText(const Task* task) {
-    if (const auto* runnable = dynamic_cast<const SyncRunnable*>(task)) return runnable->typeName();
-    return task ? QStringLiteral("Task") : QStringLiteral("null");
-}
+QString taskText(const Task* task) { return task ? task->logName() : QStringLiteral("null"); }
 
 QString QueueMessage::toString() const { return logLine({}).text(); }
 

@@ -88,7 +88,8 @@ QCoro::Task<QString> ApiClient::_getUploadTempPath() {
 }
 
 QCoro::Task<UploadFileFinishEntity> ApiClient::newFile(QString fileName, QString folder, qint64 size, QString file,
-                                                       QString contentHash, http::ProgressCallback progress) {
+                                                       QString contentHash, http::ProgressCallback progress,
+                                                       std::function<QCoro::Task<>()> beforeFinish) {
     if (!isCloudRoot(folder)) {
         QCoro::Task<QueryEntityV3> query = getFileByPathV3(folder);
         const QueryEntityV3 found = co_await std::move(query);
@@ -145,6 +146,10 @@ QCoro::Task<UploadFileFinishEntity> ApiClient::newFile(QString fileName, QString
     // The private cloud's server may keep the source itself; only the public drive needs it to
     // still be there.
     if (!privateCloud && !QFileInfo::exists(file)) throw SyncException(ErrorCode::FILE_NOT_EXIST, file);
+    if (beforeFinish) {
+        QCoro::Task<> checking = beforeFinish();
+        co_await std::move(checking);
+    }
 
     QCoro::Task<UploadFileFinishEntity> finishing =
         apiService().uploadFileFinish(channel(), finishBody(contentHash, fileName, folder, innerName, size), listedToken());

@@ -25,7 +25,17 @@ QString folderOf(const QString& cloudPath) {
 
 }  // namespace
 
-QCoro::Task<CloudResult> CloudMgr::uploadFile(QString file, QString path, http::ProgressCallback progress) {
+QCoro::Task<> CloudMgr::checkUploadTarget(QString path, QString contentHash, UploadGuard guard) {
+    QCoro::Task<std::optional<CloudResult>> looking = getFileByPath(path);
+    const std::optional<CloudResult> found = co_await std::move(looking);
+    if (!found || found->isFile != true) co_return;
+    const QString held = found->md5.value_or(QString());
+    if (held == contentHash || (guard.replacing && held == *guard.replacing)) co_return;
+    ALog(QStringLiteral("CloudMgr uploadFile() the cloud file changed meanwhile, not finished: ") + found->toString(), ALogMode::warning);
+    throw CloudFileChanged(*found);
+}
+
+QCoro::Task<CloudResult> CloudMgr::uploadFile(QString file, QString path, http::ProgressCallback progress, std::optional<UploadGuard> guard) {
     const QString folder = folderOf(toCloudPath(path));
     const QString name = nameOf(path);
     QCoro::Task<QString> hashing = getMD5(file, true);
@@ -34,7 +44,10 @@ QCoro::Task<CloudResult> CloudMgr::uploadFile(QString file, QString path, http::
              QStringLiteral(" contentHash ") + contentHash + QLatin1Char(' '),
          ALogMode::debug);
     const qint64 size = QFileInfo(file).size();
-    QCoro::Task<UploadFileFinishEntity> uploading = apiClient_.newFile(name, folder, size, file, contentHash, std::move(progress));
+    std::function<QCoro::Task<>()> beforeFinish;
+    if (guard) beforeFinish = [this, path, contentHash, guard] { return checkUploadTarget(path, contentHash, *guard); };
+    QCoro::Task<UploadFileFinishEntity> uploading =
+        apiClient_.newFile(name, folder, size, file, contentHash, std::move(progress), std::move(beforeFinish));
     const UploadFileFinishEntity answer = co_await std::move(uploading);
     Utils::parseHttpResult(resultFields(answer));
     CloudResult result;

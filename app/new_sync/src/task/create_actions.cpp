@@ -194,6 +194,11 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
         co_return;
     }
     QString target = path;
+    // The content of the cloud file at the target that the upload means to replace, as this task
+    // saw it; any other version found there when the upload finishes is kept (see below).
+    std::optional<QString> replacing;
+    if (!checkExisting && cloudEntry_ && cloudEntry_->isFile == true && cloudEntry_->path && equalsIgnoreCase(*cloudEntry_->path, path))
+        replacing = cloudEntry_->md5;
     if (checkExisting) {
         const std::optional<CloudResult> existing = co_await getCloudByPath(path);
         if (existing) {
@@ -223,6 +228,7 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                     co_await writeRecord(updater);
                     co_return;
                 }
+                replacing = existing->md5;
             } else {
                 if (!hasSyncRecord(*record_)) {
                     const SyncRecords byServerId = co_await store()->getByServerId(existing->serverId.value_or(QString()));
@@ -277,23 +283,33 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                 co_await documentTask->run();
             }
         }
-        // A synced file uploaded over its entry: the cloud may hold a version written after this
-        // task (or the full sync's listing) looked. Writing over it would lose that version, so
-        // it is settled as a change on both sides (a conflict copy) instead.
-        if (target == path && hasSyncRecord(*record_) && record_->lastMd5) {
-            const std::optional<CloudResult> fresh = co_await cloudMgr()->getFileById(*record_->serverId);
-            if (fresh) listing_->put(*record_->serverId, *fresh);
-            if (fresh && fresh->isFile.value_or(false) && fresh->md5 && fresh->md5 != record_->lastMd5 && pathsEqual(fresh->path, path)) {
-                ALog(QStringLiteral("cloudCreate: the cloud version changed since it was read, both modified: ") + fresh->toString());
-                cloudEntry_ = fresh;
+        for (bool retried = false;; retried = true) {
+            operation = FileOperation(OperationType::upload, OperationSource::cloud, target);
+            listenerRef().onOperation(*operation, 0, length);
+            ALog(QStringLiteral("上传文件!"));
+            std::optional<CloudResult> changed;
+            UploadGuard guard;  // named: GCC 12 miscompiles a braced temporary in a coroutine
+            guard.replacing = replacing;
+            try {
+                result = co_await uploadRecordFile(item.path, target, *operation, guard);
+            } catch (const CloudFileChanged& met) {
+                if (retried) throw;
+                changed = met.found();
+            }
+            if (!changed) break;
+            // The target took a version this task has not seen while the file went up (another
+            // device, a push not handled yet): finishing would have overwritten it.
+            listenerRef().onOperationComplete(*operation);
+            if (changed->serverId && changed->serverId == record_->serverId && target == path) {
+                // This record's own entry: both sides modified, each version kept.
+                updateCloudList(*changed, db::FileEventType::modify);
                 co_await _modifyAndModify();
                 co_return;
             }
+            // Another file took the name: the local version goes up under a conflict name.
+            target = generateNewPath(true, path);
+            replacing.reset();
         }
-        operation = FileOperation(OperationType::upload, OperationSource::cloud, target);
-        listenerRef().onOperation(*operation, 0, length);
-        ALog(QStringLiteral("上传文件!"));
-        result = co_await uploadRecordFile(item.path, target, *operation);
     } else {
         operation = FileOperation(OperationType::createFolder, OperationSource::cloud, target);
         listenerRef().onOperation(*operation, -1, -1);

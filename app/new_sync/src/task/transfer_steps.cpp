@@ -19,12 +19,12 @@ QCoro::Task<CloudResult> SingleSyncTask::downloadEntry(CloudResult entry, QStrin
     co_return downloaded;
 }
 
-QCoro::Task<CloudResult> SingleSyncTask::uploadRecordFile(QString file, QString target, FileOperation operation) {
+QCoro::Task<CloudResult> SingleSyncTask::uploadRecordFile(QString file, QString target, FileOperation operation, UploadGuard guard) {
     const std::shared_ptr<IFileSyncListener> reportTo = listener();
     const http::ProgressCallback progress = [reportTo, operation](qint64 sent, qint64 total) {
         reportTo->onOperation(operation, sent, total);
     };
-    QCoro::Task<CloudResult> uploading = cloudMgr()->uploadFile(file, target, progress);
+    QCoro::Task<CloudResult> uploading = cloudMgr()->uploadFile(file, target, progress, guard);
     const CloudResult uploaded = co_await std::move(uploading);
     co_return uploaded;
 }

@@ -95,7 +95,7 @@ public:
     }
 
     QCoro::Task<CloudResult> upload(const QString& disk, const QString& recordPath) {
-        return manager.uploadFile(disk, recordPath, [this](qint64 sent, qint64 total) { progress.emplace_back(sent, total); });
+        return manager.uploadFile(disk, recordPath, [this](qint64 sent, qint64 total) { progress.emplace_back(sent, total); }, std::nullopt);
     }
 
     // The temporary copy's path (and resume key) of the file as it is now.

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace iw::file_sync::test {
 namespace {
@@ -31,6 +32,29 @@ bool transferred(SyncWorld& w, std::size_t from) {
     return false;
 }
 
+// Holds the task's first upload application, so its view of the cloud is taken, makes the change
+// in the cloud as another device would meanwhile, then lets the upload go on.
+class ChangeDuringUpload {
+public:
+    ChangeDuringUpload(SyncWorld& w, std::function<void(SyncWorld&)> change) : world_(w), change_(std::move(change)) {
+        using Kind = iw::test::fake_cloud::NumberedFault::Kind;
+        w.fakeCloud().setNumberedFault({.kind = Kind::holdBefore, .k = 1, .method = "POST", .path = "file/3/files/upload/apply"});
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (world_.fakeCloud().heldNumbered() == 0) return;
+            poll_.stop();
+            change_(world_);
+            world_.fakeCloud().releaseNumbered();
+        });
+        poll_.start(5);
+    }
+    ~ChangeDuringUpload() { EXPECT_FALSE(poll_.isActive()) << "the upload was never held"; }
+
+private:
+    SyncWorld& world_;
+    std::function<void(SyncWorld&)> change_;
+    QTimer poll_;
+};
+
 TEST_F(MovesAndConflictsTest, Scenarios) {
     const QString stamp = QStringLiteral("_CONFLICT_20240305140709123");
     struct Row {
@@ -52,6 +76,24 @@ TEST_F(MovesAndConflictsTest, Scenarios) {
              EXPECT_EQ(w.recordOf("Note\\a" + QStringLiteral("_CONFLICT_20240305140709123") + ".note")->serverId,
                        w.cloud().idOf("Note\\a_CONFLICT_20240305140709123.note"));
          }},
+        {"modified in the cloud while the local version goes up: the upload overwrites nothing, a conflict copy",
+         [](SyncWorld& w) {
+             w.seedSynced({{"Note\\a.note", "old"}});
+             w.local().modify("Note\\a.note", "local");
+             const ChangeDuringUpload during(w, [](SyncWorld& c) { c.cloud().modify("Note\\a.note", "cloud"); });
+             EXPECT_EQ(w.runLocal("Note\\a.note"), std::vector<S>({S::auto_running, S::auto_success}));
+         },
+         {{"Note\\a.note", "local"}, {"Note\\a" + stamp + ".note", "cloud"}},
+         [](SyncWorld& w) { EXPECT_EQ(w.recordOf("Note\\a.note")->lastMd5, md5Of("local")); }},
+        {"a cloud file made at a new file's name while it goes up: the local one takes a conflict name",
+         [](SyncWorld& w) {
+             w.local().write("Note\\n.note", "local");
+             QString made;
+             const ChangeDuringUpload during(w, [&made](SyncWorld& c) { made = c.cloud().write("Note\\n.note", "cloud"); });
+             EXPECT_EQ(w.runLocal("Note\\n.note"), std::vector<S>({S::auto_running, S::auto_success}));
+             w.runCloud(made);
+         },
+         {{"Note\\n.note", "cloud"}, {"Note\\n" + stamp + ".note", "local"}}},
         {"both modified with equal bytes: no transfer, the record takes the hash",
          [](SyncWorld& w) {
              w.seedSynced({{"Note\\a.note", "old"}});

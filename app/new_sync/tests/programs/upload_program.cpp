@@ -36,7 +36,7 @@ QCoro::Task<> run(QStringList arguments) {
         HttpManager::_getInstance().client().addInterceptor(assistant::getInterceptor([](const QString&) {}));
         HttpManager::_getInstance().setBaseUrl(arguments[1]);
         file_sync::CloudMgr manager([] { return QStringLiteral("code-1"); });
-        co_await manager.uploadFile(arguments[4], arguments[5], {});
+        co_await manager.uploadFile(arguments[4], arguments[5], {}, std::nullopt);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "upload failed: %s\n", error.what());
         code = 1;

@@ -90,9 +90,11 @@ public:
     // Uploads (the pipeline, api_client_upload.cpp; the S3-compatible store, api_client_s3.cpp).
     // newFile applies, copies the file into the upload folder of the sync cache, transfers the
     // copy to the store the answer names, deletes the copy and finishes; folder is the cloud
-    // folder without a leading "/".
+    // folder without a leading "/". beforeFinish (when set) runs right before the finish; its
+    // failure leaves the upload unfinished.
     QCoro::Task<UploadFileFinishEntity> newFile(QString fileName, QString folder, qint64 size, QString file,
-                                                QString contentHash, http::ProgressCallback progress);
+                                                QString contentHash, http::ProgressCallback progress,
+                                                std::function<QCoro::Task<>()> beforeFinish = {});
     // The single transfer by transfer kind ("1" S3-compatible, "0" OSS, "private_cloud" one form
     // to the answer's fullUploadUrl); status 200 or a
     // SyncHttpException with the status and the file name.

@@ -53,7 +53,8 @@ public:
     // status other than 200 and 206 is SyncHttpException with that status.
     QCoro::Task<CloudResult> downLoadById(QString serverId, QString tempPath, http::ProgressCallback progress) override;
     // cloud_mgr_upload.cpp
-    QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) override;
+    QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress,
+                                        std::optional<UploadGuard> guard) override;
 
     // The entries of a checked whole-drive or folder listing by path, as getChildren returns
     // them: full path by the private rule (path_display) or the public one (path_display, "/"
@@ -66,6 +67,8 @@ public:
 private:
     // The entry's record path, or none (noted in illegalEntries) when its cloud path is unsafe.
     std::optional<QString> listedLocalPath(const std::optional<QString>& serverId, const QString& cloudPath);
+    // The guard's check of an upload's target (cloud_mgr_upload.cpp).
+    QCoro::Task<> checkUploadTarget(QString path, QString contentHash, UploadGuard guard);
 
     ApiClient apiClient_;
     QList<IllegalCloudEntry> illegalEntries_;

@@ -8,11 +8,31 @@
 #include "lib_base/bind_status.h"
 #include "new_sync/net/cloud_result.h"
 #include "new_sync/net/model/file_api_models.h"
+#include "new_sync/utils/sync_errors.h"
 
 #include <QList>
 #include <qcoro/qcorotask.h>
 
 namespace iw::file_sync {
+
+// What an upload may find at its target in the cloud when it finishes: the drive gives a file
+// of the same name the new content, so a version nobody synced would be gone. replacing is the
+// content hash of the file the upload means to replace there (none: no file is expected).
+struct UploadGuard {
+    std::optional<QString> replacing;
+};
+
+// The upload's target held a file of other content than its guard expected, checked just
+// before the finish: nothing was finished and the cloud file is untouched. found is that file.
+class CloudFileChanged : public SyncException {
+public:
+    explicit CloudFileChanged(CloudResult found)
+        : SyncException(ErrorCode::UNKNOWN, found.path, QStringLiteral("the cloud file changed during the upload")), found_(std::move(found)) {}
+    const CloudResult& found() const { return found_; }
+
+private:
+    CloudResult found_;
+};
 
 class ICloudManager {
 public:
@@ -45,8 +65,11 @@ public:
     // The result has isFile true; progress counts from the file's first byte.
     virtual QCoro::Task<CloudResult> downLoadById(QString serverId, QString tempPath, http::ProgressCallback progress) = 0;
     // Puts the local file (its record path is path) into the cloud folder that path maps to;
-    // progress gets (bytes sent, total bytes).
-    virtual QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress) = 0;
+    // progress gets (bytes sent, total bytes). With a guard, the file at the target is looked up
+    // just before the finish: one of other content than the guard's and the file's own throws
+    // CloudFileChanged.
+    virtual QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress,
+                                                std::optional<UploadGuard> guard) = 0;
 };
 
 }  // namespace iw::file_sync

@@ -119,7 +119,8 @@ protected:
 private:
     // The transfers of a file's content (download into the target, upload of the record's file).
     QCoro::Task<CloudResult> downloadEntry(CloudResult entry, QString target, FileOperation operation);
-    QCoro::Task<CloudResult> uploadRecordFile(QString file, QString target, FileOperation operation);
+    // The upload is finished only while the target holds no file, or the one of the guard's hash.
+    QCoro::Task<CloudResult> uploadRecordFile(QString file, QString target, FileOperation operation, UploadGuard guard);
 
     // The finished signal: completed once, its waiters resumed from the event loop.
     struct Completion {

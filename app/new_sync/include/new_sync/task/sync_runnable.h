@@ -42,6 +42,8 @@ using SyncCompletionCallback = std::function<void(SyncRunnableStatus status, std
 class Task {
 public:
     virtual ~Task() = default;
+    // The task as the queue's log lines name it.
+    virtual QString logName() const { return QStringLiteral("Task"); }
 };
 
 class SyncRunnable : public Task {
@@ -56,6 +58,7 @@ public:
     virtual bool isFullSync() const { return false; }
     // The task's kind, as log lines name it.
     virtual QString typeName() const = 0;
+    QString logName() const override { return typeName(); }
 
     SyncRunnableStatus status() const { return status_; }
     void setStatus(SyncRunnableStatus status) { status_ = status; }
