@@ -1,41 +1,124 @@
 // The reliability check of the whole file sync engine, run outside ctest:
-//   sync_reliability --seeds <n>    seeds 1 to n
-//   sync_reliability --seed <n>     that one seed (the replay of a failure)
+//   sync_reliability --seeds <n> [--jobs <j>]   seeds 1 to n (j at once, each in a child of this program)
+//   sync_reliability --seed <n>                 that one seed (the replay of a failure)
 // Each seed runs the engine in sync_engine_runner children (see reliability_seed.h). A failed
 // seed prints its seed, change log, failures and replay command; the end is "<n> passed, <m>
-// failed", and the exit status is 1 when a seed failed.
+// failed", and the exit status is 1 when a seed failed. With --jobs the seeds' outputs come in
+// seed order, as without it.
 
 #include "sync_reliability/reliability_seed.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: sync_reliability --seeds <count> | --seed <seed>\n");
+    std::fprintf(stderr, "usage: sync_reliability --seeds <count> [--jobs <n>] | --seed <seed>\n");
+}
+
+bool number(const char* text, std::uint64_t& value) {
+    try {
+        value = std::stoull(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+struct Tally {
+    int passed = 0;
+    int failed = 0;
+};
+
+void runHere(const char* self, std::uint64_t first, std::uint64_t last, Tally& tally) {
+    for (std::uint64_t seed = first; seed <= last; ++seed) {
+        const iw::test::reliability::SeedOutcome outcome = iw::test::reliability::runSeed(seed, QStringLiteral(IW_SYNC_ENGINE_RUNNER));
+        if (outcome.passed) {
+            ++tally.passed;
+            std::printf("seed %llu passed\n", static_cast<unsigned long long>(seed));
+        } else {
+            ++tally.failed;
+            std::printf("%s\nreplay: %s --seed %llu\n", outcome.report.toUtf8().constData(), self, static_cast<unsigned long long>(seed));
+        }
+        std::fflush(stdout);
+    }
+}
+
+// Each seed in a child "<self> --seed <n>", at most jobs at once; a child's output without its
+// own closing count, printed once every seed before it has been.
+void runInChildren(const QString& self, std::uint64_t last, int jobs, Tally& tally) {
+    struct Finished {
+        bool passed = false;
+        QByteArray output;
+    };
+    std::map<std::uint64_t, Finished> finished;
+    std::uint64_t next = 1;
+    std::uint64_t toPrint = 1;
+    int running = 0;
+    QEventLoop loop;
+    const auto print = [&] {
+        for (auto it = finished.find(toPrint); it != finished.end(); it = finished.find(++toPrint)) {
+            ++(it->second.passed ? tally.passed : tally.failed);
+            std::fwrite(it->second.output.constData(), 1, static_cast<std::size_t>(it->second.output.size()), stdout);
+            std::fflush(stdout);
+            finished.erase(it);
+        }
+    };
+    std::function<void()> startMore = [&] {
+        for (; running < jobs && next <= last; ++next, ++running) {
+            const std::uint64_t seed = next;
+            auto* child = new QProcess(&loop);
+            child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QObject::connect(child, &QProcess::finished, &loop, [&, child, seed](int exitCode, QProcess::ExitStatus status) {
+                QByteArray output = child->readAllStandardOutput();
+                const bool passed = status == QProcess::NormalExit && exitCode == 0;
+                // The child's own count closes its output; the count here is over all seeds.
+                if (const qsizetype count = output.lastIndexOf(" failed\n"); count >= 0 && count + 8 == output.size())
+                    output.truncate(output.lastIndexOf('\n', count) + 1);
+                if (!passed && !output.contains("replay:"))
+                    output += QStringLiteral("seed %1: the child ended %2\nreplay: %3 --seed %1\n")
+                                  .arg(seed)
+                                  .arg(status == QProcess::NormalExit ? QStringLiteral("with %1").arg(exitCode) : QStringLiteral("by a crash"), self)
+                                  .toUtf8();
+                finished[seed] = {passed, output};
+                child->deleteLater();
+                --running;
+                print();
+                startMore();
+                if (running == 0) loop.quit();
+            });
+            child->start(self, {QStringLiteral("--seed"), QString::number(seed)});
+            if (!child->waitForStarted()) {
+                finished[seed] = {false, QStringLiteral("seed %1: the child did not start\n").arg(seed).toUtf8()};
+                delete child;
+                --running;
+                print();
+            }
+        }
+    };
+    startMore();
+    if (running > 0) loop.exec();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "--seeds") != 0 && std::strcmp(argv[1], "--seed") != 0)) {
-        usage();
-        return 2;
-    }
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    try {
-        const std::uint64_t value = std::stoull(argv[2]);
-        const bool one = std::strcmp(argv[1], "--seed") == 0;
-        first = one ? value : 1;
-        last = value;
-    } catch (const std::exception&) {
+    const bool one = argc == 3 && std::strcmp(argv[1], "--seed") == 0;
+    const bool many = (argc == 3 || (argc == 5 && std::strcmp(argv[3], "--jobs") == 0)) && std::strcmp(argv[1], "--seeds") == 0;
+    std::uint64_t value = 0;
+    std::uint64_t jobs = 1;
+    if ((!one && !many) || !number(argv[2], value) || (argc == 5 && !number(argv[4], jobs)) || jobs < 1 || jobs > 64) {
         usage();
         return 2;
     }
@@ -47,19 +130,9 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QCoreApplication application(argc, argv);
 
-    int passed = 0;
-    int failed = 0;
-    for (std::uint64_t seed = first; seed <= last; ++seed) {
-        const iw::test::reliability::SeedOutcome outcome = iw::test::reliability::runSeed(seed, QStringLiteral(IW_SYNC_ENGINE_RUNNER));
-        if (outcome.passed) {
-            ++passed;
-            std::printf("seed %llu passed\n", static_cast<unsigned long long>(seed));
-        } else {
-            ++failed;
-            std::printf("%s\nreplay: %s --seed %llu\n", outcome.report.toUtf8().constData(), argv[0], static_cast<unsigned long long>(seed));
-        }
-        std::fflush(stdout);
-    }
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    Tally tally;
+    if (jobs > 1) runInChildren(QCoreApplication::applicationFilePath(), value, static_cast<int>(jobs), tally);
+    else runHere(argv[0], one ? value : 1, value, tally);
+    std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+    return tally.failed == 0 ? 0 : 1;
 }

@@ -83,7 +83,7 @@ TEST_F(ChangeIntakeTest, AMoveKeepsTheServerId) {
 // A move whose target holds other bytes than the source's synced version, or none any more (a
 // delete and a create the watcher paired, the target moved on since), is the source's delete and
 // a new file, so the old cloud file is deleted rather than written over; the same bytes stay a
-// move.
+// move. A file's delete paired with a folder's create is the file's delete and a new folder.
 TEST_F(ChangeIntakeTest, AMoveToOtherContentIsADeleteAndACreate) {
     QDir().mkpath(root + QStringLiteral("/Note"));
     const auto writeFile = [&](const QString& name, const QByteArray& bytes) {
@@ -119,6 +119,18 @@ TEST_F(ChangeIntakeTest, AMoveToOtherContentIsADeleteAndACreate) {
     EXPECT_EQ(published[2].path, QStringLiteral("Note\\renamed.pdf"));
     EXPECT_EQ(published[3].deletePath, QStringLiteral("Note\\away.pdf"));
     EXPECT_EQ(published[4].path, QStringLiteral("Note\\moved-on.pdf"));
+
+    insert({.path = QStringLiteral("Note\\f21.bin"), .serverId = QStringLiteral("s4"), .lastMd5 = oldMd5});
+    QDir().mkpath(root + QStringLiteral("/Note/g59"));
+    handle(WatchEvent::move(QStringLiteral("Note\\f21.bin"), QStringLiteral("Note\\g59"), true));
+    const std::optional<SyncRecord> folder = byPath(QStringLiteral("Note\\g59"));
+    ASSERT_TRUE(folder);
+    EXPECT_FALSE(folder->isFile);
+    EXPECT_FALSE(folder->serverId);
+    ASSERT_EQ(published.size(), 7u);
+    EXPECT_EQ(published[5].serverId, QStringLiteral("s4"));
+    EXPECT_EQ(published[5].deletePath, QStringLiteral("Note\\f21.bin"));
+    EXPECT_EQ(published[6].path, QStringLiteral("Note\\g59"));
 }
 
 TEST_F(ChangeIntakeTest, DeletingAFolderMarksItAndItsChildren) {

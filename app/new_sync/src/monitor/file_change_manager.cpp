@@ -23,15 +23,18 @@ SyncRecord deletedCopy(SyncRecord record, const QString& formerPath) {
     return record;
 }
 
-// Whether a file moved from a synced record cannot be shown to hold the record's synced version
-// at its target: other bytes there, or none (moved on or gone before this runs). The watcher
-// pairs a delete and a create in one folder (or the only ones) as a rename, and a renamed file
-// may be written before its move is handled; moving the record then would let the next sync
-// write other bytes over the cloud file of the old ones, which would go without a trace instead
-// of to the recycle bin.
-QCoro::Task<bool> movedContentDiffers(QString from, QString to) {
+// Whether a move the watcher reports cannot be taken as the move of the record at from. The
+// watcher pairs a delete and a create in one folder (or the only ones) as a rename, which may
+// pair items of two kinds (a file's record and a new folder): never a rename. And a renamed file
+// may be written before its move is handled: when the file at to cannot be shown to hold the
+// record's synced version (other bytes, or none: moved on or gone before this runs), moving the
+// record would let the next sync write other bytes over the cloud file of the old ones, which
+// would go without a trace instead of to the recycle bin.
+QCoro::Task<bool> notTheRecordsMove(QString from, QString to, bool toFolder) {
     const std::optional<SyncRecord> source = co_await FileDBStore::current().get(from);
-    if (!source || !source->isFile || source->lastMd5.value_or(QString()).isEmpty()) co_return false;
+    if (!source) co_return false;
+    if (source->isFile == toFolder) co_return true;
+    if (!source->isFile || source->lastMd5.value_or(QString()).isEmpty()) co_return false;
     QString movedMd5;
     try {
         QCoro::Task<QString> hashing = getMD5ByStream(createFromPath(absolutePath(to), true));
@@ -100,13 +103,13 @@ QCoro::Task<> FileChangeManager::handle(WatchEvent event) {
     if (isEditorLockOrTempPath(event.path)) co_return;
     if (event.kind == WatchEvent::Kind::move && isEditorLockOrTempPath(event.destination)) co_return;
     ALog(QStringLiteral("file change ") + event.toString());
-    if (event.kind == WatchEvent::Kind::move && !event.isDirectory) {
-        QCoro::Task<bool> checking = movedContentDiffers(event.path, event.destination);
+    if (event.kind == WatchEvent::Kind::move) {
+        QCoro::Task<bool> checking = notTheRecordsMove(event.path, event.destination, event.isDirectory);
         if (co_await std::move(checking)) {
-            ALog(QStringLiteral("file change: other content at the target, a delete and a create"));
+            ALog(QStringLiteral("file change: another kind or other content at the target, a delete and a create"));
             QCoro::Task<> deleted = handle(WatchEvent::remove(event.path));
             co_await std::move(deleted);
-            QCoro::Task<> created = handle(WatchEvent::create(event.destination, false));
+            QCoro::Task<> created = handle(WatchEvent::create(event.destination, event.isDirectory));
             co_await std::move(created);
             co_return;
         }

@@ -105,12 +105,24 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
     if (isFile) co_await _moveMarkByPdf(from, target);
 }
 
-QCoro::Task<> SingleSyncTask::makeCloudParents(QString path) {
+QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
     QStringList missing;
     for (QString folder = recordPathRules().dirname(path); !folder.isEmpty() && !isRootSelectedDir(folder);
          folder = recordPathRules().dirname(folder)) {
         const std::optional<CloudResult> there = co_await getCloudByPath(folder);
         if (there) break;
+        const std::optional<SyncRecord> known = co_await store()->get(folder);
+        if (known && !known->isFile && known->serverId) {
+            const std::optional<CloudResult> moved = co_await getCloudByServerId(known->serverId, false);
+            if (moved && moved->path && !moved->isFile.value_or(true) && !pathsEqual(*moved->path, folder)) {
+                const QString followed = *moved->path + path.mid(folder.size());
+                const std::optional<CloudResult> taken = co_await getCloudByPath(followed);
+                if (!taken) {
+                    ALog(QStringLiteral("cloudMove target folder moved in the cloud, followed: ") + folder + QStringLiteral(" -> ") + *moved->path);
+                    co_return followed;
+                }
+            }
+        }
         missing.prepend(folder);
     }
     for (const QString& folder : missing) {
@@ -118,6 +130,7 @@ QCoro::Task<> SingleSyncTask::makeCloudParents(QString path) {
         const CloudResult made = co_await cloudMgr()->createFolder(folder);
         updateCloudList(made, db::FileEventType::create);
     }
+    co_return path;
 }
 
 QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString to, bool updateRecord) {
@@ -156,10 +169,10 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
     }
     const CloudResult entry = *cloudEntry_;
     if (!entry.serverId) throw SyncException(ErrorCode::UNKNOWN, entry.path, QStringLiteral("cloud entry without a server id"));
-    co_await makeCloudParents(target);
+    const QString cloudTarget = co_await makeCloudParents(target);
     const FileOperation operation(OperationType::move, OperationSource::cloud, target, entry.path, entry.serverId);
     listenerRef().onOperation(operation, -1, -1);
-    const CloudResult result = co_await cloudMgr()->renameById(*entry.serverId, target);
+    const CloudResult result = co_await cloudMgr()->renameById(*entry.serverId, cloudTarget);
     if (!result.serverId) co_return;
     updateCloudList(result, db::FileEventType::move);
     if (updateRecord) {

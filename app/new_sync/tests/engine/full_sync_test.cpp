@@ -102,6 +102,17 @@ std::vector<Row> scenarios() {
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Note\\F2\\1.note")), ids.at(p("Note\\F\\1.note")));
          }},
+        {"a file moved locally into a folder the cloud moved follows the folder", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\a.note"), "a"}, {p("Document\\G\\x.pdf"), "x"}});
+             w.local().move(p("Note\\a.note"), p("Document\\G\\a.note"));
+             w.cloud().move(p("Document\\G"), p("Note\\G"));
+             return ids;
+         },
+         {{"Document", folder}, {"Note\\G", folder}, {"Note\\G\\a.note", "a"}, {"Note\\G\\x.pdf", "x"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\G\\a.note")), ids.at(p("Note\\a.note")));
+         }},
         {"a folder moved locally while a child changed in the cloud", true,
          [](SyncWorld& w, const Place& p) {
              const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "1"}, {p("Note\\F\\2.note"), "2"}});

@@ -206,5 +206,20 @@ TEST_F(MovesAndConflictsTest, Scenarios) {
     }
 }
 
+// A full sync's listing read the entry before the cloud got other bytes: the local edit's upload
+// must not write over them, nor the conflict settle loop on the listing's old entry.
+TEST_F(MovesAndConflictsTest, ALocalEditUploadedAfterTheCloudChangedKeepsTheCloudVersionAsAConflictCopy) {
+    const auto ids = world->seedSynced({{"Note\\a.note", "old"}});
+    TaskContext context = world->newContext();
+    const std::optional<CloudResult> listed = iw::test::runTask(context.cloudMgr->getFileById(ids.at("Note\\a.note")));
+    ASSERT_TRUE(listed);
+    context.listing->put(ids.at("Note\\a.note"), *listed);
+    world->local().modify("Note\\a.note", "local");
+    world->cloud().modify("Note\\a.note", "cloud");
+    world->runQueued(FileSyncDataExt::createTask(*world->recordOf("Note\\a.note"), context));
+    expectBothSides({{"Note\\a.note", "local"}, {"Note\\a_CONFLICT_20240305140709123.note", "cloud"}});
+    EXPECT_EQ(world->recordOf("Note\\a.note")->lastMd5, md5Of("local"));
+}
+
 }  // namespace
 }  // namespace iw::file_sync::test

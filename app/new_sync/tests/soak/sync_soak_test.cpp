@@ -140,5 +140,37 @@ TEST(SyncSoakSeed, HeldBackChangesAreTheSameChanges) {
     EXPECT_EQ(logs[0], logs[1]);
 }
 
+// The sync takes a document's mark along when it moves the document, so the checks must find the
+// mark's version under the companion of the new name as well.
+TEST(SyncSoakLedger, AMovedDocumentsMarkMayEndUnderItsNewCompanionName) {
+    const Tree tree{{QStringLiteral("Document\\d.pdf"), "pdf"}, {QStringLiteral("Document\\d.pdf.mark"), "mark"}};
+    const struct {
+        const char* to;
+        QSet<QString> documentNames;
+        QSet<QString> markNames;
+    } rows[] = {
+        {"Document\\r.pdf", {QStringLiteral("d.pdf"), QStringLiteral("r.pdf")}, {QStringLiteral("d.pdf.mark"), QStringLiteral("r.pdf.mark")}},
+        {"Document\\g1\\d.pdf", {QStringLiteral("d.pdf")}, {QStringLiteral("d.pdf.mark")}},
+        {"Document\\r.txt", {QStringLiteral("d.pdf"), QStringLiteral("r.txt")}, {QStringLiteral("d.pdf.mark")}},
+    };
+    const auto text = [](const QSet<QString>& names) {
+        QStringList sorted(names.begin(), names.end());
+        sorted.sort();
+        return sorted.join(QLatin1Char(',')).toStdString();
+    };
+    for (const auto& row : rows) {
+        Ledger ledger;
+        ledger.startRound(tree, tree);
+        ledger.moved(tree, QStringLiteral("Document\\d.pdf"), QString::fromLatin1(row.to));
+        EXPECT_EQ(text(ledger.namesOf(md5Hex("pdf"))), text(row.documentNames)) << row.to;
+        EXPECT_EQ(text(ledger.namesOf(md5Hex("mark"))), text(row.markNames)) << row.to;
+    }
+    const Tree turned{{QStringLiteral("Document\\d.pdf"), "pdf"}, {QStringLiteral("Document\\D.pdf.mark"), "mark"}};
+    Ledger ledger;
+    ledger.startRound(turned, turned);
+    ledger.moved(turned, QStringLiteral("Document\\d.pdf"), QStringLiteral("EXPORT\\d.pdf"));
+    EXPECT_EQ(text(ledger.namesOf(md5Hex("mark"))), "D.pdf.mark,d.pdf.mark") << "a mark whose name differs in letter case";
+}
+
 }  // namespace
 }  // namespace iw::test::soak

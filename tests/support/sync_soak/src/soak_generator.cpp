@@ -2,6 +2,7 @@
 
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/utils/ignore_rules.h"
+#include "new_sync/utils/sync_names.h"
 #include "new_sync/utils/sync_paths.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -140,7 +142,15 @@ void Ledger::wrote(Side side, const QString& path, const QByteArray& bytes, cons
 
 void Ledger::removed(Side side, const QByteArray& bytes) { versionOf(bytes).removedBy.insert(static_cast<int>(side)); }
 
-void Ledger::renamed(const QByteArray& bytes, const QString& name) { versionOf(bytes).names.insert(name); }
+void Ledger::moved(const Tree& tree, const QString& from, const QString& to) {
+    if (tree.value(from) != folderMark) versionOf(tree.value(from)).names.insert(nameOf(to));
+    const std::optional<QString> markFrom = file_sync::getMarkByPdf(from);
+    const std::optional<QString> markTo = file_sync::getMarkByPdf(to);
+    if (!markFrom || !markTo) return;
+    // The mark found whatever the letter case of its name, as the cloud compares names.
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+        if (it.value() != folderMark && it.key().compare(*markFrom, Qt::CaseInsensitive) == 0) versionOf(it.value()).names.insert(nameOf(*markTo));
+}
 
 SoakGenerator::SoakGenerator(SoakWorld& world, std::uint64_t seed, SeedPlan plan)
     : world_(world), plan_(std::move(plan)), random_(seed) {}
@@ -214,7 +224,7 @@ void SoakGenerator::remove(Side side, const QString& path, const Tree& tree) {
 }
 
 void SoakGenerator::move(Side side, const QString& from, const QString& to, const Tree& tree) {
-    if (tree.value(from) != folderMark) ledger_.renamed(tree.value(from), nameOf(to));
+    ledger_.moved(tree, from, to);
     if (side == Side::local) {
         if (!QDir().rename(world_.diskPath(from), world_.diskPath(to))) throw std::runtime_error("cannot move " + from.toStdString());
         return;

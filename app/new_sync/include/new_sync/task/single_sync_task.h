@@ -98,9 +98,12 @@ protected:
     // Before a cloud move onto a name another entry holds: runs that entry's pending move
     // (carried out in the cloud) or deletion first; true when a move of it ran.
     QCoro::Task<bool> clearCloudTarget(CloudResult other);
-    // Before a cloud move into a folder the cloud does not hold yet (made locally, created in
-    // the cloud only by a later phase): the missing folders on the way, made top down.
-    QCoro::Task<> makeCloudParents(QString path);
+    // Before a cloud move to path: its place in the cloud. Below a folder the cloud moved away
+    // (its record's entry at another path), the same place below the folder's new one, so the
+    // item follows the folder rather than a new one of the old name. Else path, and a folder the
+    // cloud does not hold yet (made locally, created in the cloud only by a later phase) is made
+    // with the missing ones on the way, top down.
+    QCoro::Task<QString> makeCloudParents(QString path);
     IFileSyncListener& listenerRef() const;
 
     std::optional<CloudResult> cloudEntry_;

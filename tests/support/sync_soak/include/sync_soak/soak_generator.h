@@ -59,7 +59,9 @@ public:
     void startRound(const Tree& local, const Tree& cloud);
     void wrote(Side side, const QString& path, const QByteArray& bytes, const QByteArray* replaced);
     void removed(Side side, const QByteArray& bytes);
-    void renamed(const QByteArray& bytes, const QString& name);
+    // The file at from in tree renamed or moved to to; a document's mark may end under the
+    // companion of the document's new name, as the sync takes it along.
+    void moved(const Tree& tree, const QString& from, const QString& to);
 
     // By MD5 (hex).
     const std::map<QByteArray, Version>& round() const { return round_; }
