@@ -181,6 +181,8 @@ TEST_F(PagesBetweenWindowsTest, CutCopyAndPasteBetweenTwoNoteWindows) {
     const QByteArray aBeforeCopy = bytesOf(noteA);
     ASSERT_EQ(a->run(QStringLiteral("select 1 2")), QStringLiteral("ok"));
     ASSERT_EQ(a->run(QStringLiteral("copy")), QStringLiteral("ok"));
+    const QString copied = QStringLiteral("ok com.inkwarden.note.pageCopy ");
+    ASSERT_TRUE(clipboardOf(*b, copied).startsWith(copied)) << "B is offered the copy, not the used cut";
     ASSERT_EQ(b->run(QStringLiteral("paste 6")), QStringLiteral("ok"));
     waitForList(*a, QStringLiteral("ok pages 1 2 3 4 5 6 selected"));
     EXPECT_EQ(bytesOf(noteA), aBeforeCopy);
