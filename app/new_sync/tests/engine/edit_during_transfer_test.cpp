@@ -49,6 +49,7 @@ TEST_F(EditDuringTransferTest, TheLocalChangeIsKept) {
                  EXPECT_EQ(w.runCloud(id), std::vector<S>({S::auto_running, S::auto_success}));
              }
              EXPECT_EQ(w.local().read("Note\\a.note"), "local edit");
+             EXPECT_FALSE(w.local().exists("Note\\.tmp_a.note")) << "the download went back to the download folder";
              w.runLocal("Note\\a.note");
          },
          {{"Note\\a.note", "local edit"}, {"Note\\a" + stamp + ".note", "cloud"}}},
@@ -92,7 +93,7 @@ TEST_F(EditDuringTransferTest, TheLocalChangeIsKept) {
              w.runLocal("Note\\a.note");
              w.runCloud(id);
          },
-         {{"Note\\a.note", "cloud"}, {"Note\\a" + stamp + ".note", "new here"}}},
+         {{"Note\\a.note", "new here"}, {"Note\\a" + stamp + ".note", "cloud"}}},
         {"a file edited while its upload goes up: the next task uploads the edit",
          [](SyncWorld& w) {
              w.seedSynced({{"Note\\a.note", "old"}});
