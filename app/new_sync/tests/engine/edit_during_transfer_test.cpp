@@ -1,6 +1,7 @@
 // A local change made while a transfer of the same file is in flight: the cloud holds the
-// transfer's request while the user writes, then lets it go on. The user's bytes are never
-// replaced, and the task the watcher's event queues (run here) ends with both versions on both
+// transfer's request while the user writes, then lets it go on. A download never replaces the
+// user's bytes, an upload never leaves them recorded as synced nor the cloud naming other bytes
+// by their hash; the tasks the watcher's events queue (run here) end with every version on both
 // sides.
 
 #include "engine_fixture.h"
@@ -133,6 +134,26 @@ TEST_F(EditDuringTransferTest, TheLocalChangeIsKept) {
         expectBothSides(row.tree);
         expectCloudHashesTrue(*world);
     }
+}
+
+// The first download lands at the entry's new cloud place; with a second record of its id it is
+// then moved onto the requested path, which the user wrote meanwhile: the move must not replace it.
+TEST_F(EditDuringTransferTest, AFirstDownloadIsNotMovedOverAFileWrittenAtTheRequestedPath) {
+    const auto ids = world->seedSynced({{"Note\\a.note", "old"}, {"Note\\c.note", "c"}});
+    SyncRecord other = *world->recordOf("Note\\c.note");
+    other.serverId = ids.at("Note\\a.note");
+    iw::test::runTask(FileSyncInfoDao::current().updateEntity(other));
+    world->cloud().move("Note\\a.note", "Note\\b.note");
+    world->cloud().modify("Note\\b.note", "newer");
+    const TaskContext context = world->newContext();
+    const auto task = std::make_shared<FirstSyncTask>(context.cloudMgr, context.store, context.listing, context.listener, context.callback,
+                                                      QStringLiteral("Note\\a.note"));
+    {
+        const ChangeWhileHeld during(*world, "GET", heldDownload, [](SyncWorld& c) { c.local().modify("Note\\a.note", "local edit"); });
+        EXPECT_EQ(world->runQueued(task), std::vector<S>({S::auto_running, S::auto_success}));
+    }
+    EXPECT_EQ(world->local().read("Note\\a.note"), "local edit");
+    EXPECT_EQ(world->local().read("Note\\b.note"), "newer");
 }
 
 }  // namespace
