@@ -272,12 +272,12 @@ void LogLine::appendTo(std::string& utf8) const {
     const std::string_view label = levelLabelUtf8(mode_);
     end = std::copy(label.begin(), label.end(), end);
     *end++ = ' ';
-    utf8.append(head, end);
+    utf8.append(head, static_cast<std::size_t>(end - head));
     utf8.append(callSiteNameOf(file_));
     char tail[32] = {'('};
     end = std::to_chars(tail + 1, tail + sizeof tail - 4, line_).ptr;
     end = std::copy_n(") - ", 4, end);
-    utf8.append(tail, end);
+    utf8.append(tail, static_cast<std::size_t>(end - tail));
     // The pieces are joined into a buffer this thread keeps; masking hands back the same text
     // when there is nothing to mask, so a plain line is joined and encoded without a copy.
     const QString* text = message_.singleText();
