@@ -102,10 +102,11 @@ private:
                        LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
                                           QStringLiteral(" before  _processNext")),
                        ALogMode::warning);
-                co_await _processNext(arrived);
-                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
-                                        QStringLiteral(" after _processNext")),
-                     ALogMode::warning);
+                const std::optional<TimePoint> settled = co_await _processNext(arrived);
+                ALogAt(settled ? *settled : clock().now(),
+                       LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
+                                          QStringLiteral(" after _processNext")),
+                       ALogMode::warning);
             } else if (message.priority == QLatin1String("concurrent")) {
                 concurrentQueue_.push_back(std::move(task));
                 ++concurrentTotal_;
@@ -127,23 +128,24 @@ private:
     }
 
     // Runs the heads of the two queues until both are empty; a loop, so a long series of tasks
-    // that end at once does not nest. calledAt: the caller's reading of the clock, which the
-    // opening line of a task started at once shows.
-    QCoro::Task<> _processNext(std::optional<TimePoint> calledAt = std::nullopt) {
-        if (isProcessing_ || isStopped_ || taskInFlight_) co_return;
+    // that end at once does not nest. at: a reading of the clock after which nothing else has
+    // run, shown by the lines logged before anything does; the loop hands back the same for its
+    // own end (none after it waited for a task of an earlier queue).
+    QCoro::Task<std::optional<TimePoint>> _processNext(std::optional<TimePoint> at = std::nullopt) {
+        if (isProcessing_ || isStopped_ || taskInFlight_) co_return at;
         const std::uint64_t generation = generation_;
         while (!isStopped_) {
             const bool high = !highQueue_.empty();
             std::deque<std::shared_ptr<T>>& queue = high ? highQueue_ : normalQueue_;
-            if (queue.empty()) co_return;
+            if (queue.empty()) co_return at;
             isProcessing_ = true;
             taskInFlight_ = true;
             const std::shared_ptr<T> task = queue.front();
-            const TimePoint startedAt = calledAt ? *calledAt : clock().now();
-            calledAt.reset();
+            const TimePoint startedAt = at ? *at : clock().now();
+            at.reset();
             std::exception_ptr failure;
             try {
-                co_await _handleMessage(task, high, generation, startedAt);
+                at = co_await _handleMessage(task, high, generation, startedAt);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -152,7 +154,7 @@ private:
                 ALog(QStringLiteral("Consumer _processNext() a task of an earlier queue ended: ") + task->typeName(), ALogMode::warning);
                 if (failure) ALog(QStringLiteral("Consumer _processNext() its error - ") + errorText(failure), ALogMode::warning);
                 co_await _processNext();  // the current queue waited for this end
-                co_return;
+                co_return std::nullopt;
             }
             if (failure) {
                 ALog(QStringLiteral("Consumer _processNext() e - ") + errorText(failure) + QLatin1Char('\n') +
@@ -163,6 +165,7 @@ private:
             if (!queue.empty()) queue.pop_front();
             isProcessing_ = false;
         }
+        co_return at;
     }
 
     // Counts one ended task of the priority in the current generation.
@@ -189,8 +192,8 @@ private:
     }
 
     // The lines of the task's end show one reading of the clock, taken again when the completion
-    // callback ran between them.
-    QCoro::Task<> _handleMessage(std::shared_ptr<T> task, bool high, std::uint64_t generation, TimePoint startedAt) {
+    // callback ran between them; it is handed back with the task's end.
+    QCoro::Task<TimePoint> _handleMessage(std::shared_ptr<T> task, bool high, std::uint64_t generation, TimePoint startedAt) {
         ALogAt(startedAt, LogMessage::joined(QStringLiteral("Consumer _handleMessage() message - "), task->typeName()),
                ALogMode::warning);
         const bool manual = task->isFullSync();
@@ -242,6 +245,7 @@ private:
                LogMessage::joined(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted - "), highCompleted_,
                                   QStringLiteral("  _normalCompleted - "), normalCompleted_, QStringLiteral(" ")),
                ALogMode::warning);
+        co_return ended;
     }
 
     QCoro::Task<> _processConcurrentTasks() {
