@@ -113,6 +113,19 @@ std::vector<Row> scenarios() {
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Note\\G\\a.note")), ids.at(p("Note\\a.note")));
          }},
+        {"a case-only rename locally inside a folder the cloud moved follows the folder", true,
+         [](SyncWorld& w, const Place& p) {
+             Ids ids = w.seedSynced({{p("EXPORT\\G\\f.bin"), "f"}});
+             ids[p("EXPORT\\G")] = w.cloud().idOf(p("EXPORT\\G"));
+             w.local().move(p("EXPORT\\G\\f.bin"), p("EXPORT\\G\\F.bin"));
+             w.cloud().move(p("EXPORT\\G"), p("SCREENSHOT\\G"));
+             return ids;
+         },
+         {{"EXPORT", folder}, {"SCREENSHOT\\G", folder}, {"SCREENSHOT\\G\\F.bin", "f"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("SCREENSHOT\\G\\F.bin")), ids.at(p("EXPORT\\G\\f.bin")));
+             EXPECT_EQ(w.cloud().idOf(p("SCREENSHOT\\G")), ids.at(p("EXPORT\\G")));
+         }},
         {"a folder moved locally while a child changed in the cloud", true,
          [](SyncWorld& w, const Place& p) {
              const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "1"}, {p("Note\\F\\2.note"), "2"}});
