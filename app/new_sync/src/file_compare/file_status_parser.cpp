@@ -35,18 +35,8 @@ FileEventType asMove(FileEventType kind) { return kind == FileEventType::moveMod
 
 bool wants(std::optional<OperationType> wanted, OperationType type) { return !wanted || *wanted == type; }
 
-}  // namespace
-
-LocalItemState readLocalState(const SyncRecord& record) {
-    const std::optional<QString> place = filePath(record);
-    if (!place) return {};
-    const LocalEntity found = entityOnDisk(*place);
-    const bool exists = record.isFile ? found.isFile() : found.isDirectory();
-    if (!exists) return {};
-    return {.exists = true, .size = lengthSync(found), .modified = lastModifiedSync(found)};
-}
-
-FileEventType parseLocalFile(const std::optional<SyncRecord>& record, const LocalItemState& local, bool cloudDelete) {
+// The parsers over what may be absent, read in place: the full sync classifies every record.
+FileEventType localKindOf(const SyncRecord* record, const LocalItemState& local, bool cloudDelete) {
     if (!record) return FileEventType::noChange;
     if (!hasPath(record->path)) return FileEventType::delete_;
     if (!hasSyncRecord(*record) && record->isFile && local.exists) return FileEventType::create;
@@ -59,7 +49,7 @@ FileEventType parseLocalFile(const std::optional<SyncRecord>& record, const Loca
     return combine(isMoved, isModified);
 }
 
-FileEventType parseCloudFile(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record, bool isCopy) {
+FileEventType cloudKindOf(const CloudResult* entry, const SyncRecord* record, bool isCopy) {
     if (!entry) return FileEventType::delete_;
     if (!record) return FileEventType::create;
     if (isCopy) return FileEventType::cloudCopy;
@@ -69,15 +59,44 @@ FileEventType parseCloudFile(const std::optional<CloudResult>& entry, const std:
     return combine(isMoved, isModified);
 }
 
+template <class T>
+const T* pointerTo(const std::optional<T>& value) {
+    return value ? &*value : nullptr;
+}
+
+}  // namespace
+
+LocalItemState readLocalState(const SyncRecord& record) {
+    const std::optional<QString> place = filePath(record);
+    if (!place) return {};
+    const LocalEntity found = entityOnDisk(*place);
+    const bool exists = record.isFile ? found.isFile() : found.isDirectory();
+    if (!exists) return {};
+    return {.exists = true, .size = lengthSync(found), .modified = lastModifiedSync(found)};
+}
+
+FileEventType parseLocalFile(const std::optional<SyncRecord>& record, const LocalItemState& local, bool cloudDelete) {
+    return localKindOf(pointerTo(record), local, cloudDelete);
+}
+
+FileEventType parseCloudFile(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record, bool isCopy) {
+    return cloudKindOf(pointerTo(entry), pointerTo(record), isCopy);
+}
+
 QString deleteMarkerOf(const QString& text) { return withDeleteMarker(text); }
 
 bool containsDeleteFlag(const std::optional<QString>& text) { return text && carriesDeleteMarker(*text); }
 
 std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record,
                                               std::optional<OperationType> wanted, const LocalItemState& local) {
+    return compareOperation(pointerTo(entry), pointerTo(record), wanted, local);
+}
+
+std::optional<FileOperation> compareOperation(const CloudResult* entry, const SyncRecord* record, std::optional<OperationType> wanted,
+                                              const LocalItemState& local) {
     if (!record) return std::nullopt;
-    const FileEventType localKind = parseLocalFile(record, local);
-    const FileEventType cloudKind = parseCloudFile(entry, record);
+    const FileEventType localKind = localKindOf(record, local, false);
+    const FileEventType cloudKind = cloudKindOf(entry, record, false);
     const bool wantsDelete = wants(wanted, OperationType::delete_);
     if (localKind == FileEventType::delete_ && cloudKind == FileEventType::noChange && wantsDelete) {
         const QString path = entry->path.value_or(QString());
@@ -105,7 +124,7 @@ std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& 
 std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record,
                                               std::optional<OperationType> wanted) {
     const LocalItemState local = record ? readLocalState(*record) : LocalItemState{};
-    return compareOperation(entry, record, wanted, local);
+    return compareOperation(pointerTo(entry), pointerTo(record), wanted, local);
 }
 
 }  // namespace iw::file_sync
