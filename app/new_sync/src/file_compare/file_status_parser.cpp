@@ -75,6 +75,12 @@ LocalItemState readLocalState(const SyncRecord& record) {
     return {.exists = true, .size = lengthSync(found), .modified = lastModifiedSync(found)};
 }
 
+bool placeUnchanged(const QString& diskPath, const LocalItemState& seen) {
+    const LocalEntity found = entityOnDisk(diskPath);
+    if (!found.isFile()) return !seen.exists && !found.isDirectory();
+    return seen.exists && lengthSync(found) == seen.size && lastModifiedSync(found) == seen.modified;
+}
+
 FileEventType parseLocalFile(const std::optional<SyncRecord>& record, const LocalItemState& local, bool cloudDelete) {
     return localKindOf(pointerTo(record), local, cloudDelete);
 }

@@ -120,6 +120,15 @@ QCoro::Task<UploadFileFinishEntity> ApiClient::newFile(QString fileName, QString
     const QString copy = folderOfCopies + QLatin1Char('/') + contentHash + md5OfCodeUnitLowBytes(file);
     auto copying = onDiskWorker([file, copy] { copyForUpload(file, copy); });
     takeOutcome(co_await copying);
+    // The copy is what goes up, under contentHash: it must be the content that was hashed, or the
+    // cloud would name other bytes by it (and every download of them fail its check).
+    QCoro::Task<QString> hashingCopy = getMD5ByStream(LocalEntity{copy, LocalEntity::Kind::file});
+    const QString copied = co_await std::move(hashingCopy);
+    if (copied != contentHash || QFileInfo(copy).size() != size) {
+        ALog(QStringLiteral("newFile the file changed after it was hashed, not sent: ") + file, ALogMode::warning);
+        co_await removeUploadCopy(copy);
+        throw LocalFileChanged(file);
+    }
     ALog(QStringLiteral("file size : ") + QString::number(size) + QStringLiteral(" file ") + copy);
 
     QString innerName;

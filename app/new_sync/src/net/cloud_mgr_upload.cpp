@@ -38,26 +38,36 @@ QCoro::Task<> CloudMgr::checkUploadTarget(QString path, QString contentHash, Upl
 QCoro::Task<CloudResult> CloudMgr::uploadFile(QString file, QString path, http::ProgressCallback progress, std::optional<UploadGuard> guard) {
     const QString folder = folderOf(toCloudPath(path));
     const QString name = nameOf(path);
-    QCoro::Task<QString> hashing = getMD5(file, true);
-    const QString contentHash = co_await std::move(hashing);
-    ALog(QStringLiteral("CloudMgr uploadFile() path ") + folder + QStringLiteral(" fileName ") + name +
-             QStringLiteral(" contentHash ") + contentHash + QLatin1Char(' '),
-         ALogMode::debug);
-    const qint64 size = QFileInfo(file).size();
-    std::function<QCoro::Task<>()> beforeFinish;
-    if (guard) beforeFinish = [this, path, contentHash, guard] { return checkUploadTarget(path, contentHash, *guard); };
-    QCoro::Task<UploadFileFinishEntity> uploading =
-        apiClient_.newFile(name, folder, size, file, contentHash, std::move(progress), std::move(beforeFinish));
-    const UploadFileFinishEntity answer = co_await std::move(uploading);
-    Utils::parseHttpResult(resultFields(answer));
-    CloudResult result;
-    result.serverId = answer.id;
-    result.path = toLocalPath(QLatin1Char('/') + folder + QLatin1Char('/') + name);
-    result.name = name;
-    result.md5 = contentHash;
-    result.size = answer.size;
-    result.isFile = true;
-    co_return result;
+    // A file written between its hashing and its copy is hashed again, once; nothing went up.
+    for (bool again = false;; again = true) {
+        QCoro::Task<QString> hashing = getMD5(file, true);
+        const QString contentHash = co_await std::move(hashing);
+        ALog(QStringLiteral("CloudMgr uploadFile() path ") + folder + QStringLiteral(" fileName ") + name +
+                 QStringLiteral(" contentHash ") + contentHash + QLatin1Char(' '),
+             ALogMode::debug);
+        const qint64 size = QFileInfo(file).size();
+        std::function<QCoro::Task<>()> beforeFinish;
+        if (guard) beforeFinish = [this, path, contentHash, guard] { return checkUploadTarget(path, contentHash, *guard); };
+        std::optional<UploadFileFinishEntity> finished;
+        try {
+            QCoro::Task<UploadFileFinishEntity> uploading = apiClient_.newFile(name, folder, size, file, contentHash, progress, std::move(beforeFinish));
+            finished = co_await std::move(uploading);
+        } catch (const LocalFileChanged&) {
+            if (again) throw;
+            ALog(QStringLiteral("CloudMgr uploadFile() the file changed while the upload was prepared; hashing it again"), ALogMode::warning);
+        }
+        if (!finished) continue;
+        const UploadFileFinishEntity answer = *finished;
+        Utils::parseHttpResult(resultFields(answer));
+        CloudResult result;
+        result.serverId = answer.id;
+        result.path = toLocalPath(QLatin1Char('/') + folder + QLatin1Char('/') + name);
+        result.name = name;
+        result.md5 = contentHash;
+        result.size = answer.size;
+        result.isFile = true;
+        co_return result;
+    }
 }
 
 }  // namespace iw::file_sync

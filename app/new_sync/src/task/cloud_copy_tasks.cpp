@@ -139,17 +139,21 @@ QCoro::Task<> FirstSyncTask::execute(db::FileEventType local, db::FileEventType 
     ALog(QStringLiteral("execute: ") + typeName() + QStringLiteral(" ") + record_->toString() + QStringLiteral(" ") +
          cloudEntry_->toString() + QStringLiteral(" ") + db::fieldText(local) + QStringLiteral(" ") + db::fieldText(cloud));
     // A local change not yet synced is the user's work: it is never replaced.
-    const LocalItemState state = readLocalState(*record_);
-    if (state.exists && record_->isFile &&
-        (state.size != record_->lastSize.value_or(-1) || !record_->lastModified || !state.modified ||
-         state.modified->toSecsSinceEpoch() != record_->lastModified->toSecsSinceEpoch())) {
+    if (record_->isFile && (local == db::FileEventType::modify || local == db::FileEventType::moveModify)) {
         ALog(QStringLiteral("FirstSyncTask local file changed, not replaced: ") + path_, ALogMode::warning);
         co_return;
     }
     co_await createOrDownload(false);
     if (!record_ || !record_->path || pathsEqual(record_->path, path_)) co_return;
     ALog(QStringLiteral("download file renamed ") + path_ + QStringLiteral(", ") + record_->toString());
+    // The moves below replace the file at the requested path: only the one this task saw there.
+    const auto requestedPlaceKept = [this] {
+        if (placeUnchanged(absolutePath(path_), seenLocal_)) return false;
+        ALog(QStringLiteral("FirstSyncTask local file changed, not replaced: ") + path_, ALogMode::warning);
+        return true;
+    };
     if (!record_->serverId) {
+        if (requestedPlaceKept()) co_return;
         co_await localMove(false, *record_->path, path_, false);
         co_return;
     }
@@ -157,6 +161,7 @@ QCoro::Task<> FirstSyncTask::execute(db::FileEventType local, db::FileEventType 
     if (carriers.size() < 2) co_return;
     const std::optional<SyncRecord> atPath = co_await store()->get(path_);
     ALog(QStringLiteral("download file sourceFile ") + (atPath ? atPath->toString() : QStringLiteral("null")));
+    if (requestedPlaceKept()) co_return;
     if (atPath) {
         const std::optional<QString> from = checkedLocalPlace(*record_->path, false);
         const std::optional<QString> to = checkedLocalPlace(path_, true);

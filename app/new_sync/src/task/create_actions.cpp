@@ -5,6 +5,7 @@
 #include "new_sync/task/from_tasks.h"
 
 #include "new_sync/db/file_sync_updater.h"
+#include "new_sync/file_compare/file_status_parser.h"
 #include "new_sync/file_manager/file_manager.h"
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/local_entity.h"
@@ -158,6 +159,17 @@ QCoro::Task<> SingleSyncTask::createOrDownload(bool checkExisting) {
         if (const std::optional<ErrorCode> code = isFilter(target)) {
             ALog(QStringLiteral("跳过:") + target);
             listenerRef().onSkipped(*code, target);
+            co_return;
+        }
+        // The place must still hold what this task decided to replace: the record's file as the
+        // classification saw it, or nothing. A file written there while the download ran is the
+        // user's work: it stays, the download goes back to the download folder, and the next sync
+        // of the changed file keeps both versions (both sides modified).
+        const LocalItemState replacing = record_ && record_->isFile && pathsEqual(record_->path, target) ? seenLocal_ : LocalItemState{};
+        if (!placeUnchanged(*targetPlace, replacing)) {
+            ALog(QStringLiteral("createOrDownload the local file changed while it came down, kept: ") + target, ALogMode::warning);
+            co_await moveFromIgnoredName(createFromPath(sibling, true), createFromPath(temporary, true));
+            listenerRef().onOperationComplete(operation);
             co_return;
         }
         written = createFromPath(*targetPlace, true);

@@ -221,8 +221,11 @@ QCoro::Task<> SingleSyncTask::_cloudDelete() {
                 co_return;
             }
             ALog(QStringLiteral("子文件有变化, 且当前文件夹无冲突,不执行删除."));
+            // The folder lives on where the cloud holds it. The place it was deleted from
+            // locally may be another (moved there first): a record left there would make a
+            // cloud folder at a place neither side holds.
             FileSyncUpdater updater = FileSyncUpdater::create(*store(), loaded);
-            updater.setServerId(QString()).setLastPath(QString()).setPath(loaded.deletePath).setDeletePath(QString());
+            updater.setServerId(QString()).setLastPath(QString()).setPath(entryPath).setDeletePath(QString());
             co_await writeRecord(updater);
             co_return;
         }

@@ -45,6 +45,7 @@ QCoro::Task<> SingleSyncTask::run() {
                              path && !path->isEmpty() ? *path : cloudPath.value_or(QString()));
         listenerRef().onOperation(*scan, -1, -1);
         const LocalItemState localState = record_ ? readLocalState(*record_) : LocalItemState{};
+        seenLocal_ = localState;
         FileEventType local = parseLocalFile(record_, localState, !cloudEntry_);
         FileEventType cloud = parseCloudFile(cloudEntry_, record_, copyFlag_);
         abortIfCancelled();

@@ -8,7 +8,11 @@
 #include "new_sync/db/file_sync_info_dao.h"
 #include "new_sync/msg/message_mediator.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace iw::file_sync::test {
 
@@ -55,5 +59,29 @@ protected:
 };
 
 inline const QByteArray folder = QByteArrayLiteral("<folder>");
+
+// Holds the first request of a route before the fake cloud's model sees it, makes a change (on
+// either side) while it waits, then lets it go on: a change made while a transfer is in flight.
+class ChangeWhileHeld {
+public:
+    ChangeWhileHeld(SyncWorld& w, std::string method, std::string path, std::function<void(SyncWorld&)> change)
+        : world_(w), change_(std::move(change)) {
+        using Kind = iw::test::fake_cloud::NumberedFault::Kind;
+        w.fakeCloud().setNumberedFault({.kind = Kind::holdBefore, .k = 1, .method = std::move(method), .path = std::move(path)});
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (world_.fakeCloud().heldNumbered() == 0) return;
+            poll_.stop();
+            change_(world_);
+            world_.fakeCloud().releaseNumbered();
+        });
+        poll_.start(5);
+    }
+    ~ChangeWhileHeld() { EXPECT_FALSE(poll_.isActive()) << "the request was never held"; }
+
+private:
+    SyncWorld& world_;
+    std::function<void(SyncWorld&)> change_;
+    QTimer poll_;
+};
 
 }  // namespace iw::file_sync::test

@@ -223,6 +223,18 @@ std::vector<Row> scenarios() {
              return ids;
          },
          {{"Note\\F", folder}, {"Note\\F\\new.note", "cloud child"}, {"Document\\G", folder}, {"Document\\G\\new.pdf", "local child"}}},
+        {"a folder moved, then deleted locally while the cloud moved a file into it: it survives at its cloud place only", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Document\\A\\x.pdf"), "x"}, {p("Document\\B\\f.note"), "f"}});
+             w.local().move(p("Document\\A"), p("Document\\B\\A"));
+             w.local().remove(p("Document\\B\\A"));
+             w.cloud().move(p("Document\\B\\f.note"), p("Document\\A\\f.note"));
+             return ids;
+         },
+         {{"Document\\A", folder}, {"Document\\A\\f.note", "f"}, {"Document\\B", folder}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Document\\A\\f.note")), ids.at(p("Document\\B\\f.note")));
+         }},
         {"empty folder and a filled drive: everything comes down", false,
          [](SyncWorld& w, const Place& p) {
              w.cloud().write(p("Note\\F\\G\\x.note"), "x");

@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace iw::file_sync::test {
 namespace {
@@ -34,25 +33,10 @@ bool transferred(SyncWorld& w, std::size_t from) {
 
 // Holds the task's first upload application, so its view of the cloud is taken, makes the change
 // in the cloud as another device would meanwhile, then lets the upload go on.
-class ChangeDuringUpload {
+class ChangeDuringUpload : public ChangeWhileHeld {
 public:
-    ChangeDuringUpload(SyncWorld& w, std::function<void(SyncWorld&)> change) : world_(w), change_(std::move(change)) {
-        using Kind = iw::test::fake_cloud::NumberedFault::Kind;
-        w.fakeCloud().setNumberedFault({.kind = Kind::holdBefore, .k = 1, .method = "POST", .path = "file/3/files/upload/apply"});
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (world_.fakeCloud().heldNumbered() == 0) return;
-            poll_.stop();
-            change_(world_);
-            world_.fakeCloud().releaseNumbered();
-        });
-        poll_.start(5);
-    }
-    ~ChangeDuringUpload() { EXPECT_FALSE(poll_.isActive()) << "the upload was never held"; }
-
-private:
-    SyncWorld& world_;
-    std::function<void(SyncWorld&)> change_;
-    QTimer poll_;
+    ChangeDuringUpload(SyncWorld& w, std::function<void(SyncWorld&)> change)
+        : ChangeWhileHeld(w, "POST", "file/3/files/upload/apply", std::move(change)) {}
 };
 
 TEST_F(MovesAndConflictsTest, Scenarios) {

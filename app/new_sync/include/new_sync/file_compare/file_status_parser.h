@@ -27,6 +27,11 @@ struct LocalItemState {
 // without a path has no item.
 LocalItemState readLocalState(const SyncRecord& record);
 
+// The disk place still holds what a task saw there: nothing when it saw nothing (no file, no
+// folder), else a file of the size and modification time it saw. A download or copy replaces a
+// place only then: anything else is a change made since (the user's work), which it must keep.
+bool placeUnchanged(const QString& diskPath, const LocalItemState& seen);
+
 // The local change of a record. cloudDelete: there is no cloud entry. Times are compared in
 // whole seconds, the resolution the record keeps.
 db::FileEventType parseLocalFile(const std::optional<SyncRecord>& record, const LocalItemState& local, bool cloudDelete = false);

@@ -20,6 +20,7 @@
 #include "lib_base/key_value_store.h"
 #include "new_sync/net/api_service.h"
 #include "new_sync/net/model/upload_models.h"
+#include "new_sync/utils/sync_errors.h"
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,14 @@ namespace iw::file_sync {
 // One multipart upload to an S3-compatible store as it runs: the record kept under the resume
 // key, the object key and address it goes to, and the aggregated progress.
 struct S3Upload;
+
+// The file to upload changed between its hashing and the copy that would have gone up: nothing
+// was transferred; the caller hashes it again.
+class LocalFileChanged : public SyncException {
+public:
+    explicit LocalFileChanged(const QString& file)
+        : SyncException(ErrorCode::UNKNOWN, file, QStringLiteral("the local file changed while its upload was prepared")) {}
+};
 
 class ApiClient {
 public:
@@ -91,7 +100,8 @@ public:
     // newFile applies, copies the file into the upload folder of the sync cache, transfers the
     // copy to the store the answer names, deletes the copy and finishes; folder is the cloud
     // folder without a leading "/". beforeFinish (when set) runs right before the finish; its
-    // failure leaves the upload unfinished.
+    // failure leaves the upload unfinished. A copy whose content is not the one of contentHash
+    // and size (the file was written after it was hashed) is LocalFileChanged, nothing sent.
     QCoro::Task<UploadFileFinishEntity> newFile(QString fileName, QString folder, qint64 size, QString file,
                                                 QString contentHash, http::ProgressCallback progress,
                                                 std::function<QCoro::Task<>()> beforeFinish = {});

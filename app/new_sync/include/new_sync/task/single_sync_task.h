@@ -108,6 +108,9 @@ protected:
 
     std::optional<CloudResult> cloudEntry_;
     std::optional<SyncRecord> record_;
+    // The record's local item as the classification read it: what a download onto the record's
+    // place may replace (placeUnchanged); a file changed since is kept.
+    LocalItemState seenLocal_;
     SharedCloudListing listing_;
     QHash<QString, QString> md5Cache_;
     bool cancelled_ = false;
