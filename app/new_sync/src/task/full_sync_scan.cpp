@@ -299,7 +299,11 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     for (std::size_t at = 0; at < records.size(); ++at) {
         const SyncRecord& record = records[at];
         RecordFacts& facts = facts_[at];
-        if (!factsKnown) facts = factsOf(record);
+        if (!factsKnown) {
+            const EntryInfo* seen = facts.seen;
+            facts = factsOf(record);
+            facts.seen = seen;
+        }
         bool remove = false;
         if (!record.path) {
             if (record.deletePath.value_or(QString()).isEmpty()) {
