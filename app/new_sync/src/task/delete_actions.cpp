@@ -72,8 +72,10 @@ QCoro::Task<> SingleSyncTask::_localDelete() {
             listenerRef().onSkipped(*code, path);
             co_return;
         }
+        // A changed mark keeps its document only while the document is still there to upload: one
+        // deleted locally (its record holds only the delete path) goes, and the mark goes up alone.
         const std::optional<QString> mark = getMarkByPdf(path);
-        if (mark && existsAs(absolutePath(*mark), true)) {
+        if (mark && hasPath && existsAs(*absolute, true) && existsAs(absolutePath(*mark), true)) {
             const std::optional<SyncRecord> markRecord = co_await store()->get(*mark);
             if (markRecord) {
                 const FileEventType kind = parseLocalFile(markRecord, readLocalState(*markRecord));

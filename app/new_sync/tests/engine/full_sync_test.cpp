@@ -248,6 +248,15 @@ std::vector<Row> scenarios() {
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Document\\A\\f.note")), ids.at(p("Document\\B\\f.note")));
          }},
+        {"a new document deleted while closed, its new mark kept: the mark goes up alone", true,
+         [](SyncWorld& w, const Place& p) {
+             w.seedSynced({{p("Document\\keep.pdf"), "k"}});
+             w.local().write(p("Document\\n.pdf"), "n");
+             w.local().write(p("Document\\n.pdf.mark"), "m");
+             w.whileClosed([&] { w.local().remove(p("Document\\n.pdf")); });
+             return Ids();
+         },
+         {{"Document\\keep.pdf", "k"}, {"Document\\n.pdf.mark", "m"}}},
         {"empty folder and a filled drive: everything comes down", false,
          [](SyncWorld& w, const Place& p) {
              w.cloud().write(p("Note\\F\\G\\x.note"), "x");
