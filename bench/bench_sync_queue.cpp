@@ -24,6 +24,9 @@ using namespace iw::file_sync;
 
 constexpr int kTasks = 10000;
 constexpr double kTargetRatio = 3.0;
+// Both sides run this often, interleaved, so a spell of other work on a shared machine does not
+// fall on one side's whole run.
+constexpr int kRepeats = 9;
 
 int ended = 0;
 
@@ -67,7 +70,7 @@ void BM_PostedCoroutinesBaseline(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
-BENCHMARK(BM_PostedCoroutinesBaseline)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PostedCoroutinesBaseline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
 
 void BM_SyncQueue(benchmark::State& state) {
     MessageMediator<SyncRunnable>& queue = MessageMediator<SyncRunnable>::instance();
@@ -84,7 +87,7 @@ void BM_SyncQueue(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
-BENCHMARK(BM_SyncQueue)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SyncQueue)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepeats)->UseRealTime();
 
 }  // namespace
 
@@ -93,7 +96,8 @@ int main(int argc, char** argv) {
     QTemporaryDir data(QDir::currentPath() + QStringLiteral("/bench_sync_queue-XXXXXX"));
     setenv("XDG_DATA_HOME", QFile::encodeName(data.path()).constData(), 1);
     QCoreApplication application(argc, argv);
-    const std::string suffix = "/iterations:3/real_time";
-    return iw::bench::runWithRatio(argc, argv, {"BM_PostedCoroutinesBaseline" + suffix, "BM_SyncQueue" + suffix,
-                                                "sync queue / posted-event coroutines", kTargetRatio});
+    const std::string suffix = "/iterations:1/repeats:" + std::to_string(kRepeats) + "/real_time";
+    return iw::bench::runInterleavedWithRatios(argc, argv,
+                                               {{"BM_PostedCoroutinesBaseline" + suffix, "BM_SyncQueue" + suffix,
+                                                 "sync queue / posted-event coroutines", kTargetRatio}});
 }

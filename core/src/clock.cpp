@@ -41,6 +41,7 @@ public:
 
 SystemClock systemClock;
 std::atomic<Clock*> installedClock{nullptr};
+std::atomic<std::uint64_t> installations{0};
 
 }  // namespace
 
@@ -49,7 +50,12 @@ Clock& clock() {
     return installed ? *installed : systemClock;
 }
 
-void setClock(Clock* replacement) { installedClock.store(replacement); }
+void setClock(Clock* replacement) {
+    installedClock.store(replacement);
+    installations.fetch_add(1);
+}
+
+std::uint64_t clockInstallation() { return installations.load(); }
 
 QCoro::Task<> Clock::sleep(std::chrono::milliseconds duration) {
     std::unique_ptr<Timer> timer = createTimer();

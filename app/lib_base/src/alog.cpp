@@ -7,9 +7,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <iterator>
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
@@ -18,39 +18,6 @@
 namespace iw {
 
 LogMessage::LogMessage(const QVariant& value) { add(logText(value)); }
-
-void LogMessage::copyFrom(const LogMessage& other) {
-    for (std::size_t i = 0; i < other.count_; ++i) {
-        if (other.isText(i)) {
-            new (&pieces_[i].text) QString(other.pieces_[i].text);
-        } else {
-            pieces_[i].number = other.pieces_[i].number;
-        }
-    }
-    count_ = other.count_;
-    numbers_ = other.numbers_;
-}
-
-void LogMessage::moveFrom(LogMessage& other) noexcept {
-    for (std::size_t i = 0; i < other.count_; ++i) {
-        if (other.isText(i)) {
-            new (&pieces_[i].text) QString(std::move(other.pieces_[i].text));
-            other.pieces_[i].text.~QString();
-        } else {
-            pieces_[i].number = other.pieces_[i].number;
-        }
-    }
-    count_ = std::exchange(other.count_, 0);
-    numbers_ = std::exchange(other.numbers_, 0);
-}
-
-void LogMessage::destroyPieces() noexcept {
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (isText(i)) pieces_[i].text.~QString();
-    }
-    count_ = 0;
-    numbers_ = 0;
-}
 
 QString LogMessage::text() const {
     if (const QString* single = singleText()) return *single;
@@ -62,28 +29,47 @@ QString LogMessage::text() const {
 namespace {
 
 // The number in decimal as QString::number writes it, with no text of its own.
-void appendDecimal(QString& out, qint64 number) {
-    char16_t digits[20];  // 19 digits and a sign
-    char16_t* const end = std::end(digits);
-    char16_t* first = end;
-    quint64 magnitude = number < 0 ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number);
-    do {
-        *--first = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (number < 0) *--first = u'-';
-    out.append(QStringView(first, end - first));
-}
+class Decimal {
+public:
+    Decimal() = default;
+    explicit Decimal(qint64 number) {
+        quint64 magnitude = number < 0 ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number);
+        do {
+            digits_[--first_] = static_cast<char16_t>(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (number < 0) digits_[--first_] = u'-';
+    }
+    QStringView view() const { return QStringView(digits_ + first_, kRoom - first_); }
+
+private:
+    static constexpr qsizetype kRoom = 20;  // 19 digits and a sign
+    char16_t digits_[kRoom];
+    qsizetype first_ = kRoom;
+};
 
 }  // namespace
 
 void LogMessage::appendTo(QString& out) const {
+    // The numbers are written first and the joined size taken, so the text grows once and each
+    // piece is copied straight into it.
+    Decimal numbers[kMaxPieces];
+    qsizetype size = 0;
     for (std::size_t i = 0; i < count_; ++i) {
         if (isText(i)) {
-            out.append(pieces_[i].text);
+            size += pieces_[i].text.size();
         } else {
-            appendDecimal(out, pieces_[i].number);
+            numbers[i] = Decimal(pieces_[i].number);
+            size += numbers[i].view().size();
         }
+    }
+    const qsizetype start = out.size();
+    out.resize(start + size);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const QStringView piece = isText(i) ? QStringView(pieces_[i].text) : numbers[i].view();
+        std::memcpy(to, piece.utf16(), static_cast<std::size_t>(piece.size()) * sizeof(char16_t));
+        to += piece.size();
     }
 }
 
@@ -242,8 +228,8 @@ QString logTimestamp(TimePoint at) {
 }
 
 // The local time is taken at the call, in the zone of that moment; the rest waits for text().
-LogLine::LogLine(LogMessage message, ALogMode mode, QString module, std::source_location where, TimePoint at)
-    : file_(where.file_name()), line_(where.line()), mode_(mode), module_(std::move(module)), message_(std::move(message)) {
+LogLine::LogLine(LogMessage&& message, ALogMode mode, const QString& module, std::source_location where, TimePoint at)
+    : file_(where.file_name()), line_(where.line()), mode_(mode), module_(module), message_(std::move(message)) {
     const auto [local, micros] = localTimeAt(at);
     micros_ = micros;
     year_ = static_cast<std::int16_t>(local.tm_year);
@@ -277,15 +263,21 @@ void LogLine::appendTo(std::string& utf8) const {
         last.size = static_cast<std::size_t>(putTimestamp(last.text, local, 0) - last.text) - 3;  // up to the '.'
         last.key = key;
     }
-    char digits[32];
-    char* end = putDigits(digits, micros_ / 1000, 3);
+    // The parts around the call site's name are put together first: three appends a line.
+    char head[64];
+    char* end = std::copy_n(last.text, last.size, head);
+    end = putDigits(end, micros_ / 1000, 3);
     if (micros_ % 1000 != 0) end = putDigits(end, micros_ % 1000, 3);
     *end++ = ' ';
-    utf8.append(last.text, last.size).append(digits, end);
-    utf8.append(levelLabelUtf8(mode_)).push_back(' ');
-    utf8.append(callSiteNameOf(file_)).push_back('(');
-    end = std::to_chars(digits, digits + sizeof digits, line_).ptr;
-    utf8.append(digits, end).append(") - ");
+    const std::string_view label = levelLabelUtf8(mode_);
+    end = std::copy(label.begin(), label.end(), end);
+    *end++ = ' ';
+    utf8.append(head, static_cast<std::size_t>(end - head));
+    utf8.append(callSiteNameOf(file_));
+    char tail[32] = {'('};
+    end = std::to_chars(tail + 1, tail + sizeof tail - 4, line_).ptr;
+    end = std::copy_n(") - ", 4, end);
+    utf8.append(tail, static_cast<std::size_t>(end - tail));
     // The pieces are joined into a buffer this thread keeps; masking hands back the same text
     // when there is nothing to mask, so a plain line is joined and encoded without a copy.
     const QString* text = message_.singleText();
@@ -304,11 +296,27 @@ QString LogLine::text() const {
     return QString::fromStdString(utf8);
 }
 
-LogLine ALog(LogMessage message, ALogMode mode, const QString& module, std::source_location where) {
-    if (where.file_name() == nullptr || where.file_name()[0] == '\0') return {};
-    LogLine line(std::move(message), mode, module, where, clock().now());
+namespace {
+
+bool hasCallSite(std::source_location where) { return where.file_name() != nullptr && where.file_name()[0] != '\0'; }
+
+// One return object throughout, so the caller's line is built in place.
+LogLine queueLine(TimePoint at, LogMessage&& message, ALogMode mode, const QString& module, std::source_location where) {
+    LogLine line(std::move(message), mode, module, where, at);
     LogWriter::instance().write(line);
     return line;
+}
+
+}  // namespace
+
+LogLine ALog(LogMessage message, ALogMode mode, const QString& module, std::source_location where) {
+    if (!hasCallSite(where)) return {};
+    return queueLine(clock().now(), std::move(message), mode, module, where);
+}
+
+LogLine ALogAt(TimePoint at, LogMessage message, ALogMode mode, const QString& module, std::source_location where) {
+    if (!hasCallSite(where)) return {};
+    return queueLine(at, std::move(message), mode, module, where);
 }
 
 LogLineSink aLogSink(ALogMode mode) {

@@ -4,8 +4,10 @@ namespace iw::file_sync {
 
 void AutoSyncWake::notifyUserFileActivity() {
     const TimePoint now = clock().now();
-    if (lastNotifyTime && now - *lastNotifyTime < kMinInterval) return;
+    const std::uint64_t installation = clockInstallation();
+    if (lastNotifyTime && lastNotifyClock == installation && now - *lastNotifyTime < kMinInterval) return;
     lastNotifyTime = now;
+    lastNotifyClock = installation;
     if (wakeHandler) wakeHandler();
 }
 

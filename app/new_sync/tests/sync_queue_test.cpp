@@ -1,8 +1,10 @@
 // The sync queue over fake tasks whose run ends when the test says: order of priorities, counts,
 // failures and restarts, generations across a restart or reset while a task runs, cancellation,
-// and the "concurrent" priority that runs beside them.
+// the "concurrent" priority that runs beside them, and the lines a task leaves in the log.
 
 #include "new_sync/msg/message_mediator.h"
+#include "test_support/fake_clock.h"
+#include "test_support/log_tail.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -296,6 +298,47 @@ TEST(SyncQueueTest, Scenarios) {
         flush();
         world.queue.restartSync();
     }
+}
+
+// A task's nine lines, in order and with their texts; the lines of one moment (the add, the
+// arrival, the end) show the time of that moment.
+TEST(SyncQueueTest, ATaskLeavesItsLinesInOrderStampedByMoment) {
+    iw::test::FakeClock clock;
+    clock.install();
+    World world;
+    world.queue.restartSync();
+    const iw::test::LogTail log;
+    const auto later = [&clock] { clock.setNow(clock.now() + std::chrono::milliseconds(1)); };  // runs no event
+    world.normal("a");
+    later();
+    flush();
+    later();
+    world.release("a");
+
+    QStringList stamps;
+    QStringList texts;
+    for (const QString& line : log.lines()) {
+        const QString text = line.section(QStringLiteral(" - "), 1);
+        if (!text.startsWith(QLatin1String("MessageMediator: Producing")) && !text.startsWith(QLatin1String("Producer:")) &&
+            !text.startsWith(QLatin1String("EventManager: Added")) && !text.startsWith(QLatin1String("Consumer _handle")))
+            continue;
+        stamps << line.section(QLatin1Char(' '), 0, 1);
+        texts << text;
+    }
+    const QString event = QStringLiteral("{priority: normal, message: FakeTask}");
+    EXPECT_EQ(texts, (QStringList{"MessageMediator: Producing normal message pending/completed/total 0 0 0",
+                                  "Producer: Producing message FakeTask", "EventManager: Added event " + event,
+                                  "Consumer _handleIncomingMessage() message - " + event,
+                                  "Consumer _handleIncomingMessage() _normalTotal - 1 before  _processNext",
+                                  "Consumer _handleMessage() message - FakeTask", "Consumer _handleMessage() _normalCompleted 1",
+                                  "Consumer _handleMessage() _highPriorityCompleted - 0  _normalCompleted - 1 ",
+                                  "Consumer _handleIncomingMessage() _normalTotal - 1 after _processNext"}));
+    ASSERT_EQ(stamps.size(), 9);
+    const QStringList moments = {stamps[0], stamps[3], stamps[6]};
+    EXPECT_EQ(stamps, (QStringList{moments[0], moments[0], moments[0], moments[1], moments[1], moments[1], moments[2],
+                                   moments[2], moments[2]}));
+    EXPECT_TRUE(moments[0] < moments[1] && moments[1] < moments[2]) << moments.join(u' ').toStdString();
+    world.queue.restartSync();
 }
 
 }  // namespace

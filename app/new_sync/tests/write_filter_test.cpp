@@ -70,6 +70,12 @@ TEST_F(WriteFilterTest, MovesRegisterTargetThenSource) {
 }
 
 TEST_F(WriteFilterTest, WakeCallsTheHandlerAtMostEveryTwoSeconds) {
+    // A call on the clock installed before (the system clock, years after the fake one) holds
+    // nothing back on this one.
+    setClock(nullptr);
+    AutoSyncWake::notifyUserFileActivity();
+    clock.install();
+
     int calls = 0;
     registerAutoSyncWakeHandler([&calls] { ++calls; });
     for (int i = 0; i < 10; ++i) {

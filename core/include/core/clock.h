@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -48,5 +49,8 @@ public:
 Clock& clock();
 // Installs a clock (nullptr restores the system clock). The caller keeps ownership.
 void setClock(Clock* replacement);
+// Grows with every setClock: a time kept from one clock says nothing on the next one, so state
+// that remembers a time keeps this beside it.
+std::uint64_t clockInstallation();
 
 }  // namespace iw

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <bit>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <new>
@@ -33,6 +35,7 @@ public:
     LogMessage() noexcept {}  // the empty text
     LogMessage(const QString& text) { add(text); }
     LogMessage(QString&& text) noexcept {
+        owned_ = holdsSharedText(text) ? 1u : 0u;
         new (&pieces_[0].text) QString(std::move(text));
         count_ = 1;
     }
@@ -80,15 +83,23 @@ public:
 
 private:
     // A text, or a whole number when its bit of numbers_ is set; only the first count_ exist.
+    // A text whose bit of owned_ is set holds shared data (a reference); the others are
+    // literals, raw data or empty, whose handles need no copy or destruction of their own.
     union Piece {
         Piece() noexcept {}
         ~Piece() {}
         QString text;
         qint64 number;
     };
+    // A message is copied twice on its way to the log (the writer's copy and the caller's line)
+    // and moved on the way: the handles are moved byte for byte, as Qt moves them in its lists,
+    // and only the texts with shared data are referenced and released.
+    static_assert(QTypeInfo<QString>::isRelocatable);
 
+    static bool holdsSharedText(const QString& text) { return text.data_ptr().isMutable(); }
     bool isText(std::size_t i) const { return (numbers_ >> i & 1u) == 0; }
     void add(const QString& text) {
+        if (holdsSharedText(text)) owned_ = static_cast<std::uint8_t>(owned_ | 1u << count_);
         new (&pieces_[count_].text) QString(text);
         ++count_;
     }
@@ -99,12 +110,24 @@ private:
         numbers_ = static_cast<std::uint8_t>(numbers_ | 1u << count_);
         ++count_;
     }
-    void copyFrom(const LogMessage& other);
-    void moveFrom(LogMessage& other) noexcept;
-    void destroyPieces() noexcept;
+    void copyFrom(const LogMessage& other) {
+        std::memcpy(static_cast<void*>(this), &other, sizeof(LogMessage));
+        for (unsigned owned = owned_; owned != 0; owned &= owned - 1) {
+            const int i = std::countr_zero(owned);
+            new (&pieces_[i].text) QString(other.pieces_[i].text);
+        }
+    }
+    void moveFrom(LogMessage& other) noexcept {
+        std::memcpy(static_cast<void*>(this), &other, sizeof(LogMessage));
+        other.count_ = other.numbers_ = other.owned_ = 0;
+    }
+    void destroyPieces() noexcept {
+        for (unsigned owned = owned_; owned != 0; owned &= owned - 1) pieces_[std::countr_zero(owned)].text.~QString();
+    }
 
     std::uint8_t count_ = 0;
     std::uint8_t numbers_ = 0;
+    std::uint8_t owned_ = 0;
     Piece pieces_[kMaxPieces];
 };
 
@@ -119,7 +142,7 @@ QString logText(const QVariant& value);
 class LogLine {
 public:
     LogLine() = default;
-    LogLine(LogMessage message, ALogMode mode, QString module, std::source_location where,
+    LogLine(LogMessage&& message, ALogMode mode, const QString& module, std::source_location where,
             std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds> at);
 
     // The masked line, "" for the empty line.
@@ -146,6 +169,11 @@ private:
 // Queues one line and returns it; module selects the module's file ("knowledge", "calendar").
 LogLine ALog(LogMessage message, ALogMode mode = ALogMode::debug, const QString& module = {},
              std::source_location where = std::source_location::current());
+// ALog with the time its caller read from iw::clock(): the lines of one moment (a task queued, a
+// message delivered) read the clock once between them, and each line still shows that time.
+LogLine ALogAt(std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds> at, LogMessage message,
+               ALogMode mode = ALogMode::debug, const QString& module = {},
+               std::source_location where = std::source_location::current());
 
 // ALog as a plain line sink, for clients that take a function (HTTP logger, object storage).
 // The sink's caller passes its own location, or the sink's creation site stands in.

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -17,13 +18,15 @@ public:
     using Handler = std::function<void()>;
 
     // Calls the handler unless the last call that passed lies less than 2 s back; the time is
-    // taken even when no handler is installed.
+    // taken even when no handler is installed. A time taken on another clock than the one
+    // installed now (clockInstallation) counts as no call.
     static void notifyUserFileActivity();
 
 private:
     friend void registerAutoSyncWakeHandler(Handler handler);
     static inline Handler wakeHandler;
     static inline std::optional<TimePoint> lastNotifyTime;
+    static inline std::uint64_t lastNotifyClock = 0;
 };
 
 // Installs the handler (an empty one removes it), replacing an earlier one.

@@ -32,9 +32,9 @@ void EventManager::ensureOpen() {
     ALog(QStringLiteral("EventManager: StreamController initialized"));
 }
 
-void EventManager::addEvent(QueueMessage message) {
+void EventManager::addEvent(QueueMessage message, TimePoint at) {
     ensureOpen();
-    ALog(message.logLine(QStringLiteral("EventManager: Added event ")));
+    ALogAt(at, message.logLine(QStringLiteral("EventManager: Added event ")));
     stream_->controller.add(std::move(message));
 }
 

@@ -12,11 +12,13 @@
 // its error is logged and causes no restart. A failure of any other task restarts the consumer.
 // T is SyncRunnable or a subclass. UI thread only; the consumer outlives its tasks' runs.
 // The lines logged for every task hand their pieces to the log (LogMessage::joined): the log
-// writer's thread joins them, so a task costs the queue no text of its own.
+// writer's thread joins them, so a task costs the queue no text of its own. The lines of one
+// moment (a message's arrival, a task's end) show one reading of the clock.
 
 #include "new_sync/msg/event_manager.h"
 #include "new_sync/utils/sync_errors.h"
 
+#include "core/clock.h"
 #include "core/iw_error.h"
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
@@ -79,34 +81,39 @@ public:
 
 private:
     QCoro::Task<> _handleIncomingMessage(QueueMessage message) {
-        ALog(message.logLine(QStringLiteral("Consumer _handleIncomingMessage() message - ")), ALogMode::warning);
+        const TimePoint arrived = clock().now();
+        ALogAt(arrived, message.logLine(QStringLiteral("Consumer _handleIncomingMessage() message - ")), ALogMode::warning);
         if (isStopped_) co_return;
         try {
-            std::shared_ptr<T> task = std::dynamic_pointer_cast<T>(message.message);
+            std::shared_ptr<T> task = std::dynamic_pointer_cast<T>(std::move(message.message));
             if (!task) throw IwError(std::string("the message does not carry a task of the queue's type"));
             if (message.priority == QLatin1String("high")) {
-                highQueue_.push_back(task);
+                highQueue_.push_back(std::move(task));
                 ++highTotal_;
-                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _highPriorityTotal - "), highTotal_,
-                                        QStringLiteral(" before  _processNext")),
-                     ALogMode::warning);
-                co_await _processNext();
+                ALogAt(arrived,
+                       LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _highPriorityTotal - "), highTotal_,
+                                          QStringLiteral(" before  _processNext")),
+                       ALogMode::warning);
+                co_await _processNext(arrived);
             } else if (message.priority == QLatin1String("normal")) {
-                normalQueue_.push_back(task);
+                normalQueue_.push_back(std::move(task));
                 ++normalTotal_;
-                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
-                                        QStringLiteral(" before  _processNext")),
-                     ALogMode::warning);
-                co_await _processNext();
-                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
-                                        QStringLiteral(" after _processNext")),
-                     ALogMode::warning);
+                ALogAt(arrived,
+                       LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
+                                          QStringLiteral(" before  _processNext")),
+                       ALogMode::warning);
+                const std::optional<TimePoint> settled = co_await _processNext(arrived);
+                ALogAt(settled ? *settled : clock().now(),
+                       LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _normalTotal - "), normalTotal_,
+                                          QStringLiteral(" after _processNext")),
+                       ALogMode::warning);
             } else if (message.priority == QLatin1String("concurrent")) {
-                concurrentQueue_.push_back(task);
+                concurrentQueue_.push_back(std::move(task));
                 ++concurrentTotal_;
-                ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _concurrentTotal - "), concurrentTotal_,
-                                        QStringLiteral(" before  _processNext")),
-                     ALogMode::warning);
+                ALogAt(arrived,
+                       LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _concurrentTotal - "), concurrentTotal_,
+                                          QStringLiteral(" before  _processNext")),
+                       ALogMode::warning);
                 co_await _processConcurrentTasks();
                 ALog(LogMessage::joined(QStringLiteral("Consumer _handleIncomingMessage() _concurrentTotal - "), concurrentTotal_,
                                         QStringLiteral(" after  _processNext")),
@@ -121,20 +128,24 @@ private:
     }
 
     // Runs the heads of the two queues until both are empty; a loop, so a long series of tasks
-    // that end at once does not nest.
-    QCoro::Task<> _processNext() {
-        if (isProcessing_ || isStopped_ || taskInFlight_) co_return;
+    // that end at once does not nest. at: a reading of the clock after which nothing else has
+    // run, shown by the lines logged before anything does; the loop hands back the same for its
+    // own end (none after it waited for a task of an earlier queue).
+    QCoro::Task<std::optional<TimePoint>> _processNext(std::optional<TimePoint> at = std::nullopt) {
+        if (isProcessing_ || isStopped_ || taskInFlight_) co_return at;
         const std::uint64_t generation = generation_;
         while (!isStopped_) {
             const bool high = !highQueue_.empty();
             std::deque<std::shared_ptr<T>>& queue = high ? highQueue_ : normalQueue_;
-            if (queue.empty()) co_return;
+            if (queue.empty()) co_return at;
             isProcessing_ = true;
             taskInFlight_ = true;
             const std::shared_ptr<T> task = queue.front();
+            const TimePoint startedAt = at ? *at : clock().now();
+            at.reset();
             std::exception_ptr failure;
             try {
-                co_await _handleMessage(task, high, generation);
+                at = co_await _handleMessage(task, high, generation, startedAt);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -143,7 +154,7 @@ private:
                 ALog(QStringLiteral("Consumer _processNext() a task of an earlier queue ended: ") + task->typeName(), ALogMode::warning);
                 if (failure) ALog(QStringLiteral("Consumer _processNext() its error - ") + errorText(failure), ALogMode::warning);
                 co_await _processNext();  // the current queue waited for this end
-                co_return;
+                co_return std::nullopt;
             }
             if (failure) {
                 ALog(QStringLiteral("Consumer _processNext() e - ") + errorText(failure) + QLatin1Char('\n') +
@@ -154,6 +165,7 @@ private:
             if (!queue.empty()) queue.pop_front();
             isProcessing_ = false;
         }
+        co_return at;
     }
 
     // Counts one ended task of the priority in the current generation.
@@ -179,8 +191,11 @@ private:
         completed = total;
     }
 
-    QCoro::Task<> _handleMessage(std::shared_ptr<T> task, bool high, std::uint64_t generation) {
-        ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() message - "), task->typeName()), ALogMode::warning);
+    // The lines of the task's end show one reading of the clock, taken again when the completion
+    // callback ran between them; it is handed back with the task's end.
+    QCoro::Task<TimePoint> _handleMessage(std::shared_ptr<T> task, bool high, std::uint64_t generation, TimePoint startedAt) {
+        ALogAt(startedAt, LogMessage::joined(QStringLiteral("Consumer _handleMessage() message - "), task->typeName()),
+               ALogMode::warning);
         const bool manual = task->isFullSync();
         const SyncRunnableStatus running = manual ? SyncRunnableStatus::manual_running : SyncRunnableStatus::auto_running;
         task->setStatus(running);
@@ -191,20 +206,28 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
+        TimePoint ended = clock().now();
         const bool current = generation == generation_;
         countEnded(high, current);
         if (isCanceledStatus(task->status())) {
-            if (failure) ALog(QStringLiteral("Consumer _handleMessage() cancelled task ended with - ") + errorText(failure), ALogMode::warning);
+            if (failure) {
+                ALogAt(ended, QStringLiteral("Consumer _handleMessage() cancelled task ended with - ") + errorText(failure),
+                       ALogMode::warning);
+            }
         } else if (!failure) {
             if (current && high) {
-                ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted "), highCompleted_, QStringLiteral(" ")),
-                     ALogMode::error);
+                ALogAt(ended,
+                       LogMessage::joined(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted "), highCompleted_,
+                                          QStringLiteral(" ")),
+                       ALogMode::error);
             } else if (current) {
-                ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() _normalCompleted "), normalCompleted_), ALogMode::warning);
+                ALogAt(ended, LogMessage::joined(QStringLiteral("Consumer _handleMessage() _normalCompleted "), normalCompleted_),
+                       ALogMode::warning);
             }
             const SyncRunnableStatus success = manual ? SyncRunnableStatus::manual_success : SyncRunnableStatus::auto_success;
             task->setStatus(success);
             task->report(success);
+            if (task->callback()) ended = clock().now();
         } else {
             if (high) {
                 ALog(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted %1  total - %2").arg(highCompleted_).arg(total()),
@@ -218,9 +241,11 @@ private:
             task->report(failed, failure);
             std::rethrow_exception(failure);
         }
-        ALog(LogMessage::joined(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted - "), highCompleted_,
-                                QStringLiteral("  _normalCompleted - "), normalCompleted_, QStringLiteral(" ")),
-             ALogMode::warning);
+        ALogAt(ended,
+               LogMessage::joined(QStringLiteral("Consumer _handleMessage() _highPriorityCompleted - "), highCompleted_,
+                                  QStringLiteral("  _normalCompleted - "), normalCompleted_, QStringLiteral(" ")),
+               ALogMode::warning);
+        co_return ended;
     }
 
     QCoro::Task<> _processConcurrentTasks() {

@@ -6,6 +6,7 @@
 
 #include "new_sync/msg/queue_message.h"
 
+#include "core/clock.h"
 #include "lib_base/broadcast.h"
 
 #include <functional>
@@ -17,7 +18,9 @@ class EventManager {
 public:
     static EventManager& instance();
 
-    void addEvent(QueueMessage message);
+    // at: the time of the add, which its log line shows (a caller that logged the add passes its
+    // own reading).
+    void addEvent(QueueMessage message, TimePoint at = clock().now());
     // Listens until the subscription ends; onDone runs when the stream is closed under it.
     [[nodiscard]] BroadcastSubscription messageStream(std::function<void(const QueueMessage&)> onEvent,
                                                       std::function<void()> onDone = {});

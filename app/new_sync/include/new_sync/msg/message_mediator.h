@@ -30,14 +30,18 @@ public:
     }
     void resetState() { consumer_.resetState(); }
 
+    // The lines of one add show one reading of the clock.
     void addHighPrioritySyncTask(std::shared_ptr<T> task) {
-        ALog(QStringLiteral("MessageMediator: Producing high priority message"));
-        producer_.produceHighPriorityMessage(std::move(task));
+        const TimePoint now = clock().now();
+        ALogAt(now, QStringLiteral("MessageMediator: Producing high priority message"));
+        producer_.produceHighPriorityMessage(std::move(task), now);
     }
     void addNormalSyncTask(std::shared_ptr<T> task) {
-        ALog(LogMessage::joined(QStringLiteral("MessageMediator: Producing normal message pending/completed/total "), pending(),
-                                QStringLiteral(" "), consumer_.completed(), QStringLiteral(" "), consumer_.total()));
-        producer_.produceMessage(std::move(task));
+        const TimePoint now = clock().now();
+        ALogAt(now, LogMessage::joined(QStringLiteral("MessageMediator: Producing normal message pending/completed/total "),
+                                       pending(), QStringLiteral(" "), consumer_.completed(), QStringLiteral(" "),
+                                       consumer_.total()));
+        producer_.produceMessage(std::move(task), now);
     }
 
     // Throws SyncException UNKNOWN when it is below completed (the clamping prevents that).

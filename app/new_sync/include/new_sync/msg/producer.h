@@ -3,6 +3,7 @@
 
 #include "new_sync/msg/event_manager.h"
 
+#include "core/clock.h"
 #include "lib_base/alog.h"
 
 namespace iw::file_sync {
@@ -12,13 +13,14 @@ class Producer {
 public:
     explicit Producer(EventManager& events) : events_(events) {}
 
-    void produceHighPriorityMessage(std::shared_ptr<T> task) {
-        ALog(LogMessage::joined(QStringLiteral("Producer: Producing high priority message "), taskText(task.get())));
-        events_.addEvent({QStringLiteral("high"), std::move(task)});
+    // at: the time of the add, which the lines logged for it show.
+    void produceHighPriorityMessage(std::shared_ptr<T> task, TimePoint at) {
+        ALogAt(at, LogMessage::joined(QStringLiteral("Producer: Producing high priority message "), taskText(task.get())));
+        events_.addEvent({QStringLiteral("high"), std::move(task)}, at);
     }
-    void produceMessage(std::shared_ptr<T> task) {
-        ALog(LogMessage::joined(QStringLiteral("Producer: Producing message "), taskText(task.get())));
-        events_.addEvent({QStringLiteral("normal"), std::move(task)});
+    void produceMessage(std::shared_ptr<T> task, TimePoint at) {
+        ALogAt(at, LogMessage::joined(QStringLiteral("Producer: Producing message "), taskText(task.get())));
+        events_.addEvent({QStringLiteral("normal"), std::move(task)}, at);
     }
 
 private:
