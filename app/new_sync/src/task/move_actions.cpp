@@ -107,6 +107,10 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
 
 QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
     QStringList missing;
+    // A parent the cloud moved is followed: the target and the missing folders below that
+    // parent go to its cloud place (from -> to).
+    QString from;
+    QString to;
     for (QString folder = recordPathRules().dirname(path); !folder.isEmpty() && !isRootSelectedDir(folder);
          folder = recordPathRules().dirname(folder)) {
         const std::optional<CloudResult> there = co_await getCloudByPath(folder);
@@ -119,18 +123,30 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
                 const std::optional<CloudResult> taken = co_await getCloudByPath(followed);
                 if (!taken) {
                     ALog(QStringLiteral("cloudMove target folder moved in the cloud, followed: ") + folder + QStringLiteral(" -> ") + *moved->path);
-                    co_return followed;
+                    from = folder;
+                    to = *moved->path;
+                    break;
                 }
             }
         }
         missing.prepend(folder);
     }
     for (const QString& folder : missing) {
-        ALog(QStringLiteral("cloudMove target folder not in the cloud, created: ") + folder);
-        const CloudResult made = co_await cloudMgr()->createFolder(folder);
+        const QString place = from.isEmpty() ? folder : to + folder.mid(from.size());
+        ALog(QStringLiteral("cloudMove target folder not in the cloud, created: ") + place);
+        const CloudResult made = co_await cloudMgr()->createFolder(place);
         updateCloudList(made, db::FileEventType::create);
+        // A local folder whose cloud entry was deleted is the one made again: its record takes
+        // the new entry, so it is not uploaded a second time under a conflict name.
+        std::optional<SyncRecord> known = co_await store()->get(folder);
+        if (known && !known->isFile && made.serverId) {
+            known->serverId = made.serverId;
+            known->lastPath = folder;
+            QCoro::Task<bool> written = store()->dao().updateEntity(std::move(*known));
+            co_await std::move(written);
+        }
     }
-    co_return path;
+    co_return from.isEmpty() ? path : to + path.mid(from.size());
 }
 
 QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString to, bool updateRecord) {
@@ -172,8 +188,11 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
     const QString cloudTarget = co_await makeCloudParents(target);
     const FileOperation operation(OperationType::move, OperationSource::cloud, target, entry.path, entry.serverId);
     listenerRef().onOperation(operation, -1, -1);
-    const CloudResult result = co_await cloudMgr()->renameById(*entry.serverId, cloudTarget);
+    CloudResult result = co_await cloudMgr()->renameById(*entry.serverId, cloudTarget);
     if (!result.serverId) co_return;
+    // Below a parent the cloud moved, the listing keeps the entry (and its children) where the
+    // records have it, until that parent's own move reaches the local side and carries both.
+    if (cloudTarget != target) result.path = target;
     updateCloudList(result, db::FileEventType::move);
     if (updateRecord) {
         FileSyncUpdater updater = recordUpdater();
