@@ -111,6 +111,9 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
     // parent go to its cloud place (from -> to).
     QString from;
     QString to;
+    // The missing folders whose local record lost its cloud entry (deleted there): made again,
+    // they take the record along.
+    QStringList remade;
     for (QString folder = recordPathRules().dirname(path); !folder.isEmpty() && !isRootSelectedDir(folder);
          folder = recordPathRules().dirname(folder)) {
         const std::optional<CloudResult> there = co_await getCloudByPath(folder);
@@ -118,6 +121,7 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
         const std::optional<SyncRecord> known = co_await store()->get(folder);
         if (known && !known->isFile && known->serverId) {
             const std::optional<CloudResult> moved = co_await getCloudByServerId(known->serverId, false);
+            if (!moved) remade << folder;
             if (moved && moved->path && !moved->isFile.value_or(true) && !pathsEqual(*moved->path, folder)) {
                 const QString followed = *moved->path + path.mid(folder.size());
                 const std::optional<CloudResult> taken = co_await getCloudByPath(followed);
@@ -136,10 +140,10 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
         ALog(QStringLiteral("cloudMove target folder not in the cloud, created: ") + place);
         const CloudResult made = co_await cloudMgr()->createFolder(place);
         updateCloudList(made, db::FileEventType::create);
-        // A local folder whose cloud entry was deleted is the one made again: its record takes
-        // the new entry, so it is not uploaded a second time under a conflict name.
+        // Taken along, the record is not uploaded a second time under a conflict name.
+        if (!remade.contains(folder) || !made.serverId) continue;
         std::optional<SyncRecord> known = co_await store()->get(folder);
-        if (known && !known->isFile && made.serverId) {
+        if (known && !known->isFile) {
             known->serverId = made.serverId;
             known->lastPath = folder;
             QCoro::Task<bool> written = store()->dao().updateEntity(std::move(*known));
