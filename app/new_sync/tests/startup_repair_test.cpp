@@ -253,7 +253,7 @@ TEST_F(StartupRepairTest, WritesAfterTheRecordsWereReadAreSeen) {
     });
     const auto initData = [&](FileDBStore::PreparedRecords prepared) {
         std::vector<FileDBStore::RootScan> roots;
-        roots.push_back(FileDBStore::RootScan{entries(QStringLiteral("Note")), QStringLiteral("Note"), {}});
+        roots.push_back(FileDBStore::RootScan{entries(QStringLiteral("Note")), QStringLiteral("Note"), {}, {}});
         return runTask(store().initData(std::move(roots), std::move(prepared)));
     };
 

@@ -114,9 +114,11 @@ TEST_F(SyncNamesTest, NameChecksThrowTheFirstRuleBroken) {
 
 TEST_F(SyncNamesTest, IgnoreRulesLookAtTheBaseNameOnly) {
     for (const char* name : {"notes~", "#a#", ".DS_Store", ".TMP_upload", "~WRL0001.TMP", "movie.PART", "Thumbs.db", "a.docxxxx",
-                             "", "~$report.docx", ".~lock.a.odt#", "x.vsk-wal", "a.note.repair", "a.note.rollback", "a.swp", ".sb-1", "update.zip"})
+                             "", "~$report.docx", ".~lock.a.odt#", "x.vsk-wal", "a.note.repair", "a.note.rollback", "a.swp", ".sb-1", "update.zip",
+                             "page.vsk.prev.jpg", "a.Download", ".update"})
         EXPECT_TRUE(isEditorLockOrTempFile(QString::fromUtf8(name))) << name;
-    for (const char* name : {"~", "#", "##", ".ds_store", "~wrl0001.tmp", "thumbs.db", "notes.txt", "a.docx"})
+    for (const char* name : {"~", "#", "##", ".ds_store", "~wrl0001.tmp", "thumbs.db", "notes.txt", "a.docx", "a.SWP", "a.prev.jpg",
+                             "a.repair", "update", "a.partx"})
         EXPECT_FALSE(isEditorLockOrTempFile(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(isEditorLockOrTempPath("Note\\~$x\\plan.note"));
     EXPECT_TRUE(isEditorLockOrTempPath("Note\\x\\~$plan.note"));

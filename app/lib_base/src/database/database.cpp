@@ -234,8 +234,11 @@ public:
 QCoro::Task<SqlResult> SqlExecutor::select(QString sql, SqlParams params) const {
     const std::shared_ptr<DatabaseCore> core = core_;
     const int lane = lane_;
-    const QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
-    StatementOutcome outcome = co_await pending;
+    QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
+    // Awaited as a plain future, then taken out: awaiting the typed one would copy every row.
+    const QFuture<void> finished(pending);
+    co_await finished;
+    StatementOutcome outcome = pending.takeResult();
     core->recordWrites(lane, outcome.writes);
     co_return std::move(outcome.result);
 }

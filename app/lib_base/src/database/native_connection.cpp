@@ -78,7 +78,9 @@ void NativeConnection::setStatementProbeForTests(StatementProbe probe) {
 
 std::unique_ptr<NativeConnection> NativeConnection::open(const QString& path, OpenMode mode) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::createIfMissing ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread at a time (its database's worker), so SQLite need not
+    // lock it for every call: a read of every record makes millions of them.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == OpenMode::createIfMissing ? SQLITE_OPEN_CREATE : 0);
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (code != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");

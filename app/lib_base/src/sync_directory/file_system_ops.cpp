@@ -17,6 +17,15 @@ FileSystemOps& fileSystemOps() {
 
 void setFileSystemOps(FileSystemOps* replacement) { installedOps.store(replacement); }
 
+std::vector<ListedEntry> FileSystemOps::listWithInfo(const QString& folder, LinkMode links) const {
+    std::vector<ListedEntry> listed;
+    for (DirEntry& entry : list(folder)) {
+        const EntryInfo info = stat(folder + QLatin1Char('/') + entry.name, links);
+        listed.push_back(ListedEntry{std::move(entry.name), info});
+    }
+    return listed;
+}
+
 QString fsOpName(FsOp op) {
     switch (op) {
     case FsOp::stat: return QStringLiteral("stat");

@@ -131,6 +131,32 @@ std::vector<DirEntry> PosixFileSystemOps::list(const QString& folder) const {
     }
 }
 
+std::vector<ListedEntry> PosixFileSystemOps::listWithInfo(const QString& folder, LinkMode links) const {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native(folder).constData()), ::closedir);
+    if (!dir) fail(FsOp::list, folder);
+    const int fd = ::dirfd(dir.get());
+    const int flags = links == LinkMode::follow ? 0 : AT_SYMLINK_NOFOLLOW;
+    std::vector<ListedEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0) fail(FsOp::list, folder);
+            return entries;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        ListedEntry listed{QFile::decodeName(name), EntryInfo{}};
+        struct stat info {};
+        if (::fstatat(fd, name, &info, flags) == 0) {
+            listed.info = EntryInfo{typeOf(info.st_mode), info.st_dev, info.st_ino, info.st_mtim, static_cast<qint64>(info.st_size)};
+        } else if (errno != ENOENT && errno != ENOTDIR) {
+            fail(FsOp::stat, folder + QLatin1Char('/') + listed.name);
+        }
+        entries.push_back(std::move(listed));
+    }
+}
+
 void PosixFileSystemOps::writeFile(const QString& path, const QByteArray& bytes) {
     writeFlushed(FsOp::write, path, bytes);
 }

@@ -31,47 +31,53 @@ QString kindName(const LocalEntity& entity) { return entity.isDirectory() ? QStr
 
 // One record per path: duplicates give way to the best of them, which takes their fields; every
 // stored path passes through normalizePath. Answers whether it wrote anything, the records it
-// read, and the paths that one live record and no deleted record hold.
+// read with their path index, and the records that are the one live record of a path no
+// deleted record holds.
 struct NormalizedRecords {
     FileDBStore::MarkedRecords stored;
-    QSet<QString> settled;
+    TextIndex byPath;
+    std::vector<char> settled;
     bool wrote = false;
 };
 
-// The paths of the records: each path's first record, the records of the paths more than one
-// record holds, and the delete paths.
+// The paths of the records: each path's first record (first: whether the record is it), the
+// records of the paths more than one record holds, and the delete paths.
 struct PathIndex {
-    QHash<QString, std::size_t> first;
+    TextIndex byPath;
+    std::vector<char> first;
     QHash<QString, std::vector<std::size_t>> shared;
     QSet<QString> deleted;
 };
 
 PathIndex indexPaths(const SyncRecords& records) {
     PathIndex index;
-    index.first.reserve(static_cast<qsizetype>(records.size()));
+    index.byPath.reset(records.size());
+    index.first.assign(records.size(), 0);
+    const auto pathAt = [&records](std::size_t at) -> const QString& { return *records[at].path; };
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (records[i].deletePath) index.deleted.insert(*records[i].deletePath);
         const std::optional<QString>& path = records[i].path;
         if (!path || path->isEmpty()) continue;
-        const auto known = index.first.constFind(*path);
-        if (known == index.first.cend()) {
-            index.first.insert(*path, i);
+        const std::size_t known = index.byPath.insert(*path, i, pathAt);
+        if (known == i) {
+            index.first[i] = 1;
             continue;
         }
         std::vector<std::size_t>& holders = index.shared[*path];
-        if (holders.empty()) holders.push_back(known.value());
+        if (holders.empty()) holders.push_back(known);
         holders.push_back(i);
     }
     return index;
 }
 
-// The paths whose entry needs nothing of the scan: one live record and no deleted record of the
-// path. Only the other paths are looked up one by one.
-QSet<QString> settledPaths(const PathIndex& index) {
-    QSet<QString> settled;
-    settled.reserve(index.first.size());
-    for (auto it = index.first.cbegin(); it != index.first.cend(); ++it) {
-        if (!index.shared.contains(it.key()) && !index.deleted.contains(it.key())) settled.insert(it.key());
+// The records whose entry needs nothing of the scan: the one live record of a path no deleted
+// record holds. Only the other entries are looked up one by one.
+std::vector<char> settledRecords(const PathIndex& index, const SyncRecords& records) {
+    std::vector<char> settled(records.size(), 0);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!index.first[i]) continue;
+        const QString& path = *records[i].path;
+        settled[i] = !index.shared.contains(path) && !index.deleted.contains(path);
     }
     return settled;
 }
@@ -82,11 +88,12 @@ QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
     const SyncRecords& records = result.stored.records;
     PathIndex index = indexPaths(records);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (!records[i].path || records[i].path->isEmpty() || index.first.value(*records[i].path) != i) continue;
+        if (!index.first[i]) continue;
         const QString& path = *records[i].path;
         const auto holders = index.shared.constFind(path);
         if (holders == index.shared.cend()) {
             // The only record of its path: written only when normalising changes a path.
+            if (repair::pathsNormal(records[i])) continue;
             const SyncRecord normal = repair::normalizeEntityPaths(records[i], path);
             if (repair::entityPathsChanged(records[i], normal)) {
                 co_await store.update(normal);
@@ -115,7 +122,7 @@ QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
     }
     // The records without a path; those with one were all normalised above.
     for (const SyncRecord& record : records) {
-        if (record.path && !record.path->isEmpty()) continue;
+        if ((record.path && !record.path->isEmpty()) || repair::pathsNormal(record)) continue;
         const SyncRecord normal = repair::normalizeEntityPaths(record, std::nullopt);
         if (repair::entityPathsChanged(record, normal)) {
             co_await store.update(normal);
@@ -129,7 +136,9 @@ QCoro::Task<NormalizedRecords> normalizeStoredPaths(FileDBStore store) {
     // What one entry's work changes is the records of its own path, of its delete path and,
     // where letter case is ignored, of its case variants; with case kept, a settled path stays
     // settled unless its own entry comes twice.
-    if (recordPathRules().isCaseSensitive()) result.settled = settledPaths(index);
+    if (recordPathRules().isCaseSensitive()) result.settled = settledRecords(index, result.stored.records);
+    else result.settled.assign(result.stored.records.size(), 0);
+    result.byPath = std::move(index.byPath);
     co_return result;
 }
 
@@ -191,9 +200,11 @@ QCoro::Task<> insertFromBackup(FileDBStore store, SyncBackup& backup, ScannedEnt
     ALog(QStringLiteral("json中对应文件无变更, 迁移server_id等信息 initFileData:") + inserted.toString() + u' ');
 }
 
-// One root's entries against the stored records; settled: the paths that need nothing, taken
-// out as their entries come. Answers whether an entry was looked up (and so maybe written).
-QCoro::Task<bool> initRootOn(FileDBStore store, FileDBStore::RootScan scan, QSet<QString>& settled) {
+// One root's entries against the stored records; the settled records need nothing and are
+// taken by the first entry of their path, whose position in recordOf becomes the record's.
+// Answers whether an entry was looked up (and so maybe written).
+QCoro::Task<bool> initRootOn(FileDBStore store, FileDBStore::RootScan scan, FileDBStore::PreparedRecords& prepared,
+                             std::vector<std::size_t>& recordOf) {
     bool lookedUp = false;
     std::vector<QString>& paths = scan.recordPaths;
     if (paths.size() != scan.entries.size()) {
@@ -204,11 +215,22 @@ QCoro::Task<bool> initRootOn(FileDBStore store, FileDBStore::RootScan scan, QSet
         for (const LocalEntity& entity : scan.entries) paths.push_back(normalizePath(recordPathBelow(root, entity.path).value_or(QString())));
     }
     // Only the entries that need work are kept, then taken in the order of their paths.
+    const SyncRecords& stored = prepared.stored.records;
+    const auto pathAt = [&stored](std::size_t at) -> const QString& { return *stored[at].path; };
+    recordOf.assign(scan.entries.size(), TextIndex::npos);
+    const bool found = scan.storedAt.size() == scan.entries.size();
     std::vector<ScannedEntry> entries;
     for (std::size_t i = 0; i < scan.entries.size(); ++i) {
         const QString& path = paths[i];
         if (path.isEmpty() || scan.entries[i].kind == LocalEntity::Kind::other) continue;
-        if (!isEditorLockOrTempPath(path) && settled.remove(path)) continue;
+        std::size_t at = TextIndex::npos;
+        if (found) at = scan.storedAt[i];
+        else if (!isEditorLockOrTempPath(path)) at = prepared.byPath.find(path, pathAt);
+        if (at != TextIndex::npos && prepared.settled[at]) {
+            prepared.settled[at] = 0;
+            recordOf[i] = at;
+            continue;
+        }
         entries.push_back({std::move(scan.entries[i]), path});
     }
     std::sort(entries.begin(), entries.end(), [](const ScannedEntry& a, const ScannedEntry& b) { return a.path < b.path; });
@@ -252,6 +274,7 @@ QCoro::Task<FileDBStore::PreparedRecords> prepareOn(FileDBStore store) {
     NormalizedRecords normalized = co_await normalizeStoredPaths(store);
     FileDBStore::PreparedRecords prepared;
     prepared.stored = std::move(normalized.stored);
+    prepared.byPath = std::move(normalized.byPath);
     prepared.settled = std::move(normalized.settled);
     co_return prepared;
 }
@@ -267,21 +290,30 @@ QCoro::Task<FileDBStore::InitResult> initDataOn(FileDBStore store, std::vector<F
         current = now == early->stored.mark;
     }
     FileDBStore::PreparedRecords prepared;
-    if (current) prepared = std::move(*early);
-    else prepared = co_await prepareOn(store);
+    if (current) {
+        prepared = std::move(*early);
+    } else {
+        prepared = co_await prepareOn(store);
+        // Positions found in the earlier records mean nothing in these.
+        for (FileDBStore::RootScan& scan : roots) scan.storedAt.clear();
+    }
     bool wrote = false;
-    for (FileDBStore::RootScan& scan : roots) {
-        const bool lookedUp = co_await initRootOn(store, std::move(scan), prepared.settled);
+    std::vector<std::vector<std::size_t>> recordOfEntry(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        const bool lookedUp = co_await initRootOn(store, std::move(roots[i]), prepared, recordOfEntry[i]);
         wrote = wrote || lookedUp;
     }
     FileDBStore::InitResult result;
-    if (!wrote) result.records = std::move(prepared.stored);
+    if (!wrote) {
+        result.records = std::move(prepared.stored);
+        result.recordOfEntry = std::move(recordOfEntry);
+    }
     co_return result;
 }
 
 QCoro::Task<bool> initOneRootOn(FileDBStore store, std::vector<LocalEntity> entries, QString rootName) {
     std::vector<FileDBStore::RootScan> roots;
-    roots.push_back(FileDBStore::RootScan{std::move(entries), std::move(rootName), {}});
+    roots.push_back(FileDBStore::RootScan{std::move(entries), std::move(rootName), {}, {}});
     const FileDBStore::InitResult result = co_await initDataOn(store, std::move(roots), std::nullopt);
     co_return result.again;
 }
@@ -310,6 +342,18 @@ QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan>
 }
 
 QCoro::Task<FileDBStore::PreparedRecords> FileDBStore::prepareInitData() const { return prepareOn(*this); }
+
+void FileDBStore::findStoredPaths(const PreparedRecords& prepared, RootScan& scan) {
+    scan.storedAt.clear();
+    if (scan.recordPaths.size() != scan.entries.size()) return;
+    const SyncRecords& stored = prepared.stored.records;
+    const auto pathAt = [&stored](std::size_t at) -> const QString& { return *stored[at].path; };
+    scan.storedAt.reserve(scan.recordPaths.size());
+    for (const QString& path : scan.recordPaths) {
+        const bool lookedFor = !path.isEmpty() && !isEditorLockOrTempPath(path);
+        scan.storedAt.push_back(lookedFor ? prepared.byPath.find(path, pathAt) : TextIndex::npos);
+    }
+}
 
 QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan> roots, PreparedRecords prepared) const {
     return initDataOn(*this, std::move(roots), std::move(prepared));

@@ -53,6 +53,11 @@ SyncRecord normalizeEntityPaths(SyncRecord record, const std::optional<QString>&
     return record;
 }
 
+bool pathsNormal(const SyncRecord& record) {
+    const auto normal = [](const std::optional<QString>& path) { return !path || normalizePath(*path) == *path; };
+    return normal(record.path) && normal(record.deletePath) && normal(record.lastPath) && normal(record.serverPath);
+}
+
 bool entityPathsChanged(const SyncRecord& a, const SyncRecord& b) {
     return a.path != b.path || a.deletePath != b.deletePath || a.lastPath != b.lastPath || a.serverPath != b.serverPath ||
            a.serverId != b.serverId || a.lastMd5 != b.lastMd5 || a.lastSize != b.lastSize || a.lastModified != b.lastModified;

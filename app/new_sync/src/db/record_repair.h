@@ -18,6 +18,8 @@ SyncRecord mergeDuplicateFields(const SyncRecords& records, SyncRecord kept);
 // The record with its path (the given one, else its own) and its delete, last and server paths
 // normalised.
 SyncRecord normalizeEntityPaths(SyncRecord record, const std::optional<QString>& path);
+// Every path of the record is normalised already: normalizeEntityPaths would change nothing.
+bool pathsNormal(const SyncRecord& record);
 // The two differ in a path, the server id, the MD5, the size or the time.
 bool entityPathsChanged(const SyncRecord& a, const SyncRecord& b);
 

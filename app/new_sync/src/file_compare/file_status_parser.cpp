@@ -35,6 +35,35 @@ FileEventType asMove(FileEventType kind) { return kind == FileEventType::moveMod
 
 bool wants(std::optional<OperationType> wanted, OperationType type) { return !wanted || *wanted == type; }
 
+// The parsers over what may be absent, read in place: the full sync classifies every record.
+FileEventType localKindOf(const SyncRecord* record, const LocalItemState& local, bool cloudDelete) {
+    if (!record) return FileEventType::noChange;
+    if (!hasPath(record->path)) return FileEventType::delete_;
+    if (!hasSyncRecord(*record) && record->isFile && local.exists) return FileEventType::create;
+    if (cloudDelete && record->isFile && !local.exists) return FileEventType::delete_;
+    const bool isMoved = moved(*record, record->path);
+    bool isModified = false;
+    if (record->isFile && local.exists) {
+        isModified = record->lastSize != local.size || wholeSeconds(record->lastModified) != wholeSeconds(local.modified);
+    }
+    return combine(isMoved, isModified);
+}
+
+FileEventType cloudKindOf(const CloudResult* entry, const SyncRecord* record, bool isCopy) {
+    if (!entry) return FileEventType::delete_;
+    if (!record) return FileEventType::create;
+    if (isCopy) return FileEventType::cloudCopy;
+    const bool isMoved = moved(*record, entry->path);
+    if (!entry->isFile) throw SyncException(ErrorCode::UNKNOWN, entry->path, QStringLiteral("cloud entry without its kind"));
+    const bool isModified = *entry->isFile && record->lastMd5 != entry->md5;
+    return combine(isMoved, isModified);
+}
+
+template <class T>
+const T* pointerTo(const std::optional<T>& value) {
+    return value ? &*value : nullptr;
+}
+
 }  // namespace
 
 LocalItemState readLocalState(const SyncRecord& record) {
@@ -53,26 +82,11 @@ bool placeUnchanged(const QString& diskPath, const LocalItemState& seen) {
 }
 
 FileEventType parseLocalFile(const std::optional<SyncRecord>& record, const LocalItemState& local, bool cloudDelete) {
-    if (!record) return FileEventType::noChange;
-    if (!hasPath(record->path)) return FileEventType::delete_;
-    if (!hasSyncRecord(*record) && record->isFile && local.exists) return FileEventType::create;
-    if (cloudDelete && record->isFile && !local.exists) return FileEventType::delete_;
-    const bool isMoved = moved(*record, record->path);
-    bool isModified = false;
-    if (record->isFile && local.exists) {
-        isModified = record->lastSize != local.size || wholeSeconds(record->lastModified) != wholeSeconds(local.modified);
-    }
-    return combine(isMoved, isModified);
+    return localKindOf(pointerTo(record), local, cloudDelete);
 }
 
 FileEventType parseCloudFile(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record, bool isCopy) {
-    if (!entry) return FileEventType::delete_;
-    if (!record) return FileEventType::create;
-    if (isCopy) return FileEventType::cloudCopy;
-    const bool isMoved = moved(*record, entry->path);
-    if (!entry->isFile) throw SyncException(ErrorCode::UNKNOWN, entry->path, QStringLiteral("cloud entry without its kind"));
-    const bool isModified = *entry->isFile && record->lastMd5 != entry->md5;
-    return combine(isMoved, isModified);
+    return cloudKindOf(pointerTo(entry), pointerTo(record), isCopy);
 }
 
 QString deleteMarkerOf(const QString& text) { return withDeleteMarker(text); }
@@ -81,9 +95,14 @@ bool containsDeleteFlag(const std::optional<QString>& text) { return text && car
 
 std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record,
                                               std::optional<OperationType> wanted, const LocalItemState& local) {
+    return compareOperation(pointerTo(entry), pointerTo(record), wanted, local);
+}
+
+std::optional<FileOperation> compareOperation(const CloudResult* entry, const SyncRecord* record, std::optional<OperationType> wanted,
+                                              const LocalItemState& local) {
     if (!record) return std::nullopt;
-    const FileEventType localKind = parseLocalFile(record, local);
-    const FileEventType cloudKind = parseCloudFile(entry, record);
+    const FileEventType localKind = localKindOf(record, local, false);
+    const FileEventType cloudKind = cloudKindOf(entry, record, false);
     const bool wantsDelete = wants(wanted, OperationType::delete_);
     if (localKind == FileEventType::delete_ && cloudKind == FileEventType::noChange && wantsDelete) {
         const QString path = entry->path.value_or(QString());
@@ -111,7 +130,7 @@ std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& 
 std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record,
                                               std::optional<OperationType> wanted) {
     const LocalItemState local = record ? readLocalState(*record) : LocalItemState{};
-    return compareOperation(entry, record, wanted, local);
+    return compareOperation(pointerTo(entry), pointerTo(record), wanted, local);
 }
 
 }  // namespace iw::file_sync

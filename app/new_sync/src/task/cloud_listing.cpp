@@ -1,51 +1,58 @@
 #include "new_sync/task/cloud_listing.h"
 
-#include <algorithm>
-
 namespace iw::file_sync {
 
+bool CloudListing::contains(const QString& serverId) const { return index_.find(serverId, idAt()) != TextIndex::npos; }
+
 std::optional<CloudResult> CloudListing::find(const QString& serverId) const {
-    const auto found = entries_.constFind(serverId);
-    if (found == entries_.constEnd()) return std::nullopt;
-    return *found;
+    const std::size_t place = index_.find(serverId, idAt());
+    if (place == TextIndex::npos) return std::nullopt;
+    return places_[place];
 }
 
 void CloudListing::put(const QString& serverId, CloudResult entry) {
-    const qsizetype known = entries_.size();
-    entries_.insert(serverId, std::move(entry));
-    if (entries_.size() != known) order_.push_back(serverId);
+    const std::size_t place = index_.insert(serverId, places_.size(), idAt());
+    if (place < places_.size()) {
+        places_[place] = std::move(entry);
+        return;
+    }
+    places_.emplace_back(std::move(entry));
+    ids_.push_back(serverId);
+    ++live_;
 }
 
 void CloudListing::reserve(std::size_t count) {
-    order_.reserve(count);
-    entries_.reserve(static_cast<qsizetype>(count));
+    places_.reserve(count);
+    ids_.reserve(count);
+    index_.reserve(count);
 }
 
 void CloudListing::remove(const QString& serverId) {
-    if (!entries_.remove(serverId)) return;
-    order_.erase(std::remove(order_.begin(), order_.end(), serverId), order_.end());
+    const std::size_t place = index_.erase(serverId, idAt());
+    if (place == TextIndex::npos) return;
+    places_[place].reset();
+    --live_;
 }
 
 void CloudListing::removeIf(const std::function<bool(const CloudResult&)>& test) {
-    std::vector<QString> kept;
-    for (const QString& id : order_) {
-        if (test(entries_.value(id))) {
-            entries_.remove(id);
-        } else {
-            kept.push_back(id);
-        }
+    for (std::size_t place = 0; place < places_.size(); ++place) {
+        if (!places_[place] || !test(*places_[place])) continue;
+        index_.erase(ids_[place], idAt());
+        places_[place].reset();
+        --live_;
     }
-    order_ = std::move(kept);
 }
 
 void CloudListing::update(const std::function<void(CloudResult&)>& change) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) change(it.value());
+    for (std::optional<CloudResult>& entry : places_)
+        if (entry) change(*entry);
 }
 
 std::vector<CloudResult> CloudListing::entries() const {
     std::vector<CloudResult> list;
-    list.reserve(order_.size());
-    for (const QString& id : order_) list.push_back(entries_.value(id));
+    list.reserve(live_);
+    for (const std::optional<CloudResult>& entry : places_)
+        if (entry) list.push_back(*entry);
     return list;
 }
 

@@ -15,6 +15,7 @@
 #include "lib_base/sync_directory/sync_directory_service.h"
 
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
@@ -25,12 +26,12 @@ namespace {
 
 QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
-// What a scan of one root found: the entities for the store, the record form of each, and what
-// each one's stat said by its record path.
+// What a scan of one root found: the entities for the store, and the record form and the stat
+// of each.
 struct ScannedRoot {
     std::vector<LocalEntity> entities;
     std::vector<QString> recordPaths;  // of each entity; empty for one without a record form
-    QHash<QString, EntryInfo> infos;
+    std::vector<EntryInfo> infos;      // of each entity
 };
 
 // Everything below the root folder, links followed, each folder visited once by its identity so
@@ -42,44 +43,52 @@ ScannedRoot listFollowingLinks(const QString& folder, const QString& rootName) {
     QSet<QPair<quint64, quint64>> seen;
     const EntryInfo top = fileSystemOps().stat(folder, LinkMode::follow);
     seen.insert({static_cast<quint64>(top.device), static_cast<quint64>(top.inode)});
-    const QString topRecord = normalizePath(rootName);
     found.entities.push_back(LocalEntity{folder, LocalEntity::Kind::directory});
-    found.recordPaths.push_back(topRecord);
-    found.infos.insert(topRecord, top);
-    std::vector<std::pair<QString, QString>> pending{{folder, topRecord}};  // disk path, record path
+    found.recordPaths.push_back(normalizePath(rootName));
+    found.infos.push_back(top);
+    std::vector<std::pair<QString, QString>> pending{{folder, found.recordPaths.front()}};  // disk path, record path
     while (!pending.empty()) {
         const auto [current, currentRecord] = std::move(pending.back());
         pending.pop_back();
-        for (const DirEntry& entry : fileSystemOps().list(current)) {
-            const QString path = join(current, entry.name);
-            const EntryInfo info = fileSystemOps().stat(path, LinkMode::follow);
+        for (ListedEntry& entry : fileSystemOps().listWithInfo(current, LinkMode::follow)) {
+            const EntryInfo& info = entry.info;
             const bool isFile = info.type == EntryType::file;
             if (!isFile && info.type != EntryType::directory) continue;
             if (!isFile) {
                 if (seen.contains({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)})) continue;
                 seen.insert({static_cast<quint64>(info.device), static_cast<quint64>(info.inode)});
             }
+            QString path = join(current, entry.name);
             QString record;
             if (!currentRecord.isEmpty() && !entry.name.contains(u'\\')) record = normalizePath(currentRecord + u'\\' + entry.name);
-            found.entities.push_back(LocalEntity{path, isFile ? LocalEntity::Kind::file : LocalEntity::Kind::directory});
-            found.recordPaths.push_back(record);
-            if (!record.isEmpty()) found.infos.insert(record, info);
             if (!isFile) pending.emplace_back(path, record);
+            found.entities.push_back(LocalEntity{std::move(path), isFile ? LocalEntity::Kind::file : LocalEntity::Kind::directory});
+            found.recordPaths.push_back(std::move(record));
+            found.infos.push_back(info);
         }
     }
     return found;
 }
 
+// The scan's one worker: the roots are scanned one after the other, never beside each other.
+QThreadPool& scanWorker() {
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(once);
+    return pool;
+}
+
 // The root folders (names below root), each followed by everything listed below it, one after
-// the other on one worker.
-QCoro::Task<std::vector<ScannedRoot>> scanRoots(QString root, QStringList names) {
-    QFuture<std::vector<ScannedRoot>> listing = QtConcurrent::run([root, names] {
-        std::vector<ScannedRoot> found;
-        for (const QString& name : names) found.push_back(listFollowingLinks(join(root, name), name));
-        return found;
-    });
-    std::vector<ScannedRoot> scanned = co_await listing;
-    co_return scanned;
+// the other on one worker; each root's future is ready as soon as that root is done.
+std::vector<QFuture<ScannedRoot>> scanRoots(const QString& root, const QStringList& names) {
+    std::vector<QFuture<ScannedRoot>> scanning;
+    for (const QString& name : names) {
+        scanning.push_back(QtConcurrent::run(&scanWorker(), [folder = join(root, name), name] { return listFollowingLinks(folder, name); }));
+    }
+    return scanning;
 }
 
 // Some entry below a root folder that the ignore rules keep.
@@ -130,20 +139,58 @@ void FullSyncTask::checkSyncFolder(const char* phase) const {
     }
 }
 
-const EntryInfo* FullSyncTask::scannedInfo(const QString& path) const {
-    for (const auto& [rootName, infos] : scanned_) {
-        if (!path.startsWith(rootName) || (path.size() > rootName.size() && path[rootName.size()] != u'\\')) continue;
-        const auto seen = infos.constFind(path);
-        return seen == infos.cend() ? nullptr : &seen.value();
+const EntryInfo* FullSyncTask::scannedInfo(const QString& path) {
+    const auto pathAt = [this](std::size_t at) -> const QString& { return scannedPaths_[at]; };
+    if (!scannedByPath_) {
+        scannedByPath_.emplace(scannedPaths_.size());
+        for (std::size_t at = 0; at < scannedPaths_.size(); ++at)
+            if (!scannedPaths_[at].isEmpty()) scannedByPath_->insert(scannedPaths_[at], at, pathAt);
     }
-    return nullptr;
+    const std::size_t at = path.isEmpty() ? TextIndex::npos : scannedByPath_->find(path, pathAt);
+    return at == TextIndex::npos ? nullptr : &scannedInfos_[at];
+}
+
+void FullSyncTask::eraseRemoved(SyncRecords& records, const QSet<std::int64_t>& removed) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        if (removed.contains(records[at].id)) continue;
+        if (kept != at) {
+            records[kept] = std::move(records[at]);
+            if (at < facts_.size()) facts_[kept] = facts_[at];
+        }
+        ++kept;
+    }
+    records.resize(kept);
+    if (facts_.size() > kept) facts_.resize(kept);
+}
+
+QCoro::Task<FullSyncTask::PreparedRecords> FullSyncTask::prepareRecords() {
+    const auto self = shared_from_this();
+    PreparedRecords prepared;
+    prepared.records = co_await store()->prepareInitData();
+    const SyncRecords& records = prepared.records.stored.records;
+    prepared.facts.reserve(records.size());
+    for (const SyncRecord& record : records) prepared.facts.push_back(factsOf(record));
+    co_return prepared;
+}
+
+FullSyncTask::RecordFacts FullSyncTask::factsOf(const SyncRecord& record) {
+    const auto lockName = [](const std::optional<QString>& path) { return path && !path->isEmpty() && isEditorLockOrTempPath(*path); };
+    RecordFacts facts;
+    facts.lockPath = lockName(record.path);
+    facts.lockDeletePath = lockName(record.deletePath);
+    facts.inRoots = containerInSelectedDir(record.path);
+    facts.isRoot = isRootSelectedDir(record.path);
+    return facts;
 }
 
 QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb()"));
-    scanned_.clear();
+    scannedPaths_.clear();
+    scannedInfos_.clear();
+    scannedByPath_.reset();
     scanRecords_.reset();
-    seenAt_.clear();
+    facts_.clear();
     root_ = rootPathIfSet().value_or(QString());
     auto& registry = DependencyRegistry::instance();
     if (registry.isRegistered<SyncDirectoryService>()) {
@@ -184,9 +231,14 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     // repaired and read once for all of them; that read runs while the roots are scanned. The
     // store may ask for one more scan.
     std::optional<FileDBStore::MarkedRecords> stored;
+    std::vector<RecordFacts> preparedFacts;               // of the records prepared
+    std::vector<std::vector<std::size_t>> recordOfEntry;  // with stored: per root, per entry
+    std::vector<std::size_t> rootStart;                   // where each root's entries begin in scannedPaths_
     for (int pass = 0; pass < 2; ++pass) {
-        QCoro::Task<FileDBStore::PreparedRecords> preparing = store()->prepareInitData();
-        scanned_.clear();
+        QCoro::Task<PreparedRecords> preparing = prepareRecords();
+        scannedPaths_.clear();
+        scannedInfos_.clear();
+        rootStart.clear();
         QStringList present;
         for (const QString& name : localRoots()) {
             ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() ") + name);
@@ -197,42 +249,73 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
             }
             present << name;
         }
-        std::vector<ScannedRoot> found = co_await scanRoots(root_, present);
-        abortIfCancelled();
+        std::vector<QFuture<ScannedRoot>> scanning = scanRoots(root_, present);
+        // The records are mostly there before the last root: each root done meanwhile is
+        // matched with them while the worker goes on with the next.
+        PreparedRecords prepared = co_await std::move(preparing);
+        preparedFacts = std::move(prepared.facts);
         std::vector<FileDBStore::RootScan> scans;
         for (qsizetype i = 0; i < present.size(); ++i) {
-            scanned_.emplace_back(normalizePath(present[i]), std::move(found[i].infos));
-            scans.push_back(FileDBStore::RootScan{std::move(found[i].entities), present[i], std::move(found[i].recordPaths)});
+            const QFuture<void> done(scanning[static_cast<std::size_t>(i)]);
+            co_await done;
+            // Taken out, not awaited as a value: that would copy the whole root.
+            ScannedRoot found = scanning[static_cast<std::size_t>(i)].takeResult();
+            abortIfCancelled();
+            rootStart.push_back(scannedPaths_.size());
+            scannedPaths_.insert(scannedPaths_.end(), found.recordPaths.begin(), found.recordPaths.end());
+            scannedInfos_.insert(scannedInfos_.end(), found.infos.begin(), found.infos.end());
+            FileDBStore::RootScan scan{std::move(found.entities), present[i], std::move(found.recordPaths), {}};
+            FileDBStore::findStoredPaths(prepared.records, scan);
+            scans.push_back(std::move(scan));
         }
-        FileDBStore::PreparedRecords prepared = co_await std::move(preparing);
-        FileDBStore::InitResult result = co_await store()->initData(std::move(scans), std::move(prepared));
+        FileDBStore::InitResult result = co_await store()->initData(std::move(scans), std::move(prepared.records));
         stored = std::move(result.records);
+        recordOfEntry = std::move(result.recordOfEntry);
         if (!result.again) break;
     }
     db::setIsNewDatabase(false);
 
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() isMobile"));
     // Both passes work on one read (the store's, when it wrote nothing): the first only deletes
-    // records, which the second passes by. A record is logged when a pass acts on it; a line per
-    // record would cost more than the scan.
+    // records, which the second passes by. What the passes ask of a record is found once; the
+    // store's read comes with the entry of each record's path, so no path is looked up again.
+    // A record is logged when a pass acts on it; a line per record would cost more than the scan.
     FileDBStore::MarkedRecords read;
     if (stored) read = std::move(*stored);
     else read = co_await store()->getAllMarked();
     SyncRecords& records = read.records;
+    // The store's read is the one prepared, whose facts were found while the scan ran.
+    const bool factsKnown = stored && preparedFacts.size() == records.size();
+    if (factsKnown) facts_ = std::move(preparedFacts);
+    else facts_.resize(records.size());
+    if (stored) {
+        for (std::size_t root = 0; root < recordOfEntry.size() && root < rootStart.size(); ++root) {
+            const std::vector<std::size_t>& recordOf = recordOfEntry[root];
+            for (std::size_t i = 0; i < recordOf.size(); ++i)
+                if (recordOf[i] < facts_.size()) facts_[recordOf[i]].seen = &scannedInfos_[rootStart[root] + i];
+        }
+    }
     QSet<std::int64_t> removed;
-    for (const SyncRecord& record : records) {
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const SyncRecord& record = records[at];
+        RecordFacts& facts = facts_[at];
+        if (!factsKnown) {
+            const EntryInfo* seen = facts.seen;
+            facts = factsOf(record);
+            facts.seen = seen;
+        }
         bool remove = false;
         if (!record.path) {
             if (record.deletePath.value_or(QString()).isEmpty()) {
                 remove = true;
-            } else if (isEditorLockOrTempPath(*record.deletePath)) {
+            } else if (facts.lockDeletePath) {
                 ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purge filtered delete record: ") + *record.deletePath);
                 remove = true;
             }
-        } else if (!record.path->isEmpty() && isEditorLockOrTempPath(*record.path)) {
+        } else if (facts.lockPath) {
             ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purge filtered record: ") + *record.path);
             remove = true;
-        } else if (!containerInSelectedDir(record.path)) {
+        } else if (!facts.inRoots) {
             ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() isInRoot = false  delete"));
             remove = true;
         }
@@ -243,7 +326,7 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
             removed.insert(record.id);
         }
     }
-    if (!removed.isEmpty()) std::erase_if(records, [&removed](const SyncRecord& r) { return removed.contains(r.id); });
+    if (!removed.isEmpty()) eraseRemoved(records, removed);
 
     ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() !isMobile"));
     // The second pass turns vanished items into local deletions: the folder must be the one
@@ -251,13 +334,11 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     checkSyncFolder("the second pass");
     removed.clear();
     SyncRecords vanished;
-    seenAt_.assign(records.size(), nullptr);
     for (std::size_t at = 0; at < records.size(); ++at) {
         const SyncRecord& record = records[at];
+        RecordFacts& facts = facts_[at];
         const QString path = record.path.value_or(QString());
-        const bool lockPath = !path.isEmpty() && isEditorLockOrTempPath(path);
-        const bool lockDelete = !record.deletePath.value_or(QString()).isEmpty() && isEditorLockOrTempPath(*record.deletePath);
-        if (lockPath || lockDelete) {
+        if (facts.filtered()) {
             ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purge filtered record: path=") + path + QStringLiteral(" deletePath=") +
                  record.deletePath.value_or(QString()));
             ALog(QStringLiteral("delete:%1").arg(record.id));
@@ -265,11 +346,11 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
             removed.insert(record.id);
             continue;
         }
-        if (path.isEmpty() || isRootSelectedDir(path)) continue;
+        if (path.isEmpty() || facts.isRoot) continue;
         EntryInfo info;
-        if (const EntryInfo* seen = scannedInfo(path)) {
-            info = *seen;
-            seenAt_[at] = seen;
+        if (!facts.seen) facts.seen = scannedInfo(path);
+        if (facts.seen) {
+            info = *facts.seen;
         } else {
             try {
                 info = fileSystemOps().stat(absolutePath(path), LinkMode::follow);
@@ -282,7 +363,7 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
         if (exists) continue;
         vanished.push_back(record);
     }
-    std::erase_if(records, [&removed](const SyncRecord& r) { return removed.contains(r.id); });
+    if (!removed.isEmpty()) eraseRemoved(records, removed);
     // A synced file moved while the program was closed is found again by name and content, so
     // it moves in the cloud instead of being deleted there and uploaded anew.
     const bool changed = !vanished.empty();
@@ -300,12 +381,11 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
     // left no filtered record in a read they did not change, which the classification takes
     // unless something was written since.
     if (!changed) {
-        if (!removed.isEmpty()) seenAt_.clear();  // the positions moved
         scanRecords_ = std::move(read);
         co_return;
     }
     scanRecords_.reset();
-    seenAt_.clear();
+    facts_.clear();
     SyncRecords again = co_await store()->getAll();
     const std::int64_t purged = co_await store()->purgeFilteredRecords(std::move(again));
     if (purged > 0) ALog(QStringLiteral("FullSyncTask _scanFilesAndDb() purged %1 filtered db records").arg(purged));

@@ -68,6 +68,10 @@ SyncRecords FullSyncTask::getByServerId(const SyncRecords& records, const QStrin
     return found;
 }
 
+FullSyncTask::CloudTaskEntry FullSyncTask::CloudTaskEntry::of(const CloudResult& entry) {
+    return CloudTaskEntry{entry.serverId.value_or(QString()), entry.path ? countPathSegments(*entry.path) : 0};
+}
+
 TaskContext FullSyncTask::context() const { return TaskContext{cloudMgr(), store(), listener(), callback(), listing_}; }
 
 void FullSyncTask::cancel() {
@@ -191,8 +195,8 @@ QCoro::Task<> FullSyncTask::_start() {
         read = co_await store()->getAllMarked();
     }
     scanRecords_.reset();
-    // The scan's findings by position hold for the scan's own records only.
-    if (read.mark != scanMark || seenAt_.size() != read.records.size()) seenAt_.clear();
+    // The facts by position hold for the scan's own records only.
+    if (read.mark != scanMark || facts_.size() != read.records.size()) facts_.clear();
     abortIfCancelled();
     SyncRecords& records = read.records;
     ALog(QStringLiteral("cloud list size:%1").arg(cloudEntries.size()));
@@ -211,14 +215,14 @@ QCoro::Task<> FullSyncTask::_start() {
     ALog(QStringLiteral("云盘需要删除的数量:%1").arg(work.cloudDeletes.size()));
     ALog(QStringLiteral("totalSize:%1").arg(total));
 
-    sortByDepth(work.cloudDeletes, [](const CloudResult& e) { return countPathSegments(e.path.value_or(QString())); }, true);
+    sortByDepth(work.cloudDeletes, [](const CloudTaskEntry& e) { return e.depth; }, true);
     sortByDepth(work.localDeletes, [](const SyncRecord& r) { return countPathSegments(pathOfRecord(r)); }, true);
 
     ALog(QStringLiteral("localDeleteTasks==================="));
     if (!work.cloudDeletes.empty()) checkSyncFolder("the first delete phase");
-    for (const CloudResult& entry : work.cloudDeletes) {
+    for (const CloudTaskEntry& entry : work.cloudDeletes) {
         abortIfCancelled();
-        co_await runCloudTask(entry.serverId.value_or(QString()));
+        co_await runCloudTask(entry.serverId);
         listener()->onTaskCompleted();
     }
     ALog(QStringLiteral("cloudDeletedTasks==================="));
@@ -233,22 +237,27 @@ QCoro::Task<> FullSyncTask::_start() {
     co_await runMoves(work.localMoves, true, work);
 
     ALog(QStringLiteral("fromCloudTasks ==================="));
-    sortByDepth(work.fromCloud, [](const CloudResult& e) { return countPathSegments(e.path.value_or(QString())); }, false);
-    for (const CloudResult& entry : work.fromCloud) {
+    sortByDepth(work.fromCloud, [](const CloudTaskEntry& e) { return e.depth; }, false);
+    for (const CloudTaskEntry& entry : work.fromCloud) {
         abortIfCancelled();
-        co_await runCloudTask(entry.serverId.value_or(QString()));
+        co_await runCloudTask(entry.serverId);
         listener()->onTaskCompleted();
     }
 
     ALog(QStringLiteral("fromLocals ==================="));
-    // The classification's records stand unless a phase or the change intake wrote since.
+    // The classification's records (and their facts) stand unless a phase or the change
+    // intake wrote since.
+    const ChangeMark classified = read.mark;
     read = co_await store()->currentRecords(std::move(read));
+    if (read.mark != classified) facts_.clear();
     SyncRecords fromLocal;
-    for (const SyncRecord& record : read.records) {
-        if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
+    for (std::size_t i = 0; i < read.records.size(); ++i) {
+        const SyncRecord& record = read.records[i];
+        const RecordFacts facts = factsAt(record, i);
+        if (facts.filtered()) continue;
         if (record.serverId && !record.serverId->isEmpty() && listing_->contains(*record.serverId)) continue;
         if (record.serverId && illegalIds_.contains(*record.serverId)) continue;
-        if (!containerInSelectedDir(record.path)) continue;
+        if (!facts.inRoots) continue;
         fromLocal.push_back(record);
     }
     sortByDepth(fromLocal, [](const SyncRecord& r) { return countPathSegments(pathOfRecord(r)); }, false);
@@ -288,18 +297,22 @@ QCoro::Task<> FullSyncTask::runMoves(QList<FileOperation> moves, bool local, Wor
 }
 
 void FullSyncTask::indexServerIds(const SyncRecords& records) {
-    firstById_.clear();
-    firstById_.reserve(static_cast<qsizetype>(records.size()));
+    firstById_.reset(records.size());
     nextById_.assign(records.size(), kNoRecord);
     listed_.assign(records.size(), false);
-    // Built back to front, so each id's chain runs in list order.
-    for (std::size_t i = records.size(); i-- > 0;) {
+    // Each further record of an id joins the end of its chain, so the chain runs in list order.
+    std::vector<std::size_t> lastById(records.size(), kNoRecord);
+    const auto idAt = [&records](std::size_t at) -> const QString& { return *records[at].serverId; };
+    for (std::size_t i = 0; i < records.size(); ++i) {
         const std::optional<QString>& id = records[i].serverId;
         if (!id || id->isEmpty()) continue;
-        const qsizetype known = firstById_.size();
-        std::size_t& first = firstById_[*id];
-        if (firstById_.size() == known) nextById_[i] = first;
-        first = i;
+        const std::size_t first = firstById_.insert(*id, i, idAt);
+        if (first == i) {
+            lastById[i] = i;
+            continue;
+        }
+        nextById_[lastById[first]] = i;
+        lastById[first] = i;
     }
 }
 
@@ -329,8 +342,8 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
         const QString& id = *entry.serverId;
         holders.clear();
         if (!id.isEmpty()) {
-            const auto first = firstById_.constFind(id);
-            for (std::size_t at = first == firstById_.cend() ? kNoRecord : first.value(); at != kNoRecord; at = nextById_[at]) {
+            const std::size_t first = firstById_.find(id, [&records](std::size_t at) -> const QString& { return *records[at].serverId; });
+            for (std::size_t at = first; at != kNoRecord; at = nextById_[at]) {
                 holders.push_back(at);
                 listed_[at] = true;
             }
@@ -366,11 +379,11 @@ void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record
     }
     ++work.handledPairs;
     std::optional<FileOperation> operation;
-    if (record) operation = compareOperation(entry, *record, std::nullopt, localStateOf(*record, at));
+    if (record) operation = compareOperation(&entry, record, std::nullopt, localStateOf(*record, at));
     if (!operation) {
-        work.fromCloud.push_back(entry);
+        work.fromCloud.push_back(CloudTaskEntry::of(entry));
     } else if (operation->operationType() == OperationType::delete_) {
-        work.cloudDeletes.push_back(entry);
+        work.cloudDeletes.push_back(CloudTaskEntry::of(entry));
     } else if (operation->operationType() == OperationType::move) {
         if (operation->source() == OperationSource::cloud) work.cloudMoves.push_back(*operation);
         else work.localMoves.push_back(*operation);
@@ -384,16 +397,17 @@ void FullSyncTask::classifyRecords(const SyncRecords& records, Work& work) {
         // The id of a record the cloud listed (indexed by classifyCloud).
         if (listed_[i]) continue;
         if (record.serverId && illegalIds_.contains(*record.serverId)) continue;
-        if (isFilteredSyncRecord(record.path, record.deletePath)) continue;
-        if (!containerInSelectedDir(record.path)) continue;
+        const RecordFacts facts = factsAt(record, i);
+        if (facts.filtered()) continue;
+        if (!facts.inRoots) continue;
         ++work.recordCount;
-        if (isRootSelectedDir(record.path)) continue;
-        if (compareOperation(std::nullopt, record, OperationType::delete_, localStateOf(record, i))) work.localDeletes.push_back(record);
+        if (facts.isRoot) continue;
+        if (compareOperation(nullptr, &record, OperationType::delete_, localStateOf(record, i))) work.localDeletes.push_back(record);
     }
 }
 
-LocalItemState FullSyncTask::localStateOf(const SyncRecord& record, std::size_t at) const {
-    const EntryInfo* seen = at < seenAt_.size() ? seenAt_[at] : nullptr;
+LocalItemState FullSyncTask::localStateOf(const SyncRecord& record, std::size_t at) {
+    const EntryInfo* seen = at < facts_.size() ? facts_[at].seen : nullptr;
     if (!seen && record.path) seen = scannedInfo(*record.path);
     if (!seen) return readLocalState(record);
     const bool exists = record.isFile ? seen->type == EntryType::file : seen->type == EntryType::directory;

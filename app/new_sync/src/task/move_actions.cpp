@@ -116,8 +116,10 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
             const std::optional<CloudResult> moved = co_await getCloudByServerId(known->serverId, false);
             if (moved && moved->path && !moved->isFile.value_or(true) && !pathsEqual(*moved->path, folder)) {
                 const QString followed = *moved->path + path.mid(folder.size());
+                // The cloud compares names ignoring case: after a case-only rename the entry
+                // itself answers for the followed path, which is no other item's.
                 const std::optional<CloudResult> taken = co_await getCloudByPath(followed);
-                if (!taken) {
+                if (!taken || (cloudEntry_ && taken->serverId && taken->serverId == cloudEntry_->serverId)) {
                     ALog(QStringLiteral("cloudMove target folder moved in the cloud, followed: ") + folder + QStringLiteral(" -> ") + *moved->path);
                     co_return followed;
                 }

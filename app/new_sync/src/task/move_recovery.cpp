@@ -75,13 +75,13 @@ QCoro::Task<> FullSyncTask::recoverLocalMoves(const QList<FileOperation>& moves,
             const std::optional<CloudResult> entry = listing_->find(id);
             ALog(QStringLiteral("移动异常:改成下载:") + (entry ? entry->toString() : QStringLiteral("null")));
             if (entry) {
-                work.fromCloud.push_back(*entry);
+                work.fromCloud.push_back(CloudTaskEntry::of(*entry));
                 if (!record.isFile) {
                     const SyncRecords below = co_await store()->getChildrenByPath(*record.path);
                     for (const SyncRecord& child : below) {
                         ALog(QStringLiteral("移动异常:改成下载的子条目:") + child.toString());
                         if (!child.serverId || child.serverId->isEmpty()) continue;
-                        if (const std::optional<CloudResult> childEntry = listing_->find(*child.serverId)) work.fromCloud.push_back(*childEntry);
+                        if (const std::optional<CloudResult> childEntry = listing_->find(*child.serverId)) work.fromCloud.push_back(CloudTaskEntry::of(*childEntry));
                     }
                 }
             }

@@ -4,40 +4,80 @@
 
 #include <QDir>
 
-#include <array>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace iw::file_sync {
 namespace {
 
-// The checks read the name in place: they run for every entry and record of a full sync.
-bool endsWithAny(QStringView name, std::initializer_list<QLatin1StringView> endings, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
-    for (const QLatin1StringView ending : endings)
-        if (name.endsWith(ending, cs)) return true;
-    return false;
+// The checks read the name in place, one pass from its end: they run for every entry and
+// record of a full sync.
+qsizetype lastIndexIn(QStringView text, char16_t wanted) {
+    for (qsizetype at = text.size(); at-- > 0;)
+        if (text[at] == wanted) return at;
+    return -1;
 }
 
 QStringView lastSegment(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    return QStringView(path).mid(cut + 1);
+    const QStringView text(path);
+    for (qsizetype at = text.size(); at-- > 0;)
+        if (text[at] == u'\\' || text[at] == u'/') return text.sliced(at + 1);
+    return text;
 }
 
+struct DottedEnding {
+    QLatin1StringView text;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+};
+
+constexpr DottedEnding kDottedEndings[] = {
+    {QLatin1StringView(".vsk-wal")}, {QLatin1StringView(".vsk-shm")}, {QLatin1StringView(".vsk-journal")},
+    {QLatin1StringView(".vsk.prev.jpg")}, {QLatin1StringView(".docxxx")}, {QLatin1StringView(".docxxxx")},
+    // the note library's siblings: rewrites in progress, repairs, rollback records
+    {QLatin1StringView(".update")}, {QLatin1StringView(".defrag")}, {QLatin1StringView(".note.repair")},
+    {QLatin1StringView(".defrag.repair")}, {QLatin1StringView(".update.repair")}, {QLatin1StringView(".rollback")},
+    {QLatin1StringView(".swp")}, {QLatin1StringView(".swo")}, {QLatin1StringView(".swn")},
+    {QLatin1StringView(".crdownload"), Qt::CaseInsensitive}, {QLatin1StringView(".part"), Qt::CaseInsensitive},
+    {QLatin1StringView(".download"), Qt::CaseInsensitive},
+};
+
+// Every ending begins with a dot, so only a name whose last extension ends one of them (in any
+// letter case) is compared with them all; that spares the compares for nearly every name.
+bool endsWithDottedEnding(QStringView name) {
+    static const std::vector<QLatin1StringView> lastExtensions = [] {
+        std::vector<QLatin1StringView> found;
+        for (const DottedEnding& ending : kDottedEndings) found.push_back(ending.text.sliced(ending.text.lastIndexOf(u'.')));
+        return found;
+    }();
+    const qsizetype dot = lastIndexIn(name, u'.');
+    if (dot < 0) return false;
+    const QStringView extension = name.sliced(dot);
+    const bool candidate = std::any_of(lastExtensions.begin(), lastExtensions.end(), [&](QLatin1StringView last) {
+        return last.size() == extension.size() && extension.compare(last, Qt::CaseInsensitive) == 0;
+    });
+    if (!candidate) return false;
+    return std::any_of(std::begin(kDottedEndings), std::end(kDottedEndings),
+                       [&](const DottedEnding& ending) { return name.endsWith(ending.text, ending.cs); });
+}
+
+// The rules by the name's first character first, so most names meet few of them.
 bool isLockOrTempName(QStringView name) {
     using L = QLatin1StringView;
     if (name.isEmpty()) return true;
-    if (name.startsWith(L(".tmp_"), Qt::CaseInsensitive)) return true;
-    if (name == L(".DS_Store")) return true;
-    if (name.startsWith(L("._")) || name.startsWith(L("~$"))) return true;
-    if (name.startsWith(L("~WRL")) && name.endsWith(L(".tmp"), Qt::CaseInsensitive)) return true;
-    if (name.startsWith(L(".~lock.")) || name == L("update.zip")) return true;
-    if (endsWithAny(name, {L(".vsk-wal"), L(".vsk-shm"), L(".vsk-journal"), L(".vsk.prev.jpg"), L(".docxxx"), L(".docxxxx")})) return true;
-    if (endsWithAny(name, {L(".update"), L(".defrag"), L(".note.repair"), L(".defrag.repair"), L(".update.repair"), L(".rollback")}))
-        return true;  // the note library's siblings: rewrites in progress, repairs, rollback records
-    if (endsWithAny(name, {L(".swp"), L(".swo"), L(".swn")})) return true;
-    if (name.size() > 2 && name.startsWith(u'#') && name.endsWith(u'#')) return true;
-    if (name.endsWith(u'~') && name != L("~")) return true;
-    if (name.startsWith(L(".sb-"))) return true;
-    if (name == L("Thumbs.db") || name == L("desktop.ini")) return true;
-    return endsWithAny(name, {L(".crdownload"), L(".part"), L(".download")}, Qt::CaseInsensitive);
+    const QChar first = name.front();
+    if (first == u'.') {
+        if (name.startsWith(L(".tmp_"), Qt::CaseInsensitive) || name == L(".DS_Store") || name.startsWith(L("._")) ||
+            name.startsWith(L(".~lock.")) || name.startsWith(L(".sb-")))
+            return true;
+    } else if (first == u'~') {
+        if (name.startsWith(L("~$")) || (name.startsWith(L("~WRL")) && name.endsWith(L(".tmp"), Qt::CaseInsensitive))) return true;
+    } else if (first == u'#') {
+        if (name.size() > 2 && name.back() == u'#') return true;
+    }
+    if (name.back() == u'~' && name.size() > 1) return true;  // "~" alone is a name
+    if (name == L("update.zip") || name == L("Thumbs.db") || name == L("desktop.ini")) return true;
+    return endsWithDottedEnding(name);
 }
 
 }  // namespace

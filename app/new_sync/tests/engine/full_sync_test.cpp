@@ -113,6 +113,19 @@ std::vector<Row> scenarios() {
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Note\\G\\a.note")), ids.at(p("Note\\a.note")));
          }},
+        {"a case-only rename locally inside a folder the cloud moved follows the folder", true,
+         [](SyncWorld& w, const Place& p) {
+             Ids ids = w.seedSynced({{p("EXPORT\\G\\f.bin"), "f"}});
+             ids[p("EXPORT\\G")] = w.cloud().idOf(p("EXPORT\\G"));
+             w.local().move(p("EXPORT\\G\\f.bin"), p("EXPORT\\G\\F.bin"));
+             w.cloud().move(p("EXPORT\\G"), p("SCREENSHOT\\G"));
+             return ids;
+         },
+         {{"EXPORT", folder}, {"SCREENSHOT\\G", folder}, {"SCREENSHOT\\G\\F.bin", "f"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("SCREENSHOT\\G\\F.bin")), ids.at(p("EXPORT\\G\\f.bin")));
+             EXPECT_EQ(w.cloud().idOf(p("SCREENSHOT\\G")), ids.at(p("EXPORT\\G")));
+         }},
         {"a folder moved locally while a child changed in the cloud", true,
          [](SyncWorld& w, const Place& p) {
              const Ids ids = w.seedSynced({{p("Note\\F\\1.note"), "1"}, {p("Note\\F\\2.note"), "2"}});
@@ -234,6 +247,19 @@ std::vector<Row> scenarios() {
          {{"Document\\A", folder}, {"Document\\A\\f.note", "f"}, {"Document\\B", folder}},
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Document\\A\\f.note")), ids.at(p("Document\\B\\f.note")));
+         }},
+        {"a folder moved locally with a file moved into it while the cloud deleted it: it goes up again whole, under its name", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\A\\x.note"), "x"}, {p("Note\\y.note"), "y"}});
+             w.local().move(p("Note\\A"), p("Note\\B"));
+             w.local().move(p("Note\\y.note"), p("Note\\B\\y.note"));
+             w.cloud().remove(p("Note\\A"));
+             return ids;
+         },
+         {{"Note\\B", folder}, {"Note\\B\\x.note", "x"}, {"Note\\B\\y.note", "y"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\B\\y.note")), ids.at(p("Note\\y.note")));
+             EXPECT_EQ(w.recordOf(p("Note\\B"))->serverId, w.cloud().idOf(p("Note\\B")));
          }},
         {"empty folder and a filled drive: everything comes down", false,
          [](SyncWorld& w, const Place& p) {

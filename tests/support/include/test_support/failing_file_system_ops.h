@@ -52,6 +52,10 @@ public:
         if (action) action();
         return entries;
     }
+    // Through list and stat above, so their failures and actions hold for it too.
+    std::vector<ListedEntry> listWithInfo(const QString& folder, LinkMode links) const override {
+        return FileSystemOps::listWithInfo(folder, links);
+    }
     void writeFile(const QString& path, const QByteArray& bytes) override {
         check(FsOp::write, path);
         PosixFileSystemOps::writeFile(path, bytes);

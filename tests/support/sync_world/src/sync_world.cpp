@@ -46,6 +46,7 @@ using namespace file_sync;
 
 const QString passphrase = QStringLiteral("Tq4x9Pm2Lr7Zk3Wd");
 const QByteArray folderMark = QByteArrayLiteral("<folder>");
+constexpr std::chrono::seconds kFullSyncBound{60};
 
 void installInterceptorsOnce() {
     static bool installed = false;
@@ -414,7 +415,11 @@ std::vector<SyncRunnableStatus> SyncWorld::fullSync() {
     MessageMediator<SyncRunnable>& queue = MessageMediator<SyncRunnable>::instance();
     queue.addHighPrioritySyncTask(task);
     flushEvents();
-    if (!waitUntil([&] { return ended() && queue.pending() == 0; })) throw std::runtime_error("the full sync did not end");
+    // A bound against a hang only: a full sync over many rows' trees takes several seconds in the
+    // sanitizer build on a loaded machine.
+    if (!waitUntil([&] { return ended() && queue.pending() == 0; }, kFullSyncBound)) {
+        throw std::runtime_error("the full sync did not end");
+    }
     if (!waitUntil([&] { return task->hasEnded(); })) throw std::runtime_error("the synchronous end did not come");
     flushEvents();
     return {statuses_.begin() + static_cast<std::ptrdiff_t>(first), statuses_.end()};

@@ -53,6 +53,12 @@ struct DirEntry {
     EntryType type;  // of the entry itself: a link is `other`
 };
 
+// An entry of a folder with what stat says of it.
+struct ListedEntry {
+    QString name;
+    EntryInfo info;
+};
+
 class FileSystemOps {
 public:
     virtual ~FileSystemOps() = default;
@@ -61,6 +67,10 @@ public:
     virtual EntryInfo stat(const QString& path, LinkMode links = LinkMode::noFollow) const = 0;
     // The folder's entries without "." and "..", in no particular order.
     virtual std::vector<DirEntry> list(const QString& folder) const = 0;
+    // The folder's entries, each with the stat of its path (links as given; `missing` for one
+    // gone since the listing). Here: list, then stat of each joined path; a file system may
+    // answer it more cheaply.
+    virtual std::vector<ListedEntry> listWithInfo(const QString& folder, LinkMode links) const;
     // Creates or truncates the file, writes the bytes and flushes them to disk.
     virtual void writeFile(const QString& path, const QByteArray& bytes) = 0;
     // Replaces the file through a flushed sibling "<name>.update" renamed over it; the folder
@@ -86,6 +96,8 @@ class PosixFileSystemOps : public FileSystemOps {
 public:
     EntryInfo stat(const QString& path, LinkMode links = LinkMode::noFollow) const override;
     std::vector<DirEntry> list(const QString& folder) const override;
+    // Each entry stat'ed by its name inside the open folder, so no path is walked again.
+    std::vector<ListedEntry> listWithInfo(const QString& folder, LinkMode links) const override;
     void writeFile(const QString& path, const QByteArray& bytes) override;
     void replaceFile(const QString& path, const QByteArray& bytes) override;
     QByteArray readFile(const QString& path) const override;

@@ -12,6 +12,7 @@
 
 #include "new_sync/db/file_sync_info_dao.h"
 #include "new_sync/utils/local_entity.h"
+#include "new_sync/utils/text_index.h"
 
 #include <QSet>
 #include <qcoro/qcorotask.h>
@@ -82,21 +83,32 @@ public:
         // The record form of each entry (empty for none: the root itself, a name holding "\");
         // made from the entries when left empty.
         std::vector<QString> recordPaths;
+        // The position in the prepared records of each entry's path (npos: none, or a lock or
+        // temporary name), found beforehand by findStoredPaths; left empty, found by initData.
+        std::vector<std::size_t> storedAt;
     };
     struct InitResult {
         bool again = false;
         std::optional<MarkedRecords> records;
+        // With the records: per root, per entry, the position in them of the one record of the
+        // entry's path (npos for an entry that has none: a lock or temporary name, no record form).
+        std::vector<std::vector<std::size_t>> recordOfEntry;
     };
     QCoro::Task<InitResult> initData(std::vector<RootScan> roots) const;
-    // The first step of initData: the stored records repaired and read, with the paths whose
-    // entries need nothing (one live record, no deleted one). Made while the roots are scanned,
-    // so the read runs beside the scan; initData makes it again when anything was written since.
+    // The first step of initData: the stored records repaired and read, indexed by path, with
+    // the records whose entries need nothing (the one live record of a path no deleted record
+    // holds). Made while the roots are scanned, so the read runs beside the scan; initData makes
+    // it again when anything was written since.
     struct PreparedRecords {
         MarkedRecords stored;
-        QSet<QString> settled;
+        TextIndex byPath;           // path -> the position of its first record
+        std::vector<char> settled;  // per position; taken by the first entry of the path
     };
     QCoro::Task<PreparedRecords> prepareInitData() const;
     QCoro::Task<InitResult> initData(std::vector<RootScan> roots, PreparedRecords prepared) const;
+    // Fills the scan's storedAt from the prepared records (given its record paths), so initData
+    // on them looks no path up; the caller may run it for each root as it comes.
+    static void findStoredPaths(const PreparedRecords& prepared, RootScan& scan);
     // Deletes the records whose path or delete path is a lock or temporary name; the count.
     QCoro::Task<std::int64_t> purgeFilteredRecords() const;
     // The same over records the caller holds as they are stored now, without reading them.

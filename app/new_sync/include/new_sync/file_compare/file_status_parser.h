@@ -49,6 +49,9 @@ bool containsDeleteFlag(const std::optional<QString>& text);
 // when one is given; none without a record. The source names the side to carry it out on.
 std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record,
                                               std::optional<OperationType> wanted, const LocalItemState& local);
+// The same over the record and the entry in place (null for absent), copying neither.
+std::optional<FileOperation> compareOperation(const CloudResult* entry, const SyncRecord* record, std::optional<OperationType> wanted,
+                                              const LocalItemState& local);
 // The same with the local state read from disk.
 std::optional<FileOperation> compareOperation(const std::optional<CloudResult>& entry, const std::optional<SyncRecord>& record,
                                               std::optional<OperationType> wanted = std::nullopt);

@@ -4,24 +4,24 @@
 // one. Shared by reference between a task and the tasks nested inside it. UI thread only.
 
 #include "new_sync/net/cloud_result.h"
-
-#include <QHash>
+#include "new_sync/utils/text_index.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace iw::file_sync {
 
 class CloudListing {
 public:
-    bool isEmpty() const { return entries_.isEmpty(); }
-    std::size_t size() const { return static_cast<std::size_t>(entries_.size()); }
-    bool contains(const QString& serverId) const { return entries_.contains(serverId); }
+    bool isEmpty() const { return live_ == 0; }
+    std::size_t size() const { return live_; }
+    bool contains(const QString& serverId) const;
     std::optional<CloudResult> find(const QString& serverId) const;
     // Replaces a known id in its place, else appends.
     void put(const QString& serverId, CloudResult entry);
-    // Room for that many entries, so a listing filled at once is not rehashed on the way.
+    // Room for that many entries, so a listing filled at once does not grow on the way.
     void reserve(std::size_t count);
     void remove(const QString& serverId);
     // Removes every entry the test holds for.
@@ -32,8 +32,15 @@ public:
     std::vector<CloudResult> entries() const;
 
 private:
-    std::vector<QString> order_;
-    QHash<QString, CloudResult> entries_;
+    auto idAt() const {
+        return [this](std::size_t place) -> const QString& { return ids_[place]; };
+    }
+
+    // Each id put keeps its place; a removed one leaves its place empty.
+    std::vector<std::optional<CloudResult>> places_;
+    std::vector<QString> ids_;
+    TextIndex index_;  // id -> place
+    std::size_t live_ = 0;
 };
 
 using SharedCloudListing = std::shared_ptr<CloudListing>;

@@ -15,10 +15,10 @@
 
 #include "new_sync/file_compare/file_status_parser.h"
 #include "new_sync/task/from_tasks.h"
+#include "new_sync/utils/text_index.h"
 
 #include "lib_base/sync_directory/file_system_ops.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <vector>
@@ -49,12 +49,19 @@ private:
         ino_t inode = 0;
         bool operator==(const FolderId&) const = default;
     };
+    // A cloud entry a phase runs a task for: its id and the depth of its path, the order of
+    // the phase.
+    struct CloudTaskEntry {
+        QString serverId;
+        int depth = 0;
+        static CloudTaskEntry of(const CloudResult& entry);
+    };
     // The work lists of one run.
     struct Work {
         QList<FileOperation> cloudMoves;  // made locally, carried out in the cloud
         QList<FileOperation> localMoves;  // made in the cloud, carried out locally
-        std::vector<CloudResult> cloudDeletes;
-        std::vector<CloudResult> fromCloud;
+        std::vector<CloudTaskEntry> cloudDeletes;
+        std::vector<CloudTaskEntry> fromCloud;
         SyncRecords localDeletes;
         int handledPairs = 0;
         int recordCount = 0;
@@ -67,7 +74,7 @@ private:
     // while the program was closed): the new record takes its sync state. Answers the rest.
     QCoro::Task<SyncRecords> adoptMovesWhileClosed(SyncRecords vanished, SyncRecords scanned);
     // What the scan's stat found of the record path, or null when the scan did not see it.
-    const EntryInfo* scannedInfo(const QString& path) const;
+    const EntryInfo* scannedInfo(const QString& path);
     // The server-id index of the records and the marks of those the listing holds.
     void indexServerIds(const SyncRecords& records);
     QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work);
@@ -77,7 +84,7 @@ private:
     void classifyRecords(const SyncRecords& records, Work& work);
     // The record's item as the scan found it; read from disk when the scan did not see it. at:
     // the record's position in the classification's records, kNoRecord when read apart.
-    LocalItemState localStateOf(const SyncRecord& record, std::size_t at) const;
+    LocalItemState localStateOf(const SyncRecord& record, std::size_t at);
     QCoro::Task<> runMoves(QList<FileOperation> moves, bool local, Work& work);
     QCoro::Task<> recoverCloudMoves(const QList<FileOperation>& moves);
     QCoro::Task<> recoverLocalMoves(const QList<FileOperation>& moves, Work& work);
@@ -96,8 +103,8 @@ private:
     // Server id -> its first position in the record list of the classification, built once per
     // run; nextById_ chains the id's further positions in list order (kNoRecord ends a chain).
     // listed_: the record's id is in the listing.
-    static constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
-    QHash<QString, std::size_t> firstById_;
+    static constexpr std::size_t kNoRecord = TextIndex::npos;
+    TextIndex firstById_;
     std::vector<std::size_t> nextById_;
     std::vector<bool> listed_;
     // Ids of the cloud entries the listing left out for an unsafe path: reported skipped, and
@@ -109,14 +116,36 @@ private:
     std::optional<QString> token_;
     QString root_;
     std::vector<FolderId> startIds_;
-    // Per root folder (its record path): record path -> what the scan's stat of it found, so
-    // nothing is stat'ed twice in a run.
-    std::vector<std::pair<QString, QHash<QString, EntryInfo>>> scanned_;
-    // The records as the scan left them, when it wrote nothing after reading them, and per
-    // position what the scan's stat found of each one's path (null: not looked up or not seen;
-    // empty once the records are read anew).
+    // Every record path the scan found and what its stat said, in scan order, so nothing is
+    // stat'ed twice in a run; scannedByPath_ indexes them once a lookup by path is needed.
+    std::vector<QString> scannedPaths_;
+    std::vector<EntryInfo> scannedInfos_;
+    std::optional<TextIndex> scannedByPath_;
+    // The records as the scan left them, when it wrote nothing after reading them.
     std::optional<FileDBStore::MarkedRecords> scanRecords_;
-    std::vector<const EntryInfo*> seenAt_;
+    // What the passes ask of a record, found once per record of a read.
+    struct RecordFacts {
+        const EntryInfo* seen = nullptr;  // the scan's stat of its path; null: not seen or not known
+        bool lockPath = false;            // its path is a lock or temporary name
+        bool lockDeletePath = false;      // its delete path is
+        bool inRoots = false;             // containerInSelectedDir of its path
+        bool isRoot = false;              // its path is a root folder
+        bool filtered() const { return lockPath || lockDeletePath; }
+    };
+    static RecordFacts factsOf(const SyncRecord& record);
+    // The store's records prepared for the scan's entries, with the facts of each, found beside
+    // the scan.
+    struct PreparedRecords {
+        FileDBStore::PreparedRecords records;
+        std::vector<RecordFacts> facts;
+    };
+    QCoro::Task<PreparedRecords> prepareRecords();
+    // Takes the records of the ids out, their facts along.
+    void eraseRemoved(SyncRecords& records, const QSet<std::int64_t>& removed);
+    // Per position of the read the passes and the classification work on: empty once the
+    // records are read anew.
+    std::vector<RecordFacts> facts_;
+    RecordFacts factsAt(const SyncRecord& record, std::size_t at) const { return at < facts_.size() ? facts_[at] : factsOf(record); }
 };
 
 }  // namespace iw::file_sync
