@@ -248,6 +248,29 @@ std::vector<Row> scenarios() {
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Document\\A\\f.note")), ids.at(p("Document\\B\\f.note")));
          }},
+        {"a folder deleted locally while the cloud moved a folder into it: the moved-in folder survives there", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Document\\A\\x.pdf"), "x"}, {p("EXPORT\\M\\m.txt"), "m"}});
+             w.local().remove(p("Document\\A"));
+             w.cloud().move(p("EXPORT\\M"), p("Document\\A\\M"));
+             return ids;
+         },
+         {{"Document\\A", folder}, {"Document\\A\\M", folder}, {"Document\\A\\M\\m.txt", "m"}, {"EXPORT", folder}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Document\\A\\M\\m.txt")), ids.at(p("EXPORT\\M\\m.txt")));
+         }},
+        {"a folder deleted locally while the cloud moved into it a folder moved elsewhere locally: the deleted folder goes", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Document\\A\\x.pdf"), "x"}, {p("EXPORT\\M\\m.txt"), "m"}});
+             w.local().remove(p("Document\\A"));
+             w.local().move(p("EXPORT\\M"), p("Document\\M"));
+             w.cloud().move(p("EXPORT\\M"), p("Document\\A\\M"));
+             return ids;
+         },
+         {{"Document\\M", folder}, {"Document\\M\\m.txt", "m"}, {"EXPORT", folder}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Document\\M\\m.txt")), ids.at(p("EXPORT\\M\\m.txt")));
+         }},
         {"empty folder and a filled drive: everything comes down", false,
          [](SyncWorld& w, const Place& p) {
              w.cloud().write(p("Note\\F\\G\\x.note"), "x");
