@@ -242,7 +242,10 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                 }
                 replacing = existing->md5;
             } else {
-                if (!hasSyncRecord(*record_)) {
+                // A folder whose own entry is gone takes a folder no record claims at its path, as
+                // a new one does: folders merge and each child keeps its own task. A conflict name
+                // would move the local folder away from children already moved into that folder.
+                if (!hasSyncRecord(*record_) || (!isFile && !cloudEntry_)) {
                     const SyncRecords byServerId = co_await store()->getByServerId(existing->serverId.value_or(QString()));
                     ALog(QStringLiteral("byServerId=%1").arg(byServerId.size()));
                     if (byServerId.empty() && existing->isFile == isFile) {

@@ -271,6 +271,19 @@ std::vector<Row> scenarios() {
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Document\\M\\m.txt")), ids.at(p("EXPORT\\M\\m.txt")));
          }},
+        {"a folder moved locally with a file moved into it while the cloud deleted it: it goes up again whole, under its name", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Note\\A\\x.note"), "x"}, {p("Note\\y.note"), "y"}});
+             w.local().move(p("Note\\A"), p("Note\\B"));
+             w.local().move(p("Note\\y.note"), p("Note\\B\\y.note"));
+             w.cloud().remove(p("Note\\A"));
+             return ids;
+         },
+         {{"Note\\B", folder}, {"Note\\B\\x.note", "x"}, {"Note\\B\\y.note", "y"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Note\\B\\y.note")), ids.at(p("Note\\y.note")));
+             EXPECT_EQ(w.recordOf(p("Note\\B"))->serverId, w.cloud().idOf(p("Note\\B")));
+         }},
         {"empty folder and a filled drive: everything comes down", false,
          [](SyncWorld& w, const Place& p) {
              w.cloud().write(p("Note\\F\\G\\x.note"), "x");
