@@ -1,6 +1,7 @@
 #include "new_sync/msg/auto_sync_manager.h"
 
 #include "new_sync/msg/message_bean.h"
+#include "new_sync/msg/pushed_cloud_changes.h"
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/net/socket_status_sink.h"
 #include "new_sync/utils/sync_errors.h"
@@ -139,6 +140,11 @@ bool AutoSyncManager::handleMessage(const MessageBean& message) {
     const bool moved = message.newPath || message.newName;
     const std::optional<QString> newPath =
         moved ? localPathOf(message.newPath.value_or(QString()), message.newName.value_or(QString())) : std::nullopt;
+    QStringList touched;
+    for (const std::optional<QString>& path : {oldPath, newPath}) {
+        if (path) touched.append(*path);
+    }
+    pushedCloudChanges().add(id, touched);
     if (!underARoot(oldPath) && moved && !underARoot(newPath)) return false;
 
     const QString type = message.messageType.value_or(QString());

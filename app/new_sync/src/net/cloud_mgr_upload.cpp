@@ -3,6 +3,7 @@
 #include "new_sync/net/cloud_mgr.h"
 
 #include "lib_base/alog.h"
+#include "new_sync/msg/pushed_cloud_changes.h"
 #include "new_sync/net/http_result.h"
 
 #include <QFileInfo>
@@ -26,8 +27,18 @@ QString folderOf(const QString& cloudPath) {
 }  // namespace
 
 QCoro::Task<> CloudMgr::checkUploadTarget(QString path, QString contentHash, UploadGuard guard) {
+    // The answer may have been made before a change that the push channel announces while it is
+    // on its way; such a change to the target (by its id or its path) is looked at once more.
+    const std::uint64_t before = pushedCloudChanges().sequence();
     QCoro::Task<std::optional<CloudResult>> looking = getFileByPath(path);
-    const std::optional<CloudResult> found = co_await std::move(looking);
+    std::optional<CloudResult> found = co_await std::move(looking);
+    const std::optional<QString> foundId = found ? found->serverId : std::nullopt;
+    if (pushedCloudChanges().changedSince(before, foundId, path)) {
+        ALog(QStringLiteral("CloudMgr uploadFile() a pushed change of the target arrived during its check; checking again: ") + path,
+             ALogMode::warning);
+        QCoro::Task<std::optional<CloudResult>> again = getFileByPath(path);
+        found = co_await std::move(again);
+    }
     if (!found || found->isFile != true) co_return;
     const QString held = found->md5.value_or(QString());
     if (held == contentHash || (guard.replacing && held == *guard.replacing)) co_return;

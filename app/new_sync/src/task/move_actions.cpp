@@ -107,6 +107,13 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
 
 QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
     QStringList missing;
+    // A parent the cloud moved is followed: the target and the missing folders below that
+    // parent go to its cloud place (from -> to).
+    QString from;
+    QString to;
+    // The missing folders whose local record lost its cloud entry (deleted there): made again,
+    // they take the record along.
+    QStringList remade;
     for (QString folder = recordPathRules().dirname(path); !folder.isEmpty() && !isRootSelectedDir(folder);
          folder = recordPathRules().dirname(folder)) {
         const std::optional<CloudResult> there = co_await getCloudByPath(folder);
@@ -114,6 +121,7 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
         const std::optional<SyncRecord> known = co_await store()->get(folder);
         if (known && !known->isFile && known->serverId) {
             const std::optional<CloudResult> moved = co_await getCloudByServerId(known->serverId, false);
+            if (!moved) remade << folder;
             if (moved && moved->path && !moved->isFile.value_or(true) && !pathsEqual(*moved->path, folder)) {
                 const QString followed = *moved->path + path.mid(folder.size());
                 // The cloud compares names ignoring case: after a case-only rename the entry
@@ -121,18 +129,30 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
                 const std::optional<CloudResult> taken = co_await getCloudByPath(followed);
                 if (!taken || (cloudEntry_ && taken->serverId && taken->serverId == cloudEntry_->serverId)) {
                     ALog(QStringLiteral("cloudMove target folder moved in the cloud, followed: ") + folder + QStringLiteral(" -> ") + *moved->path);
-                    co_return followed;
+                    from = folder;
+                    to = *moved->path;
+                    break;
                 }
             }
         }
         missing.prepend(folder);
     }
     for (const QString& folder : missing) {
-        ALog(QStringLiteral("cloudMove target folder not in the cloud, created: ") + folder);
-        const CloudResult made = co_await cloudMgr()->createFolder(folder);
+        const QString place = from.isEmpty() ? folder : to + folder.mid(from.size());
+        ALog(QStringLiteral("cloudMove target folder not in the cloud, created: ") + place);
+        const CloudResult made = co_await cloudMgr()->createFolder(place);
         updateCloudList(made, db::FileEventType::create);
+        // Taken along, the record is not uploaded a second time under a conflict name.
+        if (!remade.contains(folder) || !made.serverId) continue;
+        std::optional<SyncRecord> known = co_await store()->get(folder);
+        if (known && !known->isFile) {
+            known->serverId = made.serverId;
+            known->lastPath = folder;
+            QCoro::Task<bool> written = store()->dao().updateEntity(std::move(*known));
+            co_await std::move(written);
+        }
     }
-    co_return path;
+    co_return from.isEmpty() ? path : to + path.mid(from.size());
 }
 
 QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString to, bool updateRecord) {
@@ -174,8 +194,11 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
     const QString cloudTarget = co_await makeCloudParents(target);
     const FileOperation operation(OperationType::move, OperationSource::cloud, target, entry.path, entry.serverId);
     listenerRef().onOperation(operation, -1, -1);
-    const CloudResult result = co_await cloudMgr()->renameById(*entry.serverId, cloudTarget);
+    CloudResult result = co_await cloudMgr()->renameById(*entry.serverId, cloudTarget);
     if (!result.serverId) co_return;
+    // Below a parent the cloud moved, the listing keeps the entry (and its children) where the
+    // records have it, until that parent's own move reaches the local side and carries both.
+    if (cloudTarget != target) result.path = target;
     updateCloudList(result, db::FileEventType::move);
     if (updateRecord) {
         FileSyncUpdater updater = recordUpdater();

@@ -62,12 +62,14 @@ inline const QByteArray folder = QByteArrayLiteral("<folder>");
 
 // Holds the first request of a route before the fake cloud's model sees it, makes a change (on
 // either side) while it waits, then lets it go on: a change made while a transfer is in flight.
+// With holdAfter the model answers first and the answer waits: an answer older than the change.
 class ChangeWhileHeld {
 public:
-    ChangeWhileHeld(SyncWorld& w, std::string method, std::string path, std::function<void(SyncWorld&)> change)
+    using Kind = iw::test::fake_cloud::NumberedFault::Kind;
+    ChangeWhileHeld(SyncWorld& w, std::string method, std::string path, std::function<void(SyncWorld&)> change,
+                    Kind kind = Kind::holdBefore)
         : world_(w), change_(std::move(change)) {
-        using Kind = iw::test::fake_cloud::NumberedFault::Kind;
-        w.fakeCloud().setNumberedFault({.kind = Kind::holdBefore, .k = 1, .method = std::move(method), .path = std::move(path)});
+        w.fakeCloud().setNumberedFault({.kind = kind, .k = 1, .method = std::move(method), .path = std::move(path)});
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             if (world_.fakeCloud().heldNumbered() == 0) return;
             poll_.stop();

@@ -236,6 +236,25 @@ std::vector<Row> scenarios() {
              return ids;
          },
          {{"Note\\F", folder}, {"Note\\F\\new.note", "cloud child"}, {"Document\\G", folder}, {"Document\\G\\new.pdf", "local child"}}},
+        {"folders moved locally into a folder the cloud moved, one of them deleted in the cloud: all new content kept", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("MyStyle\\G6\\s.txt"), "s"}, {p("SCREENSHOT\\G1\\G3\\t.txt"), "t"},
+                                           {p("Note\\G2\\G7\\n.note"), "n"}});
+             w.local().move(p("MyStyle\\G6"), p("SCREENSHOT\\G1\\G3\\G6"));
+             w.local().move(p("Note\\G2"), p("SCREENSHOT\\G1\\G3\\G6\\G2"));
+             w.local().write(p("SCREENSHOT\\G1\\G3\\G6\\G2\\G7\\new.note"), "new in G7");
+             w.local().write(p("SCREENSHOT\\G1\\G3\\G6\\new.bin"), "new in G6");
+             w.cloud().move(p("SCREENSHOT\\G1"), p("MyStyle\\G1"));
+             w.cloud().remove(p("MyStyle\\G6"));
+             return ids;
+         },
+         {{"SCREENSHOT", folder}, {"Note", folder}, {"MyStyle\\G1", folder}, {"MyStyle\\G1\\G3", folder},
+          {"MyStyle\\G1\\G3\\t.txt", "t"}, {"MyStyle\\G1\\G3\\G6", folder}, {"MyStyle\\G1\\G3\\G6\\new.bin", "new in G6"},
+          {"MyStyle\\G1\\G3\\G6\\G2", folder}, {"MyStyle\\G1\\G3\\G6\\G2\\G7", folder},
+          {"MyStyle\\G1\\G3\\G6\\G2\\G7\\n.note", "n"}, {"MyStyle\\G1\\G3\\G6\\G2\\G7\\new.note", "new in G7"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("MyStyle\\G1\\G3\\G6\\G2\\G7\\n.note")), ids.at(p("Note\\G2\\G7\\n.note")));
+         }},
         {"a folder moved, then deleted locally while the cloud moved a file into it: it survives at its cloud place only", true,
          [](SyncWorld& w, const Place& p) {
              const Ids ids = w.seedSynced({{p("Document\\A\\x.pdf"), "x"}, {p("Document\\B\\f.note"), "f"}});

@@ -6,6 +6,9 @@
 #include "engine_fixture.h"
 
 #include "new_sync/monitor/file_watch_event_filter.h"
+#include "new_sync/msg/auto_sync_manager.h"
+
+#include "test_support/fake_push_socket_client.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -203,6 +206,39 @@ TEST_F(MovesAndConflictsTest, ALocalEditUploadedAfterTheCloudChangedKeepsTheClou
     world->runQueued(FileSyncDataExt::createTask(*world->recordOf("Note\\a.note"), context));
     expectBothSides({{"Note\\a.note", "local"}, {"Note\\a_CONFLICT_20240305140709123.note", "cloud"}});
     EXPECT_EQ(world->recordOf("Note\\a.note")->lastMd5, md5Of("local"));
+}
+
+// The upload's look at its target just before the finish is answered from before a cloud edit,
+// and the answer arrives after the push that announced the edit: the finish must not write over
+// the cloud's version.
+TEST_F(MovesAndConflictsTest, AnEditPushedDuringTheUploadsLastCheckIsKeptAsAConflictCopy) {
+    class NoOwner : public AutoSyncOwner {
+        void startFullSync() override {}
+        void onFromLocal(const SyncRecord&) override {}
+        void onFromCloud(const QString&) override {}
+        void onFromCloudCopy(const QString&, const QString&, const QString&) override {}
+    } owner;
+    iw::test::FakePushSocketClient client;
+    Broadcast<SyncRecord> localChanges;
+    AutoSyncManager pushes(owner, localChanges, client);
+
+    const QString id = world->seedSynced({{"Note\\a.note", "old"}}).at("Note\\a.note");
+    world->local().modify("Note\\a.note", "local");
+    std::optional<ChangeWhileHeld> check;
+    // Past the application, the only look-up by path is the check of the target.
+    const ChangeWhileHeld applying(*world, "POST", "file/3/files/upload/apply", [&](SyncWorld& w) {
+        check.emplace(
+            w, "POST", "file/3/files/query/by/path_v3",
+            [&](SyncWorld& c) {
+                c.cloud().modify("Note\\a.note", "cloud");
+                const nlohmann::ordered_json modified = {
+                    {"messageType", "MODIFYFILE"}, {"id", id.toLongLong()}, {"originalPath", "/NOTE/Note"}, {"originalName", "a.note"}};
+                pushes._handleServerMessage(nlohmann::ordered_json::array({modified}));
+            },
+            ChangeWhileHeld::Kind::holdAfter);
+    });
+    EXPECT_EQ(world->runLocal("Note\\a.note"), ranWell);
+    expectBothSides({{"Note\\a.note", "local"}, {"Note\\a_CONFLICT_20240305140709123.note", "cloud"}});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // Each pushed batch becomes single-file cloud tasks, cloud copies or a full sync; the server can
 // ask for at most five full syncs per connection, none after a successful one. A message that
 // cannot be read (no original path, a path the client refuses) is logged and skipped; the rest
-// of its batch goes on. UI thread.
+// of its batch goes on. Every pushed change with an id is noted in pushedCloudChanges(). UI thread.
 
 #include "new_sync/db/db_data_extension.h"
 

@@ -66,8 +66,8 @@ public:
     virtual QCoro::Task<CloudResult> downLoadById(QString serverId, QString tempPath, http::ProgressCallback progress) = 0;
     // Puts the local file (its record path is path) into the cloud folder that path maps to;
     // progress gets (bytes sent, total bytes). With a guard, the file at the target is looked up
-    // just before the finish: one of other content than the guard's and the file's own throws
-    // CloudFileChanged.
+    // just before the finish (once more when a push told of a change to it during that look-up):
+    // one of other content than the guard's and the file's own throws CloudFileChanged.
     virtual QCoro::Task<CloudResult> uploadFile(QString file, QString path, http::ProgressCallback progress,
                                                 std::optional<UploadGuard> guard) = 0;
 };
