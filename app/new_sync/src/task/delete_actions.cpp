@@ -16,6 +16,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace iw::file_sync {
 namespace {
@@ -192,8 +193,30 @@ QCoro::Task<> SingleSyncTask::_cloudDelete() {
     if (!*entry.isFile) {
         const QList<CloudResult> subEntries = co_await getCloudSubFilesByPath(entryPath, !listing_->isEmpty());
         ALog(QStringLiteral("cloudDelete subFileList %1").arg(subEntries.size()));
+        // A child the cloud moved in while the local side moved it elsewhere goes where the local
+        // side holds it: it keeps nothing here. It is moved out before this folder is deleted, so
+        // the delete does not take it along.
+        QList<CloudResult> leaving;
+        const auto insideLeaving = [&leaving](const CloudResult& sub) {
+            for (const CloudResult& out : leaving) {
+                if (sub.path && (*sub.path == *out.path || sub.path->startsWith(*out.path + QLatin1Char('\\'), Qt::CaseInsensitive)))
+                    return true;
+            }
+            return false;
+        };
+        for (const CloudResult& sub : subEntries) {
+            if (!sub.serverId || !sub.path) continue;
+            const SyncRecords carrying = co_await store()->getByServerId(*sub.serverId);
+            if (carrying.size() != 1) continue;
+            const SyncRecord& held = carrying.front();
+            const QString heldPath = held.path.value_or(QString());
+            if (heldPath.isEmpty() || !held.lastPath || heldPath == *held.lastPath) continue;
+            if (heldPath.startsWith(entryPath + QLatin1Char('\\'), Qt::CaseInsensitive)) continue;
+            leaving.push_back(sub);
+        }
         std::optional<CloudResult> changed;
         for (const CloudResult& sub : subEntries) {
+            if (insideLeaving(sub)) continue;
             SyncRecords carrying;
             if (sub.serverId) carrying = co_await store()->getByServerId(*sub.serverId);
             if (carrying.size() > 1) break;
@@ -201,6 +224,21 @@ QCoro::Task<> SingleSyncTask::_cloudDelete() {
             if (isChange(parseCloudFile(sub, only))) {
                 changed = sub;
                 break;
+            }
+        }
+        if (!changed) {
+            for (const CloudResult& out : leaving) {
+                const bool outermost = std::none_of(leaving.begin(), leaving.end(), [&out](const CloudResult& other) {
+                    return out.path->startsWith(*other.path + QLatin1Char('\\'), Qt::CaseInsensitive);
+                });
+                if (!outermost) continue;
+                ALog(QStringLiteral("移出子文件夹:") + out.toString());
+                co_await runNestedCloudTask(*out.serverId);
+                const std::optional<CloudResult> now = co_await cloudMgr()->getFileById(*out.serverId);
+                if (now && now->path && now->path->startsWith(entryPath + QLatin1Char('\\'), Qt::CaseInsensitive)) {
+                    changed = now;
+                    break;
+                }
             }
         }
         if (changed) {

@@ -267,6 +267,29 @@ std::vector<Row> scenarios() {
          [](SyncWorld& w, const Place& p, const Ids& ids) {
              EXPECT_EQ(w.cloud().idOf(p("Document\\A\\f.note")), ids.at(p("Document\\B\\f.note")));
          }},
+        {"a folder deleted locally while the cloud moved a folder into it: the moved-in folder survives there", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Document\\A\\x.pdf"), "x"}, {p("EXPORT\\M\\m.txt"), "m"}});
+             w.local().remove(p("Document\\A"));
+             w.cloud().move(p("EXPORT\\M"), p("Document\\A\\M"));
+             return ids;
+         },
+         {{"Document\\A", folder}, {"Document\\A\\M", folder}, {"Document\\A\\M\\m.txt", "m"}, {"EXPORT", folder}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Document\\A\\M\\m.txt")), ids.at(p("EXPORT\\M\\m.txt")));
+         }},
+        {"a folder deleted locally while the cloud moved into it a folder moved elsewhere locally: the deleted folder goes", true,
+         [](SyncWorld& w, const Place& p) {
+             const Ids ids = w.seedSynced({{p("Document\\A\\x.pdf"), "x"}, {p("EXPORT\\M\\m.txt"), "m"}});
+             w.local().remove(p("Document\\A"));
+             w.local().move(p("EXPORT\\M"), p("Document\\M"));
+             w.cloud().move(p("EXPORT\\M"), p("Document\\A\\M"));
+             return ids;
+         },
+         {{"Document\\M", folder}, {"Document\\M\\m.txt", "m"}, {"EXPORT", folder}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Document\\M\\m.txt")), ids.at(p("EXPORT\\M\\m.txt")));
+         }},
         {"a folder moved locally with a file moved into it while the cloud deleted it: it goes up again whole, under its name", true,
          [](SyncWorld& w, const Place& p) {
              const Ids ids = w.seedSynced({{p("Note\\A\\x.note"), "x"}, {p("Note\\y.note"), "y"}});

@@ -49,6 +49,14 @@ bool recursiveIn(const Json& body) { return !body.is_object() || !body.contains(
 ScriptedResponse noFolder() { return wire::refused("E0321", "No such folder."); }
 ScriptedResponse noEntry() { return wire::refused("E0304", "No such file."); }
 ScriptedResponse taken() { return wire::refused("E0319", "The target already exists."); }
+ScriptedResponse intoItself() { return wire::refused("E0323", "A folder cannot move into itself."); }
+
+// Whether the entry lies somewhere below the folder: a folder moved there would become its own
+// ancestor, which the drive refuses.
+bool isBelow(const CloudModel& model, const std::string& entryId, const std::string& folderId) {
+    const std::vector<const DriveEntry*> below = model.descendants(folderId);
+    return std::any_of(below.begin(), below.end(), [&](const DriveEntry* e) { return e->id == entryId; });
+}
 
 ScriptedResponse listFolder(const RouteRequest& request, CloudModel& model) {
     const std::string path = pathIn(request.body, "path");
@@ -121,6 +129,7 @@ ScriptedResponse move(const RouteRequest& request, CloudModel& model) {
     ScriptedResponse refusal;
     const std::string folderId = targetFolder(model, target, &refusal, entry->id);
     if (folderId.empty()) return refusal;
+    if (entry->isFolder && (folderId == entry->id || isBelow(model, folderId, entry->id))) return intoItself();
     entry = model.entryById(text(request.body, "id"));
     entry->directoryId = folderId;
     entry->fileName = nameOf(target);

@@ -105,6 +105,30 @@ TEST(FakeCloud, FileSyncCallsNeedAChannelAndEquipmentNoOfTheirOwnDevice) {
     }
 }
 
+TEST(FakeCloud, RefusesToMoveAFolderIntoItselfOrBelowItself) {
+    FakeCloud cloud;
+    const auto [token, folderId] = cloud.withModel([](CloudModel& model) {
+        model.seedSyncRoots();
+        model.addFolders("/NOTE/Note/A/B");
+        return std::pair(model.issueToken(model.addUser({.email = "a@b.c"}).userId), model.entryAt("/NOTE/Note/A")->id);
+    });
+    const QByteArray device = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const auto move = [&](const QByteArray& target) {
+        QNetworkAccessManager network;
+        return send(network, "POST", cloud.baseUrl() + QStringLiteral("file/3/files/move_v3"),
+                    R"({"id":")" + QByteArray::fromStdString(folderId) + R"(","to_path":")" + target + R"(","equipmentNo":"WINDOWS-)" + device + "\"}",
+                    {{"version", "202407"}, {"equipmentNo", "WINDOWS_" + device}, {"platform", "WINDOWS"},
+                     {"x-access-token", QByteArray::fromStdString(token)},
+                     {"channel", QByteArray::fromStdString(token) + "_WINDOWS" + device + "_123"}});
+    };
+    for (const QByteArray& target : {QByteArray("/NOTE/Note/A/B/A"), QByteArray("/NOTE/Note/A/A")}) {
+        const Reply refused = move(target);
+        EXPECT_EQ(Json::parse(refused.body.toStdString())["errorCode"], "E0323") << target.toStdString();
+    }
+    EXPECT_EQ(Json::parse(move("/NOTE/Note/C").body.toStdString())["entriesVO"]["path_display"], "/NOTE/Note/C");
+    EXPECT_EQ(cloud.withModel([](CloudModel& model) { return model.pathOf(*model.entryAt("/NOTE/Note/C/B")); }), "/NOTE/Note/C/B");
+}
+
 TEST(FakeCloud, StopsAfterReleasingAStalledAnswer) {
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> reply;

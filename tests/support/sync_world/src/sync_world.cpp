@@ -46,7 +46,9 @@ using namespace file_sync;
 
 const QString passphrase = QStringLiteral("Tq4x9Pm2Lr7Zk3Wd");
 const QByteArray folderMark = QByteArrayLiteral("<folder>");
-constexpr std::chrono::seconds kFullSyncBound{60};
+// Bounds against a hang only: a full sync over many rows' trees, or a task with held requests,
+// takes seconds in the sanitizer build on a loaded machine.
+constexpr std::chrono::seconds kRunBound{60};
 
 void installInterceptorsOnce() {
     static bool installed = false;
@@ -415,9 +417,7 @@ std::vector<SyncRunnableStatus> SyncWorld::fullSync() {
     MessageMediator<SyncRunnable>& queue = MessageMediator<SyncRunnable>::instance();
     queue.addHighPrioritySyncTask(task);
     flushEvents();
-    // A bound against a hang only: a full sync over many rows' trees takes several seconds in the
-    // sanitizer build on a loaded machine.
-    if (!waitUntil([&] { return ended() && queue.pending() == 0; }, kFullSyncBound)) {
+    if (!waitUntil([&] { return ended() && queue.pending() == 0; }, kRunBound)) {
         throw std::runtime_error("the full sync did not end");
     }
     if (!waitUntil([&] { return task->hasEnded(); })) throw std::runtime_error("the synchronous end did not come");
@@ -430,7 +430,9 @@ std::vector<SyncRunnableStatus> SyncWorld::runQueued(std::shared_ptr<SingleSyncT
     MessageMediator<SyncRunnable>& queue = MessageMediator<SyncRunnable>::instance();
     queue.addNormalSyncTask(task);
     flushEvents();  // the message reaches the queue
-    if (!waitUntil([&] { return task->isFinished() && queue.pending() == 0; })) throw std::runtime_error("the task did not end");
+    if (!waitUntil([&] { return task->isFinished() && queue.pending() == 0; }, kRunBound)) {
+        throw std::runtime_error("the task did not end");
+    }
     flushEvents();
     return {statuses_.begin() + static_cast<std::ptrdiff_t>(first), statuses_.end()};
 }
