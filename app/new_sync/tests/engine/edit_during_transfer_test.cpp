@@ -125,11 +125,7 @@ TEST_F(EditDuringTransferTest, TheLocalChangeIsKept) {
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (world) {
-            EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
-        }
-        world.reset();
-        world = std::make_unique<SyncWorld>();
+        freshWorld();
         row.act(*world);
         expectBothSides(row.tree);
         expectCloudHashesTrue(*world);

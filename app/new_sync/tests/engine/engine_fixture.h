@@ -24,10 +24,22 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { world = std::make_unique<SyncWorld>(); }
     void TearDown() override {
+        expectNoErrors();
+        world.reset();
+    }
+
+    // A table's next row starts in a world of its own once the last row's errors are checked; the
+    // old world goes first, as worlds share the process's queue and database.
+    void freshWorld() {
+        expectNoErrors();
+        world.reset();
+        world = std::make_unique<SyncWorld>();
+    }
+
+    void expectNoErrors() const {
         if (world) {
             EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
         }
-        world.reset();
     }
 
     // Both sides hold exactly the tree.

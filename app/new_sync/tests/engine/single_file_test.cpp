@@ -131,11 +131,7 @@ TEST_F(SingleFileTest, Scenarios) {
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (world) {
-            EXPECT_TRUE(world->errors().isEmpty()) << world->errors().join(QLatin1Char('\n')).toStdString();
-        }
-        world.reset();
-        world = std::make_unique<SyncWorld>();
+        freshWorld();
         row.act(*world);
         expectBothSides(row.tree);
         row.check(*world);
