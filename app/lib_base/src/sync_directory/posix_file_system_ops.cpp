@@ -18,6 +18,23 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 [[noreturn]] void fail(FsOp op, const QString& path) { throw FileSystemError(op, path, errno); }
 
+// Calls each(folder's descriptor, entry) for every entry of the folder but "." and "..".
+template <typename Each>
+void forEachEntry(const QString& folder, Each&& each) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native(folder).constData()), ::closedir);
+    if (!dir) fail(FsOp::list, folder);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0) fail(FsOp::list, folder);
+            return;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        each(::dirfd(dir.get()), *entry);
+    }
+}
+
 EntryType typeOf(mode_t mode) {
     if (S_ISREG(mode)) return EntryType::file;
     if (S_ISDIR(mode)) return EntryType::directory;
@@ -107,54 +124,35 @@ EntryInfo PosixFileSystemOps::stat(const QString& path, LinkMode links) const {
 }
 
 std::vector<DirEntry> PosixFileSystemOps::list(const QString& folder) const {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native(folder).constData()), ::closedir);
-    if (!dir) fail(FsOp::list, folder);
     std::vector<DirEntry> entries;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry) {
-            if (errno != 0) fail(FsOp::list, folder);
-            return entries;
-        }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        const QString decoded = QFile::decodeName(name);
+    forEachEntry(folder, [&](int, const dirent& entry) {
+        const QString decoded = QFile::decodeName(entry.d_name);
         EntryType type = EntryType::other;
-        switch (entry->d_type) {
+        switch (entry.d_type) {
         case DT_REG: type = EntryType::file; break;
         case DT_DIR: type = EntryType::directory; break;
         case DT_UNKNOWN: type = stat(folder + QLatin1Char('/') + decoded).type; break;
         default: break;
         }
         entries.push_back(DirEntry{decoded, type});
-    }
+    });
+    return entries;
 }
 
 std::vector<ListedEntry> PosixFileSystemOps::listWithInfo(const QString& folder, LinkMode links) const {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native(folder).constData()), ::closedir);
-    if (!dir) fail(FsOp::list, folder);
-    const int fd = ::dirfd(dir.get());
     const int flags = links == LinkMode::follow ? 0 : AT_SYMLINK_NOFOLLOW;
     std::vector<ListedEntry> entries;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry) {
-            if (errno != 0) fail(FsOp::list, folder);
-            return entries;
-        }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        ListedEntry listed{QFile::decodeName(name), EntryInfo{}};
+    forEachEntry(folder, [&](int fd, const dirent& entry) {
+        ListedEntry listed{QFile::decodeName(entry.d_name), EntryInfo{}};
         struct stat info {};
-        if (::fstatat(fd, name, &info, flags) == 0) {
+        if (::fstatat(fd, entry.d_name, &info, flags) == 0) {
             listed.info = EntryInfo{typeOf(info.st_mode), info.st_dev, info.st_ino, info.st_mtim, static_cast<qint64>(info.st_size)};
         } else if (errno != ENOENT && errno != ENOTDIR) {
             fail(FsOp::stat, folder + QLatin1Char('/') + listed.name);
         }
         entries.push_back(std::move(listed));
-    }
+    });
+    return entries;
 }
 
 void PosixFileSystemOps::writeFile(const QString& path, const QByteArray& bytes) {
