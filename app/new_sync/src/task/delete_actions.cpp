@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
+#include <vector>
 
 namespace iw::file_sync {
 namespace {
@@ -196,29 +197,37 @@ QCoro::Task<> SingleSyncTask::_cloudDelete() {
         // A child the cloud moved in while the local side moved it elsewhere goes where the local
         // side holds it: it keeps nothing here. It is moved out before this folder is deleted, so
         // the delete does not take it along.
+        const auto isBelow = [](const QString& inner, const QString& outer) {
+            return inner.startsWith(outer + QLatin1Char('\\'), Qt::CaseInsensitive);
+        };
+        // Each child's records, read once for both looks below.
+        std::vector<SyncRecords> carried(static_cast<std::size_t>(subEntries.size()));
+        for (qsizetype i = 0; i < subEntries.size(); ++i) {
+            const CloudResult& sub = subEntries[i];
+            if (sub.serverId) carried[static_cast<std::size_t>(i)] = co_await store()->getByServerId(*sub.serverId);
+        }
         QList<CloudResult> leaving;
-        const auto insideLeaving = [&leaving](const CloudResult& sub) {
+        const auto insideLeaving = [&leaving, &isBelow](const CloudResult& sub) {
             for (const CloudResult& out : leaving) {
-                if (sub.path && (*sub.path == *out.path || sub.path->startsWith(*out.path + QLatin1Char('\\'), Qt::CaseInsensitive)))
-                    return true;
+                if (sub.path && (*sub.path == *out.path || isBelow(*sub.path, *out.path))) return true;
             }
             return false;
         };
-        for (const CloudResult& sub : subEntries) {
-            if (!sub.serverId || !sub.path) continue;
-            const SyncRecords carrying = co_await store()->getByServerId(*sub.serverId);
-            if (carrying.size() != 1) continue;
+        for (qsizetype i = 0; i < subEntries.size(); ++i) {
+            const CloudResult& sub = subEntries[i];
+            const SyncRecords& carrying = carried[static_cast<std::size_t>(i)];
+            if (!sub.serverId || !sub.path || carrying.size() != 1) continue;
             const SyncRecord& held = carrying.front();
             const QString heldPath = held.path.value_or(QString());
             if (heldPath.isEmpty() || !held.lastPath || heldPath == *held.lastPath) continue;
-            if (heldPath.startsWith(entryPath + QLatin1Char('\\'), Qt::CaseInsensitive)) continue;
+            if (isBelow(heldPath, entryPath)) continue;
             leaving.push_back(sub);
         }
         std::optional<CloudResult> changed;
-        for (const CloudResult& sub : subEntries) {
+        for (qsizetype i = 0; i < subEntries.size(); ++i) {
+            const CloudResult& sub = subEntries[i];
             if (insideLeaving(sub)) continue;
-            SyncRecords carrying;
-            if (sub.serverId) carrying = co_await store()->getByServerId(*sub.serverId);
+            const SyncRecords& carrying = carried[static_cast<std::size_t>(i)];
             if (carrying.size() > 1) break;
             const std::optional<SyncRecord> only = carrying.empty() ? std::nullopt : std::optional<SyncRecord>(carrying.front());
             if (isChange(parseCloudFile(sub, only))) {
@@ -228,14 +237,13 @@ QCoro::Task<> SingleSyncTask::_cloudDelete() {
         }
         if (!changed) {
             for (const CloudResult& out : leaving) {
-                const bool outermost = std::none_of(leaving.begin(), leaving.end(), [&out](const CloudResult& other) {
-                    return out.path->startsWith(*other.path + QLatin1Char('\\'), Qt::CaseInsensitive);
-                });
+                const bool outermost = std::none_of(leaving.begin(), leaving.end(),
+                                                    [&](const CloudResult& other) { return isBelow(*out.path, *other.path); });
                 if (!outermost) continue;
                 ALog(QStringLiteral("移出子文件夹:") + out.toString());
                 co_await runNestedCloudTask(*out.serverId);
                 const std::optional<CloudResult> now = co_await cloudMgr()->getFileById(*out.serverId);
-                if (now && now->path && now->path->startsWith(entryPath + QLatin1Char('\\'), Qt::CaseInsensitive)) {
+                if (now && now->path && isBelow(*now->path, entryPath)) {
                     changed = now;
                     break;
                 }
