@@ -173,6 +173,15 @@ TEST_F(FileOperationsTest, MovesAnnounceAndFailCleanly) {
     EXPECT_FALSE(runTask(moveToByPath(QStringLiteral("Note\\none"), QStringLiteral("Note\\other"))));
 }
 
+TEST_F(FileOperationsTest, AFolderIsNeverMovedBelowItself) {
+    write(QStringLiteral("Note/A/sub/a.txt"), "a");
+    EXPECT_FALSE(runTask(moveTo(folder(QStringLiteral("Note/A")), folder(QStringLiteral("Note/A/sub/A")))));
+    EXPECT_EQ(read(disk(QStringLiteral("Note/A/sub/a.txt"))), "a");
+    EXPECT_FALSE(exists(disk(QStringLiteral("Note/A/sub/A"))));
+    EXPECT_TRUE(trashedPaths().isEmpty());
+    EXPECT_EQ(filter().size(), 0u);
+}
+
 TEST_F(FileOperationsTest, CopiesAndFolders) {
     write(QStringLiteral("Note/a.pdf"), "content");
     EXPECT_TRUE(runTask(copy(file(QStringLiteral("Note/a.pdf")), file(QStringLiteral("Note/sub/c.pdf")))));

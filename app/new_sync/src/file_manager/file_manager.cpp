@@ -175,6 +175,12 @@ QCoro::Task<MoveOutcome> moveAnnounced(LocalEntity source, LocalEntity target, M
         ALog(from + QStringLiteral(" does not exist!!!"));
         co_return MoveOutcome{};
     }
+    // The disk refuses a folder's rename below itself, and the copy fallback would copy the
+    // folder into itself and then trash the whole folder, copy included.
+    if (sourceInfo.type == EntryType::directory && platformPathRules().isInside(to, from)) {
+        ALog(QStringLiteral("moveTo refused, the target lies below the folder: ") + to, ALogMode::warning);
+        co_return MoveOutcome{};
+    }
     co_await makeDirectoriesOnWorker(parentOf(to));
     const EntryInfo targetInfo = co_await statOnWorker(to);
     // On a case-sensitive disk two spellings can be two entries: replacing another entry is an
