@@ -188,6 +188,7 @@ TEST_F(FileOperationsTest, CopiesAndFolders) {
     EXPECT_EQ(read(disk(QStringLiteral("Note/sub/c.pdf"))), "content");
     EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\sub\\c.pdf"), Type::create));
     EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\sub\\c.pdf"), Type::modify));
+    EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\sub"), Type::create));
 
     EXPECT_FALSE(runTask(copy(file(QStringLiteral("Note/none.pdf")), file(QStringLiteral("Note/d.pdf")))));
     EXPECT_EQ(filter().size(), 0u);
@@ -199,7 +200,8 @@ TEST_F(FileOperationsTest, CopiesAndFolders) {
 
     EXPECT_TRUE(runTask(createFolder(folder(QStringLiteral("Note/New/Deep")))));
     EXPECT_TRUE(QFileInfo(disk(QStringLiteral("Note/New/Deep"))).isDir());
-    EXPECT_EQ(filter().size(), 1u);
+    EXPECT_EQ(filter().size(), 2u);
+    EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\New"), Type::create));
     EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\New\\Deep"), Type::create));
     EXPECT_FALSE(runTask(createFolder(folder(QStringLiteral("Note/New")))));
     EXPECT_EQ(filter().size(), 0u);
