@@ -207,36 +207,43 @@ void SoakGenerator::write(Side side, const QString& path, const QByteArray& byte
     if (!file_sync::isFilter(path)) ledger_.wrote(side, path, bytes, replaced);
 }
 
-void SoakGenerator::remove(Side side, const QString& path, const Tree& tree) {
+bool SoakGenerator::remove(Side side, const QString& path, const Tree& tree) {
+    if (side == Side::local) {
+        const QFileInfo disk(world_.diskPath(path));
+        if (!disk.exists()) return false;
+        if (disk.isDir() ? !QDir(disk.filePath()).removeRecursively() : !QFile::remove(disk.filePath()))
+            throw std::runtime_error("cannot remove " + path.toStdString());
+    } else {
+        const bool recycled = world_.cloud().withModel([&](CloudModel& model) {
+            DriveEntry* entry = model.entryAt(cloudPathOf(path));
+            if (!entry) return false;
+            model.recycle(entry->id);
+            return true;
+        });
+        if (!recycled) return false;
+    }
     for (auto it = tree.begin(); it != tree.end(); ++it)
         if ((it.key() == path || within(it.key(), path)) && it.value() != folderMark) ledger_.removed(side, it.value());
-    if (side == Side::local) {
-        const QString disk = world_.diskPath(path);
-        if (QFileInfo(disk).isDir() ? !QDir(disk).removeRecursively() : !QFile::remove(disk))
-            throw std::runtime_error("cannot remove " + path.toStdString());
-        return;
-    }
-    world_.cloud().withModel([&](CloudModel& model) {
-        DriveEntry* entry = model.entryAt(cloudPathOf(path));
-        if (!entry) throw std::runtime_error("no cloud entry at " + path.toStdString());
-        model.recycle(entry->id);
-    });
+    return true;
 }
 
-void SoakGenerator::move(Side side, const QString& from, const QString& to, const Tree& tree) {
-    ledger_.moved(tree, from, to);
+bool SoakGenerator::move(Side side, const QString& from, const QString& to, const Tree& tree) {
+    bool moved = false;
     if (side == Side::local) {
-        if (!QDir().rename(world_.diskPath(from), world_.diskPath(to))) throw std::runtime_error("cannot move " + from.toStdString());
-        return;
+        moved = QDir().rename(world_.diskPath(from), world_.diskPath(to));
+    } else {
+        moved = world_.cloud().withModel([&](CloudModel& model) {
+            DriveEntry* parent = model.entryAt(cloudPathOf(parentOf(to)));
+            DriveEntry* entry = model.entryAt(cloudPathOf(from));
+            if (!entry || !parent) return false;
+            entry->directoryId = parent->id;
+            entry->fileName = nameOf(to).toStdString();
+            entry->updateTime += 1000;
+            return true;
+        });
     }
-    world_.cloud().withModel([&](CloudModel& model) {
-        DriveEntry* parent = model.entryAt(cloudPathOf(parentOf(to)));
-        DriveEntry* entry = model.entryAt(cloudPathOf(from));
-        if (!entry || !parent) throw std::runtime_error("no cloud entry to move at " + from.toStdString());
-        entry->directoryId = parent->id;
-        entry->fileName = nameOf(to).toStdString();
-        entry->updateTime += 1000;
-    });
+    if (moved) ledger_.moved(tree, from, to);
+    return moved;
 }
 
 void SoakGenerator::mkdir(Side side, const QString& path) {
@@ -345,7 +352,7 @@ bool SoakGenerator::apply(Side side, Kind kind, const Tree& tree) {
         const QStringList& from = kind == Kind::remove ? files : folders;
         if (from.isEmpty()) return false;
         const QString path = pick(from);
-        remove(side, path, tree);
+        if (!remove(side, path, tree)) return false;
         logged(QStringLiteral("delete %1").arg(path));
         return true;
     }
@@ -355,7 +362,7 @@ bool SoakGenerator::apply(Side side, Kind kind, const Tree& tree) {
         const QString path = pick(files);
         const QString name = kind == Kind::rename ? QStringLiteral("r%1%2").arg(++counter_).arg(suffixOf(nameOf(path))) : caseTurned(nameOf(path));
         const QString to = parentOf(path) + QLatin1Char('\\') + name;
-        move(side, path, to, tree);
+        if (!move(side, path, to, tree)) return false;
         logged(QStringLiteral("%1 %2 -> %3").arg(kind == Kind::rename ? QStringLiteral("rename") : QStringLiteral("case-only rename"), path, to));
         return true;
     }
@@ -370,7 +377,7 @@ bool SoakGenerator::apply(Side side, Kind kind, const Tree& tree) {
         if (targets.isEmpty()) return false;
         const QString to = pick(targets) + QLatin1Char('\\') + nameOf(path);
         if (tree.contains(to)) return false;
-        move(side, path, to, tree);
+        if (!move(side, path, to, tree)) return false;
         logged(QStringLiteral("move %1%2 -> %3").arg(kind == Kind::folderMove ? QStringLiteral("folder ") : QString(), path, to));
         return true;
     }

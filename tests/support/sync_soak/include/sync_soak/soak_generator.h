@@ -101,10 +101,11 @@ private:
 
     void change(Side side);
     bool apply(Side side, Kind kind, const Tree& tree);
-    // The verbs on either side.
+    // The verbs on either side. The engine runs meanwhile: an entry it moved or removed since the
+    // tree was read is not there to remove or move, and the verb answers false, nothing changed.
     void write(Side side, const QString& path, const QByteArray& bytes, const QByteArray* replaced);
-    void remove(Side side, const QString& path, const Tree& tree);
-    void move(Side side, const QString& from, const QString& to, const Tree& tree);
+    bool remove(Side side, const QString& path, const Tree& tree);
+    bool move(Side side, const QString& from, const QString& to, const Tree& tree);
     void mkdir(Side side, const QString& path);
     Tree treeOf(Side side);
 
