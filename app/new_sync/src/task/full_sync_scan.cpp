@@ -15,16 +15,28 @@
 #include "lib_base/sync_directory/sync_directory_service.h"
 
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace iw::file_sync {
 namespace {
 
-QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+// The two texts with the separator between, made in one allocation: the scan makes two such
+// paths for every entry.
+QString joined(const QString& folder, QChar separator, const QString& name) {
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(separator).append(name);
+    return path;
+}
+
+QString join(const QString& folder, const QString& name) { return joined(folder, QLatin1Char('/'), name); }
 
 // What a scan of one root found: the entities for the store, and the record form and the stat
 // of each.
@@ -60,7 +72,7 @@ ScannedRoot listFollowingLinks(const QString& folder, const QString& rootName) {
             }
             QString path = join(current, entry.name);
             QString record;
-            if (!currentRecord.isEmpty() && !entry.name.contains(u'\\')) record = normalizePath(currentRecord + u'\\' + entry.name);
+            if (!currentRecord.isEmpty() && !entry.name.contains(u'\\')) record = normalizePath(joined(currentRecord, u'\\', entry.name));
             if (!isFile) pending.emplace_back(path, record);
             found.entities.push_back(LocalEntity{std::move(path), isFile ? LocalEntity::Kind::file : LocalEntity::Kind::directory});
             found.recordPaths.push_back(std::move(record));
@@ -90,6 +102,37 @@ std::vector<QFuture<ScannedRoot>> scanRoots(const QString& root, const QStringLi
     }
     return scanning;
 }
+
+// Work over the positions [0, count) in slices on the shared pool, about one per core and none
+// small, so a pass over every record or entry of a root takes a fraction of its time on the UI
+// thread's clock. Each slice may only read what nobody changes meanwhile and write its own
+// positions. Whatever happens to the frame holding them, the slices are waited for before what
+// they read goes.
+class Slices {
+public:
+    Slices() = default;
+    Slices(const Slices&) = delete;
+    Slices& operator=(const Slices&) = delete;
+    ~Slices() {
+        for (QFuture<void>& slice : running_) slice.waitForFinished();
+    }
+
+    void start(std::size_t count, const std::function<void(std::size_t begin, std::size_t end)>& work) {
+        constexpr std::size_t smallest = 2048;
+        const std::size_t cores = static_cast<std::size_t>(std::max(1, QThread::idealThreadCount()));
+        const std::size_t slices = std::clamp<std::size_t>(count / smallest, 1, cores);
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            const std::size_t begin = count * slice / slices;
+            const std::size_t end = count * (slice + 1) / slices;
+            running_.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [work, begin, end] { work(begin, end); }));
+        }
+    }
+    // The slices started so far, to be awaited one by one.
+    std::vector<QFuture<void>>& running() { return running_; }
+
+private:
+    std::vector<QFuture<void>> running_;
+};
 
 // Some entry below a root folder that the ignore rules keep.
 bool holdsAnyEntry(const QString& root) {
@@ -169,8 +212,18 @@ QCoro::Task<FullSyncTask::PreparedRecords> FullSyncTask::prepareRecords() {
     PreparedRecords prepared;
     prepared.records = co_await store()->prepareInitData();
     const SyncRecords& records = prepared.records.stored.records;
-    prepared.facts.reserve(records.size());
-    for (const SyncRecord& record : records) prepared.facts.push_back(factsOf(record));
+    prepared.facts.resize(records.size());
+    {
+        Slices finding;
+        std::vector<RecordFacts>& facts = prepared.facts;
+        finding.start(records.size(), [&records, &facts](std::size_t begin, std::size_t end) {
+            for (std::size_t at = begin; at < end; ++at) facts[at] = factsOf(records[at]);
+        });
+        for (const QFuture<void>& slice : finding.running()) {
+            const QFuture<void> done = slice;
+            co_await done;
+        }
+    }
     co_return prepared;
 }
 
@@ -254,7 +307,10 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
         // matched with them while the worker goes on with the next.
         PreparedRecords prepared = co_await std::move(preparing);
         preparedFacts = std::move(prepared.facts);
-        std::vector<FileDBStore::RootScan> scans;
+        // Each root's scan, in place from the start, so its slices find their paths there
+        // while the next root is awaited.
+        std::vector<FileDBStore::RootScan> scans(static_cast<std::size_t>(present.size()));
+        Slices matching;
         for (qsizetype i = 0; i < present.size(); ++i) {
             const QFuture<void> done(scanning[static_cast<std::size_t>(i)]);
             co_await done;
@@ -264,9 +320,17 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
             rootStart.push_back(scannedPaths_.size());
             scannedPaths_.insert(scannedPaths_.end(), found.recordPaths.begin(), found.recordPaths.end());
             scannedInfos_.insert(scannedInfos_.end(), found.infos.begin(), found.infos.end());
-            FileDBStore::RootScan scan{std::move(found.entities), present[i], std::move(found.recordPaths), {}};
-            FileDBStore::findStoredPaths(prepared.records, scan);
-            scans.push_back(std::move(scan));
+            FileDBStore::RootScan& scan = scans[static_cast<std::size_t>(i)];
+            scan = FileDBStore::RootScan{std::move(found.entities), present[i], std::move(found.recordPaths), {}};
+            FileDBStore::sizeStoredPaths(scan);
+            const FileDBStore::PreparedRecords& records = prepared.records;
+            matching.start(scan.storedAt.size(), [&records, &scan](std::size_t begin, std::size_t end) {
+                FileDBStore::findStoredPaths(records, scan, begin, end);
+            });
+        }
+        for (const QFuture<void>& slice : matching.running()) {
+            const QFuture<void> done = slice;
+            co_await done;
         }
         FileDBStore::InitResult result = co_await store()->initData(std::move(scans), std::move(prepared.records));
         stored = std::move(result.records);

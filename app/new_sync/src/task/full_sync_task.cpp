@@ -245,6 +245,8 @@ QCoro::Task<> FullSyncTask::_start() {
     }
 
     ALog(QStringLiteral("fromLocals ==================="));
+    // A cancel is honoured before the phase reads and sifts every record again.
+    abortIfCancelled();
     // The classification's records (and their facts) stand unless a phase or the change
     // intake wrote since.
     const ChangeMark classified = read.mark;
@@ -318,16 +320,19 @@ void FullSyncTask::indexServerIds(const SyncRecords& records) {
 
 QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work) {
     indexServerIds(records);
-    listing_->reserve(static_cast<std::size_t>(entries.size()));
+    // The entries listed (with an id, below a root) go to the listing together at the end, so
+    // it shares the drive's list instead of copying every entry; nothing here reads it.
+    std::vector<char> inListing(static_cast<std::size_t>(entries.size()), 0);
     std::vector<std::size_t> holders;
-    for (const CloudResult& entry : entries) {
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const CloudResult& entry = entries.at(k);
         bool handle = false;
         bool listed = false;
         for (const QString& root : localRoots()) {
             abortIfCancelled();
             if (!entry.path || !entry.path->startsWith(root)) continue;
             if (entry.serverId) {
-                listing_->put(*entry.serverId, entry);
+                inListing[static_cast<std::size_t>(k)] = 1;
                 listed = true;
             }
             if (pathsEqual(entry.path, root)) {
@@ -368,13 +373,15 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
         if (holders.empty()) handlePair(entry, nullptr, kNoRecord, work);
         else handlePair(entry, &records[holders.front()], holders.front(), work);
     }
+    listing_->assign(entries, inListing);
 }
 
 void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work) {
-    const std::optional<QString> noPath;
-    const std::optional<QString>& recordPath = record ? record->path : noPath;
-    if (!containerInSelectedDir(entry.path) && !containerInSelectedDir(recordPath)) {
-        ALog(QStringLiteral("error path : ") + entry.path.value_or(QString()) + QStringLiteral(" ") + recordPath.value_or(QString()));
+    // Without a record (no path) the pair counts as inside; a record of the read has the answer
+    // among its facts, so the entry's path is checked only when the record's lies outside.
+    const bool recordInside = !record || (at < facts_.size() ? facts_[at].inRoots : containerInSelectedDir(record->path));
+    if (!recordInside && !containerInSelectedDir(entry.path)) {
+        ALog(QStringLiteral("error path : ") + entry.path.value_or(QString()) + QStringLiteral(" ") + record->path.value_or(QString()));
         return;
     }
     ++work.handledPairs;
