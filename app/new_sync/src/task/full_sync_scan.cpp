@@ -4,6 +4,8 @@
 
 #include "new_sync/task/full_sync_task.h"
 
+#include "task/pool_slices.h"
+
 #include "new_sync/db/file_sync_updater.h"
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/local_entity.h"
@@ -15,13 +17,10 @@
 #include "lib_base/sync_directory/sync_directory_service.h"
 
 #include <QSet>
-#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
-#include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace iw::file_sync {
@@ -102,37 +101,6 @@ std::vector<QFuture<ScannedRoot>> scanRoots(const QString& root, const QStringLi
     }
     return scanning;
 }
-
-// Work over the positions [0, count) in slices on the shared pool, about one per core and none
-// small, so a pass over every record or entry of a root takes a fraction of its time on the UI
-// thread's clock. Each slice may only read what nobody changes meanwhile and write its own
-// positions. Whatever happens to the frame holding them, the slices are waited for before what
-// they read goes.
-class Slices {
-public:
-    Slices() = default;
-    Slices(const Slices&) = delete;
-    Slices& operator=(const Slices&) = delete;
-    ~Slices() {
-        for (QFuture<void>& slice : running_) slice.waitForFinished();
-    }
-
-    void start(std::size_t count, const std::function<void(std::size_t begin, std::size_t end)>& work) {
-        constexpr std::size_t smallest = 2048;
-        const std::size_t cores = static_cast<std::size_t>(std::max(1, QThread::idealThreadCount()));
-        const std::size_t slices = std::clamp<std::size_t>(count / smallest, 1, cores);
-        for (std::size_t slice = 0; slice < slices; ++slice) {
-            const std::size_t begin = count * slice / slices;
-            const std::size_t end = count * (slice + 1) / slices;
-            running_.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [work, begin, end] { work(begin, end); }));
-        }
-    }
-    // The slices started so far, to be awaited one by one.
-    std::vector<QFuture<void>>& running() { return running_; }
-
-private:
-    std::vector<QFuture<void>> running_;
-};
 
 // Some entry below a root folder that the ignore rules keep.
 bool holdsAnyEntry(const QString& root) {

@@ -3,6 +3,8 @@
 
 #include "new_sync/task/full_sync_task.h"
 
+#include "task/pool_slices.h"
+
 #include "new_sync/file_compare/file_status_parser.h"
 #include "new_sync/monitor/file_type.h"
 #include "new_sync/net/cloud_mgr.h"
@@ -17,6 +19,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <typeinfo>
@@ -52,6 +55,15 @@ void sortByDepth(std::vector<T>& items, Depth depth, bool deepestFirst) {
     sorted.reserve(items.size());
     for (const auto& [itemDepth, at] : order) sorted.push_back(std::move(items[at]));
     items = std::move(sorted);
+}
+
+// The local state of a record's item from the scan's stat of it.
+LocalItemState stateSeen(const SyncRecord& record, const EntryInfo& seen) {
+    const bool exists = record.isFile ? seen.type == EntryType::file : seen.type == EntryType::directory;
+    if (!exists) return {};
+    if (!record.isFile) return {.exists = true, .size = 0, .modified = std::nullopt};
+    const qint64 ms = static_cast<qint64>(seen.modified.tv_sec) * 1000 + seen.modified.tv_nsec / 1000000;
+    return {.exists = true, .size = seen.size, .modified = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
 }
 
 }  // namespace
@@ -320,6 +332,19 @@ void FullSyncTask::indexServerIds(const SyncRecords& records) {
 
 QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work) {
     indexServerIds(records);
+    // Each entry's comparison with its one record, the common case, is made ahead for all entries
+    // in slices beside each other; the ordered pass below takes the results in.
+    std::vector<Compared> ahead(static_cast<std::size_t>(entries.size()));
+    {
+        Slices comparing;
+        comparing.start(ahead.size(), [this, &ahead, &entries, &records](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) ahead[k] = compareAhead(entries.at(static_cast<qsizetype>(k)), records);
+        });
+        for (const QFuture<void>& slice : comparing.running()) {
+            const QFuture<void> done = slice;
+            co_await done;
+        }
+    }
     // The entries listed (with an id, below a root) go to the listing together at the end, so
     // it shares the drive's list instead of copying every entry; nothing here reads it.
     std::vector<char> inListing(static_cast<std::size_t>(entries.size()), 0);
@@ -366,17 +391,28 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
                 co_await store()->deleteById(*it);
             }
             const SyncRecords fresh = co_await store()->getByServerId(id);
-            if (fresh.empty()) handlePair(entry, nullptr, kNoRecord, work);
-            for (const SyncRecord& record : fresh) handlePair(entry, &record, kNoRecord, work);
+            if (fresh.empty()) handlePair(entry, nullptr, kNoRecord, work, {});
+            for (const SyncRecord& record : fresh) handlePair(entry, &record, kNoRecord, work, {});
             continue;
         }
-        if (holders.empty()) handlePair(entry, nullptr, kNoRecord, work);
-        else handlePair(entry, &records[holders.front()], holders.front(), work);
+        if (holders.empty()) handlePair(entry, nullptr, kNoRecord, work, {});
+        else handlePair(entry, &records[holders.front()], holders.front(), work, std::move(ahead[static_cast<std::size_t>(k)]));
     }
     listing_->assign(entries, inListing);
 }
 
-void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work) {
+FullSyncTask::Compared FullSyncTask::compareAhead(const CloudResult& entry, const SyncRecords& records) const {
+    if (!entry.serverId || entry.serverId->isEmpty()) return {};
+    const std::size_t at = firstById_.find(*entry.serverId, [&records](std::size_t place) -> const QString& { return *records[place].serverId; });
+    if (at == kNoRecord || nextById_[at] != kNoRecord || at >= facts_.size() || !facts_[at].seen) return {};
+    try {
+        return {true, compareOperation(&entry, &records[at], std::nullopt, stateSeen(records[at], *facts_[at].seen))};
+    } catch (...) {
+        return {};
+    }
+}
+
+void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work, Compared ahead) {
     // Without a record (no path) the pair counts as inside; a record of the read has the answer
     // among its facts, so the entry's path is checked only when the record's lies outside.
     const bool recordInside = !record || (at < facts_.size() ? facts_[at].inRoots : containerInSelectedDir(record->path));
@@ -386,7 +422,8 @@ void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record
     }
     ++work.handledPairs;
     std::optional<FileOperation> operation;
-    if (record) operation = compareOperation(&entry, record, std::nullopt, localStateOf(*record, at));
+    if (ahead.made) operation = std::move(ahead.operation);
+    else if (record) operation = compareOperation(&entry, record, std::nullopt, localStateOf(*record, at));
     if (!operation) {
         work.fromCloud.push_back(CloudTaskEntry::of(entry));
     } else if (operation->operationType() == OperationType::delete_) {
@@ -417,11 +454,7 @@ LocalItemState FullSyncTask::localStateOf(const SyncRecord& record, std::size_t 
     const EntryInfo* seen = at < facts_.size() ? facts_[at].seen : nullptr;
     if (!seen && record.path) seen = scannedInfo(*record.path);
     if (!seen) return readLocalState(record);
-    const bool exists = record.isFile ? seen->type == EntryType::file : seen->type == EntryType::directory;
-    if (!exists) return {};
-    if (!record.isFile) return {.exists = true, .size = 0, .modified = std::nullopt};
-    const qint64 ms = static_cast<qint64>(seen->modified.tv_sec) * 1000 + seen->modified.tv_nsec / 1000000;
-    return {.exists = true, .size = seen->size, .modified = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+    return stateSeen(record, *seen);
 }
 
 QCoro::Task<> FullSyncTask::runCloudTask(QString serverId) {

@@ -78,9 +78,17 @@ private:
     // The server-id index of the records and the marks of those the listing holds.
     void indexServerIds(const SyncRecords& records);
     QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work);
+    // The comparison of an entry with its record, made ahead of the ordered pass (made: false
+    // where it was not: another number of records than one, a record the scan did not see, a
+    // comparison that failed, whose failure then comes in order). Reads only.
+    struct Compared {
+        bool made = false;
+        std::optional<FileOperation> operation;
+    };
+    Compared compareAhead(const CloudResult& entry, const SyncRecords& records) const;
     // record: null for an entry without one; at: its position in the classification's
-    // records (kNoRecord for a record read apart).
-    void handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work);
+    // records (kNoRecord for a record read apart); ahead: the pair's comparison if made ahead.
+    void handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work, Compared ahead);
     void classifyRecords(const SyncRecords& records, Work& work);
     // The record's item as the scan found it; read from disk when the scan did not see it. at:
     // the record's position in the classification's records, kNoRecord when read apart.
