@@ -249,6 +249,8 @@ QCoro::Task<> FullSyncTask::_start() {
     co_await runMoves(work.localMoves, true, work);
 
     ALog(QStringLiteral("fromCloudTasks ==================="));
+    // A cancel is honoured before the phase sorts its list, which may hold every cloud entry.
+    abortIfCancelled();
     sortByDepth(work.fromCloud, [](const CloudTaskEntry& e) { return e.depth; }, false);
     for (const CloudTaskEntry& entry : work.fromCloud) {
         abortIfCancelled();
@@ -257,7 +259,7 @@ QCoro::Task<> FullSyncTask::_start() {
     }
 
     ALog(QStringLiteral("fromLocals ==================="));
-    // A cancel is honoured before the phase reads and sifts every record again.
+    // And before this phase reads and sifts every record again.
     abortIfCancelled();
     // The classification's records (and their facts) stand unless a phase or the change
     // intake wrote since.
@@ -372,7 +374,7 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
         const QString& id = *entry.serverId;
         holders.clear();
         if (!id.isEmpty()) {
-            const std::size_t first = firstById_.find(id, [&records](std::size_t at) -> const QString& { return *records[at].serverId; });
+            const std::size_t first = ahead[static_cast<std::size_t>(k)].firstHolder;
             for (std::size_t at = first; at != kNoRecord; at = nextById_[at]) {
                 holders.push_back(at);
                 listed_[at] = true;
@@ -402,14 +404,18 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
 }
 
 FullSyncTask::Compared FullSyncTask::compareAhead(const CloudResult& entry, const SyncRecords& records) const {
-    if (!entry.serverId || entry.serverId->isEmpty()) return {};
+    Compared ahead;
+    if (!entry.serverId || entry.serverId->isEmpty()) return ahead;
     const std::size_t at = firstById_.find(*entry.serverId, [&records](std::size_t place) -> const QString& { return *records[place].serverId; });
-    if (at == kNoRecord || nextById_[at] != kNoRecord || at >= facts_.size() || !facts_[at].seen) return {};
+    ahead.firstHolder = at;
+    if (at == kNoRecord || nextById_[at] != kNoRecord || at >= facts_.size() || !facts_[at].seen) return ahead;
     try {
-        return {true, compareOperation(&entry, &records[at], std::nullopt, stateSeen(records[at], *facts_[at].seen))};
+        ahead.operation = compareOperation(&entry, &records[at], std::nullopt, stateSeen(records[at], *facts_[at].seen));
+        ahead.made = true;
     } catch (...) {
-        return {};
+        ahead.operation.reset();
     }
+    return ahead;
 }
 
 void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work, Compared ahead) {

@@ -78,10 +78,12 @@ private:
     // The server-id index of the records and the marks of those the listing holds.
     void indexServerIds(const SyncRecords& records);
     QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work);
-    // The comparison of an entry with its record, made ahead of the ordered pass (made: false
-    // where it was not: another number of records than one, a record the scan did not see, a
-    // comparison that failed, whose failure then comes in order). Reads only.
+    // What the ordered pass asks of an entry, found ahead for all entries: the first record of
+    // its id (for an entry with an id) and the comparison with its record (made: false where it
+    // was not: another number of records than one, a record the scan did not see, a comparison
+    // that failed, whose failure then comes in order). Reads only.
     struct Compared {
+        std::size_t firstHolder = kNoRecord;
         bool made = false;
         std::optional<FileOperation> operation;
     };
