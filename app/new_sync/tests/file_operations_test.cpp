@@ -173,12 +173,22 @@ TEST_F(FileOperationsTest, MovesAnnounceAndFailCleanly) {
     EXPECT_FALSE(runTask(moveToByPath(QStringLiteral("Note\\none"), QStringLiteral("Note\\other"))));
 }
 
+TEST_F(FileOperationsTest, AFolderIsNeverMovedBelowItself) {
+    write(QStringLiteral("Note/A/sub/a.txt"), "a");
+    EXPECT_FALSE(runTask(moveTo(folder(QStringLiteral("Note/A")), folder(QStringLiteral("Note/A/sub/A")))));
+    EXPECT_EQ(read(disk(QStringLiteral("Note/A/sub/a.txt"))), "a");
+    EXPECT_FALSE(exists(disk(QStringLiteral("Note/A/sub/A"))));
+    EXPECT_TRUE(trashedPaths().isEmpty());
+    EXPECT_EQ(filter().size(), 0u);
+}
+
 TEST_F(FileOperationsTest, CopiesAndFolders) {
     write(QStringLiteral("Note/a.pdf"), "content");
     EXPECT_TRUE(runTask(copy(file(QStringLiteral("Note/a.pdf")), file(QStringLiteral("Note/sub/c.pdf")))));
     EXPECT_EQ(read(disk(QStringLiteral("Note/sub/c.pdf"))), "content");
     EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\sub\\c.pdf"), Type::create));
     EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\sub\\c.pdf"), Type::modify));
+    EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\sub"), Type::create));
 
     EXPECT_FALSE(runTask(copy(file(QStringLiteral("Note/none.pdf")), file(QStringLiteral("Note/d.pdf")))));
     EXPECT_EQ(filter().size(), 0u);
@@ -190,7 +200,8 @@ TEST_F(FileOperationsTest, CopiesAndFolders) {
 
     EXPECT_TRUE(runTask(createFolder(folder(QStringLiteral("Note/New/Deep")))));
     EXPECT_TRUE(QFileInfo(disk(QStringLiteral("Note/New/Deep"))).isDir());
-    EXPECT_EQ(filter().size(), 1u);
+    EXPECT_EQ(filter().size(), 2u);
+    EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\New"), Type::create));
     EXPECT_TRUE(filter().consumeFilter(QStringLiteral("Note\\New\\Deep"), Type::create));
     EXPECT_FALSE(runTask(createFolder(folder(QStringLiteral("Note/New")))));
     EXPECT_EQ(filter().size(), 0u);

@@ -56,7 +56,12 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
     QString disk(const QString& relative) const { return root + u'/' + relative; }
+    // A path ending in "/" is a folder.
     void makeFile(const QString& relative) {
+        if (relative.endsWith(u'/')) {
+            QDir().mkpath(disk(relative));
+            return;
+        }
         QDir().mkpath(QFileInfo(disk(relative)).path());
         QFile(disk(relative)).open(QIODevice::WriteOnly);
     }
@@ -93,6 +98,7 @@ TEST_F(WatchServiceTest, RawEventsBecomeCleanChangesOnTime) {
         std::vector<Handed> expected;
         bool paused = false;
         qint64 stopAtMs = -1;
+        std::vector<WatchFilterRegistration> announced = {};  // the engine's own writes
     } rows[] = {
         {"the first second is ignored", {"Note/a.txt"}, {{900, RawKind::create, "Note/a.txt"}}, {}},
         {"nothing while the folder migrates", {"Note/a.txt"}, {{1000, RawKind::create, "Note/a.txt"}, {1100, RawKind::delete_, "Note/b.txt"}}, {}, true},
@@ -134,6 +140,12 @@ TEST_F(WatchServiceTest, RawEventsBecomeCleanChangesOnTime) {
         {"a create then a delete leave the delete", {}, {{1000, RawKind::create, "Note/n"}, {1600, RawKind::delete_, "Note/n"}},
          {{2900, W::remove("Note\\n")}}},
         {"a create whose file is gone is dropped", {}, {{1000, RawKind::create, "Note/gone"}}, {}},
+        {"the engine's late delete does not pair with a create elsewhere", {"Document/g1/"},
+         {{1000, RawKind::create, "Document/g1", {}, true}, {1100, RawKind::delete_, "EXPORT/g6", {}, true}},
+         {{2300, W::create("Document\\g1", true)}}, false, -1, {{"EXPORT\\g6", FileWatchEventType::delete_}}},
+        {"the engine's create does not pair with a delete elsewhere", {"EXPORT/g6/"},
+         {{1000, RawKind::delete_, "Document/g1", {}, true}, {1100, RawKind::create, "EXPORT/g6", {}, true}},
+         {{2300, W::remove("Document\\g1", true)}}, false, -1, {{"EXPORT\\g6", FileWatchEventType::create}}},
         {"stop with timers pending", {"Note/n", "Note/m"},
          {{1000, RawKind::create, "Note/n"}, {1100, RawKind::modify, "Note/m"}, {1600, RawKind::delete_, "Document/o"}}, {}, false, 1700},
     };
@@ -145,7 +157,9 @@ TEST_F(WatchServiceTest, RawEventsBecomeCleanChangesOnTime) {
             QDir().mkpath(disk(name));
         }
         for (const QString& file : row.onDisk) makeFile(file);
+        FileWatchEventFilter::instance().clear();
         startAtZero();
+        for (const auto& [path, type] : row.announced) FileWatchEventFilter::instance().addFilter(path, type);
         syncDirectoryMigrating = row.paused;
         for (const Step& step : row.steps) {
             advanceTo(step.atMs);
@@ -160,6 +174,7 @@ TEST_F(WatchServiceTest, RawEventsBecomeCleanChangesOnTime) {
         }
         advanceTo(6000);
         EXPECT_EQ(handed, row.expected);
+        EXPECT_EQ(FileWatchEventFilter::instance().size(), 0u);
         syncDirectoryMigrating = false;
         runTask(service().stop());
         EXPECT_EQ(clock.activeTimerCount(), 0);

@@ -24,6 +24,18 @@ std::vector<TreeEntry> listRecursively(const QString& folder) {
     return entries;
 }
 
+std::vector<QString> missingFolders(const QString& folder) {
+    FileSystemOps& ops = fileSystemOps();
+    std::vector<QString> missing;
+    for (QString path = folder; !path.isEmpty() && ops.stat(path, LinkMode::follow).type != EntryType::directory;) {
+        missing.insert(missing.begin(), path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path) break;
+        path = parent;
+    }
+    return missing;
+}
+
 void makeDirectories(const QString& folder) {
     FileSystemOps& ops = fileSystemOps();
     if (folder.isEmpty() || ops.stat(folder, LinkMode::follow).type == EntryType::directory) return;

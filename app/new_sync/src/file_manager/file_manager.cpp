@@ -48,9 +48,18 @@ QCoro::Task<EntryInfo> statOnWorker(QString path) {
     co_return takeOutcome(co_await job);
 }
 
+// The folders an operation makes on its way are the engine's writes too: announced, their
+// creates neither reach the intake as the user's nor pair with a user's delete into a rename.
 QCoro::Task<> makeDirectoriesOnWorker(QString folder) {
-    auto job = onDiskWorker([folder] { disk_tree::makeDirectories(folder); });
-    takeOutcome(co_await job);
+    auto finding = onDiskWorker([folder] { return disk_tree::missingFolders(folder); });
+    const std::vector<QString> missing = takeOutcome(co_await finding);
+    std::vector<WatchFilterRegistration> registered;
+    for (const QString& made : missing)
+        if (FileWatchEventFilter::instance().addFilter(made, FileWatchEventType::create)) registered.emplace_back(made, FileWatchEventType::create);
+    auto making = onDiskWorker([folder] { disk_tree::makeDirectories(folder); });
+    auto outcome = co_await making;
+    if (outcome.error) withdrawWatchFilters(registered);
+    takeOutcome(std::move(outcome));
 }
 
 bool isFileInUse(int code) { return code == EBUSY || code == ETXTBSY; }
@@ -72,11 +81,7 @@ QCoro::Task<bool> createFolder(LocalEntity folder) {
     const QString path = changeablePath(folder.path);
     const EntryInfo info = co_await statOnWorker(path);
     if (info.exists()) co_return false;
-    const bool registered = FileWatchEventFilter::instance().addFilter(path, FileWatchEventType::create);
-    auto job = onDiskWorker([path] { disk_tree::makeDirectories(path); });
-    auto outcome = co_await job;
-    if (outcome.error && registered) FileWatchEventFilter::instance().removeFilter(path, FileWatchEventType::create);
-    takeOutcome(std::move(outcome));
+    co_await makeDirectoriesOnWorker(path);
     co_return true;
 }
 
@@ -175,6 +180,12 @@ QCoro::Task<MoveOutcome> moveAnnounced(LocalEntity source, LocalEntity target, M
         ALog(from + QStringLiteral(" does not exist!!!"));
         co_return MoveOutcome{};
     }
+    // The disk refuses a folder's rename below itself, and the copy fallback would copy the
+    // folder into itself and then trash the whole folder, copy included.
+    if (sourceInfo.type == EntryType::directory && platformPathRules().isInside(to, from)) {
+        ALog(QStringLiteral("moveTo refused, the target lies below the folder: ") + to, ALogMode::warning);
+        co_return MoveOutcome{};
+    }
     co_await makeDirectoriesOnWorker(parentOf(to));
     const EntryInfo targetInfo = co_await statOnWorker(to);
     // On a case-sensitive disk two spellings can be two entries: replacing another entry is an
@@ -270,13 +281,14 @@ QCoro::Task<LocalEntity> copyDelete(LocalEntity entity, QString target) {
         co_return LocalEntity{to, LocalEntity::Kind::file};
     }
     if (entity.isDirectory()) {
-        co_await makeDirectoriesOnWorker(to);
         const EntryInfo info = co_await statOnWorker(from);
         if (!info.exists()) {
             ALog(QStringLiteral("Source directory does not exist: ") + from);
             co_return entity;
         }
+        // The target folder is the move's own, announced with it.
         auto job = onDiskWorker([from, to] {
+            disk_tree::makeDirectories(to);
             for (const disk_tree::TreeEntry& entry : disk_tree::listRecursively(from)) {
                 const QString copyPath = to + entry.path.mid(from.size());
                 if (entry.type == EntryType::file) fileSystemOps().copyFile(entry.path, copyPath);

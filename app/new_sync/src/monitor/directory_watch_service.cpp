@@ -269,7 +269,11 @@ void DirectoryWatchService::buffer(Entries& buffered, const WatchEvent& event) {
     }
 }
 
+// A create or delete the engine announced is dropped before any pairing: paired with another
+// change it would pass for the user's rename. Its raw event may come late (a move to the trash
+// is a delete only once the wait for its other half is over), behind engine writes elsewhere.
 void DirectoryWatchService::handleCreate(const WatchEvent& event) {
+    if (consumeEngineWriteFilter(event)) return;
     if (const std::optional<WatchEvent> deleted = takeMatching(bufferedDeletes_, event)) {
         ALog(QStringLiteral("DirectoryWatchService rename: ") + deleted->path + QStringLiteral(" -> ") + event.path);
         dispatchImmediately(WatchEvent::move(deleted->path, event.path, event.isDirectory));
@@ -280,6 +284,7 @@ void DirectoryWatchService::handleCreate(const WatchEvent& event) {
 }
 
 void DirectoryWatchService::handleDelete(const WatchEvent& event) {
+    if (consumeEngineWriteFilter(event)) return;
     if (const std::optional<WatchEvent> created = takeMatching(bufferedCreates_, event)) {
         ALog(QStringLiteral("DirectoryWatchService rename(reverse): ") + event.path + QStringLiteral(" -> ") + created->path);
         dispatchImmediately(WatchEvent::move(event.path, created->path, created->isDirectory));

@@ -100,8 +100,16 @@ QCoro::Task<> FromCloudCopyTask::_copyLocalFile(QString source, CloudResult copy
     }
     const FileOperation operation(OperationType::copy, OperationSource::local, target);
     listener()->onOperation(operation, -1, -1);
+    // The bytes go to an ignored sibling first, so a copy cut off leaves nothing a scan would
+    // take for the user's file; a run again writes the sibling anew.
+    const LocalEntity sibling = createFromPath(absolutePath(generateTempPath(copyPath)), true);
+    if (!co_await iw::file_sync::copy(createFromPath(source, true), sibling)) throw SyncException(ErrorCode::UNKNOWN, copyPath);
+    // The copy takes only a free place: a file there (a trimmed name's, or one written while the
+    // copy ran) is kept and the copy takes a conflict name.
+    if (!placeUnchanged(target, {})) target = absolutePath(generateNewPath(true, relativePath(target)));
+    if (!placeUnchanged(target, {})) throw SyncException(ErrorCode::UNKNOWN, copyPath, QStringLiteral("no free name for the copy"));
     const LocalEntity targetItem = createFromPath(target, true);
-    if (!co_await iw::file_sync::copy(createFromPath(source, true), targetItem)) throw SyncException(ErrorCode::UNKNOWN, copyPath);
+    if (!co_await moveFromIgnoredName(sibling, targetItem)) throw SyncException(ErrorCode::UNKNOWN, copyPath);
     const QString relative = relativePath(target);
     SyncCompanion companion = FileDBStore::createEntity(relative, db::FileEventType::cloud, true);
     companion.eventType = {};

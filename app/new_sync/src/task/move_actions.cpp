@@ -123,6 +123,23 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
             const std::optional<CloudResult> moved = co_await getCloudByServerId(known->serverId, false);
             if (!moved) remade << folder;
             if (moved && moved->path && !moved->isFile.value_or(true) && !pathsEqual(*moved->path, folder)) {
+                // The cloud moved that parent below the moving entry itself (each side moved one
+                // folder into the other): followed, the entry would go below itself, which the
+                // cloud refuses on every run. The local nesting wins: the parent goes back to its
+                // local place first, and the entry then moves into it.
+                if (cloudEntry_ && cloudEntry_->path && recordPathRules().isWithin(*moved->path, *cloudEntry_->path)) {
+                    ALog(QStringLiteral("cloudMove target folder moved below the moving folder in the cloud, moved back: ") +
+                         *moved->path + QStringLiteral(" -> ") + folder);
+                    const QString place = co_await makeCloudParents(folder);
+                    CloudResult back = co_await cloudMgr()->renameById(*known->serverId, place);
+                    if (back.serverId) {
+                        back.path = folder;
+                        const std::optional<CloudResult> own = cloudEntry_;
+                        updateCloudList(back, db::FileEventType::move);
+                        cloudEntry_ = own;
+                    }
+                    break;
+                }
                 const QString followed = *moved->path + path.mid(folder.size());
                 // The cloud compares names ignoring case: after a case-only rename the entry
                 // itself answers for the followed path, which is no other item's.

@@ -4,8 +4,11 @@
 #include "engine_fixture.h"
 
 #include "new_sync/task/cloud_copy_tasks.h"
+#include "new_sync/utils/sync_names.h"
 
 #include <QCryptographicHash>
+
+#include <cerrno>
 
 namespace iw::file_sync::test {
 namespace {
@@ -56,6 +59,38 @@ TEST_F(CloudCopyTest, TargetHeldByAnotherItemTakesAConflictName) {
     EXPECT_EQ(world->local().read(conflict), "abc");
     EXPECT_EQ(world->local().read("Note\\b.note"), "mine");
     EXPECT_EQ(world->cloud().idOf(conflict), copyId);
+}
+
+TEST_F(CloudCopyTest, ATrimmedTargetNameHeldByAnotherFileTakesAConflictName) {
+    // A copy's name too long for the disk lands under its trimmed form, which another file holds.
+    const auto ids = world->seedSynced({{"Note\\a.note", "abc"}});
+    const QString longName = QString(300, u'n') + QStringLiteral(".note");
+    const QString trimmed = QStringLiteral("Note\\") + trimFileNameToFitLength(longName);
+    world->local().write(trimmed, "mine");
+    const QString copyId = copyInCloud(*world, ids.at("Note\\a.note"), QStringLiteral("Note\\") + longName);
+    applyCopy(*world, ids.at("Note\\a.note"), copyId, QStringLiteral("Note\\") + longName);
+    EXPECT_EQ(world->local().read(trimmed), "mine");
+    const QString conflict = generateNewPath(true, trimmed);
+    ASSERT_NE(conflict, trimmed);
+    EXPECT_EQ(world->local().read(conflict), "abc");
+    ASSERT_TRUE(world->recordOf(conflict));
+    EXPECT_EQ(world->recordOf(conflict)->serverId, copyId);
+    EXPECT_EQ(world->cloud().idOf(conflict), copyId);
+}
+
+TEST_F(CloudCopyTest, ACopyCutOffMidWriteLeavesNothingAtItsNameAndTheNextRunCompletesIt) {
+    const auto ids = world->seedSynced({{"Note\\a.note", "abcdef"}});
+    const QString copyId = copyInCloud(*world, ids.at("Note\\a.note"), "Note\\b.note");
+    world->files().cutCopiesOf(world->local().diskPath("Note\\a.note"), ENOSPC);
+    EXPECT_THROW(applyCopy(*world, ids.at("Note\\a.note"), copyId, "Note\\b.note"), SyncException);
+    // The half-written copy lies under an ignored name, which no scan or watcher takes up.
+    EXPECT_FALSE(world->local().exists("Note\\b.note"));
+    EXPECT_FALSE(world->recordOf("Note\\b.note"));
+    world->files().clearFailures();
+    applyCopy(*world, ids.at("Note\\a.note"), copyId, "Note\\b.note");
+    expectBothSides({{"Note\\a.note", "abcdef"}, {"Note\\b.note", "abcdef"}});
+    ASSERT_TRUE(world->recordOf("Note\\b.note"));
+    EXPECT_EQ(world->recordOf("Note\\b.note")->serverId, copyId);
 }
 
 TEST_F(CloudCopyTest, AFolderCopyOfTwoLevelsIsMadeParentsFirst) {

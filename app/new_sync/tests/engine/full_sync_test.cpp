@@ -303,6 +303,23 @@ std::vector<Row> scenarios() {
              EXPECT_EQ(w.cloud().idOf(p("Note\\B\\y.note")), ids.at(p("Note\\y.note")));
              EXPECT_EQ(w.recordOf(p("Note\\B"))->serverId, w.cloud().idOf(p("Note\\B")));
          }},
+        {"two folders moved into each other, one on each side: the local nesting wins, nothing lost", true,
+         [](SyncWorld& w, const Place& p) {
+             Ids ids = w.seedSynced({{p("Document\\A\\C\\c.txt"), "c"}, {p("Document\\B\\b.txt"), "b"}});
+             ids[p("Document\\A")] = w.cloud().idOf(p("Document\\A"));
+             ids[p("Document\\B")] = w.cloud().idOf(p("Document\\B"));
+             w.local().move(p("Document\\A"), p("Document\\B\\A"));
+             w.cloud().move(p("Document\\B"), p("Document\\A\\C\\B"));
+             w.cloud().write(p("Document\\A\\C\\new.bin"), "new in the cloud");
+             return ids;
+         },
+         {{"Document\\B", folder}, {"Document\\B\\b.txt", "b"}, {"Document\\B\\A", folder}, {"Document\\B\\A\\C", folder},
+          {"Document\\B\\A\\C\\c.txt", "c"}, {"Document\\B\\A\\C\\new.bin", "new in the cloud"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("Document\\B")), ids.at(p("Document\\B")));
+             EXPECT_EQ(w.cloud().idOf(p("Document\\B\\A")), ids.at(p("Document\\A")));
+             EXPECT_EQ(w.cloud().idOf(p("Document\\B\\A\\C\\c.txt")), ids.at(p("Document\\A\\C\\c.txt")));
+         }},
         {"a new document deleted while closed, its new mark kept: the mark goes up alone", true,
          [](SyncWorld& w, const Place& p) {
              w.seedSynced({{p("Document\\keep.pdf"), "k"}});

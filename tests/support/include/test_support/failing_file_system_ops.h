@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace iw::test {
@@ -23,9 +24,16 @@ public:
         std::lock_guard lock(mutex_);
         failures_[{op, path}] = code;
     }
+    // Copies from the path write the first half of the source to their target, then fail with
+    // the code: a copy cut off mid-write (a full disk, or the process killed).
+    void cutCopiesOf(const QString& from, int code) {
+        std::lock_guard lock(mutex_);
+        cutCopies_[from] = code;
+    }
     void clearFailures() {
         std::lock_guard lock(mutex_);
         failures_.clear();
+        cutCopies_.clear();
     }
     // Runs the action once, right after the next listing of the folder (on the thread that
     // listed it): a test changes the disk between two steps of the code under test.
@@ -90,6 +98,11 @@ public:
     }
     void copyFile(const QString& from, const QString& to) override {
         check(FsOp::copy, from);
+        if (const std::optional<int> code = cutCode(from)) {
+            const QByteArray bytes = PosixFileSystemOps::readFile(from);
+            PosixFileSystemOps::writeFile(to, bytes.left(bytes.size() / 2));
+            throw FileSystemError(FsOp::copy, to, *code);
+        }
         PosixFileSystemOps::copyFile(from, to);
     }
     void moveToTrash(const QString& path) override {
@@ -106,8 +119,16 @@ private:
         }
     }
 
+    std::optional<int> cutCode(const QString& from) const {
+        std::lock_guard lock(mutex_);
+        const auto found = cutCopies_.find(from);
+        if (found == cutCopies_.end()) return std::nullopt;
+        return found->second;
+    }
+
     mutable std::mutex mutex_;
     std::map<std::pair<FsOp, QString>, int> failures_;
+    std::map<QString, int> cutCopies_;
     mutable std::map<QString, std::function<void()>> afterList_;
 };
 

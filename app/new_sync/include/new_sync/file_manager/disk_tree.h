@@ -18,6 +18,9 @@ struct TreeEntry {
 // Everything below the folder, sorted by path text in code-unit order (a folder comes before
 // its content).
 std::vector<TreeEntry> listRecursively(const QString& folder);
+// The folder and its parents that do not exist yet, outermost first: what makeDirectories
+// would create.
+std::vector<QString> missingFolders(const QString& folder);
 // Creates the folder and every missing parent.
 void makeDirectories(const QString& folder);
 // Removes a file, a link, or a folder with everything in it.

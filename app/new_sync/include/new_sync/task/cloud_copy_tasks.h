@@ -1,8 +1,8 @@
 #pragma once
 // Two tasks beside the ordinary single-file ones:
 // - FromCloudCopyTask applies a copy made in the cloud: a file copy is made by copying the local
-//   file of the copied item (no download), a folder copy syncs every entry of the new subtree
-//   with a cloud task, parents first.
+//   file of the copied item (no download) through an ignored sibling moved onto a free name,
+//   a folder copy syncs every entry of the new subtree with a cloud task, parents first.
 // - FirstSyncTask is the on-demand download of one file for the file browser: it always
 //   downloads the record's cloud entry, then makes sure the file ends at the requested path. A
 //   local change not yet synced is never replaced: a file whose size or time differs from its
