@@ -120,7 +120,11 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
         if (there) break;
         const std::optional<SyncRecord> known = co_await store()->get(folder);
         if (known && !known->isFile && known->serverId) {
-            const std::optional<CloudResult> moved = co_await getCloudByServerId(known->serverId, false);
+            std::optional<CloudResult> moved = co_await getCloudByServerId(known->serverId, false);
+            // The run's listing lags behind a cloud change made while the run works: a folder it
+            // still shows at the path the cloud just answered empty has gone elsewhere, and only
+            // the cloud knows where.
+            if (moved && moved->path && pathsEqual(*moved->path, folder)) moved = co_await cloudMgr()->getFileById(*known->serverId);
             if (!moved) remade << folder;
             if (moved && moved->path && !moved->isFile.value_or(true) && !pathsEqual(*moved->path, folder)) {
                 // The cloud moved that parent below the moving entry itself (each side moved one

@@ -54,5 +54,35 @@ TEST_F(SoakFindingsTest, AFileDeletedWhileClosedAndChangedInTheCloudComesBackWit
     }
 }
 
+// Each side moved one folder into the other, the cloud's move made while the run worked from a
+// listing older than it. Taken by that listing for still in place, the folder the local move goes
+// into was made again in the cloud under a new id, and the moved folder travelled inside: every
+// later run asked the disk to move a folder below itself. The cloud is asked where the folder
+// went, and the local nesting wins, as when both moves are in the listing.
+TEST_F(SoakFindingsTest, FoldersMovedIntoEachOtherBehindTheListingSettleOnTheLocalNesting) {
+    world->seedSynced({{QStringLiteral("Document\\A\\a.txt"), "a"}, {QStringLiteral("Document\\B\\b.txt"), "b"}});
+    const QString a = world->cloud().idOf(QStringLiteral("Document\\A"));
+    const QString b = world->cloud().idOf(QStringLiteral("Document\\B"));
+    world->local().move(QStringLiteral("Document\\A"), QStringLiteral("Document\\B\\A"));
+    {
+        const ChangeWhileHeld behindTheListing(*world, "POST", "file/3/files/query/by/path_v3", [](SyncWorld& w) {
+            w.cloud().move(QStringLiteral("Document\\B"), QStringLiteral("Document\\A\\B"));
+        });
+        EXPECT_EQ(world->fullSync(), ranFull);
+    }
+    const TreeSnapshot tree{{QStringLiteral("Document\\B"), folder},
+                            {QStringLiteral("Document\\B\\b.txt"), "b"},
+                            {QStringLiteral("Document\\B\\A"), folder},
+                            {QStringLiteral("Document\\B\\A\\a.txt"), "a"}};
+    expectBothSides(tree);
+    EXPECT_EQ(world->cloud().idOf(QStringLiteral("Document\\B")), b);
+    EXPECT_EQ(world->cloud().idOf(QStringLiteral("Document\\B\\A")), a);
+
+    const QStringList changed = mutatingRequests();
+    EXPECT_EQ(world->fullSync(), ranFull);
+    EXPECT_EQ(mutatingRequests(), changed) << "the next run changes nothing";
+    expectBothSides(tree);
+}
+
 }  // namespace
 }  // namespace iw::file_sync::test
