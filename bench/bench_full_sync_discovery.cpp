@@ -259,14 +259,17 @@ void BM_StatWalkBaseline(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_StatWalkBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+// Seven repetitions of each, interleaved at random, the fastest of each compared: other work on
+// the shared machine falls on single repetitions, not on one side's whole run.
+constexpr int kRepetitions = 7;
+BENCHMARK(BM_StatWalkBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(kRepetitions);
 
 void BM_FullSyncDiscovery(benchmark::State& state) {
     walk(QFile::encodeName(world().root).toStdString());  // warm
     for (auto _ : state) discoverOnce(state);
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_FullSyncDiscovery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FullSyncDiscovery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(kRepetitions);
 
 }  // namespace
 
@@ -277,7 +280,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", QFile::encodeName(data.path() + QStringLiteral("/config")).constData(), 1);
     QCoreApplication application(argc, argv);
     theWorld = std::make_unique<World>(data.path() + QStringLiteral("/home"));  // made before any timing
-    const std::string suffix = "/iterations:1/repeats:3/real_time";
+    const std::string suffix = "/iterations:1/repeats:" + std::to_string(kRepetitions) + "/real_time";
     const int result = bench::runInterleavedWithRatios(argc, argv,
                                                        {{"BM_StatWalkBaseline" + suffix, "BM_FullSyncDiscovery" + suffix,
                                                          "full sync discovery / stat walk", kTargetRatio}});

@@ -88,6 +88,20 @@ public:
             });
     }
 
+    // The statement's rows mapped on the worker; the rows themselves go there too.
+    struct MappedOutcome {
+        std::shared_ptr<void> value;
+        QSet<QString> writes;
+    };
+    QFuture<MappedOutcome> submitMapped(int lane, QString sql, SqlParams params, SqlExecutor::ErasedMap map) {
+        return submit<MappedOutcome>(lane, [sql = std::move(sql), params = std::move(params),
+                                            map = std::move(map)](std::unique_ptr<NativeConnection>& connection) {
+            if (!connection) throw DatabaseClosedError();
+            StatementOutcome outcome = connection->run(sql, params);
+            return MappedOutcome{map(outcome.result), std::move(outcome.writes)};
+        });
+    }
+
     QFuture<StatementOutcome> submitBatch(int lane, QString sql, std::vector<SqlParams> rows) {
         return submit<StatementOutcome>(
             lane, [sql = std::move(sql), rows = std::move(rows)](std::unique_ptr<NativeConnection>& connection) {
@@ -241,6 +255,17 @@ QCoro::Task<SqlResult> SqlExecutor::select(QString sql, SqlParams params) const 
     StatementOutcome outcome = pending.takeResult();
     core->recordWrites(lane, outcome.writes);
     co_return std::move(outcome.result);
+}
+
+QCoro::Task<std::shared_ptr<void>> SqlExecutor::selectErased(QString sql, SqlParams params, ErasedMap map) const {
+    const std::shared_ptr<DatabaseCore> core = core_;
+    const int lane = lane_;
+    QFuture<DatabaseCore::MappedOutcome> pending = core->submitMapped(lane, std::move(sql), std::move(params), std::move(map));
+    const QFuture<void> finished(pending);
+    co_await finished;
+    DatabaseCore::MappedOutcome outcome = pending.takeResult();
+    core->recordWrites(lane, outcome.writes);
+    co_return std::move(outcome.value);
 }
 
 QCoro::Task<ExecResult> SqlExecutor::execute(QString sql, SqlParams params) const {

@@ -6,6 +6,7 @@
 #include "lib_base/database/sql_error.h"
 #include "lib_base/guarded_context.h"
 
+#include <QThread>
 #include <QTimer>
 
 namespace iw::db::test {
@@ -56,6 +57,26 @@ TEST_F(WorkerTest, UiTimersFireWhileALongStatementRuns) {
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000) SELECT COUNT(*) FROM c"));
     EXPECT_EQ(total, SqlValue(std::int64_t{2000000}));
     EXPECT_GT(ticks, 1);
+}
+
+TEST_F(WorkerTest, AMappedSelectTurnsItsRowsOnTheWorkerInIssueOrderAndPassesAMappingFailureOn) {
+    const QThread* ui = QThread::currentThread();
+    const std::function<std::vector<std::int64_t>(const SqlResult&)> numbers = [ui](const SqlResult& rows) {
+        if (QThread::currentThread() == ui) throw IwError(std::string("mapped on the UI thread"));
+        std::vector<std::int64_t> found;
+        for (const SqlRow& row : rows.rows) found.push_back(std::get<std::int64_t>(row.values.at(0)));
+        return found;
+    };
+    QCoro::Task<ExecResult> inserting = db().execute(QStringLiteral("INSERT INTO t (n) VALUES (1), (2)"));
+    QCoro::Task<std::vector<std::int64_t>> mapped = db().selectMapped(QStringLiteral("SELECT n FROM t ORDER BY n"), {}, numbers);
+    QCoro::Task<ExecResult> later = db().execute(QStringLiteral("INSERT INTO t (n) VALUES (3)"));
+    EXPECT_EQ(runTask(std::move(mapped)), (std::vector<std::int64_t>{1, 2}));
+    runTask(std::move(inserting));
+    runTask(std::move(later));
+
+    const std::function<int(const SqlResult&)> failing = [](const SqlResult&) -> int { throw IwError(std::string("bad row")); };
+    EXPECT_THROW(runTask(db().selectMapped(QStringLiteral("SELECT n FROM t"), {}, failing)), IwError);
+    EXPECT_THROW(runTask(db().selectMapped(QStringLiteral("SELECT nothing FROM t"), {}, numbers)), SqlError);
 }
 
 TEST_F(WorkerTest, CloseRunsTheQueueThenRefusesStatements) {

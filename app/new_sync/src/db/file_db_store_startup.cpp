@@ -343,15 +343,18 @@ QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan>
 
 QCoro::Task<FileDBStore::PreparedRecords> FileDBStore::prepareInitData() const { return prepareOn(*this); }
 
-void FileDBStore::findStoredPaths(const PreparedRecords& prepared, RootScan& scan) {
+void FileDBStore::sizeStoredPaths(RootScan& scan) {
     scan.storedAt.clear();
-    if (scan.recordPaths.size() != scan.entries.size()) return;
+    if (scan.recordPaths.size() == scan.entries.size()) scan.storedAt.assign(scan.recordPaths.size(), TextIndex::npos);
+}
+
+void FileDBStore::findStoredPaths(const PreparedRecords& prepared, RootScan& scan, std::size_t begin, std::size_t end) {
     const SyncRecords& stored = prepared.stored.records;
     const auto pathAt = [&stored](std::size_t at) -> const QString& { return *stored[at].path; };
-    scan.storedAt.reserve(scan.recordPaths.size());
-    for (const QString& path : scan.recordPaths) {
+    for (std::size_t i = begin; i < end && i < scan.storedAt.size(); ++i) {
+        const QString& path = scan.recordPaths[i];
         const bool lookedFor = !path.isEmpty() && !isEditorLockOrTempPath(path);
-        scan.storedAt.push_back(lookedFor ? prepared.byPath.find(path, pathAt) : TextIndex::npos);
+        scan.storedAt[i] = lookedFor ? prepared.byPath.find(path, pathAt) : TextIndex::npos;
     }
 }
 

@@ -266,7 +266,13 @@ QCoro::Task<SyncRecords> FileSyncInfoDao::loadAllDeletedSubFiles(QString folder)
                        {below(folder)});
 }
 
-QCoro::Task<SyncRecords> FileSyncInfoDao::loadAll() const { return selectWhere(executor_, QStringLiteral("1"), {}); }
+QCoro::Task<SyncRecords> FileSyncInfoDao::loadAll() const {
+    // Every record, made on the database's worker: the UI thread only takes them over.
+    const std::function<SyncRecords(const db::SqlResult&)> map = [](const db::SqlResult& rows) {
+        return db::FileSyncInfoTable::mapAll(rows);
+    };
+    return executor_.selectMapped(QStringLiteral("SELECT * FROM file_sync_info WHERE 1"), {}, map);
+}
 
 QCoro::Task<ChangeMark> FileSyncInfoDao::changeMark() const { return changeMarkOn(executor_); }
 

@@ -4,6 +4,8 @@
 
 #include "new_sync/task/full_sync_task.h"
 
+#include "task/pool_slices.h"
+
 #include "new_sync/db/file_sync_updater.h"
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/local_entity.h"
@@ -24,7 +26,16 @@
 namespace iw::file_sync {
 namespace {
 
-QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+// The two texts with the separator between, made in one allocation: the scan makes two such
+// paths for every entry.
+QString joined(const QString& folder, QChar separator, const QString& name) {
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(separator).append(name);
+    return path;
+}
+
+QString join(const QString& folder, const QString& name) { return joined(folder, QLatin1Char('/'), name); }
 
 // What a scan of one root found: the entities for the store, and the record form and the stat
 // of each.
@@ -60,7 +71,7 @@ ScannedRoot listFollowingLinks(const QString& folder, const QString& rootName) {
             }
             QString path = join(current, entry.name);
             QString record;
-            if (!currentRecord.isEmpty() && !entry.name.contains(u'\\')) record = normalizePath(currentRecord + u'\\' + entry.name);
+            if (!currentRecord.isEmpty() && !entry.name.contains(u'\\')) record = normalizePath(joined(currentRecord, u'\\', entry.name));
             if (!isFile) pending.emplace_back(path, record);
             found.entities.push_back(LocalEntity{std::move(path), isFile ? LocalEntity::Kind::file : LocalEntity::Kind::directory});
             found.recordPaths.push_back(std::move(record));
@@ -169,8 +180,18 @@ QCoro::Task<FullSyncTask::PreparedRecords> FullSyncTask::prepareRecords() {
     PreparedRecords prepared;
     prepared.records = co_await store()->prepareInitData();
     const SyncRecords& records = prepared.records.stored.records;
-    prepared.facts.reserve(records.size());
-    for (const SyncRecord& record : records) prepared.facts.push_back(factsOf(record));
+    prepared.facts.resize(records.size());
+    {
+        Slices finding;
+        std::vector<RecordFacts>& facts = prepared.facts;
+        finding.start(records.size(), [&records, &facts](std::size_t begin, std::size_t end) {
+            for (std::size_t at = begin; at < end; ++at) facts[at] = factsOf(records[at]);
+        });
+        for (const QFuture<void>& slice : finding.running()) {
+            const QFuture<void> done = slice;
+            co_await done;
+        }
+    }
     co_return prepared;
 }
 
@@ -254,7 +275,10 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
         // matched with them while the worker goes on with the next.
         PreparedRecords prepared = co_await std::move(preparing);
         preparedFacts = std::move(prepared.facts);
-        std::vector<FileDBStore::RootScan> scans;
+        // Each root's scan, in place from the start, so its slices find their paths there
+        // while the next root is awaited.
+        std::vector<FileDBStore::RootScan> scans(static_cast<std::size_t>(present.size()));
+        Slices matching;
         for (qsizetype i = 0; i < present.size(); ++i) {
             const QFuture<void> done(scanning[static_cast<std::size_t>(i)]);
             co_await done;
@@ -264,9 +288,17 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
             rootStart.push_back(scannedPaths_.size());
             scannedPaths_.insert(scannedPaths_.end(), found.recordPaths.begin(), found.recordPaths.end());
             scannedInfos_.insert(scannedInfos_.end(), found.infos.begin(), found.infos.end());
-            FileDBStore::RootScan scan{std::move(found.entities), present[i], std::move(found.recordPaths), {}};
-            FileDBStore::findStoredPaths(prepared.records, scan);
-            scans.push_back(std::move(scan));
+            FileDBStore::RootScan& scan = scans[static_cast<std::size_t>(i)];
+            scan = FileDBStore::RootScan{std::move(found.entities), present[i], std::move(found.recordPaths), {}};
+            FileDBStore::sizeStoredPaths(scan);
+            const FileDBStore::PreparedRecords& records = prepared.records;
+            matching.start(scan.storedAt.size(), [&records, &scan](std::size_t begin, std::size_t end) {
+                FileDBStore::findStoredPaths(records, scan, begin, end);
+            });
+        }
+        for (const QFuture<void>& slice : matching.running()) {
+            const QFuture<void> done = slice;
+            co_await done;
         }
         FileDBStore::InitResult result = co_await store()->initData(std::move(scans), std::move(prepared.records));
         stored = std::move(result.records);

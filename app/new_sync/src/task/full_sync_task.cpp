@@ -3,6 +3,8 @@
 
 #include "new_sync/task/full_sync_task.h"
 
+#include "task/pool_slices.h"
+
 #include "new_sync/file_compare/file_status_parser.h"
 #include "new_sync/monitor/file_type.h"
 #include "new_sync/net/cloud_mgr.h"
@@ -17,6 +19,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <typeinfo>
@@ -52,6 +55,15 @@ void sortByDepth(std::vector<T>& items, Depth depth, bool deepestFirst) {
     sorted.reserve(items.size());
     for (const auto& [itemDepth, at] : order) sorted.push_back(std::move(items[at]));
     items = std::move(sorted);
+}
+
+// The local state of a record's item from the scan's stat of it.
+LocalItemState stateSeen(const SyncRecord& record, const EntryInfo& seen) {
+    const bool exists = record.isFile ? seen.type == EntryType::file : seen.type == EntryType::directory;
+    if (!exists) return {};
+    if (!record.isFile) return {.exists = true, .size = 0, .modified = std::nullopt};
+    const qint64 ms = static_cast<qint64>(seen.modified.tv_sec) * 1000 + seen.modified.tv_nsec / 1000000;
+    return {.exists = true, .size = seen.size, .modified = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
 }
 
 }  // namespace
@@ -237,6 +249,8 @@ QCoro::Task<> FullSyncTask::_start() {
     co_await runMoves(work.localMoves, true, work);
 
     ALog(QStringLiteral("fromCloudTasks ==================="));
+    // A cancel is honoured before the phase sorts its list, which may hold every cloud entry.
+    abortIfCancelled();
     sortByDepth(work.fromCloud, [](const CloudTaskEntry& e) { return e.depth; }, false);
     for (const CloudTaskEntry& entry : work.fromCloud) {
         abortIfCancelled();
@@ -245,6 +259,8 @@ QCoro::Task<> FullSyncTask::_start() {
     }
 
     ALog(QStringLiteral("fromLocals ==================="));
+    // And before this phase reads and sifts every record again.
+    abortIfCancelled();
     // The classification's records (and their facts) stand unless a phase or the change
     // intake wrote since.
     const ChangeMark classified = read.mark;
@@ -318,16 +334,32 @@ void FullSyncTask::indexServerIds(const SyncRecords& records) {
 
 QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work) {
     indexServerIds(records);
-    listing_->reserve(static_cast<std::size_t>(entries.size()));
+    // Each entry's comparison with its one record, the common case, is made ahead for all entries
+    // in slices beside each other; the ordered pass below takes the results in.
+    std::vector<Compared> ahead(static_cast<std::size_t>(entries.size()));
+    {
+        Slices comparing;
+        comparing.start(ahead.size(), [this, &ahead, &entries, &records](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) ahead[k] = compareAhead(entries.at(static_cast<qsizetype>(k)), records);
+        });
+        for (const QFuture<void>& slice : comparing.running()) {
+            const QFuture<void> done = slice;
+            co_await done;
+        }
+    }
+    // The entries listed (with an id, below a root) go to the listing together at the end, so
+    // it shares the drive's list instead of copying every entry; nothing here reads it.
+    std::vector<char> inListing(static_cast<std::size_t>(entries.size()), 0);
     std::vector<std::size_t> holders;
-    for (const CloudResult& entry : entries) {
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const CloudResult& entry = entries.at(k);
         bool handle = false;
         bool listed = false;
         for (const QString& root : localRoots()) {
             abortIfCancelled();
             if (!entry.path || !entry.path->startsWith(root)) continue;
             if (entry.serverId) {
-                listing_->put(*entry.serverId, entry);
+                inListing[static_cast<std::size_t>(k)] = 1;
                 listed = true;
             }
             if (pathsEqual(entry.path, root)) {
@@ -342,7 +374,7 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
         const QString& id = *entry.serverId;
         holders.clear();
         if (!id.isEmpty()) {
-            const std::size_t first = firstById_.find(id, [&records](std::size_t at) -> const QString& { return *records[at].serverId; });
+            const std::size_t first = ahead[static_cast<std::size_t>(k)].firstHolder;
             for (std::size_t at = first; at != kNoRecord; at = nextById_[at]) {
                 holders.push_back(at);
                 listed_[at] = true;
@@ -361,25 +393,43 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
                 co_await store()->deleteById(*it);
             }
             const SyncRecords fresh = co_await store()->getByServerId(id);
-            if (fresh.empty()) handlePair(entry, nullptr, kNoRecord, work);
-            for (const SyncRecord& record : fresh) handlePair(entry, &record, kNoRecord, work);
+            if (fresh.empty()) handlePair(entry, nullptr, kNoRecord, work, {});
+            for (const SyncRecord& record : fresh) handlePair(entry, &record, kNoRecord, work, {});
             continue;
         }
-        if (holders.empty()) handlePair(entry, nullptr, kNoRecord, work);
-        else handlePair(entry, &records[holders.front()], holders.front(), work);
+        if (holders.empty()) handlePair(entry, nullptr, kNoRecord, work, {});
+        else handlePair(entry, &records[holders.front()], holders.front(), work, std::move(ahead[static_cast<std::size_t>(k)]));
     }
+    listing_->assign(entries, inListing);
 }
 
-void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work) {
-    const std::optional<QString> noPath;
-    const std::optional<QString>& recordPath = record ? record->path : noPath;
-    if (!containerInSelectedDir(entry.path) && !containerInSelectedDir(recordPath)) {
-        ALog(QStringLiteral("error path : ") + entry.path.value_or(QString()) + QStringLiteral(" ") + recordPath.value_or(QString()));
+FullSyncTask::Compared FullSyncTask::compareAhead(const CloudResult& entry, const SyncRecords& records) const {
+    Compared ahead;
+    if (!entry.serverId || entry.serverId->isEmpty()) return ahead;
+    const std::size_t at = firstById_.find(*entry.serverId, [&records](std::size_t place) -> const QString& { return *records[place].serverId; });
+    ahead.firstHolder = at;
+    if (at == kNoRecord || nextById_[at] != kNoRecord || at >= facts_.size() || !facts_[at].seen) return ahead;
+    try {
+        ahead.operation = compareOperation(&entry, &records[at], std::nullopt, stateSeen(records[at], *facts_[at].seen));
+        ahead.made = true;
+    } catch (...) {
+        ahead.operation.reset();
+    }
+    return ahead;
+}
+
+void FullSyncTask::handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work, Compared ahead) {
+    // Without a record (no path) the pair counts as inside; a record of the read has the answer
+    // among its facts, so the entry's path is checked only when the record's lies outside.
+    const bool recordInside = !record || (at < facts_.size() ? facts_[at].inRoots : containerInSelectedDir(record->path));
+    if (!recordInside && !containerInSelectedDir(entry.path)) {
+        ALog(QStringLiteral("error path : ") + entry.path.value_or(QString()) + QStringLiteral(" ") + record->path.value_or(QString()));
         return;
     }
     ++work.handledPairs;
     std::optional<FileOperation> operation;
-    if (record) operation = compareOperation(&entry, record, std::nullopt, localStateOf(*record, at));
+    if (ahead.made) operation = std::move(ahead.operation);
+    else if (record) operation = compareOperation(&entry, record, std::nullopt, localStateOf(*record, at));
     if (!operation) {
         work.fromCloud.push_back(CloudTaskEntry::of(entry));
     } else if (operation->operationType() == OperationType::delete_) {
@@ -410,11 +460,7 @@ LocalItemState FullSyncTask::localStateOf(const SyncRecord& record, std::size_t 
     const EntryInfo* seen = at < facts_.size() ? facts_[at].seen : nullptr;
     if (!seen && record.path) seen = scannedInfo(*record.path);
     if (!seen) return readLocalState(record);
-    const bool exists = record.isFile ? seen->type == EntryType::file : seen->type == EntryType::directory;
-    if (!exists) return {};
-    if (!record.isFile) return {.exists = true, .size = 0, .modified = std::nullopt};
-    const qint64 ms = static_cast<qint64>(seen->modified.tv_sec) * 1000 + seen->modified.tv_nsec / 1000000;
-    return {.exists = true, .size = seen->size, .modified = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+    return stateSeen(record, *seen);
 }
 
 QCoro::Task<> FullSyncTask::runCloudTask(QString serverId) {

@@ -51,6 +51,20 @@ private:
 class SqlExecutor {
 public:
     QCoro::Task<SqlResult> select(QString sql, SqlParams params = {}) const;
+    // A select whose rows map turns into the caller's value on the worker, right after the
+    // statement: a read of a whole table leaves the UI thread only the hand-over. map runs on the
+    // worker, so it may read the rows and nothing the UI thread owns.
+    template <class T>
+    QCoro::Task<T> selectMapped(QString sql, SqlParams params, std::function<T(const SqlResult& rows)> map) const {
+        const ErasedMap erasedMap = [map = std::move(map)](const SqlResult& rows) -> std::shared_ptr<void> {
+            return std::make_shared<T>(map(rows));
+        };
+        // Named locals: GCC 12 may destroy temporaries of a co_await expression twice.
+        QCoro::Task<std::shared_ptr<void>> mapping = selectErased(std::move(sql), std::move(params), erasedMap);
+        const std::shared_ptr<void> value = co_await std::move(mapping);
+        T result = std::move(*static_cast<T*>(value.get()));
+        co_return result;
+    }
     QCoro::Task<ExecResult> execute(QString sql, SqlParams params = {}) const;
     // One statement run once per parameter row on the worker, prepared once: for bulk writes,
     // inside a transaction. Completes with the changes of all rows.
@@ -70,6 +84,8 @@ private:
     SqlExecutor(std::shared_ptr<DatabaseCore> core, int lane, int depth)
         : core_(std::move(core)), lane_(lane), depth_(depth) {}
     static QCoro::Task<> runTransaction(std::shared_ptr<DatabaseCore> core, TransactionBody body, int lane, int depth);
+    using ErasedMap = std::function<std::shared_ptr<void>(const SqlResult& rows)>;
+    QCoro::Task<std::shared_ptr<void>> selectErased(QString sql, SqlParams params, ErasedMap map) const;
 
     std::shared_ptr<DatabaseCore> core_;
     int lane_;

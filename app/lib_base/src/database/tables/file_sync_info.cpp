@@ -229,6 +229,8 @@ FileSyncInfoData readRow(const RowReader& read) {
     data.serverId = read.optionalText("server_id");
     data.path = read.optionalText("path");
     data.lastPath = read.optionalText("last_path");
+    // Mostly the same text as the path: shared, a read of every record holds one copy fewer.
+    if (data.lastPath && data.path && *data.lastPath == *data.path) data.lastPath = data.path;
     data.deletePath = read.optionalText("delete_path");
     data.lastSize = read.optionalInteger("last_size");
     data.lastModified = read.optionalDateTime("last_modified");

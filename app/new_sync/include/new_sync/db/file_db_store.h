@@ -106,9 +106,12 @@ public:
     };
     QCoro::Task<PreparedRecords> prepareInitData() const;
     QCoro::Task<InitResult> initData(std::vector<RootScan> roots, PreparedRecords prepared) const;
-    // Fills the scan's storedAt from the prepared records (given its record paths), so initData
-    // on them looks no path up; the caller may run it for each root as it comes.
-    static void findStoredPaths(const PreparedRecords& prepared, RootScan& scan);
+    // Fill the scan's storedAt from the prepared records (given its record paths), so initData
+    // on them looks no path up; the caller may run it for each root as it comes. sizeStoredPaths
+    // gives storedAt a place per entry (none when the scan has no record paths); the slices
+    // [begin, end) of the entries may then be found beside each other.
+    static void sizeStoredPaths(RootScan& scan);
+    static void findStoredPaths(const PreparedRecords& prepared, RootScan& scan, std::size_t begin, std::size_t end);
     // Deletes the records whose path or delete path is a lock or temporary name; the count.
     QCoro::Task<std::int64_t> purgeFilteredRecords() const;
     // The same over records the caller holds as they are stored now, without reading them.

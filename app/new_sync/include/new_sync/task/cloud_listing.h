@@ -6,6 +6,8 @@
 #include "new_sync/net/cloud_result.h"
 #include "new_sync/utils/text_index.h"
 
+#include <QList>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,14 +17,16 @@ namespace iw::file_sync {
 
 class CloudListing {
 public:
-    bool isEmpty() const { return live_ == 0; }
-    std::size_t size() const { return live_; }
+    bool isEmpty() const { return liveCount_ == 0; }
+    std::size_t size() const { return liveCount_; }
     bool contains(const QString& serverId) const;
     std::optional<CloudResult> find(const QString& serverId) const;
     // Replaces a known id in its place, else appends.
     void put(const QString& serverId, CloudResult entry);
-    // Room for that many entries, so a listing filled at once does not grow on the way.
-    void reserve(std::size_t count);
+    // The entries of a whole drive listing at once, those marked put in list order as put()
+    // would. The list is shared, not copied, until the listing changes: a listing as long as the
+    // drive costs no copy of its entries.
+    void assign(const QList<CloudResult>& entries, const std::vector<char>& listed);
     void remove(const QString& serverId);
     // Removes every entry the test holds for.
     void removeIf(const std::function<bool(const CloudResult&)>& test);
@@ -36,11 +40,16 @@ private:
         return [this](std::size_t place) -> const QString& { return ids_[place]; };
     }
 
-    // Each id put keeps its place; a removed one leaves its place empty.
-    std::vector<std::optional<CloudResult>> places_;
+    const CloudResult& at(std::size_t place) const { return places_.at(static_cast<qsizetype>(place)); }
+
+    // Each id put keeps its place; a removed one leaves its place dead (its entry stays until the
+    // listing goes). places_ may share the list it was assigned, so it is read through at() and
+    // written only where an entry changes.
+    QList<CloudResult> places_;
+    std::vector<char> live_;  // per place
     std::vector<QString> ids_;
     TextIndex index_;  // id -> place
-    std::size_t live_ = 0;
+    std::size_t liveCount_ = 0;
 };
 
 using SharedCloudListing = std::shared_ptr<CloudListing>;

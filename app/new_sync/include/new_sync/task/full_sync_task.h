@@ -78,9 +78,19 @@ private:
     // The server-id index of the records and the marks of those the listing holds.
     void indexServerIds(const SyncRecords& records);
     QCoro::Task<> classifyCloud(const QList<CloudResult>& entries, const SyncRecords& records, Work& work);
+    // What the ordered pass asks of an entry, found ahead for all entries: the first record of
+    // its id (for an entry with an id) and the comparison with its record (made: false where it
+    // was not: another number of records than one, a record the scan did not see, a comparison
+    // that failed, whose failure then comes in order). Reads only.
+    struct Compared {
+        std::size_t firstHolder = kNoRecord;
+        bool made = false;
+        std::optional<FileOperation> operation;
+    };
+    Compared compareAhead(const CloudResult& entry, const SyncRecords& records) const;
     // record: null for an entry without one; at: its position in the classification's
-    // records (kNoRecord for a record read apart).
-    void handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work);
+    // records (kNoRecord for a record read apart); ahead: the pair's comparison if made ahead.
+    void handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work, Compared ahead);
     void classifyRecords(const SyncRecords& records, Work& work);
     // The record's item as the scan found it; read from disk when the scan did not see it. at:
     // the record's position in the classification's records, kNoRecord when read apart.
