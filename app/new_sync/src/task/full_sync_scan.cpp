@@ -187,10 +187,8 @@ QCoro::Task<FullSyncTask::PreparedRecords> FullSyncTask::prepareRecords() {
         finding.start(records.size(), [&records, &facts](std::size_t begin, std::size_t end) {
             for (std::size_t at = begin; at < end; ++at) facts[at] = factsOf(records[at]);
         });
-        for (const QFuture<void>& slice : finding.running()) {
-            const QFuture<void> done = slice;
-            co_await done;
-        }
+        QCoro::Task<> findingDone = finding.finished();
+        co_await std::move(findingDone);
     }
     co_return prepared;
 }
@@ -296,10 +294,8 @@ QCoro::Task<> FullSyncTask::_scanFilesAndDb() {
                 FileDBStore::findStoredPaths(records, scan, begin, end);
             });
         }
-        for (const QFuture<void>& slice : matching.running()) {
-            const QFuture<void> done = slice;
-            co_await done;
-        }
+        QCoro::Task<> matchingDone = matching.finished();
+        co_await std::move(matchingDone);
         FileDBStore::InitResult result = co_await store()->initData(std::move(scans), std::move(prepared.records));
         stored = std::move(result.records);
         recordOfEntry = std::move(result.recordOfEntry);

@@ -342,10 +342,8 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
         comparing.start(ahead.size(), [this, &ahead, &entries, &records](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k) ahead[k] = compareAhead(entries.at(static_cast<qsizetype>(k)), records);
         });
-        for (const QFuture<void>& slice : comparing.running()) {
-            const QFuture<void> done = slice;
-            co_await done;
-        }
+        QCoro::Task<> comparingDone = comparing.finished();
+        co_await std::move(comparingDone);
     }
     // The entries listed (with an id, below a root) go to the listing together at the end, so
     // it shares the drive's list instead of copying every entry; nothing here reads it.

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <functional>
@@ -35,8 +37,13 @@ public:
             running_.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [work, begin, end] { work(begin, end); }));
         }
     }
-    // The slices started so far, to be awaited one by one (co_await on a copy of each).
-    const std::vector<QFuture<void>>& running() const { return running_; }
+    // Completes once every slice started so far has ended; the slices must outlive the wait.
+    QCoro::Task<> finished() const {
+        for (const QFuture<void>& slice : running_) {
+            const QFuture<void> done = slice;
+            co_await done;
+        }
+    }
 
 private:
     std::vector<QFuture<void>> running_;
