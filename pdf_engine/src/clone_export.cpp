@@ -1,8 +1,8 @@
 // pdfCloneWithPages: a copy of a PDF holding only the listed pages, in the listed order. The
 // engine's page-retaining clean writes the copy (links and outline entries into dropped pages
 // go with them); the source is only read. The copy of an encrypted source is written decrypted:
-// the clean renumbers the objects, and streams kept encrypted under their old numbers, or under
-// an encryption dictionary the clean leaves out, no longer read.
+// the clean renumbers the objects, and with the encryption kept the copy's streams stayed
+// encrypted for their old numbers or lost their encryption dictionary, so they did not read.
 
 #include "context_ledger.h"
 #include "export_frame.h"
