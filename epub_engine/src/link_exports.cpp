@@ -24,7 +24,7 @@ void releaseLinks(EpubInst*, fz_link* links) { shared::releaseLinks(links); }
 
 fz_location getLinkDest(EpubInst* inst, const char* uri) {
     return shielded("getLinkDest", kNoLocation, [&] {
-        if (!present("getLinkDest", uri, "uri")) return kNoLocation;
+        if (!present("getLinkDest", core(inst), uri, "uri")) return kNoLocation;
         return onDocument("getLinkDest", core(inst), kNoLocation, {"error: %s\n", Teardown::Yes},
                           [&](fz_context* ctx, fz_document* doc) {
                               return fz_resolve_link(ctx, doc, uri, nullptr, nullptr);

@@ -137,7 +137,7 @@ pdf_annot* pdfNextAnnot(MuPdfInst* inst, pdf_annot* annot) { return shared::pdfN
 int pdfAnnotHasRect(MuPdfInst* inst, pdf_annot* annot) {
     return shielded("pdfAnnotHasRect", -1, [&] {
         debugLine("pdfAnnotHasRect \n");
-        if (!present("pdfAnnotHasRect", annot, "annotation")) return -1;
+        if (!present("pdfAnnotHasRect", inst, annot, "annotation")) return -1;
         return onDocument("pdfAnnotHasRect", inst, -1, kTearDown,
                           [&](fz_context* ctx, fz_document*) { return ownsItsRect(ctx, annot) ? 1 : 0; });
     });

@@ -1,6 +1,8 @@
 // pdfCloneWithPages: a copy of a PDF holding only the listed pages, in the listed order. The
 // engine's page-retaining clean writes the copy (links and outline entries into dropped pages
-// go with them); the source is only read.
+// go with them); the source is only read. The copy of an encrypted source is written decrypted:
+// the clean renumbers the objects, and with the encryption kept the copy's streams stayed
+// encrypted for their old numbers or lost their encryption dictionary, so they did not read.
 
 #include "context_ledger.h"
 #include "export_frame.h"
@@ -21,14 +23,21 @@ using namespace pdf_engine;
 
 namespace {
 
+struct PageList {
+    std::string range;         // the engine's page range: "3,1"
+    int count = 0;             // pages listed
+    int highest = 0;           // the highest page number listed
+    std::vector<int> repeats;  // the positions that repeat an earlier page
+};
+
 // The list "3,1" as the engine's page range "3,1": 1-based numbers read the C way (atoi),
 // empty pieces skipped; none for a null or empty list, a number below 1 or no number at all.
-// The positions of the list that repeat an earlier page are noted in repeats.
-std::optional<std::string> normalisedPageList(const char* pages, int& count, std::vector<int>& repeats) {
+std::optional<PageList> parsedPageList(const char* pages) {
     if (!pages || !*pages) return std::nullopt;
-    std::string list;
+    PageList parsed;
+    std::string& list = parsed.range;
+    int& count = parsed.count;
     std::vector<int> listed;
-    count = 0;
     const std::string text(pages);
     size_t start = 0;
     while (start <= text.size()) {
@@ -38,14 +47,15 @@ std::optional<std::string> normalisedPageList(const char* pages, int& count, std
         if (piece.empty()) continue;
         const int number = std::atoi(piece.c_str());
         if (number < 1) return std::nullopt;
-        if (std::find(listed.begin(), listed.end(), number) != listed.end()) repeats.push_back(count);
+        if (std::find(listed.begin(), listed.end(), number) != listed.end()) parsed.repeats.push_back(count);
         listed.push_back(number);
+        parsed.highest = std::max(parsed.highest, number);
         if (!list.empty()) list += ',';
         list += std::to_string(number);
         ++count;
     }
     if (count == 0) return std::nullopt;
-    return list;
+    return parsed;
 }
 
 bool sameFile(const char* a, const char* b) {
@@ -54,14 +64,16 @@ bool sameFile(const char* a, const char* b) {
            first.st_ino == second.st_ino;
 }
 
-// Opens the source only to check it is a PDF the password (when given) opens.
-void checkSource(fz_context* ctx, const char* srcPath, const char* password, fz_document*& source) {
+// Opens the source only to check it is a PDF the password (when given) opens, and counts its
+// pages.
+void checkSource(fz_context* ctx, const char* srcPath, const char* password, fz_document*& source, int& pages) {
     fz_register_document_handlers(ctx);
     source = fz_open_document(ctx, srcPath);
     pdf_document* pdf = pdf_document_from_fz_document(ctx, source);
     if (!pdf) fz_throw(ctx, FZ_ERROR_GENERIC, "document is not pdf");
     if (password && *password && pdf_needs_password(ctx, pdf) && !pdf_authenticate_password(ctx, pdf, password))
         fz_throw(ctx, FZ_ERROR_GENERIC, "invalid pdf password");
+    pages = pdf_count_pages(ctx, pdf);
 }
 
 struct CloneJob {
@@ -112,6 +124,7 @@ void writeClone(fz_context* ctx, const char* siblingPath, void* data) {
     options.do_compress_images = 1;
     options.do_compress_fonts = 1;
     options.do_garbage = 2;
+    options.do_encrypt = PDF_ENCRYPT_NONE;
     char* retain[] = {const_cast<char*>(job->pageList)};
     pdf_clean_file(ctx, const_cast<char*>(job->srcPath), const_cast<char*>(siblingPath),
                    const_cast<char*>(job->password && *job->password ? job->password : nullptr), &options, 1, retain);
@@ -119,19 +132,22 @@ void writeClone(fz_context* ctx, const char* siblingPath, void* data) {
     if (!job->repeats->empty()) separateRepeats(ctx, siblingPath, *job->repeats);
 }
 
-int cloneWithContext(fz_context* ctx, const char* dstPath, const char* srcPath, const std::string& pageList, int pages,
-                     const std::vector<int>& repeats, const char* password) {
+int cloneWithContext(fz_context* ctx, const char* dstPath, const char* srcPath, const PageList& list,
+                     const char* password) {
     EngineCall call(ctx);
     fz_document* source = nullptr;
-    const bool checked = call.attempt([&] { checkSource(ctx, srcPath, password, source); });
+    int sourcePages = 0;
+    const bool checked = call.attempt([&] { checkSource(ctx, srcPath, password, source, sourcePages); });
     dropWith(ctx, source, fz_drop_document);
     if (!checked) {
         errorLine("pdfCloneWithPages failed: %s\n", call.message());
         return 1;
     }
-    CloneJob job{srcPath, password, pageList.c_str(), &repeats};
+    // A page past the end makes the list unusable (the clean would write the last page instead).
+    if (list.highest > sourcePages) return 1;
+    CloneJob job{srcPath, password, list.range.c_str(), &list.repeats};
     std::string reason;
-    switch (writeThroughSibling(ctx, dstPath, pages, writeClone, &job, reason)) {
+    switch (writeThroughSibling(ctx, dstPath, list.count, writeClone, &job, reason)) {
     case WriteOutcome::Written:
         return 0;
     case WriteOutcome::NotCreated:
@@ -152,9 +168,7 @@ int pdfCloneWithPages(const char* dstPath, const char* srcPath, const char* page
     return shielded("pdfCloneWithPages", 1, [&] {
         debugLine("pdfCloneWithPages dstPath:%s,srcPath:%s,pages:%s", dstPath ? dstPath : "(null)",
                   srcPath ? srcPath : "(null)", pages ? pages : "(null)");
-        int count = 0;
-        std::vector<int> repeats;
-        const std::optional<std::string> pageList = normalisedPageList(pages, count, repeats);
+        const std::optional<PageList> pageList = parsedPageList(pages);
         if (!pageList) return 1;
         if (!present("pdfCloneWithPages", dstPath, "destination") || !present("pdfCloneWithPages", srcPath, "source"))
             return 1;
@@ -169,7 +183,7 @@ int pdfCloneWithPages(const char* dstPath, const char* srcPath, const char* page
             return 1;
         }
         adoptContext(ctx);
-        const int result = cloneWithContext(ctx, dstPath, srcPath, *pageList, count, repeats, password);
+        const int result = cloneWithContext(ctx, dstPath, srcPath, *pageList, password);
         retireContext(ctx);
         return result;
     });

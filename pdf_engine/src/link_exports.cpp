@@ -25,7 +25,7 @@ void releaseLinks(MuPdfInst*, fz_link* links) { shared::releaseLinks(links); }
 fz_link_dest getLinkDest(MuPdfInst* inst, const char* uri) {
     const fz_link_dest none = fz_make_link_dest_none();
     return shielded("getLinkDest", none, [&] {
-        if (!present("getLinkDest", uri, "uri")) return none;
+        if (!present("getLinkDest", inst, uri, "uri")) return none;
         return onDocument("getLinkDest", inst, none, kPlainError,
                           [&](fz_context* ctx, fz_document* doc) { return fz_resolve_link_dest(ctx, doc, uri); });
     });
@@ -77,7 +77,7 @@ int createLink(MuPdfInst* inst, int pageNumber, fz_rect rect, const char* uri) {
 void deleteLink(MuPdfInst* inst, fz_page* page, fz_link* link) {
     shielded("deleteLink", [&] {
         debugLine("deleteLink");
-        if (!present("deleteLink", page, "page") || !present("deleteLink", link, "link")) return;
+        if (!present("deleteLink", inst, page, "page") || !present("deleteLink", inst, link, "link")) return;
         onDocument("deleteLink", inst, {"error: %s\n", Teardown::No},
                    [&](fz_context* ctx, fz_document*) { fz_delete_link(ctx, page, link); });
     });

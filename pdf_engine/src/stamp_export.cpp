@@ -81,25 +81,36 @@ void turnPixels(fz_context* ctx, fz_pixmap* source, fz_pixmap* destination, int 
     }
 }
 
+bool turns(int rotation) { return rotation == 90 || rotation == 180 || rotation == 270; }
+
+// A new pixmap of the source turned against the page's rotation (90, 180 or 270).
+fz_pixmap* turnedAgainst(fz_context* ctx, fz_pixmap* source, int rotation) {
+    const int w = source->w, h = source->h;
+    const bool quarter = rotation != 180;
+    fz_pixmap* turned = fz_new_pixmap(ctx, source->colorspace, quarter ? h : w, quarter ? w : h, source->seps,
+                                      source->alpha);
+    debugLine("addBitmap pdf_annot rotate %d", rotation);
+    turnPixels(ctx, source, turned, rotation);
+    return turned;
+}
+
 // The picture turned against the page's rotation (the picture itself for other rotations).
 fz_image* upright(fz_context* ctx, StampWork& work, int rotation) {
-    if (rotation != 90 && rotation != 180 && rotation != 270) return work.picture;
+    if (!turns(rotation)) return work.picture;
     work.decoded = fz_get_pixmap_from_image(ctx, work.picture, nullptr, nullptr, nullptr, nullptr);
-    const int w = work.decoded->w, h = work.decoded->h;
-    const bool quarter = rotation != 180;
-    work.turned = fz_new_pixmap(ctx, work.decoded->colorspace, quarter ? h : w, quarter ? w : h, work.decoded->seps,
-                                work.decoded->alpha);
-    debugLine("addBitmap pdf_annot rotate %d", rotation);
-    turnPixels(ctx, work.decoded, work.turned, rotation);
+    work.turned = turnedAgainst(ctx, work.decoded, rotation);
     fz_drop_image(ctx, work.picture);
     work.picture = nullptr;
     work.picture = fz_new_image_from_pixmap(ctx, work.turned, nullptr);
     return work.picture;
 }
 
-// Draws the picture over the stamp's present appearance, so both show.
-void drawOverStamp(fz_context* ctx, StampWork& work, pdf_annot* stamp, fz_image* picture) {
+// Draws the picture over the stamp's present appearance, so both show. The appearance renders
+// as the page shows it, turned by the page's rotation, so the picture goes over it as given
+// (upright) and the result is turned against the rotation, as a first picture is.
+void drawOverStamp(fz_context* ctx, StampWork& work, pdf_annot* stamp, int rotation) {
     debugLine("addBitmap pdf_annot not null");
+    fz_image* picture = work.picture;
     const fz_rect r = pdf_bound_annot(ctx, stamp);
     const float W = static_cast<float>(picture->w), H = static_cast<float>(picture->h);
     work.canvas = pdf_new_pixmap_from_annot(ctx, stamp, fz_scale(W / (r.x1 - r.x0), H / (r.y1 - r.y0)),
@@ -111,8 +122,14 @@ void drawOverStamp(fz_context* ctx, StampWork& work, pdf_annot* stamp, fz_image*
                              static_cast<float>(work.canvas->x), static_cast<float>(work.canvas->y)};
     fz_fill_image(ctx, work.device, picture, onCanvas, 1.0f, fz_default_color_params);
     fz_close_device(ctx, work.device);
-    work.canvasImage = fz_new_image_from_pixmap(ctx, work.canvas, nullptr);
+    fz_pixmap* stored = work.canvas;
+    if (turns(rotation)) stored = work.turned = turnedAgainst(ctx, work.canvas, rotation);
+    work.canvasImage = fz_new_image_from_pixmap(ctx, stored, nullptr);
+    // MuPDF fits the stamp's rectangle to the new image's shape; the stamp covers what it
+    // covered, so its rectangle is put back and the image stretched over it.
+    const fz_rect kept = pdf_annot_rect(ctx, stamp);
     pdf_set_annot_stamp_image(ctx, stamp, work.canvasImage);
+    pdf_set_annot_rect(ctx, stamp, kept);
 }
 
 // A new stamp that covers the page with the picture.
@@ -145,11 +162,10 @@ void stampPage(fz_context* ctx, fz_document* doc, StampWork& work, const char* i
     work.picture = fz_new_image_from_file(ctx, imagePath);
     widenBoxes(ctx, page->obj, repairWidth, repairHeight);
     pdf_annot* stamp = lastOwnStamp(ctx, page);
-    fz_image* picture = upright(ctx, work, rotation);
     if (stamp) {
-        drawOverStamp(ctx, work, stamp, picture);
+        drawOverStamp(ctx, work, stamp, rotation);
     } else {
-        stamp = createStamp(ctx, work, page, picture);
+        stamp = createStamp(ctx, work, page, upright(ctx, work, rotation));
     }
     debugLine("addBitmap pdf_annot end 1");
     pdf_update_annot(ctx, stamp);
@@ -162,7 +178,7 @@ extern "C" {
 int addBitmap(MuPdfInst* inst, const char* imagePath, int pageNumber, int repairWidth, int repairHeight) {
     return shielded("addBitmap", 0, [&] {
         debugLine("addBitmap page_number %d,repair_width %d,repair_height %d", pageNumber, repairWidth, repairHeight);
-        if (!present("addBitmap", imagePath, "image path")) return 0;
+        if (!present("addBitmap", inst, imagePath, "image path")) return 0;
         auto call = openDocument("addBitmap", inst);
         if (!call) return 0;
         StampWork work;

@@ -56,7 +56,7 @@ int findClosestInPage(fz_stext_page* stextPage, float x, float y) {
 void highlightInPage(MuPdfInst* inst, fz_stext_page* stextPage, float ax, float ay, float bx, float by, fz_quad* quads,
                      int maxQuads, int* count) {
     shielded("highlightInPage", [&] {
-        if (!present("highlightInPage", stextPage, "structured text")) {
+        if (!present("highlightInPage", inst, stextPage, "structured text")) {
             if (count) *count = 0;
             return;
         }

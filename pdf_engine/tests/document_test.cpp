@@ -126,8 +126,9 @@ TEST_F(ThreePageTest, EncryptedCopyAsksForItsPasswordAndNeverPrintsIt) {
     EXPECT_THAT(log, Not(HasSubstr(password)));
 }
 
-// Each export that needs a document, called on an Empty and on a null instance: its failure
-// value and "<export>: no open document".
+// Each export that needs a document, called on an Empty and on a null instance, with the open
+// document's page, text, links and annotation and with null ones: its failure value and
+// "<export>: no open document" (the instance is checked before the other arguments).
 TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
     Instance empty(newMuPdfInst());
     Instance open = openInstance(path_);
@@ -138,6 +139,22 @@ TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
     fz_outline* outline = getOutLine2(open.get());
     ASSERT_NE(outline, nullptr);
     fz_quad quads[4];
+    fz_quad highlight = fz_make_quad(72, 80, 180, 80, 72, 95, 180, 95);
+    setHighlightOrUnderline(open.get(), 0, "kept", &highlight, 1, 0, 1);
+    fz_page* annotated = getPage(open.get(), 0);
+    pdf_annot* annot = pdfFirstAnnot(open.get(), fromFZPage(open.get(), annotated));
+    ASSERT_NE(annot, nullptr);
+    fz_rect rect{0, 0, 10, 10};
+
+    // What the cases pass besides the instance: the open document's objects, or nulls.
+    fz_page* pageArg = page;
+    pdf_page* pdfPageArg = fromFZPage(open.get(), annotated);
+    fz_stext_page* textArg = text;
+    fz_link* linksArg = links;
+    pdf_annot* annotArg = annot;
+    fz_quad* quadsArg = &highlight;
+    fz_rect* rectsArg = &rect;
+    const char* pathArg = path_.c_str();
 
     struct Case {
         const char* name;
@@ -155,7 +172,7 @@ TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
              return l.chapter == -1 && l.page == -1;
          }},
         {"getPage", [](MuPdfInst* i) { return getPage(i, 0) == nullptr; }},
-        {"fromFZPage", [&](MuPdfInst* i) { return fromFZPage(i, page) == nullptr; }},
+        {"fromFZPage", [&](MuPdfInst* i) { return fromFZPage(i, pageArg) == nullptr; }},
         {"getOriginalWH",
          [](MuPdfInst* i) {
              float w = 7, h = 7;
@@ -169,9 +186,9 @@ TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
              int w = 0, h = 0, n = 0;
              return getPagePixmap(i, 0, &pixels, &w, &h, &n, 1) == 1 && pixels == nullptr;
          }},
-        {"getStextPage", [&](MuPdfInst* i) { return getStextPage(i, page) == nullptr; }},
+        {"getStextPage", [&](MuPdfInst* i) { return getStextPage(i, pageArg) == nullptr; }},
         {"getStringByStextPageRect",
-         [&](MuPdfInst* i) { return getStringByStextPageRect(i, text, fz_rect{0, 0, 612, 792}) == nullptr; }},
+         [&](MuPdfInst* i) { return getStringByStextPageRect(i, textArg, fz_rect{0, 0, 612, 792}) == nullptr; }},
         {"getPageText",
          [](MuPdfInst* i) {
              unsigned char* data = nullptr;
@@ -181,13 +198,13 @@ TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
         {"highlightInPage",
          [&](MuPdfInst* i) {
              int count = -5;
-             highlightInPage(i, text, 0, 0, 612, 792, quads, 4, &count);
+             highlightInPage(i, textArg, 0, 0, 612, 792, quads, 4, &count);
              return count == 0;
          }},
-        {"getLinks", [&](MuPdfInst* i) { return getLinks(i, page) == nullptr; }},
+        {"getLinks", [&](MuPdfInst* i) { return getLinks(i, pageArg) == nullptr; }},
         {"getLinkDest",
-         [](MuPdfInst* i) {
-             const fz_link_dest d = getLinkDest(i, "#page=1");
+         [&](MuPdfInst* i) {
+             const fz_link_dest d = getLinkDest(i, pathArg ? "#page=1" : nullptr);
              return d.loc.chapter == -1 && d.loc.page == -1 && d.type == FZ_LINK_DEST_XYZ;
          }},
         {"resolveLink",
@@ -197,23 +214,53 @@ TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
          }},
         {"formatLinkURI", [](MuPdfInst* i) { return formatLinkURI(i, fz_make_link_dest_xyz(0, 1, 0, 0, 0)) == nullptr; }},
         {"createLink", [](MuPdfInst* i) { return createLink(i, 0, fz_rect{0, 0, 10, 10}, "#page=1") == 0; }},
-        {"deleteLink", [&](MuPdfInst* i) { return deleteLink(i, page, links), true; }},
+        {"deleteLink", [&](MuPdfInst* i) { return deleteLink(i, pageArg, linksArg), true; }},
         {"getOutLine", [](MuPdfInst* i) { return getOutLine(i) == 1; }},
         {"getOutLine2", [](MuPdfInst* i) { return getOutLine2(i) == nullptr; }},
+        {"pdfFirstAnnot", [&](MuPdfInst* i) { return pdfFirstAnnot(i, pdfPageArg) == nullptr; }},
+        {"pdfNextAnnot", [&](MuPdfInst* i) { return pdfNextAnnot(i, annotArg) == nullptr; }},
+        {"pdfAnnotHasRect", [&](MuPdfInst* i) { return pdfAnnotHasRect(i, annotArg) == -1; }},
+        {"pdfQuadPointCount", [&](MuPdfInst* i) { return pdfQuadPointCount(i, annotArg) == -1; }},
+        {"getRectFromPdfAnnotQuadPoint",
+         [&](MuPdfInst* i) { return fz_is_empty_rect(getRectFromPdfAnnotQuadPoint(i, annotArg, 0)); }},
+        {"setHighlightOrUnderline",
+         [&](MuPdfInst* i) { return setHighlightOrUnderline(i, 0, "x", quadsArg, 1, 0, 1), true; }},
+        {"deleteAnnotationByType", [&](MuPdfInst* i) { return deleteAnnotationByType(i, 0, rectsArg, 1, 8), true; }},
+        {"setAnnotationContents",
+         [&](MuPdfInst* i) { return setAnnotationContents(i, 0, rectsArg, 1, "x", 8) == 0; }},
+        {"addBitmap", [&](MuPdfInst* i) { return addBitmap(i, pathArg, 0, 0, 0) == 0; }},
+        {"save", [&](MuPdfInst* i) { return save(i, pathArg) == 1; }},
+        {"mergPdf", [&](MuPdfInst* i) { return mergPdf(i, pathArg) == 1; }},
+        {"mergPdf2", [&](MuPdfInst* i) { return mergPdf2(i, pathArg, 0) == 1; }},
+        {"deletePage", [](MuPdfInst* i) { return deletePage(i, 0, 1), true; }},
+        {"testAnnot",
+         [](MuPdfInst* i) {
+             const CHighlightInfos infos = testAnnot(i);
+             freeHighlightInfos(infos);
+             return infos.length == 0;
+         }},
     };
-    for (const Case& c : cases) {
-        for (MuPdfInst* inst : {empty.get(), static_cast<MuPdfInst*>(nullptr)}) {
-            SCOPED_TRACE(std::string(c.name) + (inst ? " on an Empty instance" : " on null"));
-            bool failed = false;
-            const std::string log = stderrOf([&] { failed = c.failsAsDocumented(inst); });
-            EXPECT_TRUE(failed);
-            EXPECT_THAT(log, HasSubstr(std::string(c.name) + ": no open document\n"));
+    for (const bool nullArguments : {false, true}) {
+        if (nullArguments) {
+            pageArg = nullptr, pdfPageArg = nullptr, textArg = nullptr, linksArg = nullptr, annotArg = nullptr;
+            quadsArg = nullptr, rectsArg = nullptr, pathArg = nullptr;
+        }
+        for (const Case& c : cases) {
+            for (MuPdfInst* inst : {empty.get(), static_cast<MuPdfInst*>(nullptr)}) {
+                SCOPED_TRACE(std::string(c.name) + (inst ? " on an Empty instance" : " on null") +
+                             (nullArguments ? " with null arguments" : ""));
+                bool failed = false;
+                const std::string log = stderrOf([&] { failed = c.failsAsDocumented(inst); });
+                EXPECT_TRUE(failed);
+                EXPECT_THAT(log, HasSubstr(std::string(c.name) + ": no open document\n"));
+            }
         }
     }
     EXPECT_EQ(getPageCount(open.get()), 3) << "the open instance is untouched";
     releaseOutline(open.get(), outline);
     releaseLinks(open.get(), links);
     releaseStextPage(open.get(), text);
+    releasePage(open.get(), annotated);
     releasePage(open.get(), page);
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pdf_engine::test {
@@ -27,17 +28,6 @@ using iw::test::PdfBuilder;
 using iw::test::writeMarkerPicture;
 using testing::HasSubstr;
 using testing::Not;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void passesQpdf(const std::string& path, const std::string& password = "") {
-    if (std::system("command -v qpdf >/dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf is not installed";
-    const std::string command = "qpdf --password='" + password + "' --check '" + path + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << path;
-}
 
 // The text of each page of the PDF at path.
 std::vector<std::string> pageTexts(const std::string& path, const char* password = "") {
@@ -188,6 +178,43 @@ TEST_F(EditingTest, ASecondStampDrawsOverTheFirst) {
     EXPECT_TRUE(near(shown.at(0.5, 0.5), 255, 255, 255));
 }
 
+// The rectangle of the page's stamp, read through the engine.
+fz_rect stampRect(MuPdfInst* inst, int pageNumber) {
+    fz_page* page = getPage(inst, pageNumber);
+    pdf_annot* stamp = pdfFirstAnnot(inst, fromFZPage(inst, page));
+    const fz_rect rect = stamp ? pdf_annot_rect(inst->context, stamp) : fz_empty_rect;
+    releasePage(inst, page);
+    return rect;
+}
+
+// A second picture of another shape than the page's: the stamp keeps covering what it covered
+// (MuPDF fits the rectangle to the picture) and shows the second picture over the first.
+TEST_F(EditingTest, ASecondStampKeepsItsRectangleWhateverThePicturesShape) {
+    const std::string source = file("turned.pdf");
+    PdfBuilder().page(612, 792).page(612, 792).rotate("90").write(source);
+    for (const auto& [width, height] : {std::pair{40, 20}, std::pair{300, 400}, std::pair{400, 300}}) {
+        const std::string red = file("red.png"), green = file("green.png");
+        writeMarkerPicture(red, kMarkerRed, MarkerCorner::TopLeft, width, height);
+        writeMarkerPicture(green, kMarkerGreen, MarkerCorner::BottomRight, width, height);
+        Instance inst = openInstance(source);
+        for (int page : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height << " on page " << page);
+            ASSERT_EQ(addBitmap(inst.get(), red.c_str(), page, 0, 0), 1);
+            const fz_rect first = stampRect(inst.get(), page);
+            ASSERT_EQ(addBitmap(inst.get(), green.c_str(), page, 0, 0), 1);
+            const fz_rect second = stampRect(inst.get(), page);
+            EXPECT_FLOAT_EQ(second.x0, first.x0);
+            EXPECT_FLOAT_EQ(second.y0, first.y0);
+            EXPECT_FLOAT_EQ(second.x1, first.x1);
+            EXPECT_FLOAT_EQ(second.y1, first.y1);
+            const Rendered shown = render(inst.get(), page);
+            EXPECT_TRUE(isRed(shown.at(0.01, 0.01)));
+            EXPECT_TRUE(isGreen(shown.at(0.99, 0.99)));
+            EXPECT_TRUE(near(shown.at(0.5, 0.5), 255, 255, 255));
+        }
+    }
+}
+
 TEST_F(EditingTest, RepairWidensOnlyThePagesOwnBoxesAndAMissingPictureChangesNothing) {
     const std::string marker = file("marker.png"), saved = file("repaired.pdf");
     writeMarkerPicture(marker, kMarkerRed, MarkerCorner::TopLeft);
@@ -230,20 +257,30 @@ TEST_F(EditingTest, MergesAppendsAndDeletesPages) {
     EXPECT_EQ(pageTexts(merged).size(), 4u);
 }
 
-TEST_F(EditingTest, AMergeThatLosesPagesSaysSoAndKeepsTheRest) {
-    const std::string overcounted = file("overcounted.pdf");
-    std::string bytes = numberedPages(3).bytes();
-    const auto count = bytes.find("/Count 3");
-    ASSERT_NE(count, std::string::npos);
-    bytes.replace(count, 8, "/Count 5");
-    std::ofstream(overcounted, std::ios::binary) << bytes;
-    Instance inst(newMuPdfInst());
-    ASSERT_EQ(newDocument(inst.get()), 0);
-    int result = 0;
-    const std::string errors = stderrOf([&] { result = mergPdf(inst.get(), overcounted.c_str()); });
-    EXPECT_EQ(result, 1);
-    EXPECT_THAT(errors, HasSubstr("mergPdf cannot pdf_graft_page pages:"));
-    EXPECT_GE(getPageCount(inst.get()), 1);
+// The page tree's /Count claims more pages than the tree holds: a merge appends the pages it
+// holds, without looking for the others (a claim of 2147483647 once meant as many failed looks).
+TEST_F(EditingTest, AMergeAppendsThePagesTheTreeHoldsWhateverItsCountClaims) {
+    for (const char* claim : {"5", "1000000", "2147483647"}) {
+        SCOPED_TRACE(claim);
+        const std::string overcounted = file("overcounted.pdf"), merged = file("merged.pdf");
+        std::string bytes = numberedPages(3).bytes();
+        const auto count = bytes.find("/Count 3");
+        ASSERT_NE(count, std::string::npos);
+        bytes.replace(count, 8, std::string("/Count ") + claim);
+        std::ofstream(overcounted, std::ios::binary) << bytes;
+        Instance inst(newMuPdfInst());
+        ASSERT_EQ(newDocument(inst.get()), 0);
+        const std::string errors = stderrOf([&] {
+            EXPECT_EQ(mergPdf(inst.get(), overcounted.c_str()), 0);
+            EXPECT_EQ(mergPdf2(inst.get(), overcounted.c_str(), 2), 0);
+        });
+        EXPECT_THAT(errors, Not(HasSubstr("mergPdf cannot")));
+        ASSERT_EQ(save(inst.get(), merged.c_str()), 0);
+        passesQpdf(merged);
+        const std::vector<std::string> texts = pageTexts(merged);
+        ASSERT_EQ(texts.size(), 4u);
+        for (size_t i = 0; i < texts.size(); ++i) EXPECT_THAT(texts[i], HasSubstr("page " + std::to_string(i < 3 ? i + 1 : 3)));
+    }
 }
 
 TEST_F(EditingTest, ClonesTheListedPagesInOrderAndNeverTouchesTheSource) {
@@ -264,6 +301,11 @@ TEST_F(EditingTest, ClonesTheListedPagesInOrderAndNeverTouchesTheSource) {
         {source.c_str(), "1,1", "", {"page 1", "page 1"}, nullptr},
         {source.c_str(), "1,x,2", "", {}, nullptr},
         {source.c_str(), "0,1", "", {}, nullptr},
+        {source.c_str(), "0", "", {}, nullptr},
+        {source.c_str(), "-1", "", {}, nullptr},
+        {source.c_str(), "4", "", {}, nullptr},
+        {source.c_str(), "99", "", {}, nullptr},
+        {source.c_str(), "1,99", "", {}, nullptr},
         {source.c_str(), "", "", {}, nullptr},
         {source.c_str(), nullptr, "", {}, nullptr},
         {encrypted.c_str(), "1", "wrong", {}, "pdfCloneWithPages failed: invalid pdf password"},
@@ -289,11 +331,12 @@ TEST_F(EditingTest, ClonesTheListedPagesInOrderAndNeverTouchesTheSource) {
             continue;
         }
         ASSERT_EQ(result, 0) << errors;
-        // An encrypted source gives an encrypted copy, opened by the same password.
-        const std::vector<std::string> texts = pageTexts(target, c.password);
+        // An encrypted source gives a decrypted copy.
+        EXPECT_EQ(needsPassword(openInstance(target).get()), 0);
+        const std::vector<std::string> texts = pageTexts(target);
         ASSERT_EQ(texts.size(), c.expected.size());
         for (size_t i = 0; i < texts.size(); ++i) EXPECT_THAT(texts[i], HasSubstr(c.expected[i]));
-        passesQpdf(target, c.password);
+        passesQpdf(target);
     }
     const std::string before = bytesOf(source);
     EXPECT_EQ(pdfCloneWithPages(source.c_str(), source.c_str(), "1", ""), 1) << "the source as its own destination";

@@ -1,5 +1,9 @@
 #include "engine_fixtures.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 namespace pdf_engine::test {
 
 iw::test::PdfBuilder threePageFixture() {
@@ -20,6 +24,17 @@ Instance openInstance(const std::string& path) {
         EXPECT_EQ(loadDocument(inst.get(), path.c_str()), 0) << path;
     }
     return inst;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void passesQpdf(const std::string& path, const std::string& password) {
+    if (std::system("command -v qpdf >/dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf is not installed";
+    const std::string command = "qpdf --password='" + password + "' --check '" + path + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << path;
 }
 
 }  // namespace pdf_engine::test

@@ -49,6 +49,12 @@ std::string stderrOf(Call&& call) {
     return testing::internal::GetCapturedStderr();
 }
 
+// The bytes of the file at path (empty when there is none).
+std::string bytesOf(const std::string& path);
+
+// qpdf --check of the file at path passes (the test is skipped without qpdf).
+void passesQpdf(const std::string& path, const std::string& password = "");
+
 // A folder with the three-page fixture in "three.pdf".
 class ThreePageTest : public testing::Test {
 protected:

@@ -99,4 +99,59 @@ TEST(TextCodecDetection, PrintsTheRawResultAndRefusesWhatItCannotName) {
     }
 }
 
+// Text of `size` bytes: the charset's lines repeated (ASCII filler where the text is absent).
+Bytes repeatedTo(const Bytes& lines, std::size_t size) {
+    Bytes out;
+    out.reserve(size + lines.size());
+    while (out.size() < size) out.insert(out.end(), lines.begin(), lines.end());
+    out.resize(size);
+    return out;
+}
+
+TEST(TextCodecDetection, LargeFilesAreJudgedByTheirStartMiddleAndEnd) {
+    const std::size_t mebibyte = 1024 * 1024;
+    // Odd line lengths put the cuts of the sample inside characters.
+    const Bytes chinese = encoded(u8"我们今天去公园散步，天气很好。\n这是一个测试文本，希望检测器能够正确识别。\n", "UTF-8", 7);
+    const Bytes russian = encoded(kRussian, "windows-1251", 3);
+    const Bytes ascii = encoded(u8"plain ASCII text of a log file, line after line\n", "US-ASCII", 1);
+    const auto joined = [](Bytes head, const Bytes& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct {
+        const char* name;
+        Bytes data;
+        std::string encoding;
+    } cases[] = {
+        {"UTF-8 Chinese, 3 MiB", repeatedTo(chinese, 3 * mebibyte + 7), "UTF-8"},
+        {"GB2312 Chinese, 2 MiB", repeatedTo(encoded(kChinese, "GB2312"), 2 * mebibyte + 1), "GB2312"},
+        {"ASCII, then Russian in the last 10 KiB", joined(repeatedTo(ascii, 2 * mebibyte), repeatedTo(russian, 10240)),
+         "windows-1251"},
+        {"ASCII, then Russian past the middle", joined(repeatedTo(ascii, mebibyte), repeatedTo(russian, mebibyte)),
+         "windows-1251"},
+        // The middle window starts inside the Chinese text, at each byte of a character in turn.
+        {"ASCII, then UTF-8 Chinese from before the middle",
+         joined(repeatedTo(ascii, mebibyte / 2), repeatedTo(chinese, 3 * mebibyte / 2)), "UTF-8"},
+        {"ASCII, then UTF-8 Chinese from before the middle, 1 byte on",
+         joined(repeatedTo(ascii, mebibyte / 2), repeatedTo(chinese, 3 * mebibyte / 2 + 2)), "UTF-8"},
+        {"ASCII, then UTF-8 Chinese from before the middle, 2 bytes on",
+         joined(repeatedTo(ascii, mebibyte / 2), repeatedTo(chinese, 3 * mebibyte / 2 + 4)), "UTF-8"},
+        {"ASCII, then GB2312 Chinese from before the middle",
+         joined(repeatedTo(ascii, mebibyte / 2), repeatedTo(encoded(kChinese, "GB2312"), 3 * mebibyte / 2)), "GB2312"},
+        {"ASCII, then GB2312 Chinese from before the middle, 1 byte on",
+         joined(repeatedTo(ascii, mebibyte / 2), repeatedTo(encoded(kChinese, "GB2312"), 3 * mebibyte / 2 + 2)),
+         "GB2312"},
+        {"ASCII, Russian only past the first 64 KiB of 1 MiB", joined(repeatedTo(ascii, 128 * 1024),
+                                                                        repeatedTo(russian, 512 * 1024)),
+         "ascii"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        const DetectionRecord record = detected(c.data);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(record.encoding, c.encoding);
+    }
+}
+
 }  // namespace

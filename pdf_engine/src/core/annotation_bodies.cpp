@@ -94,7 +94,7 @@ int setHighlightOrUnderline(MuPdfInst* inst, int pageNumber, const char* text, f
                             int colorType, MarkDates dates) {
     return shielded("setHighlightOrUnderline", 0, [&] {
         debugLine("setHighlightOrUnderline annotation_type:%d  color_type:%d", type, colorType);
-        if (count > 0 && !present("setHighlightOrUnderline", quads, "quads")) return 0;
+        if (count > 0 && !present("setHighlightOrUnderline", inst, quads, "quads")) return 0;
         auto call = openDocument("setHighlightOrUnderline", inst);
         if (!call) return 0;
         fz_page* page = nullptr;
@@ -123,7 +123,7 @@ int setHighlightOrUnderline(MuPdfInst* inst, int pageNumber, const char* text, f
 
 void deleteAnnotationByType(MuPdfInst* inst, int pageNumber, fz_rect* rects, int count, int type) {
     shielded("deleteAnnotationByType", [&] {
-        if (count > 0 && !present("deleteAnnotationByType", rects, "rectangles")) return;
+        if (count > 0 && !present("deleteAnnotationByType", inst, rects, "rectangles")) return;
         auto call = openDocument("deleteAnnotationByType", inst);
         if (!call) return;
         fz_page* page = nullptr;
@@ -141,7 +141,7 @@ void deleteAnnotationByType(MuPdfInst* inst, int pageNumber, fz_rect* rects, int
 int setAnnotationContents(MuPdfInst* inst, int pageNumber, fz_rect* rects, int count, const char* text, int type) {
     return shielded("setAnnotationContents", 0, [&] {
         debugLine("setAnnotationContents");
-        if (count > 0 && !present("setAnnotationContents", rects, "rectangles")) return 0;
+        if (count > 0 && !present("setAnnotationContents", inst, rects, "rectangles")) return 0;
         auto call = openDocument("setAnnotationContents", inst);
         if (!call) return 0;
         fz_page* page = nullptr;
@@ -167,7 +167,7 @@ int setAnnotationContents(MuPdfInst* inst, int pageNumber, fz_rect* rects, int c
 
 pdf_annot* pdfFirstAnnot(MuPdfInst* inst, pdf_page* page) {
     return shielded("pdfFirstAnnot", static_cast<pdf_annot*>(nullptr), [&]() -> pdf_annot* {
-        if (!present("pdfFirstAnnot", page, "page")) return nullptr;
+        if (!present("pdfFirstAnnot", inst, page, "page")) return nullptr;
         return onDocument("pdfFirstAnnot", inst, static_cast<pdf_annot*>(nullptr), kTearDown,
                           [&](fz_context* ctx, fz_document*) { return pdf_first_annot(ctx, page); });
     });
@@ -176,7 +176,7 @@ pdf_annot* pdfFirstAnnot(MuPdfInst* inst, pdf_page* page) {
 pdf_annot* pdfNextAnnot(MuPdfInst* inst, pdf_annot* annot) {
     return shielded("pdfNextAnnot", static_cast<pdf_annot*>(nullptr), [&]() -> pdf_annot* {
         debugLine("pdfNextAnnot \n");
-        if (!present("pdfNextAnnot", annot, "annotation")) return nullptr;
+        if (!present("pdfNextAnnot", inst, annot, "annotation")) return nullptr;
         return onDocument("pdfNextAnnot", inst, static_cast<pdf_annot*>(nullptr), kTearDown,
                           [&](fz_context* ctx, fz_document*) { return pdf_next_annot(ctx, annot); });
     });
@@ -185,7 +185,7 @@ pdf_annot* pdfNextAnnot(MuPdfInst* inst, pdf_annot* annot) {
 int pdfQuadPointCount(MuPdfInst* inst, pdf_annot* annot) {
     return shielded("pdfQuadPointCount", -1, [&] {
         debugLine("pdfQuadPointCount \n");
-        if (!present("pdfQuadPointCount", annot, "annotation")) return -1;
+        if (!present("pdfQuadPointCount", inst, annot, "annotation")) return -1;
         auto call = openDocument("pdfQuadPointCount", inst);
         if (!call) return -1;
         int count = -1;
@@ -202,7 +202,7 @@ int pdfQuadPointCount(MuPdfInst* inst, pdf_annot* annot) {
 fz_rect getRectFromPdfAnnotQuadPoint(MuPdfInst* inst, pdf_annot* annot, int index, fz_rect failure) {
     return shielded("getRectFromPdfAnnotQuadPoint", failure, [&] {
         debugLine("getRectFromPdfAnnotQuadPoint idx:%d\n", index);
-        if (!present("getRectFromPdfAnnotQuadPoint", annot, "annotation")) return failure;
+        if (!present("getRectFromPdfAnnotQuadPoint", inst, annot, "annotation")) return failure;
         return onDocument("getRectFromPdfAnnotQuadPoint", inst, failure, kTearDown,
                           [&](fz_context* ctx, fz_document*) {
                               return fz_rect_from_quad(pdf_annot_quad_point(ctx, annot, index));

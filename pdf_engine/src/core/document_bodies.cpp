@@ -71,7 +71,7 @@ void releasePage(fz_page* page) { releaseHandedOut("releasePage", page, fz_drop_
 
 pdf_page* fromFZPage(MuPdfInst* inst, fz_page* page) {
     return shielded("fromFZPage", static_cast<pdf_page*>(nullptr), [&]() -> pdf_page* {
-        if (!present("fromFZPage", page, "page")) return nullptr;
+        if (!present("fromFZPage", inst, page, "page")) return nullptr;
         return onDocument("fromFZPage", inst, static_cast<pdf_page*>(nullptr), kPlainError,
                           [&](fz_context* ctx, fz_document*) { return pdf_page_from_fz_page(ctx, page); });
     });

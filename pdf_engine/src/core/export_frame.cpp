@@ -32,6 +32,12 @@ bool present(const char* name, const void* argument, const char* what) {
     return false;
 }
 
+bool present(const char* name, const MuPdfInst* inst, const void* argument, const char* what) {
+    if (isOpen(inst)) return present(name, argument, what);
+    reportNoDocument(name);
+    return false;
+}
+
 std::optional<DocumentCall> openDocument(const char* name, MuPdfInst* inst) {
     if (!isOpen(inst)) {
         reportNoDocument(name);

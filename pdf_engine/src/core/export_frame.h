@@ -80,6 +80,9 @@ void tearDown(MuPdfInst* inst);
 void reportNoDocument(const char* name);
 // False after "<export>: no <what>" for a null argument the engine would dereference.
 bool present(const char* name, const void* argument, const char* what);
+// The same for an argument of an export that takes an instance, which is checked first: an
+// Empty instance answers "<export>: no open document" whatever the other arguments are.
+bool present(const char* name, const MuPdfInst* inst, const void* argument, const char* what);
 
 // An export's engine work on an Open instance.
 class DocumentCall {

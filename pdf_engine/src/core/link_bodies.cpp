@@ -14,7 +14,7 @@ constexpr fz_location kNoLocation{-1, -1};
 
 fz_link* getLinks(MuPdfInst* inst, fz_page* page) {
     return shielded("getLinks", static_cast<fz_link*>(nullptr), [&]() -> fz_link* {
-        if (!present("getLinks", page, "page")) return nullptr;
+        if (!present("getLinks", inst, page, "page")) return nullptr;
         fz_link* links = onDocument("getLinks", inst, static_cast<fz_link*>(nullptr), kPlainError,
                                     [&](fz_context* ctx, fz_document*) { return fz_load_links(ctx, page); });
         return links ? handOut(inst->context, links, fz_drop_link) : nullptr;

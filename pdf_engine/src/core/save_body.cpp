@@ -26,7 +26,7 @@ void writeDocument(fz_context* ctx, const char* siblingPath, void* data) {
 
 int save(MuPdfInst* inst, const char* path) {
     return shielded("save", 1, [&] {
-        if (!present("save", path, "path")) return 1;
+        if (!present("save", inst, path, "path")) return 1;
         auto call = openDocument("save", inst);
         if (!call) return 1;
         SaveJob job{nullptr};

@@ -15,7 +15,7 @@ constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
 fz_stext_page* getStextPage(MuPdfInst* inst, fz_page* page) {
     return shielded("getStextPage", static_cast<fz_stext_page*>(nullptr), [&]() -> fz_stext_page* {
         debugLine("getStextPage \n");
-        if (!present("getStextPage", page, "page")) return nullptr;
+        if (!present("getStextPage", inst, page, "page")) return nullptr;
         fz_stext_page* text = onDocument("getStextPage", inst, static_cast<fz_stext_page*>(nullptr), kPlainError,
                                          [&](fz_context* ctx, fz_document*) {
                                              fz_stext_options options{};
@@ -31,7 +31,7 @@ void releaseStextPage(fz_stext_page* stextPage) { releaseHandedOut("releaseStext
 char* getStringByStextPageRect(MuPdfInst* inst, fz_stext_page* stextPage, fz_rect area) {
     return shielded("getStringByStextPageRect", static_cast<char*>(nullptr), [&]() -> char* {
         debugLine("getStringByStextPageRect \n");
-        if (!present("getStringByStextPageRect", stextPage, "structured text")) return nullptr;
+        if (!present("getStringByStextPageRect", inst, stextPage, "structured text")) return nullptr;
         return onDocument("getStringByStextPageRect", inst, static_cast<char*>(nullptr), kPlainError,
                           [&](fz_context* ctx, fz_document*) {
                               return heapCopyOfEngineText(ctx, fz_copy_rectangle(ctx, stextPage, area, 0));

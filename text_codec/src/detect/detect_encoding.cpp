@@ -1,7 +1,8 @@
-// detect_encoding_only: uchardet names the charset over the whole byte list; ICU's detector,
-// run over the same bytes, rates that guess and names its language, since uchardet gives
-// neither a confidence nor a language.
+// detect_encoding_only: uchardet names the charset over a bounded sample of the byte list
+// (detection_sample.h); ICU's detector, run over the same sample, rates that guess and names its
+// language, since uchardet gives neither a confidence nor a language.
 
+#include "detect/detection_sample.h"
 #include "messages.h"
 #include "operations.h"
 
@@ -137,7 +138,9 @@ std::string renamed(std::string name) {
 }  // namespace
 
 Outcome<wire::DetectionRecord> detect_encoding_only(wire::Bytes bytes) {
-    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string sample =
+        detectionSample(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view data(sample);
     const std::string raw = uchardetCharset(data);
     const std::string charset = raw.empty() ? std::string() : mappedName(raw, data);
     const Rating rating = charset.empty() ? Rating{0.0f, {}} : rateWithIcu(charset, data);

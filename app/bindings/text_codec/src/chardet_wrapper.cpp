@@ -2,6 +2,9 @@
 
 #include "text_codec_binding/simple.h"
 #include "text_codec_binding/text_codec_errors.h"
+#include "text_codec_binding/text_codec_lib.h"
+
+#include "worker_call.h"
 
 namespace text_codec {
 
@@ -13,7 +16,13 @@ QVariantMap ChardetWrapper::chosenEncoding(const EncodingDetectionInfo& info) {
 }
 
 QCoro::Task<QVariantMap> ChardetWrapper::detectEncoding(QByteArray bytes) {
-    co_return chosenEncoding(simple::detectEncodingOnly(bytes));
+    // Looked up here, on the binding's thread; the worker gets plain entry points and the bytes.
+    const TextCodecLibApi::SyncEntries entries = TextCodecLib::instance().api().syncEntries();
+    auto detection = onWorker([entries, bytes] {
+        return TextCodecLibApi::detectEncodingOnly(entries, bytes.constData(), std::size_t(bytes.size()));
+    });
+    const wire::DetectionRecord record = takeOutcome(co_await detection);
+    co_return chosenEncoding(simple::detectionInfo(record));
 }
 
 QCoro::Task<QString> ChardetWrapper::decodeWithSpecificEncoding(QByteArray bytes, QString encoding) {

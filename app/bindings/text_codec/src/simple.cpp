@@ -33,7 +33,10 @@ bool isDigit(int codePoint) { return api().isDigit(std::uint32_t(codePoint)); }
 bool isLetter(int codePoint) { return api().isLetter(std::uint32_t(codePoint)); }
 
 EncodingDetectionInfo detectEncodingOnly(const QByteArray& bytes) {
-    const wire::DetectionRecord record = api().detectEncodingOnly(bytes.constData(), std::size_t(bytes.size()));
+    return detectionInfo(api().detectEncodingOnly(bytes.constData(), std::size_t(bytes.size())));
+}
+
+EncodingDetectionInfo detectionInfo(const wire::DetectionRecord& record) {
     return {fromLibrary(record.encoding), double(record.confidence), fromLibrary(record.language)};
 }
 

@@ -41,18 +41,25 @@ template wire::Nothing decodeResponse<wire::Nothing>(const std::uint8_t*, std::i
 
 TextCodecLibApi::TextCodecLibApi(std::shared_ptr<Exports> exports) : exports_(std::move(exports)) {}
 
-template <class Result, class... Arguments>
-Result TextCodecLibApi::call(std::int32_t function, const Arguments&... arguments) {
+TextCodecLibApi::SyncEntries TextCodecLibApi::syncEntries() {
     Exports& e = *exports_;
-    TcResponse response{nullptr, 0};
-    decltype(&::tc_free_response) freeResponse = nullptr;
     try {
-        freeResponse = e.freeResponse.resolve(e.library);
-        wire::Writer request(e.bufferNew.resolve(e.library)(8), 8, e.bufferResize.resolve(e.library));
+        return {e.dispatchSync.resolve(e.library), e.freeResponse.resolve(e.library), e.bufferNew.resolve(e.library),
+                e.bufferResize.resolve(e.library)};
+    } catch (const std::exception& error) {
+        abortCall(QString::fromUtf8(error.what()), iw::errorTrace(std::current_exception()));
+    }
+}
+
+template <class Result, class... Arguments>
+Result TextCodecLibApi::call(const SyncEntries& entries, std::int32_t function, const Arguments&... arguments) {
+    TcResponse response{nullptr, 0};
+    try {
+        wire::Writer request(entries.bufferNew(8), 8, entries.bufferResize);
         if (request.buffer() == nullptr) throw std::bad_alloc();
         (request.put(arguments), ...);
         const std::int32_t capacity = request.capacity(), length = request.length();
-        response = e.dispatchSync.resolve(e.library)(function, request.release(), capacity, length);
+        response = entries.dispatch(function, request.release(), capacity, length);
     } catch (const std::exception& error) {
         abortCall(QString::fromUtf8(error.what()), iw::errorTrace(std::current_exception()));
     }
@@ -60,8 +67,13 @@ Result TextCodecLibApi::call(std::int32_t function, const Arguments&... argument
         decltype(&::tc_free_response) free;
         TcResponse response;
         ~FreeLater() { free(response); }
-    } freeLater{freeResponse, response};
+    } freeLater{entries.freeResponse, response};
     return decodeResponse<Result>(response.bytes, response.length, function != TC_FUNCTION_free_collator);
+}
+
+template <class Result, class... Arguments>
+Result TextCodecLibApi::call(std::int32_t function, const Arguments&... arguments) {
+    return call<Result>(syncEntries(), function, arguments...);
 }
 
 std::int32_t TextCodecLibApi::compareStrings(std::uint64_t handle, const std::string& left, const std::string& right) {
@@ -78,7 +90,12 @@ std::string TextCodecLibApi::decodeWithEncoding(const void* bytes, std::size_t l
 }
 
 wire::DetectionRecord TextCodecLibApi::detectEncodingOnly(const void* bytes, std::size_t length) {
-    return call<wire::DetectionRecord>(TC_FUNCTION_detect_encoding_only, wire::ByteView{bytes, length});
+    return detectEncodingOnly(syncEntries(), bytes, length);
+}
+
+wire::DetectionRecord TextCodecLibApi::detectEncodingOnly(const SyncEntries& entries, const void* bytes,
+                                                          std::size_t length) {
+    return call<wire::DetectionRecord>(entries, TC_FUNCTION_detect_encoding_only, wire::ByteView{bytes, length});
 }
 
 void TextCodecLibApi::freeCollator(std::uint64_t handle) { call<wire::Nothing>(TC_FUNCTION_free_collator, handle); }

@@ -12,12 +12,17 @@
 #include "native_library/thread_library.h"
 #include "test_support/run_task.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <unicode/ucnv.h>
 
 namespace {
 
@@ -175,6 +180,47 @@ TEST_F(TextCodecBinding, ChardetWrapperFallsBackAndWrapsDecodingErrors) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
                   QStringLiteral(u"使用编码 CP936 解码失败: whatwg 不支持的编码: CP936"));
     }
+}
+
+// 64 MB of Russian prose in windows-1251, written to a file and read back as the import reads it.
+QByteArray russianFile(const QString& path) {
+    const char* paragraph = reinterpret_cast<const char*>(
+        u8"Сегодня очень хорошая погода. Мы пошли гулять в парк и долго сидели у реки.\n");
+    char encoded[512];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_convert("windows-1251", "UTF-8", encoded, sizeof encoded, paragraph,
+                                        int32_t(std::strlen(paragraph)), &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    QByteArray text;
+    text.reserve(64 * 1024 * 1024 + length);
+    while (text.size() < 64 * 1024 * 1024) text.append(encoded, length);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(text) == text.size());
+    out.close();
+    QFile in(path);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    return in.readAll();
+}
+
+TEST_F(TextCodecBinding, DetectionOfAWholeFileKeepsTheCallersEventsRunning) {
+    initialise();
+    QTemporaryDir folder;
+    const QByteArray file = russianFile(folder.filePath(QStringLiteral("russian.txt")));
+    ASSERT_GE(file.size(), 64 * 1024 * 1024);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    int ticksBeforeTheAnswer = -1;
+    auto detect = [&]() -> QCoro::Task<QVariantMap> {
+        QVariantMap chosen = co_await text_codec::ChardetWrapper::detectEncoding(file);
+        ticksBeforeTheAnswer = ticks;
+        co_return chosen;
+    };
+    const QVariantMap detected = iw::test::runTask(detect());
+    EXPECT_EQ(detected.value(QStringLiteral("encoding")).toString(), QStringLiteral("windows-1251"));
+    EXPECT_GE(ticksBeforeTheAnswer, 2) << "the caller's timer fired while the detector read";
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace text_codec {
 
 class ChardetWrapper {
 public:
-    // {"encoding": QString, "confidence": double}; the library's error passes unchanged.
+    // {"encoding": QString, "confidence": double}; the library's error passes unchanged. The
+    // detection runs on a worker thread (a whole file is handed over), the caller's thread keeps
+    // running its events; the answer comes back to the caller's thread.
     static QCoro::Task<QVariantMap> detectEncoding(QByteArray bytes);
     // The answer detectEncoding gives for a detection result.
     static QVariantMap chosenEncoding(const EncodingDetectionInfo& info);

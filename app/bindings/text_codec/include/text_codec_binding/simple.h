@@ -5,6 +5,7 @@
 // punctuation ignored.
 
 #include "text_codec_binding/encoding_detection_info.h"
+#include "text_codec/value_codec.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,8 @@ void freeCollator(std::uint64_t handle);
 bool isDigit(int codePoint);
 bool isLetter(int codePoint);
 EncodingDetectionInfo detectEncodingOnly(const QByteArray& bytes);
+// The library's detection record as the binding answers it.
+EncodingDetectionInfo detectionInfo(const wire::DetectionRecord& record);
 QString decodeWithEncoding(const QByteArray& bytes, const QString& label);
 
 }  // namespace text_codec::simple

@@ -1,8 +1,10 @@
 #pragma once
 // The application's door to libtext_codec.so: loading it beside the program, checking that it
 // was built from the same call table, running its set-up, and one method per operation. Used
-// on the UI thread only; every call but the set-up is synchronous.
+// on the UI thread; every call but the set-up is synchronous, and SyncEntries carry a call to
+// a worker thread.
 
+#include "text_codec/text_codec.h"
 #include "text_codec/value_codec.hpp"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +22,18 @@ public:
     struct Exports;
     explicit TextCodecLibApi(std::shared_ptr<Exports> exports);
 
+    // The library's entry points of a synchronous call. Looked up on the binding's thread (the
+    // lookup is not thread-safe); a copy calls the library from any thread, whose operations
+    // keep no state between calls.
+    struct SyncEntries {
+        decltype(&::tc_dispatch_sync) dispatch;
+        decltype(&::tc_free_response) freeResponse;
+        decltype(&::tc_buffer_new) bufferNew;
+        decltype(&::tc_buffer_resize) bufferResize;
+    };
+    SyncEntries syncEntries();
+    static wire::DetectionRecord detectEncodingOnly(const SyncEntries& entries, const void* bytes, std::size_t length);
+
     std::int32_t compareStrings(std::uint64_t handle, const std::string& left, const std::string& right);
     std::uint64_t createCollator(const std::string& locale, bool numeric, const std::string& strength,
                                  bool ignorePunctuation);
@@ -30,6 +44,8 @@ public:
     bool isLetter(std::uint32_t codePoint);
 
 private:
+    template <class Result, class... Arguments>
+    static Result call(const SyncEntries& entries, std::int32_t function, const Arguments&... arguments);
     template <class Result, class... Arguments>
     Result call(std::int32_t function, const Arguments&... arguments);
 

@@ -21,7 +21,9 @@ inline constexpr MarkerColour kMarkerGreen{0, 255, 0};
 
 enum class MarkerCorner { TopLeft, BottomRight };
 
-// Throws std::runtime_error when the file cannot be written.
-void writeMarkerPicture(const std::string& path, MarkerColour colour, MarkerCorner corner);
+// Throws std::runtime_error when the file cannot be written. Other sizes than the letter page's
+// shape keep the block's size (at most the picture's).
+void writeMarkerPicture(const std::string& path, MarkerColour colour, MarkerCorner corner, int width = kMarkerWidth,
+                        int height = kMarkerHeight);
 
 }  // namespace iw::test
