@@ -5,6 +5,7 @@
 #include "lib_base/app_config.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/key_value_store.h"
+#include "lib_base/settings_service.h"
 #include "program_run.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
@@ -32,9 +33,19 @@ struct QuitCase {
     const char* name;
     Quit how;
     bool signedIn = false;
-    bool syncRunning = false;  // the quit comes while a sync waits for the cloud
+    bool requestWaiting = false;  // the quit comes while the tablet-binding check waits for the cloud
     bool signedOutFirst = false;  // the cloud ends the session before the quit
 };
+
+// The welcome of a first start is a modal page, in front of which the window's close button does
+// nothing, as over any modal dialog; these starts come after it was seen.
+void markWelcomeSeen(const QTemporaryDir& data) {
+    auto settings =
+        runTask(KeyValueStore::open(settingsStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
+    settings->write(settings_keys::initWelcome, true);
+    runTask(settings->lastSave().wait());
+    KeyValueStore::forgetOpenStoresForTests();
+}
 
 void signIn(const QTemporaryDir& data, const QString& token, std::int64_t userId) {
     auto users = runTask(KeyValueStore::open(usersStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
@@ -64,10 +75,12 @@ protected:
     void start(const QTemporaryDir& data, const ProgramOptions& options) {
         ProgramOptions separate = options;
         separate.channels = QProcess::SeparateChannels;
+        const qsizetype framesBefore = logText(data).count(kFirstFrame);
         startProgram(program_, data, {}, separate);
         ASSERT_TRUE(program_.waitForStarted());
-        ASSERT_TRUE(waitUntil([&] { return logText(data).contains(kFirstFrame) || program_.state() != QProcess::Running; },
-                              kStartBound))
+        ASSERT_TRUE(waitUntil(
+            [&] { return logText(data).count(kFirstFrame) > framesBefore || program_.state() != QProcess::Running; },
+            kStartBound))
             << "no first frame";
         ASSERT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
     }
@@ -118,16 +131,18 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
         {"the tray's Exit", Quit::trayExit},
         {"SIGTERM", Quit::terminate},
         {"SIGINT", Quit::interrupt},
-        {"window closed while a sync waits for the cloud", Quit::closeWindow, true, true},
-        {"SIGTERM while a sync waits for the cloud", Quit::terminate, true, true},
-        {"the tray's Exit while a sync waits for the cloud", Quit::trayExit, true, true},
+        {"window closed while a request waits for the cloud", Quit::closeWindow, true, true},
+        {"SIGTERM while a request waits for the cloud", Quit::terminate, true, true},
+        {"the tray's Exit while a request waits for the cloud", Quit::trayExit, true, true},
         {"signed out by the cloud, then the window closed", Quit::closeWindow, true, false, true},
     };
     for (const QuitCase& each : cases) {
         QTemporaryDir data;
         ASSERT_TRUE(data.isValid());
+        markWelcomeSeen(data);
         fake_cloud::FakeCloud cloud;
-        ProgramOptions options{.display = *shown};
+        ProgramOptions options;
+        options.display = *shown;
         options.configEntries << QStringLiteral("\"api.prodComUrl\": \"%1\"").arg(cloud.baseUrl());
         if (each.signedIn) {
             std::string token;
@@ -137,19 +152,28 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
                 token = model.issueToken(42);
             });
             signIn(data, QString::fromStdString(token), 42);
-            if (each.syncRunning) cloud.setFault("POST", "file/2/files/list_folder", {.stall = true}, fake_cloud::Times::always);
+            if (each.requestWaiting) cloud.setFault("POST", "equipment/bind/status", {.stall = true}, fake_cloud::Times::always);
             if (each.signedOutFirst)
                 cloud.setFault("POST", "equipment/bind/status", {.body = R"({"success":false,"errorCode":"S0016"})"},
                                fake_cloud::Times::always);
         }
         start(data, options);
-        if (each.syncRunning) EXPECT_TRUE(waitUntil([&] { return cloud.stalledCount() > 0; }, 30s)) << each.name << ": no sync";
-        if (each.signedOutFirst) EXPECT_TRUE(waitUntil([&] { return !storedToken(data); }, 30s)) << each.name << ": still signed in";
+        if (each.requestWaiting) {
+            const bool waiting = waitUntil([&] { return cloud.stalledCount() > 0; }, 30s);
+            std::string asked;
+            for (const RecordedRequest& request : cloud.requests()) asked += request.method + " " + request.path + "\n";
+            EXPECT_TRUE(waiting) << each.name << ": nothing waits; the cloud was asked:\n" << asked << "log:\n"
+                                 << logText(data).split(QLatin1Char('\n')).mid(-60).join(QLatin1Char('\n')).toStdString();
+        }
+        if (each.signedOutFirst) {
+            EXPECT_TRUE(waitUntil([&] { return !storedToken(data); }, 30s)) << each.name << ": still signed in";
+        }
         quit(each.how, *shown);
         const auto [status, errors] = waitForEnd();
-        EXPECT_EQ(status, 0) << each.name << ": " << errors.toStdString();
+        EXPECT_EQ(status, 0) << each.name << ": " << errors.toStdString() << "\nlog:\n"
+                             << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, each.name);
-        if (each.syncRunning) cloud.releaseStalled();
+        if (each.requestWaiting) cloud.releaseStalled();
 
         // The next start finds the stores and the database as they were left.
         start(data, options);
@@ -166,11 +190,15 @@ TEST_F(ProgramQuit, TwentyQuitsInARowByClosingTheWindow) {
     ASSERT_TRUE(shown) << "Xvfb did not start";
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
+    markWelcomeSeen(data);
     for (int round = 1; round <= 20; ++round) {
-        start(data, {.display = *shown});
+        ProgramOptions options;
+        options.display = *shown;
+        start(data, options);
         quit(Quit::closeWindow, *shown);
         const auto [status, errors] = waitForEnd();
-        ASSERT_EQ(status, 0) << "round " << round << ": " << errors.toStdString();
+        ASSERT_EQ(status, 0) << "round " << round << ": " << errors.toStdString() << "\nlog:\n"
+                             << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, "closing the window");
     }
 }
