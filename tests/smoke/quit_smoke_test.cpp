@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartBound = 90s;  // a sanitizer build on a loaded machine starts slowly
 constexpr auto kQuitBound = 30s;
+constexpr auto kCloseRetry = 5s;
+const QString kQuitBegun = QStringLiteral("WindowChannel quitApplication()");
 const QString kFirstFrame = QStringLiteral("main first frame route=/");
 
 enum class Quit { closeWindow, trayExit, terminate, interrupt };
@@ -85,7 +87,8 @@ protected:
         ASSERT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
     }
 
-    void quit(Quit how, const QString& display) {
+    void quit(const QTemporaryDir& data, Quit how, const QString& display) {
+        quitsBegunBefore_ = logText(data).count(kQuitBegun);
         switch (how) {
         case Quit::closeWindow:
             ASSERT_TRUE(askWindowsToClose(display, program_.processId())) << "no window to close";
@@ -98,13 +101,20 @@ protected:
         }
     }
 
-    // The program's status and what it wrote on its error output.
-    std::pair<int, QString> waitForEnd() {
+    // The program's status and what it wrote on its error output. A close that the program did
+    // not begin to act on within a few seconds is sent again, as a user clicks again: on this
+    // server without a window manager about one close in twenty right after a start goes unseen.
+    std::pair<int, QString> waitForEnd(const QTemporaryDir& data, Quit how, const QString& display) {
         QString errors;
         QDeadlineTimer deadline(kQuitBound);
+        QDeadlineTimer retry(kCloseRetry);
         while (program_.state() != QProcess::NotRunning && !deadline.hasExpired()) {
             program_.waitForFinished(50);
             errors += QString::fromUtf8(program_.readAllStandardError());
+            if (how == Quit::closeWindow && retry.hasExpired() && logText(data).count(kQuitBegun) == quitsBegunBefore_) {
+                askWindowsToClose(display, program_.processId());
+                retry.setRemainingTime(kCloseRetry);
+            }
         }
         errors += QString::fromUtf8(program_.readAllStandardError());
         if (program_.state() != QProcess::NotRunning) return {-1, errors + QStringLiteral("\n(still running)")};
@@ -113,6 +123,7 @@ protected:
     }
 
     QProcess program_;
+    qsizetype quitsBegunBefore_ = 0;
 };
 
 void expectQuietErrors(const QString& errors, const char* name) {
@@ -168,8 +179,8 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
         if (each.signedOutFirst) {
             EXPECT_TRUE(waitUntil([&] { return !storedToken(data); }, 30s)) << each.name << ": still signed in";
         }
-        quit(each.how, *shown);
-        const auto [status, errors] = waitForEnd();
+        quit(data, each.how, *shown);
+        const auto [status, errors] = waitForEnd(data, each.how, *shown);
         EXPECT_EQ(status, 0) << each.name << ": " << errors.toStdString() << "\nlog:\n"
                              << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, each.name);
@@ -178,8 +189,8 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
         // The next start finds the stores and the database as they were left.
         start(data, options);
         EXPECT_EQ(storedToken(data).has_value(), each.signedIn && !each.signedOutFirst) << each.name;
-        quit(Quit::terminate, *shown);
-        const auto [again, againErrors] = waitForEnd();
+        quit(data, Quit::terminate, *shown);
+        const auto [again, againErrors] = waitForEnd(data, Quit::terminate, *shown);
         EXPECT_EQ(again, 0) << each.name << " (next start): " << againErrors.toStdString();
     }
 }
@@ -195,8 +206,8 @@ TEST_F(ProgramQuit, TwentyQuitsInARowByClosingTheWindow) {
         ProgramOptions options;
         options.display = *shown;
         start(data, options);
-        quit(Quit::closeWindow, *shown);
-        const auto [status, errors] = waitForEnd();
+        quit(data, Quit::closeWindow, *shown);
+        const auto [status, errors] = waitForEnd(data, Quit::closeWindow, *shown);
         ASSERT_EQ(status, 0) << "round " << round << ": " << errors.toStdString() << "\nlog:\n"
                              << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, "closing the window");
