@@ -8,6 +8,9 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   # UI, event loop, HTTP, websockets, images, PDF writing
   qt6-base-dev qt6-websockets-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
+  # The smoke tests close the program's window on their own X server, as a window manager does,
+  # and pick its tray menu's Exit in a system tray
+  libxcb1-dev trayer xdotool
   # Coroutines on the UI thread
   qcoro-qt6-dev
   # Encrypted databases, and the regular expressions of their REGEXP operator
@@ -45,9 +48,14 @@ packages=(
   fonts-noto-cjk
 )
 
+# One query for every package: a start of the program on a built tree waits for this.
+declare -A installed=()
+while read -r package status; do
+  [ "$status" = installed ] && installed["$package"]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+  [ -n "${installed[$package]:-}" ] || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -56,22 +64,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${as_root[@]}" apt-get update
   "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
-
-# Real protocol peers for the tests (npm packages pinned in tests/peers/package-lock.json).
-# A Node.js already on PATH serves; otherwise Debian's nodejs and npm are installed. npm ci
-# runs again whenever the lock changed since the last install (its hash is kept in
-# node_modules).
-peers="$(cd "$(dirname "$0")/.." && pwd)/tests/peers"
-stamp="$peers/node_modules/.package-lock.sha256"
-lock_hash="$(sha256sum "$peers/package-lock.json" | cut -d' ' -f1)"
-if [ ! -d "$peers/node_modules" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$lock_hash" ]; then
-  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends nodejs npm
-  fi
-  (cd "$peers" && npm ci --no-audit --no-fund)
-  echo "$lock_hash" > "$stamp"
 fi

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the optimised build and starts the program with the given arguments.
+# Installs what is missing, builds the program and the libraries it loads in the optimised build
+# (no tests, no benchmarks) and starts it with the given arguments. IW_JOBS sets the parallel
+# jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release -j"$(nproc)"
+jobs="${IW_JOBS:-$(nproc)}"
+# Compiler cache entries hold paths relative to the checkout, so any clone reuses them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+# A configured folder is kept current by Ninja itself, which configures again when a CMake file
+# or a globbed source list changed.
+[ -f build/release/build.ninja ] || cmake --preset release
+cmake --build --preset program -j"${jobs}"
 exec build/release/bin/inkwarden_tandro "$@"

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/install-test-peers.sh
 jobs="${IW_JOBS:-$(nproc)}"
 # Compiler cache entries hold paths relative to the checkout, so any clone reuses them.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"

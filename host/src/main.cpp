@@ -1,5 +1,6 @@
 // The program's entry: the application object, the module's start with the arguments after the
-// program path (as UTF-8 texts), then the event loop until the program ends.
+// program path (as UTF-8 texts), then the event loop until the program ends,
+// and the module's end while the application object still lives.
 
 #include "inkwarden_tandro/guarded_application.h"
 #include "inkwarden_tandro/main_com.h"
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);
     iw::shell::main_com(arguments);
-    return application.exec();
+    const int status = application.exec();
+    iw::shell::endProcess();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "lib_base/key_value_store.h"
 #include "multi_window/multi_window_host.h"
 #include "note_fixture/paged_note.h"
+#include "program_run.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
 
@@ -25,6 +26,10 @@
 
 namespace {
 
+using iw::test::appSupport;
+using iw::test::logFileOf;
+using iw::test::startProgram;
+
 QStringList expectedInOrder(bool signedIn) {
     return {QStringLiteral("main phase: begin"),
             QStringLiteral("main phase: textCodec ready"),
@@ -42,32 +47,6 @@ qsizetype matchedSoFar(const QStringList& lines, const QStringList& wanted) {
     for (const QString& line : lines)
         if (next < wanted.size() && line.contains(QStringLiteral(" - ") + wanted[next])) ++next;
     return next;
-}
-
-QString appSupport(const QTemporaryDir& data) { return data.path() + QStringLiteral("/inkwarden/inkwarden_tandro"); }
-
-void startProgram(QProcess& program, const QTemporaryDir& data, const QStringList& arguments) {
-    // The update check reads its feed from this machine only (a closed port).
-    const QString config = data.path() + QStringLiteral("/config/inkwarden/inkwarden_tandro.json");
-    if (!QFile::exists(config)) {
-        QDir().mkpath(data.path() + QStringLiteral("/config/inkwarden"));
-        QFile file(config);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("{\"update.comFeedBase\": \"http://127.0.0.1:9/appcast_\", \"update.cnFeedBase\": \"http://127.0.0.1:9/appcast_\"}");
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), data.path() + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), data.path() + QStringLiteral("/cache"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(IW_PROGRAM_PATH), arguments);
-}
-
-QString logFileOf(const QTemporaryDir& data) {
-    return appSupport(data) + QStringLiteral("/log/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-           QStringLiteral(".log");
 }
 
 // Runs the program on the data folder until the log holds every wanted text (or a minute

@@ -1,13 +1,18 @@
 #include "inkwarden_tandro/main_com.h"
 
+#include "app/quit_request.h"
 #include "lib_base/alog.h"
+#include "lib_base/dependency_registry.h"
 #include "lib_base/flavor.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/log_writer.h"
+#include "plugin_note/common/isolate_utils.h"
+#include "plugin_note/injection.h"
 #include "startup_sequence.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
 
 namespace iw::shell {
 namespace {
@@ -43,8 +48,18 @@ void _reportError(const QString& error, const QStringList& trace) {
 
 void _mainPhase(const QString& phase) { ALog(QStringLiteral("main phase: ") + phase, ALogMode::warning); }
 
+void endProcess() {
+    setQuitAction({});
+    DependencyRegistry::instance().clear();
+    note::injection::locator().clear();
+    note::IsolateInstance::reset();
+    QThreadPool::globalInstance()->waitForDone();
+    LogWriter::instance().flush();
+}
+
 void main_com(const QStringList& arguments) {
     setFlavor(Flavor::com);
+    quitOnTerminationSignals();
     main(arguments, StartupServices::standard(), StartupFailure::ExitProcess);
 }
 

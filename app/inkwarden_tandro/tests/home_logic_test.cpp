@@ -4,12 +4,14 @@
 
 #include "app/initial_route.h"
 #include "app/my_app.h"
+#include "app/quit_request.h"
 #include "core/app_paths.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/settings_service.h"
+#include "lib_base/ui/dialog_presenter.h"
 #include "navigation/navigator.h"
 #include "note_data_layer.h"
 #include "note_fixture/paged_note.h"
@@ -480,6 +482,28 @@ TEST_F(HomeLogicTest, ExitEndsWithZeroWhenTheBoundsCannotBeSaved) {
     }
     settleUntil([&] { return !exitCodes_.isEmpty(); });
     EXPECT_EQ(exitCodes_, QList<int>{0});
+}
+
+// The quit stops the sync and the push socket before it saves and ends, and a modal dialog in
+// front of the window holds back neither the tray's Exit nor a second way of asking.
+TEST_F(HomeLogicTest, AQuitStopsTheSyncFirstAndAModalDialogDoesNotHoldItBack) {
+    auto home = startHome();
+    auto* dialog = new QDialog;
+    startDetached([](QWidget* window, QDialog* shown) -> QCoro::Task<> {
+        co_await ui::showDialog(window, shown, ui::Dismissible::No);
+    }(app_.window(), dialog));
+    settle();
+    ASSERT_TRUE(dialog->isVisible());
+    const qsizetype before = journal_->size();
+    for (const tray::TrayMenuItem& item : home->rootMenu()) {
+        if (item.key == QStringLiteral("exit")) tray::Tray::instance().fireMenuItemClick(item.id);
+    }
+    requestQuit();  // as a signal arriving during the quit would
+    settleUntil([&] { return !exitCodes_.isEmpty(); });
+    EXPECT_EQ(exitCodes_, QList<int>{0}) << "one quit, ended with 0";
+    EXPECT_EQ(journalFrom(before).mid(0, 2), (QStringList{"syncManager.cancel", "socket.stopClient"}));
+    dialog->reject();
+    settle();
 }
 
 TEST_F(HomeLogicTest, KeyboardLinkWithoutTabletsOpensThePairingAndLeftClickShowsTheWindow) {

@@ -9,8 +9,16 @@
 
 namespace iw {
 
-DependencyRegistry::~DependencyRegistry() {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) close(*it);
+DependencyRegistry::~DependencyRegistry() { clear(); }
+
+void DependencyRegistry::clear() {
+    scopes_.clear();
+    // An onClose may remove or register entries: each round takes the newest entry left.
+    while (!entries_.empty()) {
+        Entry entry = std::move(entries_.back());
+        entries_.pop_back();
+        close(entry);
+    }
 }
 
 DependencyRegistry& DependencyRegistry::instance() {

@@ -107,7 +107,8 @@ struct LogWriter::State {
 
     // The number of the next line any thread queues; a caller takes its line's number here.
     alignas(64) std::atomic<std::uint64_t> sequence{0};
-    // The writer thread waits for lines; the caller that finds it so wakes it.
+    // Set by the writer each time it looks for lines before it may block, cleared when it wakes;
+    // the caller that clears it wakes the writer.
     alignas(64) std::atomic<bool> sleeping{false};
 
     // Owned by the writer thread.
@@ -126,7 +127,13 @@ struct LogWriter::State {
     // threads are at their bound; a thread's first block is never held back. Locked.
     enum class BlockFor { aFullOne, aNewThread };
     Block* takeBlock(std::unique_lock<std::mutex>& lock, BlockFor use) {
-        if (use == BlockFor::aFullOne) room.wait(lock, [this] { return blocksInUse < kMaxQueuedBlocks + channels.size(); });
+        const auto hasRoom = [this] { return blocksInUse < kMaxQueuedBlocks + channels.size(); };
+        if (use == BlockFor::aFullOne && !hasRoom()) {
+            // Full blocks wait, so the writer has lines to write: it is woken here rather than
+            // trusted to have been woken by an earlier line.
+            wake.notify_one();
+            room.wait(lock, hasRoom);
+        }
         ++blocksInUse;
         ++blocksTaken;
         if (spare.empty()) return new Block;
@@ -171,7 +178,8 @@ struct LogWriter::State {
             for (std::size_t offset = 0; offset < 192; offset += 64) __builtin_prefetch(block.room[channel.filled] + offset, 1);
         }
         // Pairs with the writer's store of sleeping and its load of sequence: one of the two
-        // sees the other's.
+        // sees the other's. A flag this caller saw for an earlier sleep only costs the writer a
+        // look, since it sets the flag again before it blocks.
         if (sleeping.load(std::memory_order_seq_cst) && sleeping.exchange(false)) wakeWriter();
     }
 
@@ -194,8 +202,14 @@ struct LogWriter::State {
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            sleeping.store(true, std::memory_order_seq_cst);
-            const auto due = [this] { return stopping || flushWanted > nextToWrite || hasUnwritten(); };
+            // Evaluated, locked, before every block and after every wake. The flag is set before
+            // each look at sequence, so no sleep begins unflagged: a line queued after the look
+            // finds the flag set, and a late caller that clears the flag of a later sleep than
+            // the one it saw wakes the writer into one more look, which sets it again.
+            const auto due = [this] {
+                sleeping.store(true, std::memory_order_seq_cst);
+                return stopping || flushWanted > nextToWrite || hasUnwritten();
+            };
             if (spare.size() > kSpareBlocks && !wake.wait_for(lock, kSpareLinger, due)) {
                 for (std::size_t i = kSpareBlocks; i < spare.size(); ++i) delete spare[i];
                 spare.resize(kSpareBlocks);

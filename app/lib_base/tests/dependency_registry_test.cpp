@@ -101,5 +101,29 @@ TEST(DependencyRegistry, EntriesMadeInsideARouteScopeGoWithItUnlessPermanent) {
     EXPECT_TRUE(registry.isRegistered<Service>(QStringLiteral("before")));
 }
 
+// Each entry is closed and let go before the one registered ahead of it, permanent ones too, so
+// a later entry can still call an earlier one while it closes.
+TEST(DependencyRegistry, ClearClosesAndReleasesEveryEntryNewestFirst) {
+    struct Recording : Lifecycle {
+        Recording(QStringList& journal, QString name) : journal(journal), name(std::move(name)) {}
+        ~Recording() override { journal << name + QStringLiteral(" gone"); }
+        void onClose() override { journal << name + QStringLiteral(" close"); }
+        QStringList& journal;
+        QString name;
+    };
+    DependencyRegistry registry;
+    QStringList journal;
+    registry.put(std::make_shared<Recording>(journal, QStringLiteral("first")), {{}, Permanence::permanent});
+    registry.lazyPut<Recording>([&] { return std::make_shared<Recording>(journal, QStringLiteral("lazy")); },
+                                {QStringLiteral("never made")});
+    registry.put(std::make_shared<Recording>(journal, QStringLiteral("second")), {QStringLiteral("second")});
+
+    registry.clear();
+
+    EXPECT_EQ(journal, (QStringList{"second close", "second gone", "first close", "first gone"}));
+    EXPECT_FALSE(registry.isRegistered<Recording>());
+    EXPECT_FALSE(registry.isRegistered<Recording>(QStringLiteral("never made")));
+}
+
 }  // namespace
 }  // namespace iw

@@ -24,6 +24,12 @@ enum class StartupFailure {
 void main(const QStringList& arguments, StartupServices services = StartupServices::standard(),
           StartupFailure onFailure = StartupFailure::KeepRunning);
 
+// Ends what the process still runs, once its event loop has returned and while the application
+// object lives: the registries are emptied newest first (the note window's controllers, then
+// the home controller, which stops the sync, its timers and the push socket), then the workers
+// and the log finish. Nothing registered is left for a static destructor.
+void endProcess();
+
 // The guarded context's handler: one error line with the first 8 lines of the trace.
 void _reportError(const QString& error, const QStringList& trace);
 // "main phase: " + phase, at warning level.

@@ -9,6 +9,7 @@
 // - A Lifecycle entry gets onInit when it is put (or lazily made) and onReady on the next
 //   turn of the event loop, after the frame that shows it.
 // - Entries made while a route scope is open go when that scope closes, unless permanent.
+// - clear removes every entry, newest first; the destructor clears what is left.
 // UI thread only.
 
 #include "core/iw_error.h"
@@ -89,6 +90,11 @@ public:
     bool remove(const QString& tag = {}, RemoveMode mode = RemoveMode::normal) {
         return removeErased(key<T>(tag), mode);
     }
+
+    // Removes every entry, permanent ones too, newest first, running each onClose. The program's
+    // quit runs it while the objects the entries call still live; later entries may use earlier
+    // ones, so they go first.
+    void clear();
 
     // Route scopes nest; closing one removes the page-bound entries made while it was open.
     void openScope(const QString& route);

@@ -15,6 +15,7 @@
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
 #include "app/my_app.h"
+#include "app/quit_request.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
 #include "plugin_note/activity/controllers/note_controller.h"
@@ -87,10 +88,9 @@ void HomeLogic::onInit() {
     tray.setToolTip(iw::tr(QStringLiteral("tandro_app_name")));
     startDetached(listenUserChange());
     removeBindListener_ = auth()->listenKey(auth_keys::bindValue, [this](const StoreJson&) { onBindValueChanged(); });
+    setQuitAction([this] { startDetached(quit()); });
     // Closing the window quits until the window learns to hide in the tray.
-    MyApp::setCloseHandler([exitProcess = neighbours_.exitProcess, bridge = neighbours_.overlayBridge] {
-        startDetached(WindowChannel::quitApplication(exitProcess, bridge));
-    });
+    MyApp::setCloseHandler(&requestQuit);
 }
 
 QCoro::Task<> HomeLogic::listenUserChange() {
@@ -348,8 +348,7 @@ QCoro::Task<> HomeLogic::onTrayMenuItemClick(tray::TrayMenuItem item) {
         QCoro::Task<> linked = keyboardLink();
         co_await std::move(linked);
     } else {
-        QCoro::Task<> quit = WindowChannel::quitApplication(neighbours_.exitProcess, neighbours_.overlayBridge);
-        co_await std::move(quit);
+        requestQuit();
     }
 }
 
@@ -376,9 +375,23 @@ QCoro::Task<> HomeLogic::keyboardLink() {
     }
 }
 
-void HomeLogic::onClose() {
-    neighbours_.todoMerge->removeController();
+// The sync and the push socket stop first, so nothing writes to the database or the stores
+// while they are saved and closed.
+QCoro::Task<> HomeLogic::quit() {
+    stopSyncAndSocket();
+    QCoro::Task<> quitting = WindowChannel::quitApplication(neighbours_.exitProcess, neighbours_.overlayBridge);
+    co_await std::move(quitting);
+}
+
+void HomeLogic::stopSyncAndSocket() {
+    neighbours_.syncManager->cancel();
     if (socket_) socket_->stopClient();
+}
+
+void HomeLogic::onClose() {
+    setQuitAction({});
+    neighbours_.todoMerge->removeController();
+    stopSyncAndSocket();
     tray::Tray::instance().removeListener(this);
     if (removeUserListener_) removeUserListener_();
     if (removeBindListener_) removeBindListener_();

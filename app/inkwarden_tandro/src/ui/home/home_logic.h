@@ -56,6 +56,8 @@ signals:
     void tabIndexChanged(int index);
 
 private:
+    QCoro::Task<> quit();
+    void stopSyncAndSocket();
     QCoro::Task<> listenUserChange();
     void onUserKeyChanged();
     QCoro::Task<> handleUserChanges();

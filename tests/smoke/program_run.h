@@ -1,0 +1,25 @@
+#pragma once
+// Starting the built program the way the smoke tests do: a fresh data folder of its own (the
+// XDG folders point into it), offscreen unless a display is given, and its day's log.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace iw::test {
+
+struct ProgramOptions {
+    QString display;  // empty: the offscreen platform
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
+    QStringList configEntries;  // extra "key": value pairs of the program's configuration file
+};
+
+QString appSupport(const QTemporaryDir& data);
+QString logFileOf(const QTemporaryDir& data);
+// The day's log, empty while there is none.
+QString logText(const QTemporaryDir& data);
+void startProgram(QProcess& program, const QTemporaryDir& data, const QStringList& arguments,
+                  const ProgramOptions& options = {});
+
+}  // namespace iw::test

@@ -1,0 +1,218 @@
+// Each way a user ends the program ends it with status 0, nothing alarming on its error output,
+// and stores and a database that the next start opens as they were left.
+
+#include "fake_cloud/fake_cloud.h"
+#include "lib_base/app_config.h"
+#include "lib_base/auth_service.h"
+#include "lib_base/key_value_store.h"
+#include "lib_base/settings_service.h"
+#include "program_run.h"
+#include "test_support/run_task.h"
+#include "test_support/wait_until.h"
+#include "x_display.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+namespace iw::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartBound = 90s;  // a sanitizer build on a loaded machine starts slowly
+constexpr auto kQuitBound = 30s;
+constexpr auto kCloseRetry = 5s;
+const QString kQuitBegun = QStringLiteral("WindowChannel quitApplication()");
+const QString kFirstFrame = QStringLiteral("main first frame route=/");
+
+enum class Quit { closeWindow, trayExit, terminate, interrupt };
+
+struct QuitCase {
+    const char* name;
+    Quit how;
+    bool signedIn = false;
+    bool requestWaiting = false;  // the quit comes while the tablet-binding check waits for the cloud
+    bool signedOutFirst = false;  // the cloud ends the session before the quit
+};
+
+// The welcome of a first start is a modal page, in front of which the window's close button does
+// nothing, as over any modal dialog; these starts come after it was seen.
+void markWelcomeSeen(const QTemporaryDir& data) {
+    auto settings =
+        runTask(KeyValueStore::open(settingsStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
+    settings->write(settings_keys::initWelcome, true);
+    runTask(settings->lastSave().wait());
+    KeyValueStore::forgetOpenStoresForTests();
+}
+
+void signIn(const QTemporaryDir& data, const QString& token, std::int64_t userId) {
+    auto users = runTask(KeyValueStore::open(usersStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
+    users->write(auth_keys::token, token.toStdString());
+    users->write(auth_keys::user, StoreJson{{"userId", userId}});
+    runTask(users->lastSave().wait());
+    KeyValueStore::forgetOpenStoresForTests();
+}
+
+std::optional<std::string> storedToken(const QTemporaryDir& data) {
+    auto users = runTask(KeyValueStore::open(usersStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
+    const std::optional<StoreJson> token = users->read(auth_keys::token);
+    KeyValueStore::forgetOpenStoresForTests();
+    if (!token || !token->is_string()) return std::nullopt;
+    return token->get<std::string>();
+}
+
+class ProgramQuit : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    }
+
+    void start(const QTemporaryDir& data, const ProgramOptions& options) {
+        ProgramOptions separate = options;
+        separate.channels = QProcess::SeparateChannels;
+        const qsizetype framesBefore = logText(data).count(kFirstFrame);
+        startProgram(program_, data, {}, separate);
+        ASSERT_TRUE(program_.waitForStarted());
+        ASSERT_TRUE(waitUntil(
+            [&] { return logText(data).count(kFirstFrame) > framesBefore || program_.state() != QProcess::Running; },
+            kStartBound))
+            << "no first frame";
+        ASSERT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
+    }
+
+    void quit(const QTemporaryDir& data, Quit how, const QString& display) {
+        quitsBegunBefore_ = logText(data).count(kQuitBegun);
+        switch (how) {
+        case Quit::closeWindow:
+            ASSERT_TRUE(askWindowsToClose(display, program_.processId())) << "no window to close";
+            break;
+        case Quit::trayExit:
+            ASSERT_TRUE(pickLastTrayMenuItem(display, program_.processId())) << "no icon in the tray";
+            break;
+        case Quit::terminate: ::kill(static_cast<pid_t>(program_.processId()), SIGTERM); break;
+        case Quit::interrupt: ::kill(static_cast<pid_t>(program_.processId()), SIGINT); break;
+        }
+    }
+
+    // The program's status and what it wrote on its error output. A close that the program did
+    // not begin to act on within a few seconds is sent again, as a user clicks again: on this
+    // server without a window manager about one close in twenty right after a start goes unseen.
+    std::pair<int, QString> waitForEnd(const QTemporaryDir& data, Quit how, const QString& display) {
+        QString errors;
+        QDeadlineTimer deadline(kQuitBound);
+        QDeadlineTimer retry(kCloseRetry);
+        while (program_.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            program_.waitForFinished(50);
+            errors += QString::fromUtf8(program_.readAllStandardError());
+            if (how == Quit::closeWindow && retry.hasExpired() && logText(data).count(kQuitBegun) == quitsBegunBefore_) {
+                askWindowsToClose(display, program_.processId());
+                retry.setRemainingTime(kCloseRetry);
+            }
+        }
+        errors += QString::fromUtf8(program_.readAllStandardError());
+        if (program_.state() != QProcess::NotRunning) return {-1, errors + QStringLiteral("\n(still running)")};
+        if (program_.exitStatus() != QProcess::NormalExit) return {-2, errors + QStringLiteral("\n(crashed)")};
+        return {program_.exitCode(), errors};
+    }
+
+    QProcess program_;
+    qsizetype quitsBegunBefore_ = 0;
+};
+
+void expectQuietErrors(const QString& errors, const char* name) {
+    for (const char* alarming : {"ERROR", "runtime error", "AddressSanitizer", "LeakSanitizer"})
+        EXPECT_FALSE(errors.contains(QLatin1String(alarming))) << name << ": " << errors.toStdString();
+}
+
+TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLeft) {
+    XDisplay display;
+    const std::optional<QString> shown = XDisplay::start(display);
+    ASSERT_TRUE(shown) << "Xvfb did not start";
+    XTray tray;
+    ASSERT_TRUE(tray.start(*shown)) << "the system tray did not start";
+    const QuitCase cases[] = {
+        {"window closed", Quit::closeWindow},
+        {"the tray's Exit", Quit::trayExit},
+        {"SIGTERM", Quit::terminate},
+        {"SIGINT", Quit::interrupt},
+        {"window closed while a request waits for the cloud", Quit::closeWindow, true, true},
+        {"SIGTERM while a request waits for the cloud", Quit::terminate, true, true},
+        {"the tray's Exit while a request waits for the cloud", Quit::trayExit, true, true},
+        {"signed out by the cloud, then the window closed", Quit::closeWindow, true, false, true},
+    };
+    for (const QuitCase& each : cases) {
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        markWelcomeSeen(data);
+        fake_cloud::FakeCloud cloud;
+        ProgramOptions options;
+        options.display = *shown;
+        options.configEntries << QStringLiteral("\"api.prodComUrl\": \"%1\"").arg(cloud.baseUrl());
+        if (each.signedIn) {
+            std::string token;
+            cloud.withModel([&](fake_cloud::CloudModel& model) {
+                model.seedSyncRoots();
+                model.addUser({.userId = 42});
+                token = model.issueToken(42);
+            });
+            signIn(data, QString::fromStdString(token), 42);
+            if (each.requestWaiting) cloud.setFault("POST", "equipment/bind/status", {.stall = true}, fake_cloud::Times::always);
+            if (each.signedOutFirst)
+                cloud.setFault("POST", "equipment/bind/status", {.body = R"({"success":false,"errorCode":"S0016"})"},
+                               fake_cloud::Times::always);
+        }
+        start(data, options);
+        if (each.requestWaiting) {
+            const bool waiting = waitUntil([&] { return cloud.stalledCount() > 0; }, 30s);
+            std::string asked;
+            for (const RecordedRequest& request : cloud.requests()) asked += request.method + " " + request.path + "\n";
+            EXPECT_TRUE(waiting) << each.name << ": nothing waits; the cloud was asked:\n" << asked << "log:\n"
+                                 << logText(data).split(QLatin1Char('\n')).mid(-60).join(QLatin1Char('\n')).toStdString();
+        }
+        if (each.signedOutFirst) {
+            EXPECT_TRUE(waitUntil([&] { return !storedToken(data); }, 30s)) << each.name << ": still signed in";
+        }
+        quit(data, each.how, *shown);
+        const auto [status, errors] = waitForEnd(data, each.how, *shown);
+        EXPECT_EQ(status, 0) << each.name << ": " << errors.toStdString() << "\nlog:\n"
+                             << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
+        expectQuietErrors(errors, each.name);
+        if (each.requestWaiting) cloud.releaseStalled();
+
+        // The next start finds the stores and the database as they were left.
+        start(data, options);
+        EXPECT_EQ(storedToken(data).has_value(), each.signedIn && !each.signedOutFirst) << each.name;
+        quit(data, Quit::terminate, *shown);
+        const auto [again, againErrors] = waitForEnd(data, Quit::terminate, *shown);
+        EXPECT_EQ(again, 0) << each.name << " (next start): " << againErrors.toStdString();
+    }
+}
+
+TEST_F(ProgramQuit, TwentyQuitsInARowByClosingTheWindow) {
+    XDisplay display;
+    const std::optional<QString> shown = XDisplay::start(display);
+    ASSERT_TRUE(shown) << "Xvfb did not start";
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    markWelcomeSeen(data);
+    for (int round = 1; round <= 20; ++round) {
+        ProgramOptions options;
+        options.display = *shown;
+        start(data, options);
+        quit(data, Quit::closeWindow, *shown);
+        const auto [status, errors] = waitForEnd(data, Quit::closeWindow, *shown);
+        ASSERT_EQ(status, 0) << "round " << round << ": " << errors.toStdString() << "\nlog:\n"
+                             << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
+        expectQuietErrors(errors, "closing the window");
+    }
+}
+
+}  // namespace
+}  // namespace iw::test

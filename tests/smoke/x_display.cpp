@@ -1,0 +1,187 @@
+#include "x_display.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <memory>
+
+namespace iw::test {
+namespace {
+
+constexpr int kFirstDisplay = 140;
+constexpr int kLastDisplay = 400;
+
+bool displayTaken(int number) {
+    return QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+}
+
+struct Connection {
+    explicit Connection(const QString& display) : handle(xcb_connect(display.toUtf8().constData(), nullptr)) {}
+    ~Connection() { xcb_disconnect(handle); }
+    bool ok() const { return handle && xcb_connection_has_error(handle) == 0; }
+    xcb_connection_t* handle;
+};
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::optional<quint32> pidOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pidAtom) {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4) return std::nullopt;
+    return *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+}
+
+// The window and, with a window manager, the frames around the windows below the root.
+void collectWindows(xcb_connection_t* connection, xcb_window_t parent, int depth, std::vector<xcb_window_t>& windows) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr), &std::free);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        windows.push_back(children[i]);
+        if (depth > 0) collectWindows(connection, children[i], depth - 1, windows);
+    }
+}
+
+bool isViewable(xcb_connection_t* connection, xcb_window_t window) {
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr), &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The process's viewable windows down to `depth` levels below the root.
+std::vector<xcb_window_t> windowsOf(xcb_connection_t* connection, qint64 pid, int depth) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
+    std::vector<xcb_window_t> windows;
+    collectWindows(connection, screen->root, depth, windows);
+    std::erase_if(windows, [&](xcb_window_t window) {
+        return pidOf(connection, window, pidAtom) != static_cast<quint32>(pid) || !isViewable(connection, window);
+    });
+    return windows;
+}
+
+}  // namespace
+
+std::optional<QString> XDisplay::start(XDisplay& display) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty()) return std::nullopt;
+    for (int number = kFirstDisplay; number <= kLastDisplay; ++number) {
+        if (displayTaken(number)) continue;
+        display.name_ = QStringLiteral(":%1").arg(number);
+        display.server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        display.server_.start(program, {display.name_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1600x1200x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!display.server_.waitForStarted()) return std::nullopt;
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && display.server_.state() == QProcess::Running) {
+            if (Connection(display.name_).ok()) return display.name_;
+            QThread::msleep(20);
+        }
+        // Another server took the number first: try the next one.
+        display.server_.kill();
+        display.server_.waitForFinished();
+    }
+    return std::nullopt;
+}
+
+XDisplay::~XDisplay() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+    server_.waitForFinished();
+}
+
+bool askWindowsToClose(const QString& display, qint64 pid) {
+    Connection connection(display);
+    if (!connection.ok()) return false;
+    const xcb_atom_t protocols = atom(connection.handle, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = atom(connection.handle, "WM_DELETE_WINDOW");
+    bool asked = false;
+    for (xcb_window_t window : windowsOf(connection.handle, pid, 0)) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols;
+        message.data.data32[0] = deleteWindow;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection.handle, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        asked = true;
+    }
+    xcb_flush(connection.handle);
+    return asked;
+}
+
+bool XTray::start(const QString& display) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    if (program.isEmpty()) return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tray_.setProcessEnvironment(environment);
+    tray_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tray_.start(program, {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("right"),
+                          QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"),
+                          QStringLiteral("--heighttype"), QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("32")});
+    if (!tray_.waitForStarted()) return false;
+    // The tray is up once it owns the screen's tray selection.
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && tray_.state() == QProcess::Running) {
+        Connection connection(display);
+        if (connection.ok()) {
+            std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+                xcb_get_selection_owner_reply(
+                    connection.handle, xcb_get_selection_owner(connection.handle, atom(connection.handle, "_NET_SYSTEM_TRAY_S0")),
+                    nullptr),
+                &std::free);
+            if (owner && owner->owner != XCB_WINDOW_NONE) return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+XTray::~XTray() {
+    if (tray_.state() == QProcess::NotRunning) return;
+    tray_.kill();
+    tray_.waitForFinished();
+}
+
+bool pickLastTrayMenuItem(const QString& display, qint64 pid) {
+    std::optional<xcb_window_t> icon;
+    {
+        Connection connection(display);
+        if (!connection.ok()) return false;
+        // The icon is docked inside the tray's window, so it is never a top-level window.
+        const std::vector<xcb_window_t> topLevel = windowsOf(connection.handle, pid, 0);
+        for (xcb_window_t window : windowsOf(connection.handle, pid, 4))
+            if (std::find(topLevel.begin(), topLevel.end(), window) == topLevel.end()) icon = window;
+    }
+    if (!icon) return false;
+    const auto xdotool = [&](const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    };
+    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(*icon), QStringLiteral("4"),
+                  QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")}))
+        return false;
+    QThread::msleep(500);  // the menu pops up on the program's next turns
+    return xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+}
+
+}  // namespace iw::test

@@ -1,0 +1,47 @@
+#pragma once
+// A private X server for the smoke tests (Xvfb on a free display number, ended with the object)
+// and the one thing a window manager does that the tests need: asking a process's top-level
+// window to close, as its title bar's close button does (WM_DELETE_WINDOW).
+
+#include <QProcess>
+#include <QString>
+
+#include <optional>
+
+namespace iw::test {
+
+class XDisplay {
+public:
+    // Starts Xvfb; nullopt when it is not installed or does not come up.
+    static std::optional<QString> start(XDisplay& display);
+    ~XDisplay();
+
+    QString name() const { return name_; }  // ":<number>", for DISPLAY
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// Sends WM_DELETE_WINDOW to every mapped top-level window of the process (no window manager
+// runs, so they are the root's children); true when one got it.
+bool askWindowsToClose(const QString& display, qint64 pid);
+
+// A system tray on the display (trayer, in the bottom right corner, clear of the program's window),
+// for the program's icon to dock in; ended with the object.
+class XTray {
+public:
+    // False when trayer is not installed or the tray does not come up.
+    bool start(const QString& display);
+    ~XTray();
+
+private:
+    QProcess tray_;
+};
+
+// As a user does: a right click on the process's tray icon, then the context menu's last item
+// chosen with the keyboard (Up from the top wraps to it, Return picks it). False when the process
+// has no icon in the tray.
+bool pickLastTrayMenuItem(const QString& display, qint64 pid);
+
+}  // namespace iw::test
