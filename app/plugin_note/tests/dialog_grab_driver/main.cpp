@@ -1,9 +1,10 @@
-// A test driver: the note <note path> in a note window on the X server of $DISPLAY, as the program
-// shows it (its main page in a main window, the base layers over it, the UI effects on), then
-// the Go to Page dialog opened from the window's menu as a user opens it. Once the dialog is
-// shown and the window system has exposed it, the driver grabs the whole screen from the X
-// server once and saves it to <screen png>, with the dialog title's own picture (as the widget
-// paints it) in <title png>, and answers one line on stdout:
+// A test driver: the note <note path> in a note window on the X server of $DISPLAY, as the
+// program shows it (its main page in a main window, the base layers over it, the UI effects
+// on), then the Go to Page dialog opened from the window's menu as a user opens it. Once the
+// dialog is shown and the window system has exposed it (and a moment later, for its first
+// paint), the driver grabs the whole screen from the X server once and saves it to
+// <screen png>, with the dialog's own picture of its title's area in <title png>, and answers
+// one line on stdout:
 //   iw-driver: ok <dialog x y w h> <title x y w h>   (screen coordinates)
 // or "iw-driver: error <what>". Test code only.
 
