@@ -40,6 +40,8 @@ packages=(
   clang-16 libclang-rt-16-dev
   # Programs the tests and benchmarks call
   openssl sqlcipher sqlite3 unzip tzdata xvfb curl
+  # The window manager of the screen tests of dialogs under a managed X server
+  openbox
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests
   mupdf-tools
   # The independent check of every PDF the engine writes

@@ -6,10 +6,10 @@
 #include "page_list_fixture.h"
 
 #include <multi_window/multi_window_host.h>
+#include <test_support/x_display.h>
 
 #include <QJsonArray>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace iw::plugin_note::test_pages {
 namespace {
@@ -58,26 +58,14 @@ protected:
     void SetUp() override {
         NoteOpenTest::SetUp();
         setClock(nullptr);
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "no Xvfb";
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(xvfb.waitForStarted(10000));
-        const QDeadlineTimer bound(std::chrono::seconds(20));
-        while (!xvfb.canReadLine() && !bound.hasExpired()) xvfb.waitForReadyRead(200);
-        const QString display = QString::fromUtf8(xvfb.readLine()).trimmed();
-        ASSERT_FALSE(display.isEmpty()) << "Xvfb gave no display";
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        if (!test::XDisplay::available()) GTEST_SKIP() << "no Xvfb";
+        display = std::make_unique<test::XDisplay>(test::XDisplay::WindowManager::none, path("x"));
+        environment = display->environment();
     }
     void TearDown() override {
         a.reset();
         b.reset();
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(5000)) xvfb.kill();
-        }
+        display.reset();
         NoteOpenTest::TearDown();
     }
     QString writeNote(const char* name, int count, char prefix) {
@@ -129,7 +117,7 @@ protected:
         while (!bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    QProcess xvfb;
+    std::unique_ptr<test::XDisplay> display;
     QProcessEnvironment environment;
     std::unique_ptr<WindowProcess> a;
     std::unique_ptr<WindowProcess> b;

@@ -1,0 +1,79 @@
+#include "test_support/x_display.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace iw::test {
+namespace {
+
+constexpr auto startBound = std::chrono::seconds(30);
+const QByteArray managerReady = QByteArrayLiteral("iw-window-manager-ready");
+
+// Reads the process's output until a line holds the text (any line for an empty text); the
+// line, or empty when the process ended or the bound passed first.
+QByteArray waitForLine(QProcess& process, const QByteArray& text) {
+    const QDeadlineTimer bound(startBound);
+    while (!bound.hasExpired() && process.state() != QProcess::NotRunning) {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
+            if (line.contains(text)) return line;
+        }
+        process.waitForReadyRead(200);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool XDisplay::available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+
+XDisplay::XDisplay(WindowManager manager, const QString& stateFolder) {
+    // -displayfd: the server takes the first free number and writes it on the descriptor.
+    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp")});
+    if (!server_.waitForStarted(10000)) throw std::runtime_error("Xvfb did not start");
+    const QByteArray number = waitForLine(server_, QByteArray());
+    if (number.isEmpty()) throw std::runtime_error("Xvfb gave no display");
+    display_ = QLatin1Char(':') + QString::fromLatin1(number);
+
+    const QString runtime = stateFolder + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert(QStringLiteral("DISPLAY"), display_);
+    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    if (manager == WindowManager::none) return;
+
+    QProcessEnvironment managerEnvironment = environment_;
+    managerEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), stateFolder + QStringLiteral("/config"));
+    managerEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), stateFolder + QStringLiteral("/cache"));
+    manager_.setProcessEnvironment(managerEnvironment);
+    manager_.setStandardErrorFile(QProcess::nullDevice());
+    // The start-up command runs once openbox manages the screen.
+    manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                               QStringLiteral("/bin/echo ") + QString::fromLatin1(managerReady)});
+    if (!manager_.waitForStarted(10000) || waitForLine(manager_, managerReady).isEmpty()) {
+        stop(server_);
+        throw std::runtime_error("openbox did not start");
+    }
+}
+
+XDisplay::~XDisplay() {
+    stop(manager_);
+    stop(server_);
+}
+
+void XDisplay::stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) process.kill();
+    process.waitForFinished(5000);
+}
+
+}  // namespace iw::test
