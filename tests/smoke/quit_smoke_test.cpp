@@ -9,7 +9,8 @@
 #include "program_run.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
-#include "x_display.h"
+#include "test_support/x_display.h"
+#include "x_actions.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -132,11 +133,12 @@ void expectQuietErrors(const QString& errors, const char* name) {
 }
 
 TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLeft) {
-    XDisplay display;
-    const std::optional<QString> shown = XDisplay::start(display);
-    ASSERT_TRUE(shown) << "Xvfb did not start";
+    if (!XDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir state;
+    XDisplay display(XDisplay::WindowManager::none, state.path());
+    const QString shown = display.display();
     XTray tray;
-    ASSERT_TRUE(tray.start(*shown)) << "the system tray did not start";
+    ASSERT_TRUE(tray.start(shown)) << "the system tray did not start";
     const QuitCase cases[] = {
         {"window closed", Quit::closeWindow},
         {"the tray's Exit", Quit::trayExit},
@@ -153,7 +155,7 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
         markWelcomeSeen(data);
         fake_cloud::FakeCloud cloud;
         ProgramOptions options;
-        options.display = *shown;
+        options.display = shown;
         options.configEntries << QStringLiteral("\"api.prodComUrl\": \"%1\"").arg(cloud.baseUrl());
         if (each.signedIn) {
             std::string token;
@@ -179,8 +181,8 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
         if (each.signedOutFirst) {
             EXPECT_TRUE(waitUntil([&] { return !storedToken(data); }, 30s)) << each.name << ": still signed in";
         }
-        quit(data, each.how, *shown);
-        const auto [status, errors] = waitForEnd(data, each.how, *shown);
+        quit(data, each.how, shown);
+        const auto [status, errors] = waitForEnd(data, each.how, shown);
         EXPECT_EQ(status, 0) << each.name << ": " << errors.toStdString() << "\nlog:\n"
                              << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, each.name);
@@ -189,25 +191,26 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
         // The next start finds the stores and the database as they were left.
         start(data, options);
         EXPECT_EQ(storedToken(data).has_value(), each.signedIn && !each.signedOutFirst) << each.name;
-        quit(data, Quit::terminate, *shown);
-        const auto [again, againErrors] = waitForEnd(data, Quit::terminate, *shown);
+        quit(data, Quit::terminate, shown);
+        const auto [again, againErrors] = waitForEnd(data, Quit::terminate, shown);
         EXPECT_EQ(again, 0) << each.name << " (next start): " << againErrors.toStdString();
     }
 }
 
 TEST_F(ProgramQuit, TwentyQuitsInARowByClosingTheWindow) {
-    XDisplay display;
-    const std::optional<QString> shown = XDisplay::start(display);
-    ASSERT_TRUE(shown) << "Xvfb did not start";
+    if (!XDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir state;
+    XDisplay display(XDisplay::WindowManager::none, state.path());
+    const QString shown = display.display();
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     markWelcomeSeen(data);
     for (int round = 1; round <= 20; ++round) {
         ProgramOptions options;
-        options.display = *shown;
+        options.display = shown;
         start(data, options);
-        quit(data, Quit::closeWindow, *shown);
-        const auto [status, errors] = waitForEnd(data, Quit::closeWindow, *shown);
+        quit(data, Quit::closeWindow, shown);
+        const auto [status, errors] = waitForEnd(data, Quit::closeWindow, shown);
         ASSERT_EQ(status, 0) << "round " << round << ": " << errors.toStdString() << "\nlog:\n"
                              << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, "closing the window");

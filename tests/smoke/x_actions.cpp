@@ -1,7 +1,6 @@
-#include "x_display.h"
+#include "x_actions.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -9,17 +8,10 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace iw::test {
 namespace {
-
-constexpr int kFirstDisplay = 140;
-constexpr int kLastDisplay = 400;
-
-bool displayTaken(int number) {
-    return QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
-           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
-}
 
 struct Connection {
     explicit Connection(const QString& display) : handle(xcb_connect(display.toUtf8().constData(), nullptr)) {}
@@ -73,35 +65,6 @@ std::vector<xcb_window_t> windowsOf(xcb_connection_t* connection, qint64 pid, in
 }
 
 }  // namespace
-
-std::optional<QString> XDisplay::start(XDisplay& display) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (program.isEmpty()) return std::nullopt;
-    for (int number = kFirstDisplay; number <= kLastDisplay; ++number) {
-        if (displayTaken(number)) continue;
-        display.name_ = QStringLiteral(":%1").arg(number);
-        display.server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        display.server_.start(program, {display.name_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1600x1200x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!display.server_.waitForStarted()) return std::nullopt;
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && display.server_.state() == QProcess::Running) {
-            if (Connection(display.name_).ok()) return display.name_;
-            QThread::msleep(20);
-        }
-        // Another server took the number first: try the next one.
-        display.server_.kill();
-        display.server_.waitForFinished();
-    }
-    return std::nullopt;
-}
-
-XDisplay::~XDisplay() {
-    if (server_.state() == QProcess::NotRunning) return;
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) server_.kill();
-    server_.waitForFinished();
-}
 
 bool askWindowsToClose(const QString& display, qint64 pid) {
     Connection connection(display);

@@ -1,27 +1,13 @@
 #pragma once
-// A private X server for the smoke tests (Xvfb on a free display number, ended with the object)
-// and the one thing a window manager does that the tests need: asking a process's top-level
-// window to close, as its title bar's close button does (WM_DELETE_WINDOW).
+// What a user does to the program on a private X server (test_support/x_display.h) that the
+// smoke tests need: closing its window as the title bar's close button does (WM_DELETE_WINDOW),
+// and picking its tray menu's Exit in a system tray.
 
 #include <QProcess>
 #include <QString>
 
-#include <optional>
 
 namespace iw::test {
-
-class XDisplay {
-public:
-    // Starts Xvfb; nullopt when it is not installed or does not come up.
-    static std::optional<QString> start(XDisplay& display);
-    ~XDisplay();
-
-    QString name() const { return name_; }  // ":<number>", for DISPLAY
-
-private:
-    QProcess server_;
-    QString name_;
-};
 
 // Sends WM_DELETE_WINDOW to every mapped top-level window of the process (no window manager
 // runs, so they are the root's children); true when one got it.
