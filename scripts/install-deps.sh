@@ -37,6 +37,8 @@ packages=(
   clang-16 libclang-rt-16-dev
   # Programs the tests and benchmarks call
   openssl sqlcipher sqlite3 unzip tzdata xvfb curl
+  # The upload benchmark's baseline: the same multipart upload by rclone
+  rclone
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests
   mupdf-tools
   # The independent check of every PDF the engine writes
