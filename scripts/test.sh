@@ -50,8 +50,10 @@ watch_peak() {
 
 peaks=()
 watcher=""
+record=""
 finish() {
   [ -z "$watcher" ] || kill -KILL "$watcher" 2>/dev/null || true
+  [ -z "$record" ] || rm -f "$record"
   [ ${#peaks[@]} -gt 0 ] || return 0
   echo "== peak resident memory (each step's processes together, sampled every second)"
   printf '%s\n' "${peaks[@]}"
@@ -60,7 +62,7 @@ trap finish EXIT
 
 # step <name> <command...>: runs the command and keeps its peak resident memory.
 step() {
-  local name="$1" record status=0
+  local name="$1" status=0
   shift
   record="$(mktemp)"
   echo 0 > "$record"
@@ -73,6 +75,7 @@ step() {
   watcher=""
   peaks+=("$(printf '%-13s %6d MiB' "$name" $(($(cat "$record") / 1024)))")
   rm -f "$record"
+  record=""
   return "$status"
 }
 
