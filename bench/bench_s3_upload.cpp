@@ -1,11 +1,9 @@
 // A 512 MiB multipart upload in 8 MiB parts to the S3-compatible test peer on loopback, each
-// request signed through the fake cloud's file/s3/auth as in the application, against
-// `curl --aws-sigv4 -T` of the same file to the same peer (one signed PUT, curl signing
-// itself). The measured side reports its resident-memory growth over the upload (parts stream
-// from disk, so it must stay below two parts) and how its time splits: the completion request,
-// in which the peer reads its stored parts and writes the object again, and all the rest. The
-// completion is the peer's own cost, which a single PUT does not have: a client of no cost at
-// all still takes curl's time plus the completion, so its ratio is printed beside the whole one.
+// request signed through the fake cloud's file/s3/auth as in the application, against rclone's
+// multipart upload of the same file to the same peer (8 MiB parts, one at a time, rclone signing
+// itself, and checking the object's MD5 afterwards as it does by default). The measured side
+// reports its resident-memory growth over the upload: parts stream from disk, so it must stay
+// below two parts.
 
 #include "fake_cloud/fake_cloud.h"
 #include "assistant/model/net/interceptor.h"
@@ -16,8 +14,6 @@
 #include "lib_base/link_device_storage.h"
 #include "lib_base/settings_service.h"
 #include "new_sync/net/api_client.h"
-#include "new_sync/net/file_client.h"
-#include "http_client/interceptor.h"
 #include "test_support/node_s3_peer.h"
 #include "test_support/run_task.h"
 
@@ -28,8 +24,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,38 +47,13 @@ using namespace iw::test::fake_cloud;
 constexpr qint64 fileSize = 512LL * 1024 * 1024;
 constexpr qint64 partSize = 8LL * 1024 * 1024;
 
-// The completion request's start and end on the bench clock, seen by an interceptor of the
-// store client: a POST with an upload id and no part number.
-QElapsedTimer benchClock;
-qint64 completionStartMs = -1;
-qint64 completionEndMs = -1;
-
-bool isCompletion(const http::HttpRequest& request) {
-    const QString query = request.uri().query();
-    return request.method == QLatin1String("POST") && query.contains(QLatin1String("uploadId=")) &&
-           !query.contains(QLatin1String("partNumber="));
-}
-
-void timeCompletions() {
-    benchClock.start();
-    http::Interceptor timing;
-    timing.onRequest = [](http::HttpRequest request) -> QCoro::Task<http::RequestStep> {
-        if (isCompletion(request)) completionStartMs = benchClock.elapsed();
-        co_return http::RequestStep::next(std::move(request));
-    };
-    timing.onResponse = [](http::HttpResponse response) -> QCoro::Task<http::ResponseStep> {
-        if (isCompletion(response.request)) completionEndMs = benchClock.elapsed();
-        co_return http::ResponseStep::next(std::move(response));
-    };
-    file_sync::fileClient().addInterceptor(std::move(timing));
-}
-
 // The peer, the fake cloud that signs for it, and the signed-in client state, made once.
 struct World {
     QTemporaryDir folder;
     NodeS3Peer peer;
     FakeCloud cloud;
     QString file;
+    QString rcloneConfig;
     std::unique_ptr<file_sync::ApiClient> client;
 
     World() {
@@ -103,7 +75,8 @@ struct World {
         client = std::make_unique<file_sync::ApiClient>([] { return QStringLiteral("code-1"); });
         file = folder.path() + QStringLiteral("/upload.bin");
         writeSeededFile(file);
-        timeCompletions();
+        rcloneConfig = folder.path() + QStringLiteral("/rclone.conf");
+        if (!QFile(rcloneConfig).open(QIODevice::WriteOnly)) qFatal("cannot write rclone's configuration");
     }
 
     static void writeSeededFile(const QString& path) {
@@ -135,17 +108,34 @@ qint64 residentBytes() {
     return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
 }
 
-void BM_CurlSigV4Put(benchmark::State& state) {
+// rclone's multipart upload of the same file to the same peer, in parts of the same size sent
+// one at a time. Its remote comes from the environment and an empty configuration file in the
+// world's folder; the AWS variables go (the store library rclone uses reads them, a CA bundle
+// for instance), so no configuration of the user takes part.
+void BM_RcloneMultipart(benchmark::State& state) {
     World& w = world();
-    const QString url = QStringLiteral("http://127.0.0.1:%1/%2/curl-object").arg(w.peer.port()).arg(QLatin1String(S3TestAccount::bucket));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys())
+        if (name.startsWith(QLatin1String("AWS_"))) environment.remove(name);
+    environment.insert(QStringLiteral("RCLONE_CONFIG"), w.rcloneConfig);
+    environment.insert(QStringLiteral("RCLONE_CACHE_DIR"), w.folder.path() + QStringLiteral("/rclone-cache"));
+    environment.insert(QStringLiteral("RCLONE_S3_PROVIDER"), QStringLiteral("Other"));
+    environment.insert(QStringLiteral("RCLONE_S3_ENDPOINT"), QStringLiteral("http://127.0.0.1:%1").arg(w.peer.port()));
+    environment.insert(QStringLiteral("RCLONE_S3_REGION"), QStringLiteral("us-east-1"));
+    environment.insert(QStringLiteral("RCLONE_S3_ACCESS_KEY_ID"), QLatin1String(S3TestAccount::accessKeyId));
+    environment.insert(QStringLiteral("RCLONE_S3_SECRET_ACCESS_KEY"), QLatin1String(S3TestAccount::secret));
+    const QString target = QStringLiteral(":s3:%1/rclone-object").arg(QLatin1String(S3TestAccount::bucket));
     for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"),
-                   {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"), QStringLiteral("%{http_code}"),
-                    QStringLiteral("--aws-sigv4"), QStringLiteral("aws:amz:us-east-1:s3"), QStringLiteral("--user"),
-                    QStringLiteral("%1:%2").arg(QLatin1String(S3TestAccount::accessKeyId), QLatin1String(S3TestAccount::secret)),
-                    QStringLiteral("-H"), QStringLiteral("x-amz-content-sha256: UNSIGNED-PAYLOAD"), QStringLiteral("-T"), w.file, url});
-        if (!curl.waitForFinished(600000) || curl.readAllStandardOutput() != "200") state.SkipWithError("curl's upload failed");
+        QProcess rclone;
+        rclone.setProcessEnvironment(environment);
+        // --no-check-dest: every run uploads, though the object of the last one is the same.
+        rclone.start(QStringLiteral("rclone"),
+                     {QStringLiteral("copyto"), w.file, target, QStringLiteral("--s3-chunk-size"), QStringLiteral("8M"),
+                      QStringLiteral("--s3-upload-concurrency"), QStringLiteral("1"), QStringLiteral("--s3-upload-cutoff"),
+                      QStringLiteral("0"), QStringLiteral("--no-check-dest"), QStringLiteral("--s3-no-check-bucket"),
+                      QStringLiteral("-q")});
+        if (!rclone.waitForFinished(600000) || rclone.exitStatus() != QProcess::NormalExit || rclone.exitCode() != 0)
+            state.SkipWithError("rclone's upload failed");
     }
     state.SetBytesProcessed(state.iterations() * fileSize);
 }
@@ -154,8 +144,6 @@ void BM_MultipartUpload(benchmark::State& state) {
     World& w = world();
     const QString url = QStringLiteral("http://127.0.0.1:%1/%2/client-object").arg(w.peer.port()).arg(QLatin1String(S3TestAccount::bucket));
     double growthMiB = 0;
-    double completionMs = 0;
-    double withoutCompletionMs = 0;
     int run = 0;
     for (auto _ : state) {
         // A fresh resume key each time: every run is a whole upload.
@@ -165,26 +153,18 @@ void BM_MultipartUpload(benchmark::State& state) {
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentBytes()); });
         sampler.start(20);
-        completionStartMs = completionEndMs = -1;
-        const qint64 start = benchClock.elapsed();
         // Progress is reported as in the application, per chunk sent.
         const http::ProgressCallback progress = [](qint64, qint64) {};
         runTask(w.client->_s3SeparateUploadResume(w.file, QStringLiteral("client-object"), url, url + QStringLiteral("?uploads"),
                                                   QStringLiteral("1"), key, progress));
-        const qint64 end = benchClock.elapsed();
         sampler.stop();
-        if (completionStartMs < start || completionEndMs < completionStartMs) state.SkipWithError("the completion was not seen");
         growthMiB = std::max(growthMiB, double(peak - before) / (1024.0 * 1024.0));
-        completionMs = double(completionEndMs - completionStartMs);
-        withoutCompletionMs = double(end - start) - completionMs;
     }
     state.counters["rss_growth_mib"] = growthMiB;
-    state.counters["complete_ms"] = completionMs;
-    state.counters["without_completion_ms"] = withoutCompletionMs;
     state.SetBytesProcessed(state.iterations() * fileSize);
 }
 
-BENCHMARK(BM_CurlSigV4Put)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_RcloneMultipart)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_MultipartUpload)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 }  // namespace
@@ -195,15 +175,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_s3_upload: %s\n", qPrintable(NodeS3Peer::unavailableReason()));
         return 1;
     }
+    if (QStandardPaths::findExecutable(QStringLiteral("rclone")).isEmpty()) {
+        std::fprintf(stderr, "bench_s3_upload: rclone is not installed (scripts/install-deps.sh)\n");
+        return 1;
+    }
     const std::string suffix = "/iterations:1/repeats:3/real_time";
-    const std::string curl = "BM_CurlSigV4Put" + suffix;
+    const std::string rclone = "BM_RcloneMultipart" + suffix;
     const std::string multipart = "BM_MultipartUpload" + suffix;
     const int code = iw::bench::runInterleavedWithRatios(
         argc, argv,
-        {{curl, multipart, "multipart upload / curl --aws-sigv4 -T", 1.5},
-         {curl, multipart, "multipart upload without the peer's completion / curl", 0.0, false, "without_completion_ms"},
-         {curl, multipart, "the peer's completion alone / curl (a client of no cost stays above 1 + this)", 0.0, false,
-          "complete_ms"}},
+        {{rclone, multipart, "multipart upload / rclone's multipart upload", 1.3}},
         {{multipart, "rss_growth_mib", "resident growth in MiB (under two 8 MiB parts)", 2.0 * partSize / (1024 * 1024)}});
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) std::printf("load average: %.2f, %.2f, %.2f\n", load[0], load[1], load[2]);

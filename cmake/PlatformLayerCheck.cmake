@@ -1,6 +1,5 @@
 # platform/ sits under lib_base: its sources build on core/ alone. Configuring fails when a
-# platform source includes a lib_base header or a platform target links lib_base, directly or
-# (for its libraries) through another library.
+# platform source includes a lib_base header or a platform target links lib_base directly.
 
 function(iw_check_platform_sources platform_dir)
   file(GLOB_RECURSE sources "${platform_dir}/*.h" "${platform_dir}/*.cpp")
@@ -13,60 +12,17 @@ function(iw_check_platform_sources platform_dir)
   endforeach()
 endfunction()
 
-# Whether target reaches lib_base through its link libraries. Only targets of this project
-# are followed; `seen` guards against the cycles static libraries may have.
-function(iw_links_lib_base target seen result)
-  set(${result} FALSE PARENT_SCOPE)
-  get_target_property(type ${target} TYPE)
-  set(links "")
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    get_target_property(direct ${target} LINK_LIBRARIES)
-    if(direct)
-      list(APPEND links ${direct})
-    endif()
-  endif()
-  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
-  if(interface)
-    list(APPEND links ${interface})
-  endif()
-  foreach(link IN LISTS links)
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-    if(link STREQUAL "lib_base")
-      set(${result} TRUE PARENT_SCOPE)
-      return()
-    endif()
-    if(TARGET ${link} AND NOT link IN_LIST seen)
-      get_target_property(imported ${link} IMPORTED)
-      if(NOT imported)
-        list(APPEND seen ${link})
-        iw_links_lib_base(${link} "${seen}" reached)
-        if(reached)
-          set(${result} TRUE PARENT_SCOPE)
-          return()
-        endif()
-      endif()
-    endif()
-  endforeach()
-endfunction()
-
-# Runs when the whole project is configured, so links added by later folders count too.
-# Test programs link the shared test harness, which builds on lib_base; only their direct
-# links are checked.
+# Runs when the whole project is configured, so links added by later folders count. The layer
+# check (LayerLinkCheck.cmake) keeps platform libraries off every package above them; this one
+# keeps lib_base off platform's test programs too, which link the shared test harness.
 function(iw_check_platform_links)
   get_property(folders DIRECTORY "${PROJECT_SOURCE_DIR}/platform" PROPERTY SUBDIRECTORIES)
   foreach(folder IN LISTS folders)
     get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
-      get_target_property(type ${target} TYPE)
       get_target_property(direct ${target} LINK_LIBRARIES)
       if(direct AND "lib_base" IN_LIST direct)
         message(FATAL_ERROR "platform target ${target} links lib_base; platform/ builds on core/ only")
-      endif()
-      if(type MATCHES "LIBRARY$")
-        iw_links_lib_base(${target} "${target}" reached)
-        if(reached)
-          message(FATAL_ERROR "platform library ${target} reaches lib_base through its links; platform/ builds on core/ only")
-        endif()
       endif()
     endforeach()
   endforeach()

@@ -42,6 +42,8 @@ packages=(
   openssl sqlcipher sqlite3 unzip tzdata xvfb curl
   # The window manager of the screen tests of dialogs under a managed X server
   openbox
+  # The upload benchmark's baseline: the same multipart upload by rclone
+  rclone
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests
   mupdf-tools
   # The independent check of every PDF the engine writes

@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QString>
 
-
 namespace iw::test {
 
 // Sends WM_DELETE_WINDOW to every mapped top-level window of the process (no window manager

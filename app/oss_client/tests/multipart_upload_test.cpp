@@ -2,7 +2,7 @@
 // every part, resume after a kill (through the front and through resumeUpload), and the mended
 // failure paths.
 
-#include "lib_base/oss_upload.h"
+#include "oss_client/oss_upload.h"
 #include "oss_client/oss_task_watch.h"
 #include "upload_fixture.h"
 

@@ -1,6 +1,6 @@
 // The protocol's pure pieces: signature, request date, configuration, part layout, records.
 
-#include "lib_base/oss_upload.h"
+#include "oss_client/oss_upload.h"
 #include "oss_client/date_util.h"
 #include "oss_client/oss_util.h"
 #include "store_xml.h"

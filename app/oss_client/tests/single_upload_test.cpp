@@ -1,7 +1,7 @@
 // ossUpload against the fake store: signed PUT, path encoding, content type, progress, failures,
 // cancel, per-task credentials and the secret kept out of the log.
 
-#include "lib_base/oss_upload.h"
+#include "oss_client/oss_upload.h"
 #include "test_support/log_tail.h"
 #include "upload_fixture.h"
 #include "config_fixture.h"

@@ -4,7 +4,6 @@
 #include "new_sync/net/api_client.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/oss_upload.h"
 #include "lib_base/server_addresses.h"
 #include "lib_base/sync_directory/disk_worker.h"
 #include "lib_base/sync_directory/file_system_ops.h"
@@ -16,6 +15,7 @@
 #include "new_sync/utils/md5_text.h"
 #include "new_sync/utils/sync_errors.h"
 #include "oss_client/file_range_device.h"
+#include "oss_client/oss_upload.h"
 #include "net/answer_fields.h"
 
 #include <QFileInfo>

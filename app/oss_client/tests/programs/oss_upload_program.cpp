@@ -3,7 +3,7 @@
 //                      <server date> <access key id> <access key secret>
 // Exits 0 when the upload completed, 1 when it failed.
 
-#include "lib_base/oss_upload.h"
+#include "oss_client/oss_upload.h"
 #include "oss_client/oss_http.h"
 #include "shared_prefs/shared_preferences.h"
 

@@ -1,4 +1,4 @@
-#include "lib_base/oss_upload.h"
+#include "oss_client/oss_upload.h"
 
 #include "http_client/http_error.h"
 #include "lib_base/alog.h"
