@@ -1,7 +1,11 @@
 #include "inkwarden_tandro/main_com.h"
+#include "core/app_paths.h"
 #include "lib_base/database/app_database.h"
+#include "lib_base/database/app_database_connection.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
+#include "lib_base/local_paths.h"
+#include "lib_base/log_writer.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
 #include "app/my_app.h"
 #include "ui/home/home_page.h"
@@ -13,7 +17,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -102,6 +109,18 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
         at = found - lines.begin() + 1;
     }
     EXPECT_TRUE(log.matching(QStringLiteral("FAILED")).isEmpty());
+}
+
+TEST_F(StartupSequenceTest, TheApplicationFolderIsTheOwnersAloneAndSoAreTheLogAndTheDatabase) {
+    start({});
+    LogWriter::instance().flush();
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 01000;
+    };
+    EXPECT_EQ(modeOf(applicationSupportDir()), 0700u);
+    EXPECT_EQ(modeOf(LogWriter::fileNameFor({}, clock.now())), 0600u) << "the log";
+    EXPECT_EQ(modeOf(db::encryptedDatabasePath(util::getUserId())), 0600u) << "the database";
 }
 
 TEST_F(StartupSequenceTest, ArgumentsAndFailures) {

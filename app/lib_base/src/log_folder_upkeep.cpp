@@ -114,6 +114,7 @@ void packDay(const QDir& folder, const DayFiles& day) {
         throw IwError(QStringLiteral("Failed to write ") + archivePath + QStringLiteral(": ") + text);
     }
     if (packed.isEmpty()) return;  // libzip writes no file for an empty archive
+    ::chmod(QFile::encodeName(archivePath).constData(), 0600);  // owner only, as the day's files were
 
     for (const QFileInfo& file : std::as_const(packed)) {
         QFile loose(file.filePath());

@@ -4,6 +4,10 @@
 #include "core/clock.h"
 #include "local_time_of.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -376,7 +380,13 @@ struct LogWriter::State {
         if (probe && !probe(path)) {
             errno = EACCES;
         } else {
-            file = std::fopen(path.c_str(), "ab");
+            // Owner only, as everything in the application folder; an older file is tightened too.
+            const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::fchmod(fd, 0600);
+                file = ::fdopen(fd, "ab");
+                if (!file) ::close(fd);
+            }
         }
         if (!file) {
             reportFailure(path, "open");

@@ -84,6 +84,12 @@ StoreSave SettingsService::setFeedbackContact(const std::optional<QString>& cont
     return writeText(settings_keys::feedbackContact, contact);
 }
 
+qint64 SettingsService::maxDownloadBytes() const {
+    const qint64 stored = store_values::integer(settingsBox_->read(settings_keys::maxDownloadBytes)).value_or(-1);
+    return stored < 0 ? defaultMaxDownloadBytes : stored;
+}
+StoreSave SettingsService::setMaxDownloadBytes(qint64 bytes) { return settingsBox_->write(settings_keys::maxDownloadBytes, bytes); }
+
 AlignMode SettingsService::alignMode() const {
     const std::optional<qint64> stored = store_values::integer(settingsBox_->read(settings_keys::alignMode));
     return stored.value_or(0) != 0 ? AlignMode::grid : AlignMode::list;

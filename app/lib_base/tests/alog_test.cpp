@@ -133,6 +133,26 @@ TEST_F(ALogTest, ModulesAlternateBetweenTheirFilesInCallOrder) {
                     .endsWith(QStringLiteral("/log/knowledge_20240305.log")));
 }
 
+TEST_F(ALogTest, LogFilesAreTheOwnersAloneAnOlderOneIncluded) {
+    clock.setNow(localMorning(0));
+    const QString today = LogWriter::fileNameFor({}, clock.now());
+    // A file an older version wrote with the umask's mode.
+    ALog(QStringLiteral("first line"));
+    LogWriter::instance().flush();
+    ASSERT_TRUE(QFile::setPermissions(today, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    // The file is chosen when the line's turn comes.
+    clock.setNow(localMorning(0) + 24h);
+    ALog(QStringLiteral("the next day"));
+    LogWriter::instance().flush();
+    clock.setNow(localMorning(0));
+    ALog(QStringLiteral("back to the first day"));
+    LogWriter::instance().flush();
+    for (const QString& file : {today, LogWriter::fileNameFor({}, localMorning(0) + 24h)}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 TEST_F(ALogTest, ANewFileBeginsAfterLocalMidnight) {
     // 2024-03-05 23:59:59.5 local; UTC is still the 5th afterwards, the local date is the 6th.
     clock.setNow(TimePoint(Microseconds(1709654399LL * 1000000 + 500000)));

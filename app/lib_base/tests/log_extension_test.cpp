@@ -1,5 +1,6 @@
 #include "lib_base/alog.h"
 #include "lib_base/log_extension.h"
+#include "lib_base/log_safe.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,23 @@ TEST(MaskingMessages, AFailingStepMasksTheWholeMessage) {
     const QString masked = LogExtension::obfuscateSignature(QStringLiteral("user ann token: abc"));
     LogExtension::setFailureProbeForTests(nullptr);
     EXPECT_EQ(masked, QStringLiteral("*****"));
+}
+
+TEST(LogSafe, ControlCharactersInNamesBecomeEscapes) {
+    const struct {
+        const char* name;
+        QString input;
+        QString expected;
+    } rows[] = {
+        {"a plain record path", QStringLiteral(R"(Note\a b.note)"), QStringLiteral(R"(Note\a b.note)")},
+        {"a forged line", QStringLiteral("a\n2024-03-05 09:07:01.123 ERROR x"), QStringLiteral(R"(a\n2024-03-05 09:07:01.123 ERROR x)")},
+        {"CR and tab", QStringLiteral("a\r\tb"), QStringLiteral(R"(a\r\tb)")},
+        {"NUL, ESC and DEL", QStringLiteral("a") + QChar(0) + QChar(0x1b) + QChar(0x7f), QStringLiteral(R"(a\x00\x1b\x7f)")},
+        {"a C1 control", QStringLiteral("a") + QChar(0x85), QStringLiteral(R"(a\x85)")},
+        {"the line separator", QStringLiteral("a") + QChar(0x2028), QStringLiteral(R"(a\u2028)")},
+        {"other text", QStringLiteral("Über é 中"), QStringLiteral("Über é 中")},
+    };
+    for (const auto& row : rows) EXPECT_EQ(logSafe(row.input), row.expected) << row.name;
 }
 
 }  // namespace

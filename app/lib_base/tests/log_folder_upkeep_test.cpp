@@ -131,6 +131,9 @@ TEST_F(LogFolder, PacksEachEarlierDayIntoItsArchiveAndKeepsDaysThatHaveOne) {
     EXPECT_EQ(zipEntries(path("logs_2024-03-04.zip")),
               (Names{"def 20240304.003000 20240304.log", "def 20240304.183004 knowledge_20240304.log"}));
     EXPECT_EQ(QFileInfo(path("logs_2024-03-04.zip")).lastModified(), local(3, 4, 0));
+    EXPECT_EQ(QFile::permissions(path("logs_2024-03-04.zip")) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner)
+        << "an archive is the owner's alone, as the day's files were";
     QFile kept(oldArchive);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("packed earlier"));

@@ -34,6 +34,7 @@ inline const QString orderMode = QStringLiteral("orderMode");                   
 inline const QString knowledgeSortType = QStringLiteral("knowledge_sort_type");     // 3
 inline const QString knowledgeSortOrder = QStringLiteral("knowledge_sort_order");   // 2
 inline const QString knowledgePageSortOrder = QStringLiteral("knowledge_page_sort_order");  // 1
+inline const QString maxDownloadBytes = QStringLiteral("maxDownloadBytes");         // 64 GiB
 }  // namespace settings_keys
 
 inline const QString settingsStoreName = QStringLiteral("settings");
@@ -73,6 +74,12 @@ public:
     StoreSave setPrivateCloudUrl(const std::optional<QString>& url);
     std::optional<QString> feedbackContact() const;
     StoreSave setFeedbackContact(const std::optional<QString>& contact);
+
+    // The largest file the sync downloads: a cloud file announced larger, or a body running
+    // past it, is refused. A stored value below 0 reads as the default.
+    static constexpr qint64 defaultMaxDownloadBytes = qint64(64) << 30;
+    qint64 maxDownloadBytes() const;
+    StoreSave setMaxDownloadBytes(qint64 bytes);
 
     AlignMode alignMode() const;
     StoreSave setAlignMode(AlignMode mode);

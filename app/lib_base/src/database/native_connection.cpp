@@ -4,7 +4,9 @@
 #include "database/sql_tokenizer.h"
 #include "lib_base/database/sql_error.h"
 
+#include <QFile>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -69,6 +71,18 @@ void runStatementProbe(const QString& sql) {
     if (probe) probe(sql);
 }
 
+// The database and the journals beside it are the user's alone. SQLite gives a journal made
+// later the database file's mode, so the file's own mode, set before the first statement, covers
+// them; the ones an earlier run left are set too. An in-memory database has no file.
+void restrictToOwner(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QByteArray file = QFile::encodeName(path) + suffix;
+        struct stat status {};
+        if (::stat(file.constData(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0777) != 0600)
+            ::chmod(file.constData(), 0600);
+    }
+}
+
 }  // namespace
 
 void NativeConnection::setStatementProbeForTests(StatementProbe probe) {
@@ -87,6 +101,7 @@ std::unique_ptr<NativeConnection> NativeConnection::open(const QString& path, Op
         sqlite3_close_v2(db);
         throw SqlError(code, code, message + QStringLiteral(" (opening ") + path + u')');
     }
+    restrictToOwner(path);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     registerSqlFunctions(db);

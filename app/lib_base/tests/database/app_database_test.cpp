@@ -92,6 +92,25 @@ TEST_F(AppDatabaseTest, NewDatabaseIsEncryptedWithTheTablesInCreationOrder) {
                                         "knowledge_base\nknowledge\ndownload_tasks\n11\n"));
 }
 
+TEST_F(AppDatabaseTest, TheFileAndItsJournalsAreTheOwnersAlone) {
+    auto database = openApp(QStringLiteral("default"));
+    runTask(database->ready());
+    execute(database->executor(), QStringLiteral("INSERT INTO devices VALUES ('tab', 'SN1', '10.0.0.2', 80, 1)"));
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString file = encryptedPath() + suffix;
+        if (!QFileInfo::exists(file)) continue;
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    runTask(database->close());
+    // A file an older version left with the umask's mode is set again at the next opening.
+    ASSERT_TRUE(QFile::setPermissions(encryptedPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    auto reopened = openApp(QStringLiteral("default"));
+    runTask(reopened->ready());
+    EXPECT_EQ(QFile::permissions(encryptedPath()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), QFile::ReadOwner | QFile::WriteOwner);
+    runTask(reopened->close());
+}
+
 TEST_F(AppDatabaseTest, EachUserIdHasItsOwnFile) {
     auto signedOut = openApp(QStringLiteral("default"));
     runTask(signedOut->ready());

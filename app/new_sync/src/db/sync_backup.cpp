@@ -70,7 +70,7 @@ Decoded decode(const QString& file, const QString& rootName) {
         if (!row.is_object()) continue;
         const std::optional<QString> serverId = textField(row, "server_id");
         const std::optional<QString> path = textField(row, "path");
-        if (!serverId || !path || !path->startsWith(rootName)) continue;
+        if (!serverId || !path || !atOrBelow(*path, rootName, QLatin1Char('\\'))) continue;
         const QString key = normalizePath(*path).toLower();
         if (index->contains(key)) continue;
         index->insert(key, BackupRow{*path, *serverId, textField(row, "event_type"), textField(row, "last_path"),

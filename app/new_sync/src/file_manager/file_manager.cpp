@@ -8,6 +8,7 @@
 #include "new_sync/utils/sync_paths.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/log_safe.h"
 #include "lib_base/sync_directory/disk_worker.h"
 #include "lib_base/sync_directory/file_system_ops.h"
 #include "lib_base/sync_directory/path_rules.h"
@@ -304,16 +305,23 @@ QCoro::Task<LocalEntity> copyDelete(LocalEntity entity, QString target) {
     throw SyncException(ErrorCode::UNKNOWN, from);
 }
 
+// Made with the folders on the way, the owner's alone.
+QCoro::Task<> makeSyncCacheFolder(QString folder) {
+    co_await makeDirectoriesOnWorker(folder);
+    auto restricting = onDiskWorker([folder] { restrictSyncCacheFolders(folder); });
+    takeOutcome(co_await restricting);
+}
+
 QCoro::Task<LocalEntity> getUploadTempPath() {
     const QString folder = uploadCacheFolder();
-    co_await makeDirectoriesOnWorker(folder);
+    co_await makeSyncCacheFolder(folder);
     co_return LocalEntity{folder, LocalEntity::Kind::directory};
 }
 
 QCoro::Task<QString> createDownloadTempFile(QString localPath, QString contentHash) {
     const QString folder = downloadCacheFolder();
-    co_await makeDirectoriesOnWorker(folder);
-    ALog(QStringLiteral("createDownloadFile localPath:") + localPath + QStringLiteral("  ") + contentHash);
+    co_await makeSyncCacheFolder(folder);
+    ALog(QStringLiteral("createDownloadFile localPath:") + logSafe(localPath) + QStringLiteral("  ") + logSafe(contentHash));
     co_return folder + u'/' + md5OfCodeUnitLowBytes(contentHash) + u'_' + md5OfCodeUnitLowBytes(localPath);
 }
 

@@ -13,6 +13,7 @@
 #include "lib_base/ext_string.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/local_paths.h"
+#include "lib_base/log_safe.h"
 #include "lib_base/sync_directory/sync_directory_globals.h"
 #include "lib_base/translation.h"
 
@@ -367,7 +368,7 @@ void SyncManager::successEnd() {
     if (skipFiles_.isEmpty()) return;
     QStringList logged;
     for (auto it = skipFiles_.cbegin(); it != skipFiles_.cend(); ++it)
-        logged << errorCodeText(it.key()) + QStringLiteral(": ") + QStringList(it.value().values()).join(QStringLiteral(", "));
+        logged << errorCodeText(it.key()) + QStringLiteral(": ") + logSafe(QStringList(it.value().values()).join(QStringLiteral(", ")));
     ALog(QStringLiteral("skipFiles {") + logged.join(QStringLiteral("; ")) + QLatin1Char('}'));
     const SkippedFiles skipped = skippedFilesInOrder(skipFiles_);
     collaborators_.notices->showToastWithLearnMore(
@@ -377,13 +378,13 @@ void SyncManager::successEnd() {
 }
 
 void SyncManager::onSynced(const QString& path) {
-    ALog(QStringLiteral("SyncManager onSynced: path=%1, status=synced").arg(path));
+    ALog(QStringLiteral("SyncManager onSynced: path=%1, status=synced").arg(logSafe(path)));
     if (overlayBridge_) overlayBridge_->onSynced(path);
 }
 
 void SyncManager::onSkipped(ErrorCode code, const std::optional<QString>& path) {
     ALog(QStringLiteral("SyncManager onSkipped: path=%1, status=failed, errorCode=%2")
-             .arg(path.value_or(QStringLiteral("null")), errorCodeText(code)),
+             .arg(logSafe(path.value_or(QStringLiteral("null"))), errorCodeText(code)),
          ALogMode::warning);
     if (overlayBridge_) overlayBridge_->onSkipped(path.value_or(QString()));
     if (path) skipFiles_[code].insert(*path);
@@ -395,7 +396,7 @@ void SyncManager::onTaskCompleted() { ++fullSyncTaskCompleted_; }
 
 void SyncManager::onOperationComplete(const FileOperation& operation) {
     ALog(QStringLiteral("SyncManager onOperationComplete: path=%1, status=synced, operation=%2")
-             .arg(operation.path(), operationTypeText(operation.operationType())));
+             .arg(logSafe(operation.path()), operationTypeText(operation.operationType())));
     if (overlayBridge_) overlayBridge_->onOperationComplete(operation);
     operations_.add(FileOperationProgress{operation, 1, 1});
 }
@@ -405,7 +406,7 @@ void SyncManager::onOperation(const FileOperation& operation, qint64 progress, q
     operations_.add(FileOperationProgress{operation, int(progress), int(max)});
     lastOperation_ = operation;
     ALog(QStringLiteral("SyncManager onOperation: path=%1, status=syncing, operation=%2 progress=%3 max=%4 fullSyncTaskProgress=%5")
-             .arg(operation.path(), operation.toString())
+             .arg(logSafe(operation.path()), operation.toString())
              .arg(progress)
              .arg(max)
              .arg(fullSyncTaskProgress_),

@@ -1,5 +1,7 @@
 #include "new_sync/monitor/watch_event.h"
 
+#include "lib_base/log_safe.h"
+
 namespace iw::file_sync {
 
 QString WatchEvent::kindName() const {
@@ -16,7 +18,7 @@ QString WatchEvent::toString() const {
     QString text = QStringLiteral("WatchEvent(") + kindName() + QStringLiteral(", ") + path;
     if (kind == Kind::move) text += QStringLiteral(" -> ") + destination;
     if (kind == Kind::modify) text += QStringLiteral(", contentChanged=") + (contentChanged ? QStringLiteral("true") : QStringLiteral("false"));
-    return text + QStringLiteral(", isDirectory=") + (isDirectory ? QStringLiteral("true") : QStringLiteral("false")) + u')';
+    return logSafe(text + QStringLiteral(", isDirectory=") + (isDirectory ? QStringLiteral("true") : QStringLiteral("false")) + u')');
 }
 
 }  // namespace iw::file_sync

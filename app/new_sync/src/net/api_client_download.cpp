@@ -71,6 +71,13 @@ QCoro::Task<> beginBody(std::shared_ptr<BodyStream> stream, int status, qint64 l
 
 QCoro::Task<> writeBody(std::shared_ptr<BodyStream> stream, QByteArray chunk) {
     const qint64 length = chunk.size();
+    if (stream->start + stream->received + length > stream->expected) {
+        // A body longer than the announced size is not the cloud's file: no byte past the size
+        // is written, and an endless body cannot fill the disk.
+        ALog(QStringLiteral("The download runs past its %1 bytes; it is stopped").arg(stream->expected), ALogMode::warning);
+        stream->fileFailure = std::make_exception_ptr(SyncException(ErrorCode::MD5_ERROR));
+        std::rethrow_exception(stream->fileFailure);
+    }
     try {
         QCoro::Task<> writing = stream->file->append(std::move(chunk));
         co_await std::move(writing);

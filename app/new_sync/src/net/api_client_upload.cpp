@@ -9,6 +9,7 @@
 #include "lib_base/sync_directory/file_system_ops.h"
 #include "lib_base/translation.h"
 #include "new_sync/file_manager/file_manager.h"
+#include "new_sync/file_manager/sync_cache_folders.h"
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/net/private_cloud.h"
 #include "new_sync/net/socket_status_sink.h"
@@ -58,6 +59,7 @@ void copyForUpload(const QString& source, const QString& copy) {
     if (ops.stat(copy).exists()) ops.removeFile(copy);
     if (!ops.stat(source, LinkMode::follow).exists()) throw SyncException(ErrorCode::FILE_NOT_EXIST, source);
     ops.copyFile(source, copy);
+    restrictToOwner(copy);
 }
 
 QCoro::Task<> removeUploadCopy(QString copy) {

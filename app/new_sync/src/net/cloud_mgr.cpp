@@ -1,6 +1,7 @@
 #include "new_sync/net/cloud_mgr.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/log_safe.h"
 #include "lib_base/server_addresses.h"
 #include "net/answer_fields.h"
 #include "new_sync/net/cloud_path_mapping.h"
@@ -47,7 +48,7 @@ std::optional<QString> CloudMgr::listedLocalPath(const std::optional<QString>& s
     } catch (const SyncException& error) {
         if (error.code() != ErrorCode::PATH_ILLEGAL) throw;
         ALog(QStringLiteral("CloudMgr skips the cloud entry %1 at %2: its path is no safe local path")
-                 .arg(serverId.value_or(QStringLiteral("null")), cloudPath),
+                 .arg(logSafe(serverId.value_or(QStringLiteral("null"))), logSafe(cloudPath)),
              ALogMode::warning);
         illegalEntries_.push_back({serverId, cloudPath});
         return std::nullopt;

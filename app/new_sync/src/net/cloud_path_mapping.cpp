@@ -1,16 +1,18 @@
 #include "new_sync/net/cloud_path_mapping.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/log_safe.h"
 #include "new_sync/utils/sync_errors.h"
 #include "new_sync/utils/sync_paths.h"
 
 namespace iw::file_sync::cloud_paths {
 namespace {
 
-bool startsWithAny(const QString& text, const QStringList& prefixes) {
-    for (const QString& prefix : prefixes)
-        if (text.startsWith(prefix)) return true;
-    return false;
+// The root of the list the path equals or lies below by whole segments, or null.
+const QString* rootOf(const QString& path, const QStringList& roots, QChar separator) {
+    for (const QString& root : roots)
+        if (atOrBelow(path, root, separator)) return &root;
+    return nullptr;
 }
 
 bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
@@ -44,36 +46,33 @@ const QStringList& cloudRootPaths() {
     return paths;
 }
 
-bool underCloudRoot(const QString& cloudPath) { return startsWithAny(cloudPath, cloudRootPaths()); }
+bool underCloudRoot(const QString& cloudPath) { return rootOf(cloudPath, cloudRootPaths(), QLatin1Char('/')) != nullptr; }
 
 QString platformPath2CloudPath(const QString& localPath) {
-    ALog(QStringLiteral("CloudMgr platformPath2CloudPath() localPath ") + localPath);
-    if (localPath.startsWith(QLatin1Char('/')) || localPath.startsWith(QLatin1Char('\\')) || !startsWithAny(localPath, localRootNames()))
-        throw SyncException(ErrorCode::PATH_ILLEGAL, localPath);
-    QString prefix = QStringLiteral("/");
-    if (localPath.startsWith(QLatin1String("Document"))) prefix = QStringLiteral("/DOCUMENT/");
-    else if (localPath.startsWith(QLatin1String("Note")) || localPath.startsWith(QLatin1String("MyStyle"))) prefix = QStringLiteral("/NOTE/");
-    QString cloudPath = prefix + localPath;
+    ALog(QStringLiteral("CloudMgr platformPath2CloudPath() localPath ") + logSafe(localPath));
+    const QString* root = rootOf(localPath, localRootNames(), QLatin1Char('\\'));
+    if (!root) throw SyncException(ErrorCode::PATH_ILLEGAL, localPath);
+    // Each local root lies at the same place in the cloud's list of roots.
+    const QString& cloudRoot = cloudRootPaths().at(localRootNames().indexOf(*root));
+    QString cloudPath = cloudRoot + localPath.mid(root->size());
     cloudPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    ALog(QStringLiteral("CloudMgr platformPath2CloudPath()") + QString(20, QLatin1Char(' ')) + QStringLiteral("result ") + cloudPath,
+    ALog(QStringLiteral("CloudMgr platformPath2CloudPath()") + QString(20, QLatin1Char(' ')) + QStringLiteral("result ") + logSafe(cloudPath),
          ALogMode::warning);
     return cloudPath;
 }
 
 QString toCloudPath(const QString& localPath) {
     const QString cloudPath = platformPath2CloudPath(localPath);
-    ALog(QStringLiteral("CloudMgr toCloudPath() localPath %1 result %2").arg(localPath, cloudPath), ALogMode::warning);
+    ALog(QStringLiteral("CloudMgr toCloudPath() localPath %1 result %2").arg(logSafe(localPath), logSafe(cloudPath)), ALogMode::warning);
     return cloudPath;
 }
 
 QString cloudPath2PlatformPath(const QString& cloudPath) {
     const QString normalised = ensurePath(cloudPath);
-    if (!underCloudRoot(normalised)) throw SyncException(ErrorCode::PATH_ILLEGAL, normalised);
+    const QString* root = rootOf(normalised, cloudRootPaths(), QLatin1Char('/'));
+    if (!root) throw SyncException(ErrorCode::PATH_ILLEGAL, normalised);
     checkSegments(normalised);
-    QString rest = normalised;
-    if (rest.startsWith(QLatin1String("/DOCUMENT"))) rest = rest.mid(9);
-    else if (rest.startsWith(QLatin1String("/NOTE"))) rest = rest.mid(5);
-    rest = rest.mid(1);
+    QString rest = localRootNames().at(cloudRootPaths().indexOf(*root)) + normalised.mid(root->size());
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return rest;
 }

@@ -1,6 +1,7 @@
 #include "new_sync/net/cloud_result.h"
 
 #include "core/iw_error.h"
+#include "lib_base/log_safe.h"
 #include "new_sync/utils/sync_paths.h"
 
 namespace iw::file_sync {
@@ -20,8 +21,8 @@ std::optional<T> either(std::optional<T> replacement, const std::optional<T>& cu
 }  // namespace
 
 QString CloudResult::toString() const {
-    return QStringLiteral("CloudResult{serverId: %1, path: %2, name: %3, md5: %4, size: %5, isFile: %6}")
-        .arg(textOf(serverId), textOf(path), textOf(name), textOf(md5), textOf(size), textOf(isFile));
+    return logSafe(QStringLiteral("CloudResult{serverId: %1, path: %2, name: %3, md5: %4, size: %5, isFile: %6}")
+        .arg(textOf(serverId), textOf(path), textOf(name), textOf(md5), textOf(size), textOf(isFile)));
 }
 
 CloudResult CloudResult::copyWith(std::optional<QString> serverId, std::optional<QString> path, std::optional<QString> name,

@@ -1,6 +1,7 @@
 #include "net/download_temp_file.h"
 
 #include "lib_base/alog.h"
+#include "new_sync/file_manager/sync_cache_folders.h"
 #include "new_sync/utils/sync_errors.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,6 +30,8 @@ QCoro::Task<std::shared_ptr<DownloadTempFile>> DownloadTempFile::open(QString pa
         if (!self.file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return Report{QStringLiteral("cannot open the file: ") + self.file_.errorString()};
         if (start == Start::empty && !self.file_.resize(0)) return Report{QStringLiteral("cannot empty the file: ") + self.file_.errorString()};
+        // A copy of the user's file in the making: the owner's alone.
+        if (!restrictToOwner(self.path_)) return Report{QStringLiteral("cannot restrict the file to its owner")};
         return Report{{}, self.file_.size()};
     });
     const Report report = co_await std::move(opening);

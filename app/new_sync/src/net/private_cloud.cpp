@@ -116,7 +116,7 @@ PartCopy copyRange(const QString& source, qint64 start, qint64 end, const QStrin
     QFile out;
     for (qint64 stamp = nowMs();; ++stamp) {
         out.setFileName(folder + QStringLiteral("/part_") + QString::number(stamp) + QStringLiteral(".tmp"));
-        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) break;
         if (!out.exists()) return {{}, out.errorString()};
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);

@@ -1,5 +1,7 @@
 #include "new_sync/task/file_operation.h"
 
+#include "lib_base/log_safe.h"
+
 #include <array>
 
 namespace iw::file_sync {
@@ -28,8 +30,8 @@ FileOperation FileOperation::withServerId(const std::optional<QString>& serverId
 }
 
 QString FileOperation::toString() const {
-    return QStringLiteral("FileOperation(operationType: %1, source: %2, path: %3, fromPath: %4, serverId: %5)")
-        .arg(operationTypeText(operationType_), operationSourceText(source_), path_, orNull(fromPath_), orNull(serverId_));
+    return logSafe(QStringLiteral("FileOperation(operationType: %1, source: %2, path: %3, fromPath: %4, serverId: %5)")
+                       .arg(operationTypeText(operationType_), operationSourceText(source_), path_, orNull(fromPath_), orNull(serverId_)));
 }
 
 size_t qHash(const FileOperation& operation, size_t seed) {
@@ -44,7 +46,7 @@ size_t qHash(const FileOperation& operation, size_t seed) {
 }
 
 QString FileOperationProgress::toString() const {
-    return operation.path() + u' ' + QString::number(progress) + u'/' + QString::number(max);
+    return logSafe(operation.path()) + u' ' + QString::number(progress) + u'/' + QString::number(max);
 }
 
 }  // namespace iw::file_sync

@@ -15,6 +15,7 @@
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
+#include "lib_base/log_safe.h"
 #include "lib_base/server_addresses.h"
 
 #include <QDateTime>
@@ -70,7 +71,8 @@ LocalItemState stateSeen(const SyncRecord& record, const EntryInfo& seen) {
 
 FullSyncTask::FullSyncTask(std::shared_ptr<ICloudManager> cloudMgr, std::shared_ptr<FileDBStore> store,
                            std::shared_ptr<IFileSyncListener> listener, SyncCompletionCallback callback)
-    : SyncRunnable(std::move(cloudMgr), std::move(store), std::move(listener), std::move(callback)) {}
+    : SyncRunnable(std::move(cloudMgr), std::move(store), std::move(listener), std::move(callback)),
+      failures_(std::make_shared<RunFailures>(this->listener())) {}
 
 SyncRecords FullSyncTask::getByServerId(const SyncRecords& records, const QString& serverId) {
     SyncRecords found;
@@ -84,7 +86,7 @@ FullSyncTask::CloudTaskEntry FullSyncTask::CloudTaskEntry::of(const CloudResult&
     return CloudTaskEntry{entry.serverId.value_or(QString()), entry.path ? countPathSegments(*entry.path) : 0};
 }
 
-TaskContext FullSyncTask::context() const { return TaskContext{cloudMgr(), store(), listener(), callback(), listing_}; }
+TaskContext FullSyncTask::context() const { return TaskContext{cloudMgr(), store(), failures_, callback(), listing_}; }
 
 void FullSyncTask::cancel() {
     ALog(QStringLiteral("FullSyncTask cancel()"), ALogMode::warning);
@@ -190,7 +192,7 @@ QCoro::Task<> FullSyncTask::_start() {
     illegalIds_.clear();
     if (const auto client = std::dynamic_pointer_cast<CloudMgr>(cloudMgr())) {
         for (const IllegalCloudEntry& illegal : client->illegalEntries()) {
-            listener()->onSkipped(ErrorCode::PATH_ILLEGAL, illegal.cloudPath);
+            failures_->onSkipped(ErrorCode::PATH_ILLEGAL, illegal.cloudPath);
             if (illegal.serverId) illegalIds_.insert(*illegal.serverId);
         }
     }
@@ -284,6 +286,11 @@ QCoro::Task<> FullSyncTask::_start() {
         listener()->onTaskCompleted();
     }
     ALog(QStringLiteral("copyCloudTasks ==================="));
+    if (!failures_->entries().empty()) {
+        QStringList named;
+        for (const FailedEntry& failed : failures_->entries()) named << errorCodeName(failed.code) + QStringLiteral(" ") + logSafe(failed.path);
+        ALog(QStringLiteral("FullSyncTask entries left alone: %1: ").arg(named.size()) + named.join(QStringLiteral(", ")), ALogMode::warning);
+    }
 }
 
 QCoro::Task<> FullSyncTask::runMoves(QList<FileOperation> moves, bool local, Work& work) {
@@ -355,7 +362,7 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
         bool listed = false;
         for (const QString& root : localRoots()) {
             abortIfCancelled();
-            if (!entry.path || !entry.path->startsWith(root)) continue;
+            if (!entry.path || !atOrBelow(*entry.path, root, QLatin1Char('\\'))) continue;
             if (entry.serverId) {
                 inListing[static_cast<std::size_t>(k)] = 1;
                 listed = true;
@@ -465,13 +472,43 @@ QCoro::Task<> FullSyncTask::runCloudTask(QString serverId) {
     if (serverId.isEmpty()) co_return;
     CloudResult entry;
     entry.serverId = serverId;
-    const std::shared_ptr<FromCloudTask> task = PathCloudResult::createTask(entry, context());
-    co_await task->run();
+    const std::optional<CloudResult> listed = listing_->find(serverId);
+    const QString path = listed ? listed->path.value_or(QString()) : QString();
+    co_await runEntryTask(PathCloudResult::createTask(entry, context()), path);
 }
 
 QCoro::Task<> FullSyncTask::runLocalTask(SyncRecord record) {
-    const std::shared_ptr<FromLocalTask> task = FileSyncDataExt::createTask(record, context());
-    co_await task->run();
+    const QString path = pathOfRecord(record);
+    co_await runEntryTask(FileSyncDataExt::createTask(record, context()), path);
+}
+
+QCoro::Task<> FullSyncTask::runEntryTask(std::shared_ptr<SingleSyncTask> task, QString path) {
+    if (!path.isEmpty() && failures_->covers(path)) {
+        ALog(QStringLiteral("FullSyncTask passes over ") + logSafe(path) + QStringLiteral(": it lies at or below an entry left alone"));
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        co_await task->run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    const std::optional<ErrorCode> code = entryFailureCode(failure);
+    if (!code || cancelled_) std::rethrow_exception(failure);
+    std::optional<QString> failedPath = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SyncException& failed) {
+        if (!failedPath) failedPath = failed.path();
+    } catch (...) {
+    }
+    ALog(QStringLiteral("FullSyncTask entry failed, the run goes on: ") + logSafe(failedPath.value_or(QStringLiteral("null"))) +
+             QStringLiteral(" ") + logSafe(errorText(failure)),
+         ALogMode::warning);
+    failures_->onSkipped(*code, failedPath);
+    // A failure at one entry may be the sync folder going away: that ends the run.
+    checkSyncFolder("an entry's failure");
 }
 
 }  // namespace iw::file_sync

@@ -2,6 +2,7 @@
 
 #include "new_sync/utils/sync_paths.h"
 
+#include "lib_base/log_safe.h"
 #include "lib_base/translation.h"
 #include "sync_base/utils/string_extension.h"
 
@@ -42,7 +43,8 @@ QString describe(ErrorCode code, const std::optional<QString>& path, const std::
     QString text = QStringLiteral("SyncException(") + errorCodeText(code);
     if (message) text += QStringLiteral(", ") + *message;
     if (path) text += QStringLiteral(", ") + *path;
-    return text + u')';
+    // The text goes into log lines: the path and message may hold names a server chose.
+    return logSafe(text + u')');
 }
 
 bool isStorageCode(ErrorCode code) {

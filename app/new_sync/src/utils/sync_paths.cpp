@@ -63,6 +63,11 @@ bool pathsEqual(const std::optional<QString>& a, const std::optional<QString>& b
     return normalizePath(*a) == normalizePath(*b);
 }
 
+bool atOrBelow(QStringView path, QStringView folder, QChar separator) {
+    if (!path.startsWith(folder)) return false;
+    return path.size() == folder.size() || path[folder.size()] == separator;
+}
+
 bool equalsIgnoreCase(const QString& a, const QString& b) { return normalizePath(a).toLower() == normalizePath(b).toLower(); }
 
 int countPathSegments(const QString& path) {

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace iw::file_sync::test {
@@ -219,6 +221,86 @@ TEST_F(DownloadTest, UnsafePathsFailBeforeAnyByteIsWritten) {
     }
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_TRUE(storeGets().empty());
+}
+
+TEST_F(DownloadTest, ABodyPastTheAnnouncedSizeFailsTheContentCheckAndLeavesNoTemporaryFile) {
+    const qint64 announced = 200000;
+    const QString id = seed(contentOf(10 * announced));
+    const QString temp = tempPath();
+    const std::string address = cloud.origin() + "/download/object-" + id.toStdString();
+    cloud.setFault("POST", "file/3/files/download_v3",
+                   {.body = R"({"success":true,"id":")" + id.toStdString() + R"(","path_display":"/NOTE/Note/Trip/a.pdf","size":)" +
+                            std::to_string(announced) + R"(,"content_hash":")" + md5Hex(content.substr(0, announced)) +
+                            R"(","url":")" + address + R"("})"},
+                   Times::always);
+    for (const bool resumed : {false, true}) {
+        SCOPED_TRACE(resumed ? "resumed" : "from the first byte");
+        if (resumed) writeFile(temp, content.substr(0, 1000));
+        progress.clear();
+        const std::optional<SyncException> refused = failureOf<SyncException>(manager.downLoadById(id, temp, [this](qint64 done, qint64 total) {
+            progress.emplace_back(done, total);
+        }));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->code(), ErrorCode::MD5_ERROR);
+        for (const auto& [done, total] : progress) EXPECT_LE(done, announced + 64 * 1024);
+        EXPECT_FALSE(QFileInfo::exists(temp));
+    }
+}
+
+TEST_F(DownloadTest, ASizeTheClientCannotUseFailsBeforeAnyRequestForTheBytes) {
+    const QString id = seed(contentOf(5000));
+    const std::string address = cloud.origin() + "/download/object-" + id.toStdString();
+    const auto answerWith = [&](const std::string& size) {
+        return R"({"success":true,"id":")" + id.toStdString() + R"(","path_display":"/NOTE/Note/Trip/a.pdf",)" + size +
+               R"("content_hash":")" + md5Hex(content) + R"(","url":")" + address + R"("})";
+    };
+    ASSERT_EQ(settings->maxDownloadBytes(), qint64(64) << 30);
+    const struct {
+        const char* name;
+        std::string size;
+        qint64 limit;
+    } rows[] = {
+        {"none", "", 5000},
+        {"past 2^63 - 1", R"("size":9223372036854775808,)", 5000},
+        {"below 0", R"("size":-1,)", 5000},
+        {"above the limit", R"("size":5000,)", 4999},
+        {"more than the disk has free", R"("size":2305843009213693952,)", qint64(1) << 62},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings->setMaxDownloadBytes(row.limit);
+        cloud.setFault("POST", "file/3/files/download_v3", {.body = answerWith(row.size)});
+        const std::optional<SyncException> refused = failureOf<SyncException>(manager.downLoadById(id, tempPath(), {}));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->path(), QStringLiteral(R"(Note\Trip\a.pdf)"));
+    }
+    settings->setMaxDownloadBytes(-1);
+    EXPECT_TRUE(storeGets().empty());
+    EXPECT_EQ(download(id, tempPath()).size, 5000);
+}
+
+TEST_F(DownloadTest, TheCacheFoldersAndAPartialFileAreTheOwnersAloneAndAVerifiedFileIsTheUsers) {
+    const QString id = seed(contentOf(300000));
+    tempPath();
+    // Folders an older version made with the umask's mode: the next download's folders are set again.
+    const auto wide = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    for (const QString& made : {syncCacheFolder(), downloadCacheFolder()}) ASSERT_TRUE(QFile::setPermissions(made, wide));
+    const QString temp = runTask(createDownloadTempFile(QStringLiteral(R"(Note\Trip\a.pdf)"), QStringLiteral("hash")));
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 01000;
+    };
+    for (const QString& made : {syncCacheFolder(), downloadCacheFolder()}) EXPECT_EQ(modeOf(made), 0700u) << made.toStdString();
+
+    knobs([](DownloadKnobs& k) { k.cutAfter = 2000; });
+    ASSERT_TRUE(failureOf<http::HttpError>(manager.downLoadById(id, temp, {})));
+    EXPECT_EQ(modeOf(temp), 0600u) << "a partial copy";
+
+    knobs([](DownloadKnobs& k) { k.cutAfter.reset(); });
+    download(id, temp);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(temp), 0666u & ~mask) << "verified, it goes into the sync folder as a file of the user";
 }
 
 TEST_F(DownloadTest, APrivateCloudsAddressIsMovedOntoTheSignInAddress) {

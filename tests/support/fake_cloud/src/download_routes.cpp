@@ -2,7 +2,7 @@
 // "/download/<object key>", and that store route serves it, honouring "Range: bytes=<n>-" with
 // 206 and Content-Range. The knobs of CloudModel::download make either side misbehave as real
 // stores and networks do: a range ignored (200 with the whole object), a body cut after byte n,
-// a missing object (404), a content hash that does not fit.
+// a missing object (404), a content hash that does not fit, a size the client cannot read.
 
 #include "wire.h"
 
@@ -15,8 +15,10 @@ ScriptedResponse downloadAddress(const RouteRequest& request, CloudModel& model)
     const DriveEntry* entry = model.entryById(wire::text(request.body, "id"));
     if (!entry || entry->isFolder) return wire::refused("E0304", "No such file.");
     const std::string hash = model.download.contentHash.value_or(entry->md5);
+    const auto sizeText = model.download.sizeText.find(entry->id);
+    const Json size = sizeText == model.download.sizeText.end() ? Json(entry->size) : Json::parse(sizeText->second);
     return wire::flat(Json{{"_downloadable", true}, {"content_hash", hash}, {"id", entry->id},
-                           {"path_display", model.pathOf(*entry)}, {"size", entry->size}, {"tag", "file"},
+                           {"path_display", model.pathOf(*entry)}, {"size", size}, {"tag", "file"},
                            {"equipmentNo", nullptr}, {"url", model.origin + downloadPrefix + entry->objectKey}});
 }
 

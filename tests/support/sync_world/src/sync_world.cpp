@@ -422,6 +422,7 @@ std::vector<SyncRunnableStatus> SyncWorld::fullSync() {
     }
     if (!waitUntil([&] { return task->hasEnded(); })) throw std::runtime_error("the synchronous end did not come");
     flushEvents();
+    lastFailures_ = task->failedEntries();
     return {statuses_.begin() + static_cast<std::ptrdiff_t>(first), statuses_.end()};
 }
 

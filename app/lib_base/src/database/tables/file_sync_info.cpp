@@ -1,4 +1,5 @@
 #include "lib_base/database/tables/file_sync_info.h"
+#include "lib_base/log_safe.h"
 
 #include "lib_base/database/tables/record_columns.h"
 #include "lib_base/database/tables/row_reader.h"
@@ -129,7 +130,8 @@ QString fileSyncInfoText(const char* typeName, const Record& r) {
 
 }  // namespace
 
-QString FileSyncInfoData::toString() const { return fileSyncInfoText("FileSyncInfoData", *this); }
+// Logged: its paths are names the user or a server chose.
+QString FileSyncInfoData::toString() const { return logSafe(fileSyncInfoText("FileSyncInfoData", *this)); }
 
 nlohmann::ordered_json FileSyncInfoData::toJson() const {
     nlohmann::ordered_json json;

@@ -52,10 +52,12 @@ QCoro::Task<bool> moveToByPath(QString source, QString target);
 // Errors propagate with the source whole; UNKNOWN for an entity that is neither kind.
 QCoro::Task<LocalEntity> copyDelete(LocalEntity entity, QString target);
 
-// The upload folder of the sync cache, created when missing.
+// The upload folder of the sync cache, created when missing; it and the sync cache folder get
+// mode 0700.
 QCoro::Task<LocalEntity> getUploadTempPath();
 // The path of the download temporary file of a record path and a cloud content hash (the
-// download folder created, the file not): md5(hash) + "_" + md5(path), over UTF-16 low bytes.
+// download folder created and set to 0700 with the sync cache folder, the file not):
+// md5(hash) + "_" + md5(path), over UTF-16 low bytes.
 QCoro::Task<QString> createDownloadTempFile(QString localPath, QString contentHash);
 // Nothing to clean today; completes at once.
 QCoro::Task<> deleteSyncCache();

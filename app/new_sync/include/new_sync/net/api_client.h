@@ -82,7 +82,8 @@ public:
     // a worker as they arrive, each before the next is read; progress gets (bytes of the file
     // written, its total), both from byte 0. On any failure the file is cut back to its last
     // good byte, so the next call goes on from there; a 404 becomes SyncHttpException 404 with
-    // the "file_explorer_download_file_not_exists" text and localPath. A private cloud's
+    // the "file_explorer_download_file_not_exists" text and localPath. A body that runs past
+    // size fails as SyncException MD5_ERROR before its first byte past it is written. A private cloud's
     // address is moved onto the API base first (processUploadUrl). Cancelled by cancelAll.
     QCoro::Task<http::HttpResponse> downFile(QString tempPath, QString url, qint64 size, QString localPath,
                                              http::ProgressCallback progress);

@@ -5,7 +5,8 @@
 //   Document -> /DOCUMENT/Document     Note -> /NOTE/Note     MyStyle -> /NOTE/MyStyle
 //   EXPORT   -> /EXPORT                SCREENSHOT -> /SCREENSHOT   INBOX -> /INBOX
 //
-// Being under a root is a plain, case-sensitive text prefix test (Notes\a passes "Note").
+// A path is under a root when it equals the root or continues with a separator right after it,
+// case-sensitive (Notes\a and /NOTE/Notebook/x are under none).
 // A cloud path comes from the server, so before it becomes a record path every segment is
 // checked: not empty, not "." or "..", no "\" and no control character. Anything else, and a
 // path outside the roots, fails with SyncException PATH_ILLEGAL carrying the path.
@@ -19,7 +20,7 @@ namespace iw::file_sync::cloud_paths {
 const QStringList& localRootNames();
 const QStringList& cloudRootPaths();
 
-// Whether the text begins with one of the cloud root paths (no normalising).
+// Whether the text equals one of the cloud root paths or lies below one (no normalising).
 bool underCloudRoot(const QString& cloudPath);
 
 QString platformPath2CloudPath(const QString& localPath);

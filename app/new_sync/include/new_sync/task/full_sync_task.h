@@ -11,10 +11,16 @@
 // below its root folders while records there carry server ids, or swapped for another folder
 // between the scan's start and the later phases, the run fails with PATH_ILLEGAL (the root's
 // absolute path as message) before any record or cloud change. A cancelled run reports
-// manual_canceled and ends "N" at the cloud. UI thread only; hold a shared_ptr while it runs.
+// manual_canceled and ends "N" at the cloud.
+//
+// A task that fails for a reason of its entry alone (entryFailureCode) fails that entry only:
+// it is reported skipped once, its record stays as it was, what lies below it is passed over,
+// and the run goes on through every phase; failedEntries() names them after the run, which a
+// later run tries again. UI thread only; hold a shared_ptr while it runs.
 
 #include "new_sync/file_compare/file_status_parser.h"
 #include "new_sync/task/from_tasks.h"
+#include "new_sync/task/run_failures.h"
 #include "new_sync/utils/text_index.h"
 
 #include "lib_base/sync_directory/file_system_ops.h"
@@ -37,6 +43,9 @@ public:
 
     // The run and the synchronous end after it are over.
     bool hasEnded() const { return ended_; }
+
+    // The entries this run left alone (skipped or failed on their own), each once, in order.
+    const std::vector<FailedEntry>& failedEntries() const { return failures_->entries(); }
 
     // The records of the list carrying the id, in list order.
     static SyncRecords getByServerId(const SyncRecords& records, const QString& serverId);
@@ -100,6 +109,10 @@ private:
     QCoro::Task<> recoverLocalMoves(const QList<FileOperation>& moves, Work& work);
     QCoro::Task<> runCloudTask(QString serverId);
     QCoro::Task<> runLocalTask(SyncRecord record);
+    // Runs the task of the entry at path (record path; empty when not known) unless the path
+    // lies at or below an entry left alone. A failure of the entry alone is reported and the
+    // sync folder checked again; any other failure goes on.
+    QCoro::Task<> runEntryTask(std::shared_ptr<SingleSyncTask> task, QString path);
     QCoro::Task<> _onComplete();
 
     // The guard of the sync folder: the identities at the scan's start, checked again later.
@@ -110,6 +123,8 @@ private:
     TaskContext context() const;
 
     SharedCloudListing listing_ = std::make_shared<CloudListing>();
+    // Stands between the run's tasks and its listener (context()).
+    std::shared_ptr<RunFailures> failures_;
     // Server id -> its first position in the record list of the classification, built once per
     // run; nextById_ chains the id's further positions in list order (kNoRecord ends a chain).
     // listed_: the record's id is in the listing.

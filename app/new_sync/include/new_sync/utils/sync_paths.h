@@ -41,6 +41,9 @@ inline QString normalizePath(const QString& path) { return path; }
 bool pathsEqual(const std::optional<QString>& a, const std::optional<QString>& b);
 // Both texts, normalised and lower-cased (full Unicode), are equal.
 bool equalsIgnoreCase(const QString& a, const QString& b);
+// The path equals the folder or continues with the separator right after it, as exact text:
+// "Note\a" and "Note" lie at "Note", "Notebook\a" does not. Cloud and record forms alike.
+bool atOrBelow(QStringView path, QStringView folder, QChar separator);
 // The number of "\" separators; 0 for the empty text.
 int countPathSegments(const QString& path);
 // Cloud form: "/" in front, one trailing "/" dropped unless the text is "/". With cloud false

@@ -70,6 +70,9 @@ struct DownloadKnobs {
     std::optional<std::size_t> cutAfter{};     // the body stops after this byte of the object
     bool missing = false;                      // the GET answers 404
     std::optional<std::string> contentHash{};  // the download answer names this hash instead
+    // The download answer of the entry of an id names this size, written as JSON text
+    // ("9223372036854775808", past what a signed 64-bit number holds, say).
+    std::map<std::string, std::string> sizeText{};
 };
 
 // A chunked upload to a private cloud: the chunks received so far by number, joined into

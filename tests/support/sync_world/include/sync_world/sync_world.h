@@ -37,6 +37,7 @@
 #include "fake_cloud/fake_cloud.h"
 #include "new_sync/monitor/watch_event.h"
 #include "new_sync/task/from_tasks.h"
+#include "new_sync/task/run_failures.h"
 #include "sync_tree/sync_tree.h"
 #include "test_support/failing_file_system_ops.h"
 #include "test_support/fake_object_store.h"
@@ -126,6 +127,8 @@ public:
     // manager queues it; waits until the queue reported its end and the cloud heard the
     // synchronous end. Answers its statuses in order.
     std::vector<file_sync::SyncRunnableStatus> fullSync();
+    // The entries the last fullSync() left alone, as its result names them.
+    const std::vector<file_sync::FailedEntry>& lastFailures() const { return lastFailures_; }
     // Queues the task and waits until it ended and the queue reported its last status.
     std::vector<file_sync::SyncRunnableStatus> runQueued(std::shared_ptr<file_sync::SingleSyncTask> task);
     // The record of a path, or the deleted record of it, or none.
@@ -152,6 +155,7 @@ private:
     FailingFileSystemOps files_;
     std::shared_ptr<RecordingListener> listener_ = std::make_shared<RecordingListener>();
     std::vector<file_sync::SyncRunnableStatus> statuses_;
+    std::vector<file_sync::FailedEntry> lastFailures_;
     QStringList errors_;
     bool closed_ = false;
     LocalSide local_{*this};
