@@ -41,7 +41,7 @@ void _reportError(const QString& error, const QStringList& trace) {
          ALogMode::error);
 }
 
-void _mainPhase(const QString& phase) { ALog(QStringLiteral("main phase: ") + phase, ALogMode::warning); }
+void _mainPhase(const QString& phase) { ALog(QStringLiteral("main phase: ") + phase, ALogMode::info); }
 
 void main_com(const QStringList& arguments) {
     setFlavor(Flavor::com);
