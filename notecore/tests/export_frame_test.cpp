@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
+#include <optional>
 #include <stdexcept>
 
 namespace notecore {
 namespace {
 
+using iw::test::DebugLines;
 using iw::test::LogCapture;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -40,11 +42,18 @@ TEST(ExportFrame, EndLineForms) {
         EXPECT_EQ(log.messages(google::GLOG_INFO), row.expected);
     }
 
-    log.clear();
-    testing::internal::CaptureStdout();
-    runExport({"work", ExportLines::BeginStdoutEnd}, [] {});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "work End.////////// cost time:\n");
-    EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("work Begin.//////////"));
+    for (const bool debug : {false, true}) {
+        log.clear();
+        std::optional<DebugLines> debugLines;
+        if (debug) debugLines.emplace();
+        testing::internal::CaptureStdout();
+        runExport({"work", ExportLines::BeginDebugEnd}, [] {});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::vector<std::string> expected =
+            debug ? std::vector<std::string>{"work Begin.//////////", "work End.////////// cost time:"}
+                  : std::vector<std::string>{"work Begin.//////////"};
+        EXPECT_EQ(log.messages(google::GLOG_INFO), expected) << debug;
+    }
 
     log.clear();
     runExport({"work", ExportLines::BeginEnd}, [](ExportCall& call) { call.appendToEnd("1"); });

@@ -18,6 +18,7 @@ using test::lengthOf;
 using test::StrokeFields;
 using test::StrokeLayout;
 using test::StrokeRecord;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -101,9 +102,11 @@ TEST(LegacyRecords, Layout010ReadsThroughTheTrailTypeLikeTheCurrentReader) {
     fields.axis = 0;
     const std::string record = StrokeRecord(fields, StrokeLayout::Layout010).bytes();
     LogCapture log;
+    const iw::test::DebugLines debug;
     TrailContainer legacy;
     ASSERT_EQ(readWith(data2Trail_010, record, legacy), 0);
-    EXPECT_THAT(log.messages(google::GLOG_ERROR), ElementsAre(std::string(90, 'S')));
+    EXPECT_THAT(log.messages(google::GLOG_ERROR), IsEmpty()) << "axis 0 is no error";
+    EXPECT_THAT(log.messages(google::GLOG_INFO), Contains(std::string(90, 'S')));
     EXPECT_EQ(legacy.m_trailType, 24000001);
     EXPECT_EQ(legacy.m_kindInfo, "none");
     EXPECT_EQ(legacy.m_kindBitmap, "none");

@@ -219,7 +219,7 @@ TEST(TrailRecord, EdgeCases) {
              f.axis = 3;
              return StrokeRecord(f).bytes();
          },
-         0, google::GLOG_ERROR, "m_emrPointAxis != 1", [](const TrailContainer& t) { EXPECT_EQ(t.m_emrPointAxis, 3); }},
+         0, google::GLOG_INFO, "m_emrPointAxis != 1", [](const TrailContainer& t) { EXPECT_EQ(t.m_emrPointAxis, 3); }},
         {"last 5 bytes are m_reservedFlag and m_reservedValue",
          [&] { return StrokeRecord(full, test::StrokeLayout::Current, 17).bytes(); }, 0, google::GLOG_ERROR, nullptr,
          [](const TrailContainer& t) {
@@ -231,6 +231,7 @@ TEST(TrailRecord, EdgeCases) {
     for (const EdgeCase& edge : cases) {
         SCOPED_TRACE(edge.name);
         LogCapture log;
+        const iw::test::DebugLines debug;  // the axis line is a debug line
         TrailContainer trail;
         EXPECT_EQ(readCurrent(edge.record(), trail), edge.result);
         if (edge.logLine) {

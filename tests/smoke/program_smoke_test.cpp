@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,41 @@ TEST(ProgramSmoke, ASignedInStartPacksYesterdaysLogAndLogsNoSecret) {
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_FALSE(all.contains(token));
     EXPECT_FALSE(all.contains(iw::AppConfig::text(iw::config_keys::storePassword)));
+}
+
+// A fresh start logs its normal steps below ERROR, with no stack trace, and names the system it
+// runs on; the missing overlay plugin is one line.
+TEST(ProgramSmoke, AFreshStartLogsNoErrorAndNoTrace) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QProcess program;
+    startProgram(program, data, {});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto logged = [&] {
+        QFile file(logFileOf(data));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    // The overlay's answer comes with the home page, in no fixed order with the first frame.
+    iw::test::waitUntil(
+        [&] {
+            const QString log = logged();
+            const bool started = log.contains(QStringLiteral(" - main first frame")) &&
+                                 log.contains(QStringLiteral("no overlay plugin on this system"));
+            return started || program.state() != QProcess::Running;
+        },
+        std::chrono::seconds(60));
+    program.kill();
+    program.waitForFinished();
+
+    const QStringList lines = logged().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    expectAllLogged(lines, expectedInOrder(false));
+    EXPECT_EQ(lines.filter(QStringLiteral("no overlay plugin on this system")).size(), 1);
+    static const QRegularExpression stamped(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}"));
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("ERROR"))) << line.toStdString();
+        EXPECT_TRUE(stamped.match(line).hasMatch()) << "a line of a trace: " << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("platform=windows"))) << line.toStdString();
+    }
 }
 
 // A secondary window that cannot start ends with a failure status soon after logging why.

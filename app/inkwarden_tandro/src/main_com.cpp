@@ -46,7 +46,7 @@ void _reportError(const QString& error, const QStringList& trace) {
          ALogMode::error);
 }
 
-void _mainPhase(const QString& phase) { ALog(QStringLiteral("main phase: ") + phase, ALogMode::warning); }
+void _mainPhase(const QString& phase) { ALog(QStringLiteral("main phase: ") + phase, ALogMode::info); }
 
 void endProcess() {
     setQuitAction({});

@@ -49,7 +49,7 @@ QCoro::Task<> StartupSequence::body(QStringList arguments) {
     installALogAsLogSink();
     step(2);
     for (int i = 0; i < arguments.size(); ++i)
-        ALog(QStringLiteral(" main()%1 %2").arg(i).arg(arguments[i]), ALogMode::error);
+        ALog(QStringLiteral(" main()%1 %2").arg(i).arg(arguments[i]), ALogMode::info);
     step(3);
     _mainPhase(QStringLiteral("begin"));
 
@@ -81,7 +81,7 @@ QCoro::Task<> StartupSequence::body(QStringList arguments) {
 
     step(9);
     const std::unique_ptr<IPackageInfo> package = services_.packageInfo();
-    ALog(QStringLiteral("app version: %1+%2").arg(package->version(), package->buildNumber()), ALogMode::warning);
+    ALog(QStringLiteral("app version: %1+%2").arg(package->version(), package->buildNumber()), ALogMode::info);
 
     step(10);
     co_await services_.knowledgeCache()->start();
@@ -125,7 +125,7 @@ QCoro::Task<> StartupSequence::body(QStringList arguments) {
     startUi(arguments);
 
     step(21);
-    ALog(QStringLiteral("----------start main----------"), ALogMode::warning);
+    ALog(QStringLiteral("----------start main----------"), ALogMode::info);
 
     step(22);
     std::shared_ptr<IFileAssociations> associations = services_.fileAssociations();
@@ -185,7 +185,7 @@ void StartupSequence::onFirstFrame() {
         ALog(QStringLiteral("main first frame route=") + application_->currentRoute() +
                  QStringLiteral(" isLogin=") + flag(signInState_->isLogin()) + QStringLiteral(" isDialogOpen=") +
                  flag(application_->isDialogOpen()),
-             ALogMode::warning);
+             ALogMode::info);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         ALog(QStringLiteral("main first frame log failed: ") + errorText(error) + QLatin1Char('\n') +

@@ -151,7 +151,7 @@ TEST_F(StartupSequenceTest, ArgumentsAndFailures) {
         EXPECT_EQ(recorder->journal.last(), row.lastJournalEntry);
 
         for (int i = 0; i < row.arguments.size(); ++i)
-            EXPECT_EQ(log.matching(QStringLiteral("ERROR startup_sequence(")).filter(
+            EXPECT_EQ(log.matching(QStringLiteral("INFO startup_sequence(")).filter(
                           QStringLiteral(") -  main()%1 %2").arg(i).arg(row.arguments[i])).size(), 1);
         EXPECT_EQ(log.matching(QStringLiteral("main init FAILED before/during startup: ")).size(), row.failed ? 1 : 0);
         const QStringList reported = log.matching(QStringLiteral("runZonedGuarded uncaught error: "));
@@ -194,7 +194,7 @@ TEST_F(StartupSequenceTest, TheFirstFrameCheckWarnsOnceWhenNoFrameCameWithinFive
         EXPECT_EQ(log.matching(QStringLiteral("main no first frame within 5 s")).size(), row.warnings);
         const QStringList frame = log.matching(QStringLiteral(" - main first frame route=/ isLogin=false isDialogOpen=false"));
         ASSERT_EQ(frame.size(), 1);
-        EXPECT_TRUE(frame.first().contains(QStringLiteral("WARNING")));
+        EXPECT_TRUE(frame.first().contains(QStringLiteral("INFO"))) << "a normal step";
     }
 }
 

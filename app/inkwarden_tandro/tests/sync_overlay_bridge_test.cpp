@@ -4,7 +4,10 @@
 
 #include "core/iw_error.h"
 
+#include "method_channels/method_channel.h"
+#include "sync_overlay/method_channel_sync_overlay.h"
 #include "test_support/fake_clock.h"
+#include "test_support/log_tail.h"
 #include "test_support/qt_printers.h"
 #include "test_support/run_task.h"
 
@@ -29,9 +32,13 @@ class RecordingPlugin final : public overlay::SyncOverlayPlatform {
 public:
     QStringList calls;
     bool supported = true;
+    bool registered = true;  // false: no plugin at all, as on Linux
     int failingBatches = 0;
 
-    QCoro::Task<bool> isSupported() override { co_return supported; }
+    QCoro::Task<bool> isSupported() override {
+        if (!registered) throw channels::MissingPluginError(QStringLiteral("isSupported"), overlay::kSyncOverlayChannel);
+        co_return supported;
+    }
     QCoro::Task<QString> getPlatformInfo() override { co_return QString(); }
     QCoro::Task<> setSyncRoot(QString path) override {
         calls << QStringLiteral("setSyncRoot ") + path;
@@ -309,16 +316,29 @@ TEST_F(SyncOverlayBridgeTest, AFailedBatchGoesOutWithTheNextFlush) {
 }
 
 TEST_F(SyncOverlayBridgeTest, WithoutPluginSupportNothingIsSentAndAllElseHolds) {
-    plugin_.supported = false;
-    auto bridge = startedBridge();
-    QSignalSpy announced(bridge.get(), &SyncOverlayBridge::statusChanged);
-    bridge->onSkipped(QStringLiteral("Note/b.note"));
-    bridge->onSyncSessionEnd(true);
-    settle();
-    EXPECT_TRUE(plugin_.calls.isEmpty()) << plugin_.calls.join(QLatin1Char(10)).toStdString();
-    EXPECT_EQ(bridge->statusOf(path(QStringLiteral("Note"))), FileSyncOverlayStatus::failed);
-    EXPECT_GE(announced.count(), 3);
-    EXPECT_TRUE(statusFileBytes().contains("failed"));
+    for (const bool registered : {true, false}) {
+        SCOPED_TRACE(registered ? "the plugin answers false" : "no plugin registered");
+        plugin_.supported = false;
+        plugin_.registered = registered;
+        QFile::remove(statusFile_);
+        const test::LogTail log;
+        auto bridge = startedBridge();
+        QSignalSpy announced(bridge.get(), &SyncOverlayBridge::statusChanged);
+        bridge->onSkipped(QStringLiteral("Note/b.note"));
+        bridge->onSyncSessionEnd(true);
+        settle();
+        EXPECT_TRUE(plugin_.calls.isEmpty()) << plugin_.calls.join(QLatin1Char(10)).toStdString();
+        EXPECT_EQ(bridge->statusOf(path(QStringLiteral("Note"))), FileSyncOverlayStatus::failed);
+        EXPECT_GE(announced.count(), 3);
+        EXPECT_TRUE(statusFileBytes().contains("failed"));
+        // A missing plugin is one info line without a trace, never an error.
+        const QStringList noted = log.matching(QStringLiteral("INFO sync_overlay_bridge("));
+        EXPECT_EQ(noted.filter(QStringLiteral("no overlay plugin on this system")).size(), registered ? 0 : 1);
+        EXPECT_TRUE(log.matching(QStringLiteral("ERROR")).isEmpty()) << log.lines().join(QLatin1Char(10)).toStdString();
+        for (const QString& line : log.lines()) EXPECT_TRUE(line.startsWith(QStringLiteral("20"))) << line.toStdString();
+        bridge.reset();
+        settle();
+    }
 }
 
 TEST_F(SyncOverlayBridgeTest, DisabledUntilInit) {

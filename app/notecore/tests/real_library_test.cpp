@@ -170,7 +170,7 @@ TEST_F(RealLibrary, MarkFiles) {
         testing::internal::CaptureStdout();
         note_ffi::changeDrawVersion();
         std::fflush(stdout);
-        EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("Current DRAWVERSION:1"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the library writes nothing on standard output";
         note_ffi::changeRecognStatus(true);
         note_ffi::stopFileUpdate();
         EXPECT_EQ(note_ffi::fetchFileRecognType(qs(mark)), 0);

@@ -5,6 +5,7 @@
 #include <plugin_note/common/utils/file_utils.h>
 
 #include <lib_base/translation.h>
+#include <test_support/log_tail.h>
 #include <note_fixture/legacy_note.h>
 #include <note_fixture/navigation_notes.h>
 #include <note_fixture/note_file_builder.h>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <fstream>
+#include <random>
 
 namespace iw::note {
 namespace {
@@ -87,7 +89,6 @@ TEST_F(OpenNoteTest, RefusalsNameTheirReason) {
     const std::vector<Row> rows = {
         {"no path", [] { return std::nullopt; }, "txt_note_file_doesnt_exist"},
         {"missing file", [&] { return path("missing.note"); }, "txt_note_file_doesnt_exist"},
-        {"empty file", [&] { writeBytes(path("empty.note"), ""); return path("empty.note"); }, "txt_note_file_doesnt_exist"},
         {"legacy note",
          [&] {
              writeBytes(path("legacy.note"), test::buildLegacyNote({}));
@@ -165,7 +166,9 @@ TEST_F(OpenNoteTest, RefusalsNameTheirReason) {
         const std::optional<QString> note = row.prepare();
         const QString key = QString::fromLatin1(row.key);
         const QString expected = key.startsWith('=') ? key.mid(1) : tr(key);
+        const test::LogTail log;
         EXPECT_EQ(openFailure(opening(note, std::nullopt)), expected) << row.name;
+        EXPECT_EQ(log.matching("open note failed: ").size(), 1) << row.name;
         if (QLatin1String(row.name) == QLatin1String("newer than the library")) {
             EXPECT_EQ(source->calls.value("verifyFileUseful"), 0) << "no validity check";
         }
@@ -175,6 +178,24 @@ TEST_F(OpenNoteTest, RefusalsNameTheirReason) {
     EXPECT_EQ(test::runTask(GetNoteTotalPageNumUseCase(repository).call(path("missing.note"))), -1);
     EXPECT_EQ(source->calls.value("getNoteTotalPageNum"), 0);
     EXPECT_EQ(test::runTask(GetNoteTotalPageNumUseCase(repository).call(current)), 4);
+}
+
+TEST_F(OpenNoteTest, DamagedFilesSayDamagedAndLogOneLineWithTheirName) {
+    std::mt19937 random(7);
+    std::string noise(4096, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"empty.note", ""}, {"ten.note", "0123456789"}, {"noise.note", noise}};
+    for (const auto& [name, bytes] : files) {
+        const QString note = path(name);
+        writeBytes(note, bytes);
+        const test::LogTail log;
+        EXPECT_EQ(openFailure(opening(note, std::nullopt)), tr("txt_note_error")) << name;
+        const QStringList lines = log.matching("open note failed: ");
+        ASSERT_EQ(lines.size(), 1) << name << ": " << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromStdString("open note failed: " + name + ": "))) << lines[0].toStdString();
+        EXPECT_FALSE(lines[0].contains(QFileInfo(note).absolutePath())) << lines[0].toStdString();
+    }
 }
 
 TEST_F(OpenNoteTest, AGoodOpenLoadsThePageWithItsLayersAndImages) {

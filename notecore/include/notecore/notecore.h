@@ -440,8 +440,8 @@ NOTECORE_API void freeCommon(int64_t context);
 NOTECORE_API bool initNoteProcess(int32_t machineType, int64_t context);
 NOTECORE_API bool markInitProcess(int32_t machineType, int64_t context);
 NOTECORE_API void changeDirtyFlag(bool flag, int64_t context);
-/* Keeps a draw version of 1 or 3; prints "Current DRAWVERSION:<v>" in every case and returns
- * the number of characters printed. */
+/* Keeps a draw version of 1 or 3; logs "Current DRAWVERSION:<v>" as a debug line in every case
+ * and returns the length of that text plus one (its line break). */
 NOTECORE_API int32_t changeDrawVersion(int32_t drawVersion, int64_t context);
 NOTECORE_API void changeRecognStatus(bool flag, int64_t context);
 /* Resizes the context's existing layer images for a new rotation type; true. */
@@ -564,7 +564,7 @@ NOTECORE_API GetTrailsList getRecognDataPointerEventWithFile(const char* filePat
 NOTECORE_API TextBoxList getFilePageTextboxInfo(const char* filePath, int32_t page);
 /*
  * Debugging: writes (30 * bits 24-31 + 59 * bits 16-23 + 11 * bits 8-15) / 100 of each of the
- * 1404 x 1872 values into the image's bytes and prints rows 1 to 9 to standard output. False,
+ * 1404 x 1872 values into the image's bytes and logs rows 1 to 9 as a debug line. False,
  * writing nothing, unless values, image, *image and its pixels are set and the image is
  * 1404 x 1872 with depth 1.
  */

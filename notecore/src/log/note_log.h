@@ -6,6 +6,7 @@
 //     NOTE_LOG(ERROR) << "file open error";
 //     NOTE_LOG_SYSTEM_ERROR("fseek failed-----errno:", notecore::log::ErrmsgLabel::Plain);
 //     NOTE_LOG(INFO) << notecore::log::costTime("copyFile", start);
+//     NOTE_DEBUG_LOG() << "fetchPageStyle END.//////////";
 
 #include "log/note_clock.h"
 
@@ -59,6 +60,16 @@ inline bool isLogged(google::LogSeverity severity) { return severity >= FLAGS_mi
         ? (void)0                                                               \
         : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
                                            ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())
+
+// One debug line, with the caller's file and line. glog has no severity below INFO, so a debug
+// line is a verbose one: written at INFO only while glog's verbose level (--v, GLOG_v) is 1 or
+// more, and otherwise neither formatted nor its arguments evaluated. The exports' progress texts
+// are debug lines, which a host sees only when it asks for them.
+#define NOTE_DEBUG_LOG()                                                        \
+    !(VLOG_IS_ON(1) && ::notecore::log::isLogged(::google::GLOG_INFO))          \
+        ? (void)0                                                               \
+        : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
+                                           ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_INFO).stream())
 
 // A system error line from errno as it is at the call (read before anything can change it).
 #define NOTE_LOG_SYSTEM_ERROR(text, label) \

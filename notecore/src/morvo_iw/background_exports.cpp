@@ -17,7 +17,6 @@
 #include "notecore/notecore.h"
 
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -271,13 +270,11 @@ NOTECORE_API bool compareStyles(const char* notePath, int32_t firstPage, int32_t
 NOTECORE_API char* fetchPageStyle(const char* notePath, int32_t page) {
     return runExport({"fetchPageStyle", ExportLines::None}, static_cast<char*>(nullptr), [&](ExportCall& call) {
         NOTE_LOG(INFO) << "fetchPageStyle Begin.//////////";
-        std::printf("fetchPageStyle Begin.//////////");
         NOTE_LOG(INFO) << " sNotePath:" << shown(notePath) << " iPage:" << page;
-        std::printf("fetchPageStyle notePath:%s,page:%d", shown(notePath), page);
+        NOTE_DEBUG_LOG() << "fetchPageStyle notePath:" << shown(notePath) << ",page:" << page;
         const auto path = call.text(notePath);
         char* style = path ? styleText(path->c_str(), page, PageMaskEntry::PageStyle) : nullptr;
-        std::printf("fetchPageStyle END.//////////");
-        std::fflush(stdout);
+        NOTE_DEBUG_LOG() << "fetchPageStyle END.//////////";
         return style ? style : notecore::mallocText("");
     });
 }

@@ -7,9 +7,9 @@
 #include "morvo_iw/export_frame.h"
 #include "notecore/notecore.h"
 
-#include <cstdio>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 using notecore::ExportLines;
 using notecore::IwCommon;
@@ -80,9 +80,10 @@ NOTECORE_API int32_t changeDrawVersion(int32_t drawVersion, int64_t context) {
         const std::shared_ptr<IwCommon> common = lookUpContext(context, "changeDrawVersion");
         if (!common) return 0;
         if (drawVersion == 1 || drawVersion == 3) common->drawVersion = drawVersion;
-        const int printed = std::printf("Current DRAWVERSION:%d\n", drawVersion);
-        std::fflush(stdout);
-        return printed;
+        // The answer is the length of the line with a line break, which callers compare.
+        const std::string line = "Current DRAWVERSION:" + std::to_string(drawVersion);
+        NOTE_DEBUG_LOG() << line;
+        return static_cast<std::int32_t>(line.size() + 1);
     });
 }
 

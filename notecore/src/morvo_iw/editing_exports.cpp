@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 using notecore::ExportCall;
@@ -84,21 +83,21 @@ extern "C" {
 
 NOTECORE_API bool loadNoteDataFromFile(const char* notePath, const char* tempPath, int32_t page, int64_t context) {
     return runExport({"loadNoteDataFromFile", ExportLines::None}, false, [&] {
-        std::printf("loadNoteDataFromFile common.//////////%lld\n", static_cast<long long>(context));
-        std::printf("loadNoteDataFromFile sNotePath:%s, iPage:%d, tempPath:%s\n", printable(notePath), page,
-                    printable(tempPath));
+        NOTE_DEBUG_LOG() << "loadNoteDataFromFile common.//////////" << context;
+        NOTE_DEBUG_LOG() << "loadNoteDataFromFile sNotePath:" << printable(notePath) << ", iPage:" << page
+                         << ", tempPath:" << printable(tempPath);
         const std::string path = printable(notePath);
         const std::string temporary = printable(tempPath);
         if (path.empty() || temporary.empty()) {
             NOTE_LOG(ERROR) << "para is empty.";
-            std::printf(path.empty() ? "loadNoteDataFromFile para is empty. \n" : "loadNoteDataFromFile temp is empty. \n");
+            NOTE_DEBUG_LOG() << (path.empty() ? "loadNoteDataFromFile para is empty." : "loadNoteDataFromFile temp is empty.");
             return false;
         }
         const std::shared_ptr<IwCommon> common = lookUpContext(context, "loadNoteDataFromFile");
         if (!common) return false;
         if (!fileExists(temporary)) {
             NOTE_LOG(INFO) << "note temp file not exist.";
-            std::printf("loadNoteDataFromFile note temp file not exist. \n");
+            NOTE_DEBUG_LOG() << "loadNoteDataFromFile note temp file not exist.";
             NOTE_LOG(INFO) << kReplayEnd;
             return true;
         }
@@ -107,7 +106,7 @@ NOTECORE_API bool loadNoteDataFromFile(const char* notePath, const char* tempPat
             notecore::wfsyncFile(path.c_str());
         } else {
             NOTE_LOG(ERROR) << "loadNoteDataFromFile failed.";
-            std::printf("loadNoteDataFromFile failed \n");
+            NOTE_DEBUG_LOG() << "loadNoteDataFromFile failed";
         }
         NOTE_LOG(INFO) << kReplayEnd;
         return replayed;
@@ -164,7 +163,6 @@ NOTECORE_API bool loadCurrentLayers(const char* notePath, int32_t page, const ch
 
 NOTECORE_API CNoteImage loadNoteDataByLayer(const char* notePath, int32_t page, const char* layerName,
                                             int64_t context) {
-    std::printf("loadNoteDataByLayer Begin.//////////\n");
     NOTE_LOG(INFO) << "loadNoteDataByLayer Begin.//////////";
     NOTE_LOG(INFO) << "sNotePath:" << printable(notePath) << " iPage:" << page << "sLayerName:" << printable(layerName);
     NOTE_LOG(INFO) << "path:" << printable(notePath) << " page:" << page << " layername:" << printable(layerName);
@@ -173,8 +171,8 @@ NOTECORE_API CNoteImage loadNoteDataByLayer(const char* notePath, int32_t page, 
 
 NOTECORE_API CNoteImage loadBuffDataByLayer(const char* notePath, int32_t page, const char* layerName,
                                             int64_t context) {
-    std::printf("loadBuffDataByLayer Begin.//////////\n");
-    std::printf("path:%s page:%d layername:%s\n", printable(notePath), page, printable(layerName));
+    NOTE_DEBUG_LOG() << "loadBuffDataByLayer Begin.//////////";
+    NOTE_DEBUG_LOG() << "path:" << printable(notePath) << " page:" << page << " layername:" << printable(layerName);
     return layerExport("loadBuffDataByLayer", notePath, page, layerName, context);
 }
 
@@ -188,11 +186,11 @@ NOTECORE_API CNoteImage loadMarkData(const char* markPath, int32_t page, bool tr
 
 NOTECORE_API CNoteImage loadMarkDataWithColor(const char* markPath, int32_t page, int64_t unused, int32_t colourType) {
     (void)unused;
-    std::printf("loadMarkDataWithColor Begin.//////////\n");
+    NOTE_DEBUG_LOG() << "loadMarkDataWithColor Begin.//////////";
     const CNoteImage image = runExport({"loadMarkDataWithColor", ExportLines::None}, notecore::emptyImageRecord(), [&] {
         return notecore::loadColouredMarkPage(printable(markPath), page, colourType);
     });
-    std::printf("loadMarkDataWithColor End.////////// cost time:\n");
+    NOTE_DEBUG_LOG() << "loadMarkDataWithColor End.////////// cost time:";
     return image;
 }
 

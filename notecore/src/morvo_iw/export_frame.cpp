@@ -2,8 +2,6 @@
 
 #include "log/note_log.h"
 
-#include <cstdio>
-
 namespace notecore {
 namespace {
 
@@ -36,11 +34,7 @@ void ExportCall::finish() const {
     case ExportLines::BeginEndTimed:
         NOTE_LOG(INFO) << log::costTime(std::string(frame_.name) + std::string(kEndText), start_) << endSuffix_;
         return;
-    case ExportLines::BeginStdoutEnd:
-        std::printf("%s%.*s%s\n", frame_.name, static_cast<int>(kMarkedEndText.size()), kMarkedEndText.data(),
-                    endSuffix_.c_str());
-        std::fflush(stdout);
-        return;
+    case ExportLines::BeginDebugEnd: NOTE_DEBUG_LOG() << frame_.name << kMarkedEndText << endSuffix_; return;
     }
 }
 

@@ -31,7 +31,7 @@ enum class ExportLines {
     BeginEnd,        // "<name> Begin.//////////" ... "<name> End.//////////"
     BeginEndMarked,  // ... "<name> End.////////// cost time:" with no number after it
     BeginEndTimed,   // ... "<name> End.////////// cost time:<milliseconds>"
-    BeginStdoutEnd,  // Begin logged; "<name> End.////////// cost time:" printed to standard output
+    BeginDebugEnd,   // Begin logged; "<name> End.////////// cost time:" as a debug line
 };
 
 struct ExportFrame {

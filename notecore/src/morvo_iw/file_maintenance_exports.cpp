@@ -24,7 +24,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,16 +43,14 @@ void logCostTime(std::string_view endText, notecore::WallTime start) {
     NOTE_LOG(INFO) << notecore::log::costTime(endText, start);
 }
 
-// Both exports of the copy update; printFrame adds syncFile's second printed line.
-bool syncFileTailExport(const char* sourcePath, const char* destinationPath, bool printFrame) {
+// Both exports of the copy update; pathsLine adds syncFile's second debug line.
+bool syncFileTailExport(const char* sourcePath, const char* destinationPath, bool pathsLine) {
     return runExport({"syncFile", ExportLines::None}, false, [&]() -> bool {
         const notecore::WallTime start = notecore::noteClock().now();
         NOTE_LOG(INFO) << "syncFile Begin.//////////";
-        std::printf("syncFile Begin.//////////");
         const std::string source = textOrEmpty(sourcePath), destination = textOrEmpty(destinationPath);
         NOTE_LOG(INFO) << "srcPath:" << source << " destPath:" << destination;
-        if (printFrame) std::printf("syncFile srcPath:%s, destPath:%s", source.c_str(), destination.c_str());
-        std::fflush(stdout);
+        if (pathsLine) NOTE_DEBUG_LOG() << "syncFile srcPath:" << source << ", destPath:" << destination;
         if (source.empty()) {
             NOTE_LOG(ERROR) << "para is empty.";
             return false;
@@ -116,16 +113,16 @@ NOTECORE_API bool generateBackupfileBySrcfile(const char* srcPath, const char* b
         NOTE_LOG(INFO) << "generateBackupfileBySrcfile Begin.//////////";
         const std::string source = textOrEmpty(srcPath), backup = textOrEmpty(backPath);
         NOTE_LOG(INFO) << "sSrcPath:" << source << " sBackPath:" << backup;
-        std::printf("generateBackupfileBySrcfile sSrcPath:%s sBackPath:%s\n", source.c_str(), backup.c_str());
+        NOTE_DEBUG_LOG() << "generateBackupfileBySrcfile sSrcPath:" << source << " sBackPath:" << backup;
         for (const auto& [text, emptyText] : {std::pair{&source, "sSrcPath is empty."}, {&backup, "sBackPath is empty."}}) {
             if (!text->empty()) continue;
             NOTE_LOG(ERROR) << "para is empty.";
-            std::printf("%s\n", emptyText);
+            NOTE_DEBUG_LOG() << emptyText;
             return false;
         }
         if (notecore::generateBackupfileBySrcfileImpl(source.c_str(), backup.c_str()) != notecore::kBackupDone) {
             NOTE_LOG(ERROR) << "generateBackupfileBySrcfile error.";
-            std::printf("generateBackupfileBySrcfile error.\n");
+            NOTE_DEBUG_LOG() << "generateBackupfileBySrcfile error.";
             return false;
         }
         notecore::wfsyncFile(source.c_str());

@@ -17,9 +17,9 @@
 #include "notecore/notecore.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <tuple>
 
 using notecore::argumentText;
@@ -142,6 +142,16 @@ void fillTextBox(TextBoxInfo& item, const notecore::TextBoxItem& box) {
 bool isDumpImage(CIMAGE** image) {
     return image != nullptr && *image != nullptr && (*image)->p != nullptr && (*image)->width == kDumpWidth &&
            (*image)->height == kDumpHeight && (*image)->depth == 1;
+}
+
+// Rows 1 to 9 of the written image, each value followed by a comma.
+std::string pixelRows(const unsigned char* pixels) {
+    std::string text;
+    for (std::size_t at = kDumpWidth; at < std::size_t{kDumpWidth} * 10; ++at) {
+        text += std::to_string(pixels[at]);
+        text += ',';
+    }
+    return text;
 }
 
 }  // namespace
@@ -295,10 +305,7 @@ NOTECORE_API bool writeTrails(const uint32_t* values, CIMAGE** image) {
             pixels[at] = static_cast<unsigned char>((30 * (value >> 24) + 59 * ((value >> 16) & 0xFF) +
                                                      11 * ((value >> 8) & 0xFF)) / 100);
         }
-        std::printf("writeTrails pixel:");
-        for (std::size_t at = kDumpWidth; at < std::size_t{kDumpWidth} * 10; ++at) std::printf("%d,", pixels[at]);
-        std::printf("\n");
-        std::fflush(stdout);
+        NOTE_DEBUG_LOG() << "writeTrails pixel:" << pixelRows(pixels);
         return true;
     });
 }

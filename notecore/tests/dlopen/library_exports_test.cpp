@@ -87,8 +87,13 @@ TEST_F(LoadedLibrary, SwitchesOfAContext) {
     LogCapture log;
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(resolve<decltype(changeDrawVersion)>("changeDrawVersion")(2, handle), 22);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Current DRAWVERSION:2\n");
+    {
+        const iw::test::DebugLines debug;
+        EXPECT_EQ(resolve<decltype(changeDrawVersion)>("changeDrawVersion")(2, handle), 22);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("Current DRAWVERSION:2"));
+    log.clear();
 
     resolve<decltype(changeDirtyFlag)>("changeDirtyFlag")(true, handle);
     resolve<decltype(changeRecognStatus)>("changeRecognStatus")(false, handle);

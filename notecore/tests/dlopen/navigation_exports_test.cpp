@@ -476,13 +476,19 @@ TEST_F(NavigationExports, WriteTrailsIntoAOneByteImage) {
     CIMAGE* imagePointer = &image;
     const auto write = NOTECORE_EXPORT(writeTrails);
 
+    LogCapture log;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(write(values.data(), &imagePointer));
-    const std::string printed = testing::internal::GetCapturedStdout();
+    {
+        const iw::test::DebugLines debug;
+        EXPECT_TRUE(write(values.data(), &imagePointer));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(pixels[0], 176);
     EXPECT_EQ(pixels[kWidth], 255);
     EXPECT_EQ(pixels[1], 0);
-    EXPECT_EQ(printed.rfind("writeTrails pixel:255,0,", 0), 0U);
+    const std::vector<std::string> lines = log.messages(google::GLOG_INFO);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].rfind("writeTrails pixel:255,0,", 0), 0U);
 
     std::vector<unsigned char> small(702 * 936, 7);
     CIMAGE smallImage{702, 936, 702, small.data(), 1};

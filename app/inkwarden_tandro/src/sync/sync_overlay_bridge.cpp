@@ -6,6 +6,7 @@
 #include "core/iw_error.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/sync_directory/path_rules.h"
+#include "method_channels/method_channel.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +295,10 @@ QCoro::Task<> SyncOverlayBridge::init() {
         const bool supported = co_await std::move(asked);
         if (!self) co_return;
         nativeSupported_ = supported;
+    } catch (const channels::MissingPluginError& error) {
+        // No system overlay here (Linux has no plugin): an answer, not a fault.
+        ALog(QStringLiteral("SyncOverlayBridge no overlay plugin on this system: ") + QString::fromUtf8(error.what()),
+             ALogMode::info);
     } catch (...) {
         logCaught(QStringLiteral("SyncOverlayBridge native isSupported failed: "));
     }

@@ -1,7 +1,6 @@
 // A test driver: one note window (its page list screen) run as the secondary window <id> of
 // the multi-window host on the note <path>, driven by lines on stdin. Every command answers
-// one line on stdout beginning "iw-driver: ok" (or "iw-driver: error"; the library writes lines
-// of its own there):
+// one line on stdout beginning "iw-driver: ok" (or "iw-driver: error"):
 //   select <page>...   only these pages selected
 //   cut | copy         the page menu's entry on the selected pages, once the clipboard holds it
 //   paste <index>      the paste menu opened at that list index (the gap before the page, or

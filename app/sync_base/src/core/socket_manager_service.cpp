@@ -8,11 +8,13 @@
 #include "window_manager/window_manager.h"
 
 #include <QDateTime>
+#include <QSysInfo>
 
 namespace iw::sync_base {
 namespace {
 
-const QString platformName = QStringLiteral("windows");
+// The system the log lines name ("linux" on Linux); what the server is sent is chosen elsewhere.
+const QString platformName = QSysInfo::kernelType();
 
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 

@@ -71,7 +71,7 @@ std::int32_t decodeListedLayers(const std::string& path, const IwPageFeature& pa
     const RLE_VERSION version = rleVersionOfFile(readFileTypeAndVersion(path.c_str()));
     NOTE_LOG(INFO) << "cimage_size width:" << layers.size().width << " height:" << layers.size().height;
     for (const std::string& name : list.names) {
-        NOTE_LOG(ERROR) << name;
+        NOTE_DEBUG_LOG() << name;  // the layer being decoded: progress, no fault
         IwLayerFeature layer;
         if (file.fileLoad().fetchLayerFeature(layer, page, name) != 0) {
             NOTE_LOG(ERROR) << "fetchLayerFeature error";

@@ -126,12 +126,13 @@ private:
         return true;
     }
 
+    // Points in digitizer units (axis 0) are ordinary content: a debug line, once per record.
     void checkAxis() const {
         if (trail_.m_emrPointAxis == 1) return;
         switch (layout_.axisCheck) {
         case RecordLayout::AxisCheck::None: break;
-        case RecordLayout::AxisCheck::Current: NOTE_LOG(ERROR) << "m_emrPointAxis != 1"; break;
-        case RecordLayout::AxisCheck::Legacy: NOTE_LOG(ERROR) << std::string(90, 'S'); break;
+        case RecordLayout::AxisCheck::Current: NOTE_DEBUG_LOG() << "m_emrPointAxis != 1"; break;
+        case RecordLayout::AxisCheck::Legacy: NOTE_DEBUG_LOG() << std::string(90, 'S'); break;
         }
     }
 

@@ -71,7 +71,7 @@ public:
         normalQueue_.clear();
         concurrentQueue_.clear();
         highTotal_ = highCompleted_ = normalTotal_ = normalCompleted_ = concurrentTotal_ = concurrentCompleted_ = 0;
-        ALog(QStringLiteral("Consumer _resetState() total - 0"), ALogMode::warning);
+        ALog(QStringLiteral("Consumer _resetState() total - 0"), ALogMode::info);
     }
 
     std::size_t pending() const { return highQueue_.size() + normalQueue_.size() + concurrentQueue_.size(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Collects the severity and text of every glog line logged while it exists (from any
-// thread), so a test can assert a component's exact log texts.
+// thread), so a test can assert a component's exact log texts. DebugLines turns the debug
+// lines (glog's verbose level 1) on for its life.
 
 #include <glog/logging.h>
 
@@ -33,6 +34,18 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<LogEntry> entries_;
+};
+
+// Debug lines are written (at INFO) while one exists; they are off by default.
+class DebugLines {
+public:
+    DebugLines() : previous_(FLAGS_v) { FLAGS_v = 1; }
+    ~DebugLines() { FLAGS_v = previous_; }
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
+
+private:
+    int previous_;
 };
 
 }  // namespace iw::test

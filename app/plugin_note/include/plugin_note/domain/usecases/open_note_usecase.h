@@ -1,9 +1,10 @@
 #pragma once
-// Opening a note: the file must exist and be non-empty, its version must be one this system
-// reads, the library must accept it; then its base information is read, the page cache is
-// prepared for it and the page to show is loaded with all its layers. Every refusal is an
-// OpenNoteFailure with a translated text; an error while reading the version or opening the
-// note gives "txt_open_failed".
+// Opening a note: the file must exist, its version must be one this system reads, the library
+// must accept it; then its base information is read, the page cache is prepared for it and the
+// page to show is loaded with all its layers. Every refusal is an OpenNoteFailure with a
+// translated text (an empty or unreadable file is damaged, only a missing one "does not exist");
+// an error while reading the version or opening the note gives "txt_open_failed". Each refusal
+// writes one log line with the file's name, not its folders, and the cause.
 
 #include <plugin_note/domain/entities/base_note_info.h>
 #include <plugin_note/domain/entities/page_style_info.h>
@@ -40,11 +41,15 @@ public:
     explicit OpenNoteUseCase(std::shared_ptr<NoteRepository> repository);
 
     QCoro::Task<Result<OpenNoteResponse>> call(OpenNoteParams params) override;
-    QCoro::Task<Result<OpenNoteResponse>> openNote(QString notePath, std::optional<int> pageNum, QString sourcePath);
     // True when the file's first four bytes read "IW_F" (the legacy format).
     static bool isOldVersion(const QString& notePath);
 
 private:
+    // The open without its log line; a refusal sets cause.
+    QCoro::Task<Result<OpenNoteResponse>> checkedOpen(OpenNoteParams params, QString& cause);
+    QCoro::Task<Result<OpenNoteResponse>> openNote(QString notePath, std::optional<int> pageNum, QString sourcePath,
+                                                   QString& cause);
+
     GetNoteBaseInfoUserCase getNoteBaseInfoUserCase_;
     GetLayerImagesUseCase getLayerImagesUseCase_;
 };
