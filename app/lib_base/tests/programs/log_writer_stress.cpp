@@ -1,11 +1,11 @@
 // Threads logging through the application log's writer at once, every line checked:
 //   log_writer_stress [--runs <n>] [--threads <t>] [--lines <l>] [--limit <seconds>]
 // Each run is a child of this program with a data folder of its own, in which t threads log l
-// lines each through ALog as fast as they can; then the child flushes the log and ends. A run
-// passes when the child ends within the limit with status 0 and the log holds every line once,
-// each thread's lines in the order it logged them. Prints one line per run, then "<n> passed,
-// <m> failed"; the exit status is 1 when a run failed. Defaults: 20 runs of 8 threads logging
-// 1,000,000 lines each, 120 s per run.
+// lines each through ALog, each line after 5 µs of work; then the child flushes the log and
+// ends. A run passes when the child ends within the limit with status 0 and the log holds every
+// line once, each thread's lines in the order it logged them. Prints one line per run, then
+// "<n> passed, <m> failed"; the exit status is 1 when a run failed. Defaults: 20 runs of 8
+// threads logging 1,000,000 lines each, 180 s per run (pinned to one CPU a run takes about 45 s).
 // Pinned to one CPU (taskset -c 2 log_writer_stress), the loggers and the writer take turns on
 // it, so each of them is preempted at any point of the hand-over, as on a busy one-core machine.
 
@@ -40,13 +40,14 @@ namespace {
 namespace fs = std::filesystem;
 using Seconds = std::chrono::duration<double>;
 
+constexpr std::chrono::microseconds kWorkBetweenLines{5};
 constexpr std::string_view kMarker = " - stress ";  // the call site's end, then the message
 
 struct Options {
     long runs = 20;
     long threads = 8;
     long lines = 1000000;
-    long limitSeconds = 120;
+    long limitSeconds = 180;
 };
 
 bool readNumber(std::string_view text, long& value) {
@@ -67,7 +68,16 @@ bool readOptions(int argc, char** argv, Options& options) {
     return argc % 2 == 1;
 }
 
-// The child: the loggers start together and log "stress <thread> <number>" as fast as they can.
+// Work of the caller's own between two of its lines, as the app's callers have: the writer
+// catches up and sleeps between lines, so a line may be the one that has to wake it.
+void workBetweenLines() {
+    const auto until = std::chrono::steady_clock::now() + kWorkBetweenLines;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+// The child: the loggers start together and log "stress <thread> <number>", each line after a
+// few microseconds of work.
 int logLines(long threads, long lines) {
     const QString prefix = QStringLiteral("stress ");
     const QString space = QStringLiteral(" ");
@@ -77,6 +87,7 @@ int logLines(long threads, long lines) {
         loggers.emplace_back([&, thread] {
             start.arrive_and_wait();
             for (long number = 0; number < lines; ++number) {
+                workBetweenLines();
                 iw::ALog(iw::LogMessage::joined(prefix, thread, space, number), iw::ALogMode::info);
             }
         });
