@@ -23,7 +23,11 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace iw::test::soak {
 namespace {
@@ -32,6 +36,18 @@ using fake_cloud::CloudModel;
 using fake_cloud::DriveEntry;
 
 constexpr std::chrono::seconds runBound(240);
+constexpr std::chrono::seconds endBound(30);
+
+// A bound of the child's real time, stretched by how far the machine is over its cores (the
+// last minute's load over the number of cores, at most eight times): a runner starved by
+// other work is not yet a runner that hangs.
+std::chrono::milliseconds underLoad(std::chrono::milliseconds bound) {
+    double load = 0;
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const double factor = getloadavg(&load, 1) == 1 ? std::clamp(load / cores, 1.0, 8.0) : 1.0;
+    return std::chrono::milliseconds(static_cast<std::int64_t>(static_cast<double>(bound.count()) * factor));
+}
+
 constexpr qsizetype outputKept = 6000;
 
 QByteArray readFile(const QString& path) {
@@ -304,7 +320,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
         if (duringRun_ && child.state() != QProcess::NotRunning) duringRun_();
         holdStep();
         return child.state() == QProcess::NotRunning || held();
-    }, runBound);
+    }, underLoad(runBound));
     if (held()) {
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         outcome.killed = true;
@@ -313,7 +329,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
     if (!waitUntil([&] {
             keepOutput();
             return child.state() == QProcess::NotRunning;
-        }, std::chrono::seconds(30))) {
+        }, underLoad(endBound))) {
         child.kill();
         child.waitForFinished(10000);
         throw std::runtime_error("the runner did not end: " + outcome.output.toStdString());
