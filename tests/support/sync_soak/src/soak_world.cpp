@@ -99,7 +99,7 @@ const char* faultName(FaultKind kind) {
     case FaultKind::cut: return "cut";
     case FaultKind::killHoldBefore: return "kill while held before the model";
     case FaultKind::killHoldAfter: return "kill while held after the model";
-    case FaultKind::killS3Part: return "kill while the relay holds a part";
+    case FaultKind::killS3Part: return "kill while a part of a multipart upload is held";
     }
     return "?";
 }
@@ -286,7 +286,9 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
     const std::optional<RunFault> own = cloudFault ? std::optional(fault) : std::nullopt;
     const int ownFiredBefore = fired(own);
     const int alsoFiredBefore = fired(extras.also);
+    // The part is stalled by the relay before the S3 peer, or by the OSS store itself.
     if (fault.kind == FaultKind::killS3Part && relay_) relay_->stallPart(fault.part, 1024 * 1024);
+    if (fault.kind == FaultKind::killS3Part && ossStore_) ossStore_->stallPart(fault.part, 256 * 1024);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -305,7 +307,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
     if (!child.waitForStarted(30000)) throw std::runtime_error("the runner did not start");
 
     const auto held = [&] {
-        if (fault.kind == FaultKind::killS3Part) return relay_ && relay_->isStalled();
+        if (fault.kind == FaultKind::killS3Part) return relay_ ? relay_->isStalled() : ossStore_->isStalled();
         return kills && cloud_.heldNumbered() > 0;
     };
     bool stepDone = false;
@@ -347,6 +349,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
         relay_->clearHolds();
         relay_->releaseStalled();
     }
+    if (ossStore_) ossStore_->stallPart(0, 0);  // a stall no part met is not left for the next run
     return outcome;
 }
 
