@@ -1,6 +1,7 @@
 // The reliability check of the whole file sync engine, run outside ctest:
-//   sync_reliability --seeds <n> [--jobs <j>]   seeds 1 to n (j at once, each in a child of this program)
-//   sync_reliability --seed <n>                 that one seed (the replay of a failure)
+//   sync_reliability --seeds <n> [--from <s>] [--jobs <j>]   seeds s to s+n-1 (s is 1 unless given;
+//                                                             j at once, each in a child of this program)
+//   sync_reliability --seed <n>                              that one seed (the replay of a failure)
 // Each seed runs the engine in sync_engine_runner children (see reliability_seed.h). A failed
 // seed prints its seed, change log, failures and replay command; the end is "<n> passed, <m>
 // failed", and the exit status is 1 when a seed failed. With --jobs the seeds' outputs come in
@@ -16,15 +17,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: sync_reliability --seeds <count> [--jobs <n>] | --seed <seed>\n");
+    std::fprintf(stderr, "usage: sync_reliability --seeds <count> [--from <first seed>] [--jobs <n>] | --seed <seed>\n");
 }
 
 bool number(const char* text, std::uint64_t& value) {
@@ -57,14 +58,14 @@ void runHere(const char* self, std::uint64_t first, std::uint64_t last, Tally& t
 
 // Each seed in a child "<self> --seed <n>", at most jobs at once; a child's output without its
 // own closing count, printed once every seed before it has been.
-void runInChildren(const QString& self, std::uint64_t last, int jobs, Tally& tally) {
+void runInChildren(const QString& self, std::uint64_t first, std::uint64_t last, int jobs, Tally& tally) {
     struct Finished {
         bool passed = false;
         QByteArray output;
     };
     std::map<std::uint64_t, Finished> finished;
-    std::uint64_t next = 1;
-    std::uint64_t toPrint = 1;
+    std::uint64_t next = first;
+    std::uint64_t toPrint = first;
     int running = 0;
     QEventLoop loop;
     const auto print = [&] {
@@ -111,14 +112,41 @@ void runInChildren(const QString& self, std::uint64_t last, int jobs, Tally& tal
     if (running > 0) loop.exec();
 }
 
+struct Options {
+    std::uint64_t first = 1;
+    std::uint64_t count = 1;
+    std::uint64_t jobs = 1;
+};
+
+// "--seed <n>" alone, or "--seeds <n>" with "--from <s>" and "--jobs <j>" in any order.
+std::optional<Options> parse(int argc, char** argv) {
+    std::map<std::string, std::uint64_t> given;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string flag = argv[i];
+        std::uint64_t value = 0;
+        const bool known = flag == "--seed" || flag == "--seeds" || flag == "--from" || flag == "--jobs";
+        if (!known || i + 1 == argc || given.count(flag) || !number(argv[i + 1], value)) return std::nullopt;
+        given[flag] = value;
+    }
+    Options options;
+    if (given.count("--seed")) {
+        if (given.size() != 1) return std::nullopt;
+        options.first = given["--seed"];
+        return options;
+    }
+    if (!given.count("--seeds")) return std::nullopt;
+    options.count = given["--seeds"];
+    if (given.count("--from")) options.first = given["--from"];
+    if (given.count("--jobs")) options.jobs = given["--jobs"];
+    if (options.count < 1 || options.jobs < 1 || options.jobs > 64) return std::nullopt;
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool one = argc == 3 && std::strcmp(argv[1], "--seed") == 0;
-    const bool many = (argc == 3 || (argc == 5 && std::strcmp(argv[3], "--jobs") == 0)) && std::strcmp(argv[1], "--seeds") == 0;
-    std::uint64_t value = 0;
-    std::uint64_t jobs = 1;
-    if ((!one && !many) || !number(argv[2], value) || (argc == 5 && !number(argv[4], jobs)) || jobs < 1 || jobs > 64) {
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
         usage();
         return 2;
     }
@@ -131,8 +159,9 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
 
     Tally tally;
-    if (jobs > 1) runInChildren(QCoreApplication::applicationFilePath(), value, static_cast<int>(jobs), tally);
-    else runHere(argv[0], one ? value : 1, value, tally);
+    const std::uint64_t last = options->first + options->count - 1;
+    if (options->jobs > 1) runInChildren(QCoreApplication::applicationFilePath(), options->first, last, static_cast<int>(options->jobs), tally);
+    else runHere(argv[0], options->first, last, tally);
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
     return tally.failed == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The plans of the reliability check's fixed seeds, drawn without running them: together they
-// reach every disturbance, and each round's draws fit together as the seed's run needs them.
+// reach every disturbance, and each round's draws fit together as the seed's run needs them. And
+// a seed that cannot run fails with its report instead of ending the check.
 
 #include "fixed_seeds.h"
 
@@ -47,6 +48,15 @@ TEST(SyncReliabilityPlan, TheFixedSeedsDrawEveryDisturbance) {
         }
     }
     for (const QString& disturbance : every) EXPECT_TRUE(drawn.contains(disturbance)) << disturbance.toStdString();
+}
+
+// Whatever stops a seed fails that seed alone, with its report, so the tool goes on with the next:
+// here a runner that cannot start.
+TEST(SyncReliabilitySeed, ASeedTheWorldGivesUpOnFailsWithItsReport) {
+    const SeedOutcome outcome = runSeed(7, QStringLiteral("/nonexistent/sync_engine_runner"));
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_TRUE(outcome.report.startsWith(QLatin1String("seed 7\n"))) << outcome.report.toStdString();
+    EXPECT_TRUE(outcome.report.contains(QLatin1String("the runner did not start"))) << outcome.report.toStdString();
 }
 
 }  // namespace

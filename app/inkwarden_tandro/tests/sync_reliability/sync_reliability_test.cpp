@@ -1,4 +1,4 @@
-// The reliability check of the whole file sync engine on eight fixed seeds (see
+// The reliability check of the whole file sync engine on its fixed seeds (see
 // reliability_seed.h); more seeds run in the release build's sync_reliability program.
 
 #include "fixed_seeds.h"

@@ -115,7 +115,15 @@ QCoro::Task<> SingleSyncTask::createOrDownload(bool checkExisting) {
         if (exists) {
             std::optional<SyncRecord> folderRecord;
             if (found.isDirectory() && !isFile) folderRecord = co_await store()->get(entryPath);
-            if (found.isDirectory() && !isFile && (!folderRecord || !hasSyncRecord(*folderRecord))) {
+            // A local folder whose own cloud entry is gone (deleted elsewhere while it moved here)
+            // holds no other record: it takes this folder, as it would going up again, instead of
+            // a conflict name between the two that the next run would undo.
+            bool folderFree = false;
+            if (folderRecord && hasSyncRecord(*folderRecord) && folderRecord->serverId != entry.serverId) {
+                const std::optional<CloudResult> own = co_await getCloudByServerId(folderRecord->serverId, false);
+                folderFree = !own;
+            }
+            if (found.isDirectory() && !isFile && (!folderRecord || !hasSyncRecord(*folderRecord) || folderFree)) {
                 ALog(QStringLiteral("文件件已被子文件创建, 直接复用."));
                 FileSyncUpdater updater = recordUpdater();
                 updater.setFile(found).setLastPath(entryPath).setServerId(entry.serverId).setDeletePath(QString());

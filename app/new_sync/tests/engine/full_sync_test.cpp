@@ -303,6 +303,21 @@ std::vector<Row> scenarios() {
              EXPECT_EQ(w.cloud().idOf(p("Note\\B\\y.note")), ids.at(p("Note\\y.note")));
              EXPECT_EQ(w.recordOf(p("Note\\B"))->serverId, w.cloud().idOf(p("Note\\B")));
          }},
+        {"a folder moved locally while the cloud deleted it, a folder no record holds at its new place: it takes that folder", true,
+         [](SyncWorld& w, const Place& p) {
+             Ids ids = w.seedSynced({{p("MyStyle\\g3\\x.txt"), "x"}, {p("SCREENSHOT\\g8\\s.txt"), "s"}});
+             w.local().move(p("MyStyle\\g3"), p("SCREENSHOT\\g8\\g3"));
+             w.cloud().remove(p("MyStyle\\g3"));
+             // As a run cut short leaves it after making the folder for a child it moved there.
+             ids[p("SCREENSHOT\\g8\\g3")] = w.cloud().mkdir(p("SCREENSHOT\\g8\\g3"));
+             return ids;
+         },
+         {{"MyStyle", folder}, {"SCREENSHOT\\g8", folder}, {"SCREENSHOT\\g8\\s.txt", "s"}, {"SCREENSHOT\\g8\\g3", folder},
+          {"SCREENSHOT\\g8\\g3\\x.txt", "x"}},
+         [](SyncWorld& w, const Place& p, const Ids& ids) {
+             EXPECT_EQ(w.cloud().idOf(p("SCREENSHOT\\g8\\g3")), ids.at(p("SCREENSHOT\\g8\\g3")));
+             EXPECT_EQ(w.recordOf(p("SCREENSHOT\\g8\\g3"))->serverId, ids.at(p("SCREENSHOT\\g8\\g3")));
+         }},
         {"two folders moved into each other, one on each side: the local nesting wins, nothing lost", true,
          [](SyncWorld& w, const Place& p) {
              Ids ids = w.seedSynced({{p("Document\\A\\C\\c.txt"), "c"}, {p("Document\\B\\b.txt"), "b"}});

@@ -3,9 +3,16 @@
 // held request, a kill), then fault-free runs until one succeeds, and the checks of the round.
 // IW_SYNC_SEED=<n> runs that one seed instead of the fixed ones; IW_SYNC_KEEP keeps its folder.
 
+#include "sync_soak/soak_checks.h"
 #include "sync_soak/soak_generator.h"
 #include "sync_soak/soak_settle.h"
 #include "sync_soak/soak_world.h"
+
+#include "new_sync/net/cloud_path_mapping.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -170,6 +177,40 @@ TEST(SyncSoakLedger, AMovedDocumentsMarkMayEndUnderItsNewCompanionName) {
     ledger.startRound(turned, turned);
     ledger.moved(turned, QStringLiteral("Document\\d.pdf"), QStringLiteral("EXPORT\\d.pdf"));
     EXPECT_EQ(text(ledger.namesOf(md5Hex("mark"))), "D.pdf.mark,d.pdf.mark") << "a mark whose name differs in letter case";
+}
+
+// A lost version is named by its class: another device's edit that this device's upload of the
+// same file replaced (the drive's unconditional upload finish), or a loss of the engine's own.
+TEST(SyncSoakChecks, ALostVersionIsNamedByItsClass) {
+    SoakWorld world(QStringLiteral(IW_SYNC_SOAK_RUNNER), false);
+    const QString edited = QStringLiteral("Note\\edited.txt");
+    const QString gone = QStringLiteral("Note\\gone.txt");
+    // Both sides end with this device's version of the edited file; the new cloud file is nowhere.
+    QDir().mkpath(QFileInfo(world.diskPath(edited)).path());
+    QFile local(world.diskPath(edited));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly) && local.write("mine") == 4);
+    local.close();
+    world.cloud().withModel([&](fake_cloud::CloudModel& model) {
+        model.addFileAt(file_sync::cloud_paths::platformPath2CloudPath(edited).toStdString(), "mine");
+    });
+    const Tree start{{edited, "old"}};
+    Ledger ledger;
+    ledger.startRound(start, start);
+    const QByteArray old = "old";
+    ledger.wrote(Side::local, edited, "mine", &old);
+    ledger.wrote(Side::cloud, edited, "theirs", &old);
+    ledger.wrote(Side::cloud, gone, "new in the cloud", nullptr);
+
+    const QStringList failures = checkRound(world, ledger);
+    ASSERT_EQ(failures.size(), 2) << failures.join(QLatin1Char('\n')).toStdString();
+    const auto lineOf = [&](const QByteArray& bytes) {
+        const QString md5 = QString::fromLatin1(md5Hex(bytes));
+        for (const QString& line : failures)
+            if (line.contains(md5)) return line;
+        return QString();
+    };
+    EXPECT_TRUE(lineOf("theirs").startsWith(QLatin1String("lost (drive-side lost update)"))) << lineOf("theirs").toStdString();
+    EXPECT_TRUE(lineOf("new in the cloud").startsWith(QLatin1String("lost (by the engine)"))) << lineOf("new in the cloud").toStdString();
 }
 
 }  // namespace

@@ -163,6 +163,12 @@ public:
         return {true, {}, log()};
     }
 
+    // The seed's report with one more failure: what stopped it.
+    SeedOutcome failed(const QString& why) {
+        failures_ << why;
+        return report();
+    }
+
 private:
     QStringList& log() { return generator_.log(); }
 
@@ -295,7 +301,17 @@ ReliabilityPlan reliabilityPlanOf(std::uint64_t seed) {
 }
 
 SeedOutcome runSeed(std::uint64_t seed, const QString& engineRunner) {
-    return Seed(seed, engineRunner).run();
+    // A run the world gives up on (a runner that never ends, say) fails this seed alone, with
+    // the change log so far, and the caller goes on with the next one.
+    std::optional<Seed> running;
+    try {
+        running.emplace(seed, engineRunner);
+        return running->run();
+    } catch (const std::exception& error) {
+        const QString what = QString::fromUtf8(error.what());
+        if (running) return running->failed(what);
+        return {false, QStringLiteral("seed %1\nfailures:\n%2").arg(seed).arg(what), {}};
+    }
 }
 
 }  // namespace iw::test::reliability

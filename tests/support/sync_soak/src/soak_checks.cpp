@@ -34,6 +34,21 @@ QMultiMap<QByteArray, QString> pathsByContent(const Tree& tree) {
     return paths;
 }
 
+// A version only the cloud side got (another device's edit) whose file the cloud now holds in a
+// version this device wrote: the drive's upload finish replaced it without a condition, a loss
+// the engine cannot prevent (see the README), told apart from the engine's own.
+bool driveSideLostUpdate(const Ledger& ledger, const QByteArray& md5, const QMultiMap<QByteArray, QString>& cloudPaths) {
+    const auto sides = [&](const QByteArray& version) {
+        const auto found = ledger.round().find(version);
+        return found == ledger.round().end() ? QSet<int>() : found->second.heldBy;
+    };
+    if (sides(md5) != QSet<int>{static_cast<int>(Side::cloud)}) return false;
+    const QSet<QByteArray> versions = ledger.versionsOfFile(md5);
+    return std::any_of(versions.begin(), versions.end(), [&](const QByteArray& other) {
+        return other != md5 && sides(other).contains(static_cast<int>(Side::local)) && cloudPaths.contains(other);
+    });
+}
+
 }  // namespace
 
 QStringList checkRound(SoakWorld& world, const Ledger& ledger) {
@@ -56,8 +71,10 @@ QStringList checkRound(SoakWorld& world, const Ledger& ledger) {
         };
         if (!named(localPaths) || !named(cloudPaths)) {
             const QStringList known(names.begin(), names.end());
-            failures << QStringLiteral("lost: the version %1 of %2 (local: %3, cloud: %4)")
-                            .arg(QString::fromLatin1(md5), known.join(QLatin1Char('/')), localPaths.values(md5).join(QLatin1Char(',')),
+            const QString kind = driveSideLostUpdate(ledger, md5, cloudPaths) ? QStringLiteral("drive-side lost update")
+                                                                                : QStringLiteral("by the engine");
+            failures << QStringLiteral("lost (%1): the version %2 of %3 (local: %4, cloud: %5)")
+                            .arg(kind, QString::fromLatin1(md5), known.join(QLatin1Char('/')), localPaths.values(md5).join(QLatin1Char(',')),
                                  cloudPaths.values(md5).join(QLatin1Char(',')));
         }
     }

@@ -100,19 +100,24 @@ Version& Ledger::versionOf(const QByteArray& bytes) {
     return round_[md5];
 }
 
-QSet<QString> Ledger::namesOf(const QByteArray& md5) const {
-    QSet<QString> names;
+QSet<QByteArray> Ledger::versionsOfFile(const QByteArray& md5) const {
     QSet<QByteArray> seen{md5};
     QList<QByteArray> next{md5};
     while (!next.isEmpty()) {
         const QByteArray at = next.takeLast();
-        if (const auto found = round_.find(at); found != round_.end()) names |= found->second.names;
         for (auto [it, end] = sameFile_.equal_range(at); it != end; ++it)
             if (!seen.contains(it->second)) {
                 seen.insert(it->second);
                 next << it->second;
             }
     }
+    return seen;
+}
+
+QSet<QString> Ledger::namesOf(const QByteArray& md5) const {
+    QSet<QString> names;
+    for (const QByteArray& version : versionsOfFile(md5))
+        if (const auto found = round_.find(version); found != round_.end()) names |= found->second.names;
     return names;
 }
 

@@ -23,7 +23,11 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace iw::test::soak {
 namespace {
@@ -32,6 +36,18 @@ using fake_cloud::CloudModel;
 using fake_cloud::DriveEntry;
 
 constexpr std::chrono::seconds runBound(240);
+constexpr std::chrono::seconds endBound(30);
+
+// A bound of the child's real time, stretched by how far the machine is over its cores (the
+// last minute's load over the number of cores, at most eight times): a runner starved by
+// other work is not yet a runner that hangs.
+std::chrono::milliseconds underLoad(std::chrono::milliseconds bound) {
+    double load = 0;
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const double factor = getloadavg(&load, 1) == 1 ? std::clamp(load / cores, 1.0, 8.0) : 1.0;
+    return std::chrono::milliseconds(static_cast<std::int64_t>(static_cast<double>(bound.count()) * factor));
+}
+
 constexpr qsizetype outputKept = 6000;
 
 QByteArray readFile(const QString& path) {
@@ -83,7 +99,7 @@ const char* faultName(FaultKind kind) {
     case FaultKind::cut: return "cut";
     case FaultKind::killHoldBefore: return "kill while held before the model";
     case FaultKind::killHoldAfter: return "kill while held after the model";
-    case FaultKind::killS3Part: return "kill while the relay holds a part";
+    case FaultKind::killS3Part: return "kill while a part of a multipart upload is held";
     }
     return "?";
 }
@@ -270,7 +286,9 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
     const std::optional<RunFault> own = cloudFault ? std::optional(fault) : std::nullopt;
     const int ownFiredBefore = fired(own);
     const int alsoFiredBefore = fired(extras.also);
+    // The part is stalled by the relay before the S3 peer, or by the OSS store itself.
     if (fault.kind == FaultKind::killS3Part && relay_) relay_->stallPart(fault.part, 1024 * 1024);
+    if (fault.kind == FaultKind::killS3Part && ossStore_) ossStore_->stallPart(fault.part, 256 * 1024);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -289,7 +307,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
     if (!child.waitForStarted(30000)) throw std::runtime_error("the runner did not start");
 
     const auto held = [&] {
-        if (fault.kind == FaultKind::killS3Part) return relay_ && relay_->isStalled();
+        if (fault.kind == FaultKind::killS3Part) return relay_ ? relay_->isStalled() : ossStore_->isStalled();
         return kills && cloud_.heldNumbered() > 0;
     };
     bool stepDone = false;
@@ -304,7 +322,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
         if (duringRun_ && child.state() != QProcess::NotRunning) duringRun_();
         holdStep();
         return child.state() == QProcess::NotRunning || held();
-    }, runBound);
+    }, underLoad(runBound));
     if (held()) {
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         outcome.killed = true;
@@ -313,7 +331,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
     if (!waitUntil([&] {
             keepOutput();
             return child.state() == QProcess::NotRunning;
-        }, std::chrono::seconds(30))) {
+        }, underLoad(endBound))) {
         child.kill();
         child.waitForFinished(10000);
         throw std::runtime_error("the runner did not end: " + outcome.output.toStdString());
@@ -331,6 +349,7 @@ RunOutcome SoakWorld::run(const RunFault& fault, const RunExtras& extras) {
         relay_->clearHolds();
         relay_->releaseStalled();
     }
+    if (ossStore_) ossStore_->stallPart(0, 0);  // a stall no part met is not left for the next run
     return outcome;
 }
 

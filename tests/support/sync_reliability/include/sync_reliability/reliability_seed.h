@@ -56,6 +56,8 @@ struct SeedOutcome {
     QStringList log;  // the change log, with each round's disturbances and what they met
 };
 
+// Never throws: whatever stops the seed (a runner that does not end in its bound, say) is one of
+// its failures.
 SeedOutcome runSeed(std::uint64_t seed, const QString& engineRunner);
 
 }  // namespace iw::test::reliability

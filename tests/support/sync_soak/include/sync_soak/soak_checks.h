@@ -2,7 +2,9 @@
 // The checks after a soak round, each failure one line (none when all hold):
 // - the local tree equals the cloud tree (ignored names aside);
 // - every version of the round that the generator did not mean to go is on both sides under one
-//   of its names or a conflict name, or lies in a trash (local or the cloud's recycle bin);
+//   of its names or a conflict name, or lies in a trash (local or the cloud's recycle bin); a lost
+//   one is named a "drive-side lost update" when only the cloud got it and the cloud now holds
+//   its file in a version this device wrote, else "by the engine";
 // - no content appears that no side ever held;
 // - every file record carries its cloud entry's id and MD5.
 // And the check that one more run changes nothing: both trees, the cloud's entry ids, both

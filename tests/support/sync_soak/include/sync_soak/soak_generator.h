@@ -69,6 +69,9 @@ public:
     // (the one it was written over, the ones written over it), as either side may move a file
     // the other side edits.
     QSet<QString> namesOf(const QByteArray& md5) const;
+    // The versions of the same file as md5's (itself included): the one it was written over, the
+    // ones written over it, and theirs.
+    QSet<QByteArray> versionsOfFile(const QByteArray& md5) const;
     // The MD5 of every content either side held at a round's start or the generator wrote.
     const QSet<QByteArray>& everHeld() const { return everHeld_; }
 

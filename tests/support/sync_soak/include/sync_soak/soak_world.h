@@ -9,7 +9,8 @@
 //   peer behind an S3Relay (Node.js needed: see NodeS3Peer::available).
 // - run(fault) starts the runner with one fault armed on the fake cloud or the relay and waits
 //   for it; a kill fault waits until the request or part is held, kills the child by its pid,
-//   then lets the held request go. run(fault, extras) also arms a 500 or a cut beside a kill,
+//   then lets the held request go; a part kill stalls the part at the relay, or at the OSS store
+//   when the uploads go there. run(fault, extras) also arms a 500 or a cut beside a kill,
 //   and requests held without a kill while a step of the caller runs (see RunExtras).
 // With IW_SYNC_KEEP=<folder> the data folder is made there and stays (the runner's logs lie in
 // "data").
