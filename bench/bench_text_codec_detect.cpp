@@ -7,11 +7,10 @@
 #include "text_codec_binding/text_codec_errors.h"
 #include "text_codec_binding/text_codec_lib.h"
 
-#include "core/iw_error.h"
 #include "support/ratio_main.h"
+#include "support/text_codec_ready.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
-#include <exception>
 #include <random>
 
 namespace {
@@ -56,24 +54,7 @@ BENCHMARK(Detection_RandomBytes)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    std::exception_ptr failure;
-    QEventLoop loop;
-    bool done = false;
-    auto initialise = [&]() -> QCoro::Task<> {
-        try {
-            co_await text_codec::TextCodecLib::instance().init();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = initialise();
-    if (!done) loop.exec();
-    if (failure) {
-        std::fprintf(stderr, "text codec: %s\n", iw::errorText(failure).toUtf8().constData());
-        return 1;
-    }
+    if (!iw::bench::textCodecReady()) return 1;
     return iw::bench::runWithRatios(
         argc, argv, {},
         {{"Detection_RandomBytes/4/iterations:5", "slowest_seconds", "detection of 4 MB random bytes, slowest (s)",

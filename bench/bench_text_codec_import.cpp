@@ -7,11 +7,10 @@
 #include "text_codec_binding/simple.h"
 #include "text_codec_binding/text_codec_lib.h"
 
-#include "core/iw_error.h"
 #include "support/ratio_main.h"
+#include "support/text_codec_ready.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <benchmark/benchmark.h>
 #include <uchardet/uchardet.h>
 #include <unicode/ucnv.h>
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <exception>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,24 +94,7 @@ BENCHMARK(Detection_UchardetAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    std::exception_ptr failure;
-    QEventLoop loop;
-    bool done = false;
-    auto initialise = [&]() -> QCoro::Task<> {
-        try {
-            co_await text_codec::TextCodecLib::instance().init();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = initialise();
-    if (!done) loop.exec();
-    if (failure) {
-        std::fprintf(stderr, "text codec: %s\n", iw::errorText(failure).toUtf8().constData());
-        return 1;
-    }
+    if (!iw::bench::textCodecReady()) return 1;
     (void)file();
     return iw::bench::runWithRatio(
         argc, argv,

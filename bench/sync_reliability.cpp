@@ -8,6 +8,7 @@
 // seed order, as without it.
 
 #include "sync_reliability/reliability_seed.h"
+#include "sync_soak/own_folders.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -150,12 +151,9 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    // This process's own stores (the soak world's sign-in) stay out of the user's folders.
     QTemporaryDir home;
     if (!home.isValid()) return 2;
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower()).toUtf8().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    iw::test::soak::useOwnFolders(home);
     QCoreApplication application(argc, argv);
 
     Tally tally;

@@ -5,6 +5,7 @@
 // keeps the data folder there.
 
 #include "sync_soak/kill_soak.h"
+#include "sync_soak/own_folders.h"
 #include "sync_soak/soak_world.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: sync_kill_soak [--files <n, at least 40>] [--kills <k, at least 1>]\n");
         return 2;
     }
-    // This process's own stores (the soak world's sign-in) stay out of the user's folders.
     QTemporaryDir home;
     if (!home.isValid()) return 2;
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower()).toUtf8().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    iw::test::soak::useOwnFolders(home);
     QCoreApplication application(argc, argv);
     try {
         iw::test::soak::SoakWorld world(QStringLiteral(IW_SYNC_ENGINE_RUNNER), false);
