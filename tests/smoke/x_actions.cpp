@@ -123,15 +123,22 @@ XTray::~XTray() {
 
 bool pickLastTrayMenuItem(const QString& display, qint64 pid) {
     std::optional<xcb_window_t> icon;
+    std::size_t shownBefore = 0;
     {
         Connection connection(display);
         if (!connection.ok()) return false;
         // The icon is docked inside the tray's window, so it is never a top-level window.
         const std::vector<xcb_window_t> topLevel = windowsOf(connection.handle, pid, 0);
+        shownBefore = topLevel.size();
         for (xcb_window_t window : windowsOf(connection.handle, pid, 4))
             if (std::find(topLevel.begin(), topLevel.end(), window) == topLevel.end()) icon = window;
     }
     if (!icon) return false;
+    // The menu is a top-level window of its own while it is up.
+    const auto menuShown = [&] {
+        Connection connection(display);
+        return connection.ok() && windowsOf(connection.handle, pid, 0).size() > shownBefore;
+    };
     const auto xdotool = [&](const QStringList& arguments) {
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -143,7 +150,11 @@ bool pickLastTrayMenuItem(const QString& display, qint64 pid) {
     if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(*icon), QStringLiteral("4"),
                   QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")}))
         return false;
-    QThread::msleep(500);  // the menu pops up on the program's next turns
+    QDeadlineTimer deadline(10000);
+    while (!menuShown()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
     return xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
 }
 

@@ -25,8 +25,8 @@ private:
 };
 
 // As a user does: a right click on the process's tray icon, then the context menu's last item
-// chosen with the keyboard (Up from the top wraps to it, Return picks it). False when the process
-// has no icon in the tray.
+// chosen with the keyboard once the menu shows (Up from the top wraps to it, Return picks it).
+// False when the process has no icon in the tray or its menu does not show.
 bool pickLastTrayMenuItem(const QString& display, qint64 pid);
 
 }  // namespace iw::test
