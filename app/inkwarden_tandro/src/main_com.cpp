@@ -2,6 +2,7 @@
 
 #include "app/quit_request.h"
 #include "lib_base/alog.h"
+#include "lib_base/database/database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/flavor.h"
 #include "lib_base/guarded_context.h"
@@ -53,6 +54,7 @@ void endProcess() {
     DependencyRegistry::instance().clear();
     note::injection::locator().clear();
     note::IsolateInstance::reset();
+    db::Database::endAll();
     QThreadPool::globalInstance()->waitForDone();
     LogWriter::instance().flush();
 }

@@ -13,6 +13,8 @@
 #include <deque>
 #include <optional>
 #include <map>
+#include <set>
+#include <utility>
 #include <variant>
 
 namespace iw::db {
@@ -24,6 +26,13 @@ constexpr int callerLane = 0;
 constexpr int openingLane = 1;
 
 QString savepointName(int depth) { return QStringLiteral("iw_savepoint_%1").arg(depth); }
+
+// The databases alive, for the end of the process. UI thread only, as the objects are.
+// Never destroyed: a database may end during the static destructors.
+std::set<Database*>& aliveDatabases() {
+    static auto* alive = new std::set<Database*>;
+    return *alive;
+}
 
 }  // namespace
 
@@ -354,15 +363,25 @@ std::unique_ptr<WatchedQuery> SqlExecutor::watch(QString sql, SqlParams params, 
 }
 
 Database::Database(Setup setup) : core_(std::make_shared<DatabaseCore>()), executor_(core_, callerLane, 0) {
+    aliveDatabases().insert(this);
     startDetached(DatabaseCore::open(core_, std::make_shared<const Setup>(std::move(setup))));
 }
 
 Database::~Database() {
+    aliveDatabases().erase(this);
+    end();
+}
+
+void Database::end() {
     if (!core_->closed) {
         core_->closed = true;
         core_->refuseAll(std::make_exception_ptr(DatabaseClosedError()));
     }
     core_->worker.reset();
+}
+
+void Database::endAll() {
+    for (Database* database : std::exchange(aliveDatabases(), {})) database->end();
 }
 
 QCoro::Task<> Database::ready() const {

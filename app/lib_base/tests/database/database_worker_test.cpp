@@ -89,6 +89,24 @@ TEST_F(WorkerTest, CloseRunsTheQueueThenRefusesStatements) {
     EXPECT_EQ(count(), 1);
 }
 
+// A database held by a coroutine that never resumes is never destroyed; at the process's end
+// it still runs its queue and closes, so no worker runs on while the process exits.
+TEST_F(WorkerTest, EndingEveryDatabaseRunsTheQueueOfOneNobodyDestroysThenRefusesStatements) {
+    std::unique_ptr<AppDatabase> forgotten = openApp(QStringLiteral("1234"));
+    execute(forgotten->executor(), QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    QCoro::Task<ExecResult> queued = forgotten->executor().execute(QStringLiteral("INSERT INTO t (n) VALUES (5)"));
+
+    Database::endAll();
+    EXPECT_EQ(runTask(std::move(queued)).changes, 1);
+    EXPECT_THROW(select(forgotten->executor(), QStringLiteral("SELECT 1")), DatabaseClosedError);
+    EXPECT_THROW(select(db(), QStringLiteral("SELECT 1")), DatabaseClosedError);
+    forgotten.reset();  // a later destruction finds it ended
+
+    auto reopened = openApp(QStringLiteral("1234"));
+    EXPECT_EQ(scalar(reopened->executor(), QStringLiteral("SELECT n FROM t")), SqlValue(std::int64_t{5}));
+    runTask(reopened->close());
+}
+
 TEST_F(WorkerTest, TwoUsersDatabasesAreOpenAtOnce) {
     auto other = openApp(QStringLiteral("1234"));
     execute(other->executor(), QStringLiteral("CREATE TABLE t (n INTEGER)"));

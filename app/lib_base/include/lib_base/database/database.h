@@ -118,7 +118,15 @@ public:
     QCoro::Task<> close();
     bool isClosed() const;
 
+    // At the end of the process: every database still alive closes as its destructor would (the
+    // queue runs, the connection closes, the worker thread ends). A database held by a coroutine
+    // that never resumes again is never destroyed, and its worker would otherwise still run
+    // while the process exits and its libraries tear down.
+    static void endAll();
+
 private:
+    void end();
+
     std::shared_ptr<DatabaseCore> core_;
     SqlExecutor executor_;
 };
