@@ -105,7 +105,10 @@ void writePicturesNote(const std::filesystem::path& path, const PicturesNote& no
 void writeMarkNote(const std::filesystem::path& path, const MarkNote& note) {
     NoteFileBuilder file;
     file.header("mark", note.version);
-    const std::int32_t feature = featureBlock(file, note.model);
+    NoteFileBuilder::TextItems featureItems{{"MODULE_LABEL", "none"}, {"FILE_TYPE", "NOTE"}, {"APPLY_EQUIPMENT", note.model}};
+    if (!note.highlightInfo.empty())
+        featureItems.emplace_back("HIGHLIGHTINFO", std::to_string(file.base64Block(note.highlightInfo)));
+    const std::int32_t feature = file.moduleBlock(featureItems);
     std::string inked = pixels(kMainRoadWidth, kMainRoadHeight);
     paint(inked, kMainRoadWidth, kMarkInkBlock, 0x00);
     if (note.halfStream) inked.resize(inked.size() / 2);

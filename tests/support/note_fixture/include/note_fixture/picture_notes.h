@@ -48,6 +48,7 @@ struct MarkNote {
     std::string model = "KESTREL";  // APPLY_EQUIPMENT
     bool pageMachineType = true;    // PAGEMACHINETYPE (the model) on every page
     bool halfStream = false;        // page 1's stream covers only the top half of the page
+    std::string highlightInfo;      // the HIGHLIGHTINFO text; empty: no such block
 };
 // Both pages are portrait 1404 x 1872; page 1 has ink 0x00 on kMarkInkBlock.
 void writeMarkNote(const std::filesystem::path& path, const MarkNote& note = {});
