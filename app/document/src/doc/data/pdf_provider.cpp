@@ -6,6 +6,7 @@
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
 #include "note_ffi/note_ffi.h"
+#include "pdf_engine_binding/pdf_engine_bindings.h"
 
 #include <QFileInfo>
 
@@ -19,13 +20,27 @@ constexpr int kHighlightKind = 8;
 constexpr int kUnderlineKind = 9;
 
 struct ThreadState {
-    MuPdfInst* ctx = nullptr;  // never released: it lives as long as the thread
+    ThreadState() = default;
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+    // The engine instance lives as long as its thread.
+    ~ThreadState() {
+        if (!ctx) return;
+        try {
+            pdf_engine::freePdfInst(ctx);
+        } catch (const std::exception&) {
+        }
+    }
+
+    MuPdfInst* ctx = nullptr;
     std::map<int, int> chapterStartPage;
     bool markProcessCreated = false;
     CallObserver observer;
 };
 
 ThreadState& state() {
+    // The thread's bindings are made first, so that they outlive the state that frees through them.
+    PdfEngineBindings::forThread();
     thread_local ThreadState threadState;
     return threadState;
 }
@@ -62,6 +77,9 @@ MuPdfInst* PDFProvider::ctx() {
 
 bool PDFProvider::loadDocument(const QString& path) {
     told("loadDocument");
+    // The engine starts a fresh context for every open, success or not, and would leave the open
+    // document's behind unreleased.
+    pdf_engine::clearMuPDF(ctx());
     if (pdf_engine::loadDocument(ctx(), path) > 0) return false;
     ThreadState& s = state();
     s.chapterStartPage.clear();

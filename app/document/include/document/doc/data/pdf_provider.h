@@ -1,6 +1,6 @@
 #pragma once
 // PDFProvider: the document package's one door to the PDF engine. Each thread has one engine
-// instance, made on first use and never released, in which one document at a time is open;
+// instance, made on first use and freed when the thread ends, in which one document at a time is open;
 // the open document's chapter page counts and whether the thread made the note library's mark
 // processing object are the thread's too. Nothing is shared between threads, so there is no
 // locking; the object itself has no state. Pages count from 0.
@@ -26,7 +26,8 @@ public:
     // The calling thread's provider.
     static PDFProvider& instance();
 
-    // Opens the document; false when the engine cannot (the previous chapter cache then stays).
+    // Opens the document in place of the open one; false when the engine cannot (the previous
+    // document is closed all the same, its chapter cache stays).
     // The first document with a companion ".mark" file on this thread also starts the mark
     // processing object, without waiting; its failure goes to the guarded context.
     bool loadDocument(const QString& path);
