@@ -55,11 +55,11 @@ public:
 };
 
 struct ReaderSeams {
-    std::shared_ptr<PasswordPrompt> passwordPrompt;
-    std::shared_ptr<CatalogDialog> catalogDialog;
-    std::shared_ptr<SidePanels> sidePanels;
-    std::shared_ptr<ExcerptMarks> excerptMarks;
-    std::shared_ptr<ExportLauncher> exportLauncher;
+    std::shared_ptr<PasswordPrompt> passwordPrompt{};
+    std::shared_ptr<CatalogDialog> catalogDialog{};
+    std::shared_ptr<SidePanels> sidePanels{};
+    std::shared_ptr<ExcerptMarks> excerptMarks{};
+    std::shared_ptr<ExportLauncher> exportLauncher{};
 
     // Each seam not given gets its stand-in.
     ReaderSeams withStandIns() const;
