@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 
 namespace iw::document {
 namespace {
@@ -45,6 +46,17 @@ QString recordText(PDFProvider& provider, fz_page* page, const DocumentAnnotatio
     }
     provider.releaseStextPage(text);
     return joined;
+}
+
+// A uri with a scheme ("https:", "mailto:") leads out of the document. The engine resolves such
+// a uri to the document's first page, so the scheme decides, as the engine's own test does.
+bool isExternalUri(const char* uri) {
+    if (!uri || !std::isalpha(static_cast<unsigned char>(*uri))) return false;
+    for (const char* c = uri + 1; *c; ++c) {
+        if (*c == ':') return true;
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '+' && *c != '-' && *c != '.') return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -135,10 +147,11 @@ std::set<JumpLink> PDFLogic::_getPageJumpLinks(int page) {
     const pdf_engine::OriginalSize size = p_->getOriginalSize(page);
     std::set<JumpLink> links;
     for (pdf_engine::LinkView link(first); !link.isNull(); link = link.next()) {
-        const pdf_engine::LinkDestView dest = p_->getLinkDest(link.uri());
+        const int toPage =
+            isExternalUri(link.uri()) ? 0 : p_->pageNumberFromLocation(p_->getLinkDest(link.uri()).loc(), chapterCount_) + 1;
         const pdf_engine::RectView rect = link.rect();
-        links.insert(JumpLink{p_->pageNumberFromLocation(dest.loc(), chapterCount_) + 1, rect.x0(), rect.y0(), rect.x1(),
-                              rect.y1(), QString::fromUtf8(link.uri() ? link.uri() : ""), size.width, size.height});
+        links.insert(JumpLink{toPage, rect.x0(), rect.y0(), rect.x1(), rect.y1(),
+                              QString::fromUtf8(link.uri() ? link.uri() : ""), size.width, size.height});
     }
     if (first) p_->releaseLinks(first);
     p_->releasePage(handle);
