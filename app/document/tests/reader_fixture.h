@@ -17,7 +17,7 @@ namespace iw::document::test {
 
 // Page 0 (612 x 792): three text lines at baselines 700, 680 and 660, a GoTo link to page 2,
 // a URI link and a highlight of its own over a fourth line; page 1 turned by /Rotate 90;
-// page 2 three text lines. Rectangles in PDF user space (y up).
+// page 2 three text lines and one of size 0. Rectangles in PDF user space (y up).
 inline constexpr iw::test::PdfRect kOwnHighlight{72, 590, 220, 616};
 inline constexpr double kPageHeight = 792;
 inline constexpr int kLineBaselines[] = {700, 680, 660};
@@ -29,7 +29,7 @@ inline void writeReaderPdf(const std::string& path) {
     pdf.goToLink({72, 500, 272, 540}, 2).uriLink({72, 400, 272, 440}, "https://example.org/a").highlight(kOwnHighlight);
     pdf.page(612, kPageHeight).rotate("90").textLine(72, 700, 14, "Turned page");
     pdf.page(612, kPageHeight).textLine(72, 700, 14, "First line").textLine(72, 680, 14, "Second line");
-    pdf.textLine(72, 660, 14, "Third line");
+    pdf.textLine(72, 660, 14, "Third line").textLine(72, 500, 0, "Zero");  // text of size 0: an empty box
     pdf.outlineEntry("Start", 0).write(path);
 }
 
