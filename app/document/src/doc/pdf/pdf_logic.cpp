@@ -97,8 +97,11 @@ QCoro::Task<> PDFLogic::loadPdf() {
     setCurrentPage(lastPageCache_);
     if (QFileInfo::exists(markPath_)) {
         hasMark_ = true;
-        createDevice_ = noteData_.getFileCreateDevice(markPath_);
-        emit createDeviceChanged();
+        const int device = noteData_.getFileCreateDevice(markPath_);
+        if (device != createDevice_) {
+            createDevice_ = device;
+            emit createDeviceChanged();
+        }
         if (createDevice_ == kOspreyDevice) setDeviceSize(DeviceSize::ospreyWidth, DeviceSize::ospreyHeight);
     }
     queryPath_ = queryPathOf(path_, util::getLocalPath());
