@@ -15,6 +15,7 @@ void WindowManager::attach(QWidget* window) {
     if (!window_) return;
     window_->installEventFilter(this);
     wasMinimized_ = window_->isMinimized();
+    wasMaximized_ = window_->isMaximized();
     if (!minimumSize_.isEmpty()) window_->setMinimumSize(minimumSize_.toSize());
 }
 
@@ -76,6 +77,12 @@ bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
             wasMinimized_ = minimizedNow;
             if (minimizedNow) emit minimized();
             else emit restored();
+        }
+        const bool maximizedNow = window_->isMaximized();
+        if (maximizedNow != wasMaximized_) {
+            wasMaximized_ = maximizedNow;
+            if (maximizedNow) emit maximized();
+            else emit unmaximized();
         }
         break;
     }

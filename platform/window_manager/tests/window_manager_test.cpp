@@ -45,6 +45,19 @@ TEST_F(WindowManagerTest, TellsOfMinimiseAndRestore) {
     EXPECT_EQ(restored.count(), 1);
 }
 
+TEST_F(WindowManagerTest, TellsOfMaximiseAndUnmaximise) {
+    QWidget window;
+    manager_.attach(&window);
+    manager_.show();
+    QSignalSpy maximized(&manager_, &WindowManager::maximized);
+    QSignalSpy unmaximized(&manager_, &WindowManager::unmaximized);
+    window.showMaximized();
+    window.showNormal();
+    window.showMinimized();  // neither
+    EXPECT_EQ(maximized.count(), 1);
+    EXPECT_EQ(unmaximized.count(), 1);
+}
+
 TEST_F(WindowManagerTest, ForgetsAWindowThatIsGone) {
     {
         QWidget window;

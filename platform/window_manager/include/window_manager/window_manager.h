@@ -54,6 +54,9 @@ public:
 signals:
     void minimized();
     void restored();
+    // Into and out of the maximised state.
+    void maximized();
+    void unmaximized();
     void shown();
     void hidden();
 
@@ -68,6 +71,7 @@ private:
     QSizeF minimumSize_;
     bool initialized_ = false;
     bool wasMinimized_ = false;
+    bool wasMaximized_ = false;
 };
 
 }  // namespace iw::wm

@@ -1,9 +1,11 @@
 #include "note_fixture/picture_notes.h"
 
 #include "note_fixture/annotation_blocks.h"
+#include "note_fixture/editing_note.h"
 #include "note_fixture/note_file_builder.h"
 #include "note_fixture/png_bytes.h"
 #include "note_fixture/rle_stream_builder.h"
+#include "note_fixture/stroke_record_builder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,12 +107,17 @@ void writePicturesNote(const std::filesystem::path& path, const PicturesNote& no
 void writeMarkNote(const std::filesystem::path& path, const MarkNote& note) {
     NoteFileBuilder file;
     file.header("mark", note.version);
-    const std::int32_t feature = featureBlock(file, note.model);
+    NoteFileBuilder::TextItems featureItems{{"MODULE_LABEL", "none"}, {"FILE_TYPE", "NOTE"}, {"APPLY_EQUIPMENT", note.model}};
+    if (!note.highlightInfo.empty())
+        featureItems.emplace_back("HIGHLIGHTINFO", std::to_string(file.base64Block(note.highlightInfo)));
+    const std::int32_t feature = file.moduleBlock(featureItems);
     std::string inked = pixels(kMainRoadWidth, kMainRoadHeight);
     paint(inked, kMainRoadWidth, kMarkInkBlock, 0x00);
     if (note.halfStream) inked.resize(inked.size() / 2);
     const std::int32_t layers[] = {file.layerBlock("MAINLAYER", referenceRleEncode(inked)),
                                    file.layerBlock("MAINLAYER", referenceRleEncode(pixels(kMainRoadWidth, kMainRoadHeight)))};
+    const std::int32_t inkStroke = file.dataBlock(plainTotalPath(
+        {StrokeRecord(lineStroke({{kMarkInkBlock.x0, kMarkInkBlock.y0}, {kMarkInkBlock.x1, kMarkInkBlock.y1}}, 1)).bytes()}));
     NoteFileBuilder::OffsetItems footer{{"FILE_FEATURE", feature}};
     for (int page = 1; page <= 2; ++page) {
         NoteFileBuilder::TextItems items{{"LAYERSEQ", "MAINLAYER"},
@@ -118,6 +125,8 @@ void writeMarkNote(const std::filesystem::path& path, const MarkNote& note) {
                                          {"PAGEID", "M" + std::to_string(page)},
                                          {"ORIENTATION", "1000"}};
         if (note.pageMachineType) items.emplace_back("PAGEMACHINETYPE", note.model);
+        // Page 1's ink is a stroke too, which the library's emptiness check reads.
+        if (page == 1) items.emplace_back("TOTALPATH", std::to_string(inkStroke));
         footer.emplace_back("PAGE" + std::to_string(page), file.moduleBlock(items));
     }
     file.tail("tail", file.footer(footer));

@@ -86,7 +86,7 @@ private:
 }  // namespace
 
 PdfBuilder& PdfBuilder::page(double width, double height) {
-    pages_.push_back(Page{width, height, {}, {}, {}, {}});
+    pages_.push_back(Page{width, height, {}, {}, {}, {}, {}});
     return *this;
 }
 
@@ -140,6 +140,11 @@ PdfBuilder& PdfBuilder::goToLink(PdfRect rect, int toPage) {
 
 PdfBuilder& PdfBuilder::uriLink(PdfRect rect, std::string uri) {
     last().links.push_back(Link{rect, -1, std::move(uri)});
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::highlight(PdfRect rect) {
+    last().highlights.push_back(rect);
     return *this;
 }
 
@@ -201,6 +206,20 @@ std::string PdfBuilder::bytes() const {
                                      : "/A <</S /URI /URI " + literal(link.uri) + ">>";
             annots += reference(objects.add("<</Type /Annot /Subtype /Link /Rect " + rectArray(link.rect) +
                                             " /Border [0 0 0] " + action + ">>")) +
+                      " ";
+        }
+        for (const PdfRect& mark : page.highlights) {
+            const int appearance = objects.add(stream(
+                "/Type /XObject /Subtype /Form /BBox " + rectArray(mark),
+                "q 1 1 0 rg " + number(mark.x0) + " " + number(mark.y0) + " " + number(mark.x1 - mark.x0) + " " +
+                    number(mark.y1 - mark.y0) + " re f Q\n"));
+            // Quad points upper left, upper right, lower left, lower right.
+            const std::string quad = "[" + number(mark.x0) + " " + number(mark.y1) + " " + number(mark.x1) + " " +
+                                     number(mark.y1) + " " + number(mark.x0) + " " + number(mark.y0) + " " +
+                                     number(mark.x1) + " " + number(mark.y0) + "]";
+            annots += reference(objects.add("<</Type /Annot /Subtype /Highlight /Rect " + rectArray(mark) +
+                                            " /QuadPoints " + quad + " /C [1 1 0] /AP <</N " + reference(appearance) +
+                                            ">>>>")) +
                       " ";
         }
         std::string body = "<</Type /Page /Parent " + reference(parent) + " /MediaBox [0 0 " + number(page.width) + " " +

@@ -9,7 +9,8 @@
 //   page 4  "style_lines" with an empty PAGESTYLEMD5, LAYERSEQ "BGLAYER"
 //   a cover block (COVER_3 unless told otherwise) holding coverPng(), 600 x 800
 //
-// A mark (writeMarkNote): page 1 inked, page 2 with an empty MAINLAYER.
+// A mark (writeMarkNote): page 1 inked (its MAINLAYER and one stroke), page 2 with an empty
+// MAINLAYER and no strokes.
 // A title note (writeTitleNote): one page and one title whose bitmap is a whole page in files
 // before IW_FILE_VER_20230014 and cropped to the title's rectangle from then on.
 
@@ -48,8 +49,9 @@ struct MarkNote {
     std::string model = "KESTREL";  // APPLY_EQUIPMENT
     bool pageMachineType = true;    // PAGEMACHINETYPE (the model) on every page
     bool halfStream = false;        // page 1's stream covers only the top half of the page
+    std::string highlightInfo;      // the HIGHLIGHTINFO text; empty: no such block
 };
-// Both pages are portrait 1404 x 1872; page 1 has ink 0x00 on kMarkInkBlock.
+// Both pages are portrait 1404 x 1872; page 1 has ink 0x00 on kMarkInkBlock and a stroke across it.
 void writeMarkNote(const std::filesystem::path& path, const MarkNote& note = {});
 
 struct TitleNote {

@@ -35,6 +35,8 @@ public:
     PdfBuilder& image(PdfRect rect, int pixelsWide, int pixelsHigh);
     PdfBuilder& goToLink(PdfRect rect, int toPage);
     PdfBuilder& uriLink(PdfRect rect, std::string uri);
+    // A Highlight annotation over the rectangle (one quad), drawn by its own yellow appearance.
+    PdfBuilder& highlight(PdfRect rect);
     // An outline entry at depth 0 (top level) or one below the entry before it.
     PdfBuilder& outlineEntry(std::string title, int toPage, int depth = 0);
     // An entry of the document information dictionary ("Title", "Author", ...).
@@ -55,6 +57,7 @@ private:
         std::string inheritedRotate;
         std::string content;
         std::vector<Link> links;
+        std::vector<PdfRect> highlights;
         bool hasImage = false;
         int imageWide = 0, imageHigh = 0;
     };

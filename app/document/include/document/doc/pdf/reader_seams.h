@@ -1,0 +1,68 @@
+#pragma once
+// What the PDF reader's controller leaves to the reader's other features, each behind a small
+// interface: the password prompt, the contents dialog, the side panels' loads, the excerpt
+// marks and selection, and the export dialog. The stand-ins below serve until those features
+// come: the prompt cancels, the others do nothing.
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace iw::document {
+
+class PDFLogic;
+
+class PasswordPrompt {
+public:
+    virtual ~PasswordPrompt() = default;
+    // Asks for the open document's password; true once the engine accepted one (the prompt
+    // stores it in the controller's documentPassword).
+    virtual QCoro::Task<bool> ask(PDFLogic& logic) = 0;
+};
+
+class CatalogDialog {
+public:
+    virtual ~CatalogDialog() = default;
+    // Shows the contents over the context and completes when it closes.
+    virtual QCoro::Task<> show(PDFLogic& logic, QWidget* context) = 0;
+};
+
+class SidePanels {
+public:
+    virtual ~SidePanels() = default;
+    virtual void loadKeyword(PDFLogic& logic) = 0;
+    virtual void loadToc(PDFLogic& logic) = 0;
+    // Starts the worker that renders the annotated mark pages.
+    virtual void loadAnnotations(PDFLogic& logic) = 0;
+    // The panels' controllers leave the registry with the reader.
+    virtual void removeControllers() = 0;
+};
+
+class ExcerptMarks {
+public:
+    virtual ~ExcerptMarks() = default;
+    // Marks the excerpts taken from the current page.
+    virtual QCoro::Task<> loadDigest(PDFLogic& logic) = 0;
+    // Drops the selection, its menu and its structured-text page.
+    virtual void clearSelection(PDFLogic& logic) = 0;
+};
+
+class ExportLauncher {
+public:
+    virtual ~ExportLauncher() = default;
+    virtual void showExport(PDFLogic& logic, QWidget* context) = 0;
+};
+
+struct ReaderSeams {
+    std::shared_ptr<PasswordPrompt> passwordPrompt{};
+    std::shared_ptr<CatalogDialog> catalogDialog{};
+    std::shared_ptr<SidePanels> sidePanels{};
+    std::shared_ptr<ExcerptMarks> excerptMarks{};
+    std::shared_ptr<ExportLauncher> exportLauncher{};
+
+    // Each seam not given gets its stand-in.
+    ReaderSeams withStandIns() const;
+};
+
+}  // namespace iw::document

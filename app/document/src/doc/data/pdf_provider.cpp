@@ -1,0 +1,215 @@
+#include "document/doc/data/pdf_provider.h"
+
+#include "document/doc/bean/document_annotation_bean.h"
+#include "document/doc/bean/jump_link.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/guarded_context.h"
+#include "note_ffi/note_ffi.h"
+#include "pdf_engine_binding/pdf_engine_bindings.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace iw::document {
+namespace {
+
+// Annotation kinds of the engine.
+constexpr int kHighlightKind = 8;
+constexpr int kUnderlineKind = 9;
+
+struct ThreadState {
+    ThreadState() = default;
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+    // The engine instance lives as long as its thread.
+    ~ThreadState() {
+        if (!ctx) return;
+        try {
+            pdf_engine::freePdfInst(ctx);
+        } catch (const std::exception&) {
+        }
+    }
+
+    MuPdfInst* ctx = nullptr;
+    std::map<int, int> chapterStartPage;
+    bool markProcessCreated = false;
+    CallObserver observer;
+};
+
+ThreadState& state() {
+    // The thread's bindings are made first, so that they outlive the state that frees through them.
+    PdfEngineBindings::forThread();
+    thread_local ThreadState threadState;
+    return threadState;
+}
+
+void told(std::string_view operation) {
+    if (state().observer) state().observer(operation);
+}
+
+QCoro::Task<> createMarkProcess() {
+    told("createInkWardenMark");
+    note_ffi::createInkWardenMark();
+    co_return;
+}
+
+std::vector<fz_quad> quadsOf(const QList<fz_rect>& rects) {
+    std::vector<fz_quad> quads;
+    quads.reserve(rects.size());
+    for (const fz_rect& r : rects) quads.push_back(fz_quad{{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}});
+    return quads;
+}
+
+}  // namespace
+
+PDFProvider& PDFProvider::instance() {
+    thread_local PDFProvider provider;
+    return provider;
+}
+
+MuPdfInst* PDFProvider::ctx() {
+    ThreadState& s = state();
+    if (!s.ctx) s.ctx = pdf_engine::newPdfInst();
+    return s.ctx;
+}
+
+bool PDFProvider::loadDocument(const QString& path) {
+    told("loadDocument");
+    // The engine starts a fresh context for every open, success or not, and would leave the open
+    // document's behind unreleased.
+    pdf_engine::clearMuPDF(ctx());
+    if (pdf_engine::loadDocument(ctx(), path) > 0) return false;
+    ThreadState& s = state();
+    s.chapterStartPage.clear();
+    if (!s.markProcessCreated && QFileInfo::exists(path + QStringLiteral(".mark"))) {
+        ALog(QStringLiteral("PDFProvider loadDocument() createInkWardenMark"));
+        s.markProcessCreated = true;
+        startDetached(createMarkProcess());
+    }
+    return true;
+}
+
+void PDFProvider::clearMuPDF() { pdf_engine::clearMuPDF(ctx()); }
+
+QCoro::Task<int> PDFProvider::getPageCount() {
+    const int count = pdf_engine::getPageCount(ctx());
+    co_return count;
+}
+
+int PDFProvider::getChapterCount() { return pdf_engine::getChapterCount(ctx()); }
+
+fz_page* PDFProvider::getPage(int pageNumber) { return pdf_engine::getPage(ctx(), pageNumber); }
+
+void PDFProvider::releasePage(fz_page* page) { pdf_engine::releasePage(ctx(), page); }
+
+QCoro::Task<QImage> PDFProvider::getPagePixmap(int pageNumber, double zoom) {
+    told("getPagePixmap");
+    return pdf_engine::getPagePixmap(ctx(), pageNumber, zoom);
+}
+
+pdf_engine::OriginalSize PDFProvider::getOriginalSize(int pageNumber) { return pdf_engine::getOriginalWH(ctx(), pageNumber); }
+
+int PDFProvider::getRotate(int pageNumber) { return pdf_engine::getRotate(ctx(), pageNumber); }
+
+fz_link* PDFProvider::getLinks(fz_page* page) {
+    told("getLinks");
+    return pdf_engine::getLinks(ctx(), page);
+}
+
+void PDFProvider::releaseLinks(fz_link* links) { pdf_engine::releaseLinks(ctx(), links); }
+
+pdf_engine::LinkDestView PDFProvider::getLinkDest(const char* uri) { return pdf_engine::getLinkDest(ctx(), uri); }
+
+fz_stext_page* PDFProvider::getStextPage(fz_page* page) { return pdf_engine::getStextPage(ctx(), page); }
+
+void PDFProvider::releaseStextPage(fz_stext_page* stextPage) { pdf_engine::releaseStextPage(ctx(), stextPage); }
+
+QString PDFProvider::getStringByStextPageRect(fz_stext_page* stextPage, const fz_rect& rect) {
+    return pdf_engine::getStringByStextPageRect(ctx(), stextPage, pdf_engine::RectView(&rect));
+}
+
+int PDFProvider::findClosestInPage(fz_stext_page* stextPage, double x, double y) {
+    return pdf_engine::findClosestInPage(stextPage, x, y);
+}
+
+void PDFProvider::highlightInPage(fz_stext_page* stextPage, fz_quad* quads, int* count, double ax, double ay, double bx,
+                                  double by) {
+    pdf_engine::highlightInPage(ctx(), stextPage, quads, count, ax, ay, bx, by);
+}
+
+fz_outline* PDFProvider::getOutLine2() { return pdf_engine::getOutLine2(ctx()); }
+
+pdf_engine::LocationView PDFProvider::resolveLink(fz_outline* outline) { return pdf_engine::resolveLink(ctx(), outline); }
+
+int PDFProvider::pageNumberFromLocation(pdf_engine::LocationView location, int chapterCount) {
+    std::map<int, int>& cache = state().chapterStartPage;
+    int start = 0;
+    for (int chapter = 0; chapter < chapterCount; ++chapter) {
+        if (location.chapter() == chapter) return start + location.page();
+        const auto cached = cache.find(chapter);
+        if (cached != cache.end()) {
+            start = cached->second;
+        } else {
+            told("getPageByChapter");
+            start += pdf_engine::getPageByChapter(ctx(), chapter);
+            cache[chapter] = start;
+        }
+    }
+    return -1;
+}
+
+pdf_engine::LocationView PDFProvider::fzLocationFromPageNumber(int pageNumber) {
+    return pdf_engine::fzLocationFromPageNumber(ctx(), pageNumber);
+}
+
+bool PDFProvider::needsPassword() { return pdf_engine::needsPassword(ctx()); }
+
+bool PDFProvider::authenticatePassword(const QString& password) { return pdf_engine::authenticatePassword(ctx(), password); }
+
+CHighlightInfos PDFProvider::testAnnot() { return pdf_engine::testAnnot(ctx()); }
+
+void PDFProvider::freeHighlightInfos(CHighlightInfos infos) { pdf_engine::freeHighlightInfos(infos); }
+
+void PDFProvider::loadAnnotations(const DocumentAnnotationBean& bean) {
+    ALog(QStringLiteral("PDFProvider  loadAnnotations() page :%1 annotationType  %2").arg(bean.page).arg(bean.annotationType));
+    std::vector<fz_rect> rects(bean.mupdfRectList.begin(), bean.mupdfRectList.end());
+    const int count = static_cast<int>(rects.size());
+    switch (bean.annotationType) {
+    case kAddHighlight:
+    case kAddUnderline: {
+        std::vector<fz_quad> quads = quadsOf(bean.mupdfRectList);
+        pdf_engine::setHighlightOrUnderline(ctx(), bean.page, bean.annotationContent, quads.data(), count,
+                                            bean.annotationType, bean.colorType);
+        break;
+    }
+    case kCommentHighlight:
+    case kCommentUnderline:
+        if (bean.annotationContent.isEmpty()) break;
+        pdf_engine::setAnnotationContents(ctx(), bean.page, rects.data(), count, bean.annotationContent,
+                                          bean.annotationType == kCommentHighlight ? kHighlightKind : kUnderlineKind);
+        break;
+    case kDeleteHighlight:
+    case kDeleteUnderline:
+        pdf_engine::deleteAnnotationByType(ctx(), bean.page, rects.data(), count,
+                                           bean.annotationType == kDeleteHighlight ? kHighlightKind : kUnderlineKind);
+        break;
+    default: break;
+    }
+}
+
+bool PDFProvider::createLink(int pageNumber, const JumpLink& link) {
+    const QRectF rect = QRectF(QPointF(link.x0, link.y0), QPointF(link.x1, link.y1)).normalized();
+    return pdf_engine::generatePdfLink(ctx(), pageNumber, rect, link.toPage, link.uri);
+}
+
+void PDFProvider::save(const QString& path) { pdf_engine::save(ctx(), path); }
+
+const std::map<int, int>& PDFProvider::chapterStartPage() { return state().chapterStartPage; }
+
+bool PDFProvider::markProcessCreated() { return state().markProcessCreated; }
+
+void PDFProvider::observeCalls(CallObserver observer) { state().observer = std::move(observer); }
+
+}  // namespace iw::document
