@@ -8,12 +8,17 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+
 namespace iw::calendar {
 
 struct Failure {
     QString message;
     bool operator==(const Failure&) const = default;
 };
+
+// The prefix followed directly by the error's text.
+Failure failureOf(const QString& prefix, std::exception_ptr error);
 
 template <class T>
 using Either = iw::Result<T, Failure>;
