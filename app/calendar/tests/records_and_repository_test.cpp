@@ -51,7 +51,7 @@ TEST(TaskRecord, MapFieldsAreOptionalExceptTheOrderFieldsAndFlags) {
         nlohmann::ordered_json broken = task("t1")->toMap();
         if (c.erase) broken.erase(c.key);
         else broken[c.key] = c.value;
-        EXPECT_THROW(TaskEntity::fromMap(broken), TaskMapError) << c.name;
+        EXPECT_THROW(TaskEntity::fromMap(broken), RecordError) << c.name;
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(RepositoryTest, AddTasksConvertsAllFirstWithOneNow) {
     const TaskPtr unnamed = task("t3");
     unnamed->taskId.reset();
     for (const TaskPtr& broken : {untitled, unnamed})
-        EXPECT_THROW(runTask(repo->addTasks({task("t1"), broken})), TaskMapError);
+        EXPECT_THROW(runTask(repo->addTasks({task("t1"), broken})), RecordError);
     EXPECT_TRUE(runTask(repo->getTasks()).empty()) << "nothing of a failing call is written";
 
     const TaskPtr a = task("a");

@@ -287,6 +287,33 @@ TEST_F(UseCasesTest, MovingTasksToTheInboxPutsThemOnTopInTheirOrder) {
     EXPECT_EQ(rows["g0"].taskListId, QStringLiteral("list"));
 }
 
+TEST_F(UseCasesTest, ACompletedTaskDroppedBelowAnOpenOneOfAnotherListReopensThere) {
+    TaskList done;
+    for (int i = 0; i < 3; ++i) {
+        done.push_back(task(QStringLiteral("d%1").arg(i), 0, statusCompleted));
+        done.back()->sortCompleted = i;
+        done.back()->taskListId = QStringLiteral("list");
+    }
+    const TaskList inbox{task("i0", 0), task("i1", 1)};
+    store(done);
+    store(inbox);
+    TaskList all = done;
+    all.insert(all.end(), inbox.begin(), inbox.end());
+    later();
+    MoveTaskUseCase move(repo_);
+    const auto inboxList = std::make_shared<TaskGroupEntity>(iw::tr(QStringLiteral("to_do_inbox")));
+    ASSERT_TRUE(runTask(move.call({{done[0]}, shared(all), inboxList, inbox[0], false})).valueRef());
+    const auto rows = storedTasks();
+    EXPECT_EQ(rows["d0"].status, statusNeedsAction);
+    EXPECT_EQ(rows["d0"].taskListId, std::nullopt);
+    EXPECT_EQ(rows["i0"].sort, 0);
+    EXPECT_EQ(rows["d0"].sort, 1);
+    EXPECT_EQ(rows["i1"].sort, 2);
+    EXPECT_EQ(rows["d1"].sortCompleted, 0) << "the source's completed tasks close the gap";
+    EXPECT_EQ(rows["d2"].sortCompleted, 1);
+    EXPECT_EQ(rows["d0"].lastModified, now());
+}
+
 TEST_F(UseCasesTest, NewGroupsGetFreeTitlesAndIdsOfTitleAndTime) {
     EXPECT_EQ(makeTodoId(QStringLiteral("A"), 1700000000000), QStringLiteral("7c6854f70bb84b2631b78272c0a48e1d"));
     TaskGroupList shown{std::make_shared<TaskGroupEntity>(iw::tr(QStringLiteral("to_do_inbox")))};

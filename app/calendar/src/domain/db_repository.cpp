@@ -116,7 +116,7 @@ QCoro::Task<TaskGroupPtr> DBRepositoryImpl::getTaskGroup(QString groupId) {
 QCoro::Task<std::int64_t> DBRepositoryImpl::deleteTaskEntityList(TaskList tasks) {
     QStringList taskIds;
     for (const TaskPtr& task : tasks) {
-        if (!task->taskId) throw TaskMapError(QStringLiteral("task without taskId"));
+        if (!task->taskId) throw RecordError(QStringLiteral("task without taskId"));
         taskIds << *task->taskId;
     }
     QCoro::Task<std::int64_t> deleting = datasource_->deleteTasks(std::move(taskIds));

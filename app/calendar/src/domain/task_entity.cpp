@@ -17,7 +17,7 @@ Json jsonOf(const std::optional<T>& value) {
 }
 
 [[noreturn]] void wrongKind(const char* key, const char* kind) {
-    throw TaskMapError(QStringLiteral("task map: \"%1\" is not %2").arg(QString::fromLatin1(key), QString::fromLatin1(kind)));
+    throw RecordError(QStringLiteral("task map: \"%1\" is not %2").arg(QString::fromLatin1(key), QString::fromLatin1(kind)));
 }
 
 std::int64_t integerAt(const Json& value, const char* key) {
@@ -106,7 +106,7 @@ Json TaskEntity::toMap() const {
 QString TaskEntity::toJson() const { return QString::fromStdString(toMap().dump()); }
 
 TaskPtr TaskEntity::fromMap(const Json& map) {
-    if (!map.is_object()) throw TaskMapError(QStringLiteral("task map: not an object"));
+    if (!map.is_object()) throw RecordError(QStringLiteral("task map: not an object"));
     auto task = std::make_shared<TaskEntity>(std::nullopt, std::nullopt, std::nullopt);
     readOptional(map, "id", task->id);
     readOptional(map, "completedTime", task->completedTime);
@@ -134,7 +134,7 @@ TaskPtr TaskEntity::fromMap(const Json& map) {
 
 TaskPtr TaskEntity::fromJson(const QString& json) {
     const Json map = Json::parse(json.toStdString(), nullptr, false);
-    if (map.is_discarded()) throw TaskMapError(QStringLiteral("task map: the text is no JSON"));
+    if (map.is_discarded()) throw RecordError(QStringLiteral("task map: the text is no JSON"));
     return fromMap(map);
 }
 
@@ -194,7 +194,7 @@ TaskData TaskEntity::toData(std::int64_t now) const {
     QStringList missing;
     if (!taskId) missing << QStringLiteral("taskId");
     if (!title) missing << QStringLiteral("title");
-    if (!missing.isEmpty()) throw TaskMapError(QStringLiteral("task without ") + missing.join(QStringLiteral(", ")));
+    if (!missing.isEmpty()) throw RecordError(QStringLiteral("task without ") + missing.join(QStringLiteral(", ")));
     TaskData row;
     row.id = id.value_or(-1);
     row.taskListId = taskListId;

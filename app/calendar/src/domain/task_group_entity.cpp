@@ -69,7 +69,7 @@ TaskGroupData TaskGroupEntity::toInsertData(std::int64_t now) const {
 }
 
 TaskGroupData TaskGroupEntity::toUpdateData(std::int64_t now) const {
-    if (!title_) throw TaskMapError(QStringLiteral("task group without title"));
+    if (!title_) throw RecordError(QStringLiteral("task group without title"));
     TaskGroupData row = toInsertData(now);
     row.id = id.value_or(-1);
     return row;

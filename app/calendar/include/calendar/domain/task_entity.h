@@ -25,8 +25,9 @@ using TaskList = std::vector<TaskPtr>;
 inline const QString statusNeedsAction = QStringLiteral("needsAction");
 inline const QString statusCompleted = QStringLiteral("completed");
 
-// A map whose value has the wrong kind, or lacks a field that takes no none.
-class TaskMapError : public IwError {
+// A record that cannot be read or written: a map value of the wrong kind or a missing field
+// that takes no none, a task without taskId or title, a group update without title.
+class RecordError : public IwError {
 public:
     using IwError::IwError;
 };
@@ -88,7 +89,7 @@ public:
     nlohmann::ordered_json toMap() const;
     QString toJson() const;
     // A missing key or null gives none, except for the five order fields and the two flags
-    // hasSync and hasChange, which must be there; a value of another kind throws TaskMapError.
+    // hasSync and hasChange, which must be there; a value of another kind throws RecordError.
     static TaskPtr fromMap(const nlohmann::ordered_json& map);
     static TaskPtr fromJson(const QString& json);
     // The stored fields copied, fresh view state.
@@ -97,7 +98,7 @@ public:
     void copyFromOther(const TaskEntity& other);
 
     static TaskPtr fromData(const TaskData& row);
-    // Throws TaskMapError when taskId or title is none. now: the time written for a missing
+    // Throws RecordError when taskId or title is none. now: the time written for a missing
     // lastModified.
     TaskData toData(std::int64_t now) const;
 

@@ -59,7 +59,7 @@ public:
     // The row of an insert: id -1, userId and title "" for none, lastModified and createTime
     // now for none.
     TaskGroupData toInsertData(std::int64_t now) const;
-    // The row of an update: id -1 for none; throws TaskMapError for a group without title.
+    // The row of an update: id -1 for none; throws RecordError for a group without title.
     TaskGroupData toUpdateData(std::int64_t now) const;
 
     // Names userId, taskListId, title, isNew, taskNum and isDeleted.
