@@ -3,7 +3,10 @@
 
 #include "shell_fixture.h"
 
+#include "calendar/common/event_bus_manager.h"
+#include "calendar/data/calendar_database.h"
 #include "channel/file_open_handler.h"
+#include "lib_base/app_config.h"
 #include "lib_base/database/table_writes.h"
 #include "lib_base/ui/message_dialog.h"
 #include "method_channels/method_channel.h"
@@ -12,6 +15,7 @@
 #include "util/unlogin_data_util.h"
 
 #include <QAbstractButton>
+#include <QProcess>
 #include <QDialog>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -81,6 +85,72 @@ TEST_F(ShellEndToEndTest, TwoSecondsAfterAStartSignedInTheOfflineDigestsAreOffer
     db::AppDatabase offline(QStringLiteral("default"), testDatabaseSettings());
     EXPECT_TRUE(runTask(offline.getAllPoint()).empty());
     runTask(offline.close());
+}
+
+// The rows of the file as the sqlcipher tool lists them, keyed on standard input.
+QStringList sqlcipherLines(const QString& path, const QString& sql) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral("sqlcipher"), {path});
+    tool.write("PRAGMA key = '" + AppConfig::text("database.passphrase").toUtf8() + "';\n" + sql.toUtf8() + "\n");
+    tool.closeWriteChannel();
+    tool.waitForFinished(30000);
+    return QString::fromUtf8(tool.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+const QString todoTaskColumns = QStringLiteral("task_list_id, task_id, title, status, links, completed_time, sort");
+
+TEST_F(ShellEndToEndTest, TwoSecondsAfterAStartSignedInTheOfflineToDosAreOfferedAndMerged) {
+    std::vector<calendar::TaskData> tasks;
+    for (const char* id : {"t1", "t2", "t3"}) {
+        calendar::TaskData row;
+        row.taskId = QString::fromLatin1(id);
+        row.title = QStringLiteral("Task ") + row.taskId;
+        row.taskListId = QStringLiteral("g1");
+        row.status = QStringLiteral("needsAction");
+        row.lastModified = 1709629621000;
+        row.sort = static_cast<std::int64_t>(tasks.size());
+        tasks.push_back(row);
+    }
+    tasks[1].status = QStringLiteral("completed");
+    tasks[1].completedTime = 1709629622000;
+    tasks[2].links = QStringLiteral("eyJhcHBOYW1lIjoibm90ZSJ9");
+    calendar::TaskGroupData group;
+    group.taskListId = QStringLiteral("g1");
+    group.title = QStringLiteral("Home");
+    group.lastModified = group.createTime = 1709629621000;
+    {
+        calendar::CalendarDatabase offline(calendar::_openConnection(QStringLiteral("default")));
+        runTask(offline.insertTasks(tasks));
+        runTask(offline.insertTaskGroup({group}));
+        runTask(offline.close());
+    }
+    const QString offlineFile = applicationSupportDir() + QStringLiteral("/default/en_calendar_db.sqlite");
+    const QString taskQuery = QStringLiteral("SELECT %1 FROM task ORDER BY task_id; SELECT task_list_id, title FROM task_group;").arg(todoTaskColumns);
+    const QStringList written = sqlcipherLines(offlineFile, taskQuery);
+    ASSERT_EQ(written.size(), 4) << written.join(u'\n').toStdString();
+
+    shell::MergeSources sources = shell::MergeDataUtil::standardSources();
+    sources.databaseSettings = testDatabaseSettings();
+    shell::MergeDataUtil::setSources(sources);
+    bool synced = false;
+    Subscription events = calendar::EventBusManager::eventBus().on<calendar::TodoMainEvent>([&](const calendar::TodoMainEvent& event) {
+        synced = synced || event.action == calendar::TodoMainEventAction::syncTaskData;
+    });
+    startApp(true, true);
+    clock_.advance(1999ms);
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    clock_.advance(1ms);
+    settleUntil([&] { return dialog() != nullptr; });
+    ASSERT_NE(dialog(), nullptr);
+    static_cast<QAbstractButton*>(dialog()->confirmButton())->click();
+    settleUntil([&] { return synced; });
+    ASSERT_TRUE(synced);
+
+    EXPECT_EQ(sqlcipherLines(applicationSupportDir() + QStringLiteral("/42/en_calendar_db.sqlite"), taskQuery), written);
+    EXPECT_EQ(sqlcipherLines(offlineFile, QStringLiteral("SELECT count(*) FROM task; SELECT count(*) FROM task_group;")),
+              (QStringList{"0", "0"}));
 }
 
 TEST_F(ShellEndToEndTest, ADroppedFileGoesHomeAndOpensAsANoteHalfASecondLater) {

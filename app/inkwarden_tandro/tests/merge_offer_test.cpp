@@ -1,9 +1,10 @@
-// The offline data merge offer over real "default" and user app databases, an in-memory to-do
-// store and a fake clock.
+// The offline data merge offer over real "default" and user app and to-do databases and a
+// fake clock.
 
 #include "shell_fixture.h"
 
-#include "calendar/todo_events.h"
+#include "calendar/common/event_bus_manager.h"
+#include "calendar/data/calendar_database.h"
 #include "lib_base/database/table_writes.h"
 #include "lib_base/ui/message_dialog.h"
 #include "test_support/qt_printers.h"
@@ -17,53 +18,59 @@ using namespace std::chrono_literals;
 namespace iw::test {
 namespace {
 
-using calendar::TodoTask;
-using calendar::TodoTaskGroup;
+using calendar::TaskData;
+using calendar::TaskGroupData;
 
-// One to-do database per user id, in memory; closes are counted.
-struct MemoryTodoStore final : calendar::TodoStore {
-    struct Data {
-        std::vector<TodoTaskGroup> groups;
-        std::vector<TodoTask> tasks;
-        int closes = 0;
-    };
-    struct Database final : calendar::TodoDatabase {
-        std::shared_ptr<Data> data;
-        explicit Database(std::shared_ptr<Data> d) : data(std::move(d)) {}
-        QCoro::Task<std::vector<TodoTaskGroup>> getAllTaskGroup() override {
-            std::vector<TodoTaskGroup> copy = data->groups;
-            co_return copy;
-        }
-        QCoro::Task<std::vector<TodoTask>> getAllTasks() override {
-            std::vector<TodoTask> copy = data->tasks;
-            co_return copy;
-        }
-        QCoro::Task<> deleteAllTaskGroups() override {
-            data->groups.clear();
-            co_return;
-        }
-        QCoro::Task<> deleteAllTasks() override {
-            data->tasks.clear();
-            co_return;
-        }
-        QCoro::Task<> close() override {
-            ++data->closes;
-            co_return;
-        }
-    };
+TaskData taskRow(const char* taskId, const char* title, const char* group, bool completed) {
+    TaskData row;
+    row.taskId = QString::fromLatin1(taskId);
+    row.title = QString::fromLatin1(title);
+    row.taskListId = QString::fromLatin1(group);
+    row.status = completed ? QStringLiteral("completed") : QStringLiteral("needsAction");
+    row.lastModified = 1709629621000;
+    return row;
+}
 
-    std::shared_ptr<Data> offline = std::make_shared<Data>();
-    Data current;
-    std::shared_ptr<calendar::TodoDatabase> open(const QString&) override { return std::make_shared<Database>(offline); }
-    QCoro::Task<> addTasks(std::vector<TodoTask> tasks) override {
-        current.tasks.insert(current.tasks.end(), tasks.begin(), tasks.end());
-        co_return;
-    }
-    QCoro::Task<> addTaskGroup(std::vector<TodoTaskGroup> groups) override {
-        current.groups.insert(current.groups.end(), groups.begin(), groups.end());
-        co_return;
-    }
+TaskGroupData groupRow(const char* taskListId, const char* title) {
+    TaskGroupData row;
+    row.taskListId = QString::fromLatin1(taskListId);
+    row.title = QString::fromLatin1(title);
+    row.lastModified = row.createTime = 1709629621000;
+    return row;
+}
+
+// The to-do rows of a user folder, read by our own database.
+struct TodoRows {
+    std::vector<TaskData> tasks;
+    std::vector<TaskGroupData> groups;
 };
+
+TodoRows todoRowsOf(const QString& userFolder) {
+    calendar::CalendarDatabase database(calendar::_openConnection(userFolder));
+    TodoRows rows{runTask(database.getAllTasks()), runTask(database.getAllTaskGroup())};
+    runTask(database.close());
+    return rows;
+}
+
+void writeTodoRows(const QString& userFolder, std::vector<TaskData> tasks, std::vector<TaskGroupData> groups = {}) {
+    calendar::CalendarDatabase database(calendar::_openConnection(userFolder));
+    runTask(database.insertTasks(std::move(tasks)));
+    runTask(database.insertTaskGroup(std::move(groups)));
+    runTask(database.close());
+}
+
+void clearTodoRows(const QString& userFolder) {
+    calendar::CalendarDatabase database(calendar::_openConnection(userFolder));
+    runTask(database.deleteAllTasks());
+    runTask(database.deleteAllTaskGroups());
+    runTask(database.close());
+}
+
+// An open to-do database keeps its write-ahead log beside the file; closing folds it in and
+// removes it.
+bool todoLogLeftOpen(const QString& userFolder) {
+    return QFileInfo::exists(applicationSupportDir() + u'/' + userFolder + QStringLiteral("/en_calendar_db.sqlite-wal"));
+}
 
 db::KnowledgeCompanion entry(const QString& identifier, const QString& content) {
     const TimePoint now = clock().now();
@@ -89,12 +96,12 @@ class MergeOfferTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        todo_ = std::make_shared<MemoryTodoStore>();
-        MergeSources sources{todo_, testDatabaseSettings(),
-                             [this](const db::AppDatabase& offline) { return readOrFail(&failRead_, offline); }};
+        MergeSources sources = shell::MergeDataUtil::standardSources();
+        sources.databaseSettings = testDatabaseSettings();
+        sources.readKnowledge = [this](const db::AppDatabase& offline) { return readOrFail(&failRead_, offline); };
         shell::MergeDataUtil::setSources(sources);
-        events_ = calendar::todoEventBus().on<calendar::TodoMainEvent>([this](const calendar::TodoMainEvent& event) {
-            events_Seen << (event.action == calendar::TodoAction::loadTaskData ? QStringLiteral("load") : QStringLiteral("sync"));
+        events_ = calendar::EventBusManager::eventBus().on<calendar::TodoMainEvent>([this](const calendar::TodoMainEvent& event) {
+            events_Seen << (event.action == calendar::TodoMainEventAction::loadTaskData ? QStringLiteral("load") : QStringLiteral("sync"));
         });
     }
     void TearDown() override {
@@ -142,7 +149,6 @@ protected:
         return entries;
     }
 
-    std::shared_ptr<MemoryTodoStore> todo_;
     bool failRead_ = false;
     Subscription events_;
     QStringList events_Seen;
@@ -150,14 +156,13 @@ protected:
 };
 
 TEST_F(MergeOfferTest, NothingToOfferWhenSignedOutOrOfferedOrEmpty) {
-    todo_->offline->tasks = {TodoTask{QStringLiteral("t1"), QStringLiteral("Buy ink"), QString(), false}};
+    writeTodoRows(QStringLiteral("default"), {taskRow("t1", "Buy ink", "g1", false)});
     startApp(false);
     auto signedOut = offer();
     clock_.advance(3s);
     settle();
     EXPECT_TRUE(signedOut->done);
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(todo_->offline->closes, 0) << "nothing was opened";
 
     // Signed in and offered already.
     TearDown();
@@ -167,7 +172,7 @@ TEST_F(MergeOfferTest, NothingToOfferWhenSignedOutOrOfferedOrEmpty) {
     EXPECT_TRUE(offered->done);
 
     // Signed in, no offline data: recorded as offered, no tab switch, no dialog.
-    todo_->offline->tasks.clear();
+    clearTodoRows(QStringLiteral("default"));
     stores_->auth->userBox().remove(auth_keys::mergeTodo);
     home()->updateTabIndex(2);
     auto empty = offer();
@@ -177,13 +182,13 @@ TEST_F(MergeOfferTest, NothingToOfferWhenSignedOutOrOfferedOrEmpty) {
     EXPECT_EQ(stores_->auth->mergeTodo(), true);
     EXPECT_EQ(home()->tabIndex(), 2);
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(todo_->offline->closes, 1);
+    EXPECT_FALSE(todoLogLeftOpen(QStringLiteral("default")));
 }
 
 TEST_F(MergeOfferTest, CancelKeepsTheOfflineDataAndIsNotAskedAgain) {
     startApp(true);
     stores_->auth->userBox().remove(auth_keys::mergeTodo);
-    todo_->offline->tasks = {TodoTask{QStringLiteral("t1"), QStringLiteral("Buy ink"), QString(), false}};
+    writeTodoRows(QStringLiteral("default"), {taskRow("t1", "Buy ink", "g1", false)});
     auto first = offer();
     clock_.advance(1999ms);
     settle();
@@ -200,8 +205,8 @@ TEST_F(MergeOfferTest, CancelKeepsTheOfflineDataAndIsNotAskedAgain) {
     saveScreenshot(dialog(), QStringLiteral("merge_dialog"));
     press(false);
     settleUntil([&] { return first->done; });
-    EXPECT_EQ(todo_->offline->tasks.size(), 1u);
-    EXPECT_TRUE(todo_->current.tasks.empty());
+    EXPECT_EQ(todoRowsOf(QStringLiteral("default")).tasks.size(), 1u);
+    EXPECT_TRUE(todoRowsOf(QStringLiteral("42")).tasks.empty());
     auto second = offer();
     EXPECT_TRUE(second->done) << "offered once per sign-in";
 }
@@ -210,8 +215,9 @@ TEST_F(MergeOfferTest, MergeMovesTasksGroupsAndDigestsIntoTheAccount) {
     writeOfflineDigests();
     startApp(true);
     stores_->auth->userBox().remove(auth_keys::mergeTodo);
-    todo_->offline->tasks = {TodoTask{"t1", "Buy ink", "g1", false}, TodoTask{"t2", "Call", "g1", true}, TodoTask{"t3", "Read", "g1", false}};
-    todo_->offline->groups = {TodoTaskGroup{"g1", "Home"}};
+    const std::vector<TaskData> tasks{taskRow("t1", "Buy ink", "g1", false), taskRow("t2", "Call", "g1", true),
+                                      taskRow("t3", "Read", "g1", false)};
+    writeTodoRows(QStringLiteral("default"), tasks, {groupRow("g1", "Home")});
     auto merged = offer();
     clock_.advance(2s);
     settleUntil([&] { return dialog() != nullptr; });
@@ -219,12 +225,20 @@ TEST_F(MergeOfferTest, MergeMovesTasksGroupsAndDigestsIntoTheAccount) {
     press(true);
     settleUntil([&] { return merged->done; });
     EXPECT_EQ(merged->error, std::nullopt);
-    EXPECT_EQ(todo_->current.tasks.size(), 3u);
-    EXPECT_EQ(todo_->current.tasks[1], (TodoTask{"t2", "Call", "g1", true}));
-    EXPECT_EQ(todo_->current.groups, (std::vector<TodoTaskGroup>{TodoTaskGroup{"g1", "Home"}}));
-    EXPECT_TRUE(todo_->offline->tasks.empty());
-    EXPECT_TRUE(todo_->offline->groups.empty());
-    EXPECT_EQ(todo_->offline->closes, 1);
+    const TodoRows account = todoRowsOf(QStringLiteral("42"));
+    ASSERT_EQ(account.tasks.size(), 3u);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        TaskData expected = tasks[i];
+        expected.id = account.tasks[i].id;
+        EXPECT_EQ(account.tasks[i], expected);
+    }
+    ASSERT_EQ(account.groups.size(), 1u);
+    EXPECT_EQ(account.groups[0].title, QStringLiteral("Home"));
+    const TodoRows offline = todoRowsOf(QStringLiteral("default"));
+    EXPECT_TRUE(offline.tasks.empty());
+    EXPECT_TRUE(offline.groups.empty());
+    EXPECT_FALSE(todoLogLeftOpen(QStringLiteral("default")));
+    settleUntil([&] { return events_Seen.size() == 3; });
     EXPECT_EQ(events_Seen, (QStringList{"load", "load", "sync"}));
     // The account's database holds the digests with their identifiers; the offline one none.
     const auto& registered = DependencyRegistry::instance().find<db::AppDatabase>();
@@ -241,11 +255,12 @@ TEST_F(MergeOfferTest, AReadFailureClosesBothOfflineStoresAndPassesOn) {
     startApp(true);
     stores_->auth->userBox().remove(auth_keys::mergeTodo);
     failRead_ = true;
+    writeTodoRows(QStringLiteral("default"), {taskRow("t1", "Buy ink", "g1", false)});
     auto failed = offer();
     clock_.advance(2s);
     settleUntil([&] { return failed->done; });
     EXPECT_EQ(failed->error, QStringLiteral("cannot read the offline digests"));
-    EXPECT_EQ(todo_->offline->closes, 1);
+    EXPECT_FALSE(todoLogLeftOpen(QStringLiteral("default")));
     EXPECT_EQ(dialog(), nullptr);
 }
 

@@ -1,6 +1,6 @@
 #include "util/unlogin_data_util.h"
 
-#include "calendar/todo_events.h"
+#include "calendar/common/event_bus_manager.h"
 #include "core/clock.h"
 #include "knowledge_base/knowledge_import.h"
 #include "lib_base/auth_service.h"
@@ -10,6 +10,7 @@
 #include "lib_base/ui/message_dialog.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
+#include "plugin_note/injection.h"
 #include "services/app_database_service.h"
 
 #include <QLabel>
@@ -34,8 +35,8 @@ MergeSources& sources() {
 }
 
 struct OfflineData {
-    std::vector<calendar::TodoTaskGroup> groups;
-    std::vector<calendar::TodoTask> tasks;
+    std::vector<calendar::TaskGroupData> groups;
+    std::vector<calendar::TaskData> tasks;
     OfflineKnowledge knowledge;
 
     bool empty() const { return groups.empty() && tasks.empty() && knowledge.bases.empty() && knowledge.entries.empty(); }
@@ -56,19 +57,39 @@ QCoro::Task<bool> askToMerge() {
     co_return answer == true;
 }
 
-QCoro::Task<> merge(OfflineData data, std::shared_ptr<calendar::TodoStore> todo, std::shared_ptr<calendar::TodoDatabase> offlineTodo,
+// Copies the rows into the account's to-do data source, the registered one or else one of the
+// merge's own, closed after.
+QCoro::Task<> addToAccount(std::vector<calendar::TaskData> tasks, std::vector<calendar::TaskGroupData> groups,
+                           std::shared_ptr<calendar::DBDatasource> registered) {
+    const bool own = !registered;
+    const auto target = own ? std::make_shared<calendar::DBDatasource>() : registered;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> addedTasks = target->addTasks(std::move(tasks));
+        co_await std::move(addedTasks);
+        QCoro::Task<> addedGroups = target->addTaskGroup(std::move(groups));
+        co_await std::move(addedGroups);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (own) {
+        QCoro::Task<> closed = target->dispose();
+        co_await std::move(closed);
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> merge(OfflineData data, MergeSources from, std::shared_ptr<calendar::CalendarDatabase> offlineTodo,
                     std::shared_ptr<db::AppDatabase> offlineDatabase) {
-    std::vector<calendar::TodoTask> tasks;
-    for (const calendar::TodoTask& task : data.tasks) tasks.push_back(calendar::TodoTask::fromJson(task.toJson()));
-    std::vector<calendar::TodoTaskGroup> groups;
-    for (const calendar::TodoTaskGroup& group : data.groups) groups.push_back(calendar::TodoTaskGroup::fromJson(group.toJson()));
-    QCoro::Task<> addedTasks = todo->addTasks(std::move(tasks));
-    co_await std::move(addedTasks);
-    QCoro::Task<> addedGroups = todo->addTaskGroup(std::move(groups));
-    co_await std::move(addedGroups);
-    QCoro::Task<> groupsGone = offlineTodo->deleteAllTaskGroups();
+    std::vector<calendar::TaskData> tasks;
+    for (const calendar::TaskData& task : data.tasks) tasks.push_back(calendar::TaskData::fromJson(task.toJson()));
+    std::vector<calendar::TaskGroupData> groups;
+    for (const calendar::TaskGroupData& group : data.groups) groups.push_back(calendar::TaskGroupData::fromJson(group.toJson()));
+    QCoro::Task<> added = addToAccount(std::move(tasks), std::move(groups), from.registeredTodo());
+    co_await std::move(added);
+    QCoro::Task<std::int64_t> groupsGone = offlineTodo->deleteAllTaskGroups();
     co_await std::move(groupsGone);
-    QCoro::Task<> tasksGone = offlineTodo->deleteAllTasks();
+    QCoro::Task<std::int64_t> tasksGone = offlineTodo->deleteAllTasks();
     co_await std::move(tasksGone);
     QCoro::Task<> imported =
         knowledge_base::KnowledgeImportExportUtils::importKnowledgesFromDatabase(data.knowledge.bases, data.knowledge.entries);
@@ -77,18 +98,19 @@ QCoro::Task<> merge(OfflineData data, std::shared_ptr<calendar::TodoStore> todo,
     co_await std::move(basesGone);
     QCoro::Task<db::ExecResult> entriesGone = offlineDatabase->executor().execute(QStringLiteral("DELETE FROM \"knowledge\""));
     co_await std::move(entriesGone);
-    for (const calendar::TodoAction action :
-         {calendar::TodoAction::loadTaskData, calendar::TodoAction::loadTaskData, calendar::TodoAction::syncTaskData})
-        calendar::todoEventBus().fire(calendar::TodoMainEvent{action});
+    using calendar::TodoMainEventAction;
+    for (const TodoMainEventAction action :
+         {TodoMainEventAction::loadTaskData, TodoMainEventAction::loadTaskData, TodoMainEventAction::syncTaskData})
+        calendar::EventBusManager::eventBus().fire(calendar::TodoMainEvent{action});
 }
 
 // Reads the offline data, asks and merges; the caller closes the stores.
-QCoro::Task<> offerAndMerge(MergeSources from, std::shared_ptr<calendar::TodoDatabase> offlineTodo,
+QCoro::Task<> offerAndMerge(MergeSources from, std::shared_ptr<calendar::CalendarDatabase> offlineTodo,
                             std::shared_ptr<db::AppDatabase> offlineDatabase) {
     OfflineData data;
-    QCoro::Task<std::vector<calendar::TodoTaskGroup>> groups = offlineTodo->getAllTaskGroup();
+    QCoro::Task<std::vector<calendar::TaskGroupData>> groups = offlineTodo->getAllTaskGroup();
     data.groups = co_await std::move(groups);
-    QCoro::Task<std::vector<calendar::TodoTask>> tasks = offlineTodo->getAllTasks();
+    QCoro::Task<std::vector<calendar::TaskData>> tasks = offlineTodo->getAllTasks();
     data.tasks = co_await std::move(tasks);
     QCoro::Task<OfflineKnowledge> knowledge = from.readKnowledge(*offlineDatabase);
     data.knowledge = co_await std::move(knowledge);
@@ -97,7 +119,7 @@ QCoro::Task<> offerAndMerge(MergeSources from, std::shared_ptr<calendar::TodoDat
     FileOpenServiceFactory::instance().callFunc(QStringLiteral("updateTab"), 1);
     QCoro::Task<bool> asked = askToMerge();
     if (!co_await std::move(asked)) co_return;
-    QCoro::Task<> merged = merge(std::move(data), from.todo, offlineTodo, offlineDatabase);
+    QCoro::Task<> merged = merge(std::move(data), from, offlineTodo, offlineDatabase);
     co_await std::move(merged);
 }
 
@@ -106,7 +128,15 @@ QCoro::Task<> offerAndMerge(MergeSources from, std::shared_ptr<calendar::TodoDat
 void MergeDataUtil::setSources(MergeSources replacement) { sources() = std::move(replacement); }
 
 MergeSources MergeDataUtil::standardSources() {
-    return MergeSources{std::make_shared<calendar::EmptyTodoStore>(), appDatabaseSettings(), &readAllKnowledge};
+    return MergeSources{
+        [](const QString& userFolder) {
+            return std::make_shared<calendar::CalendarDatabase>(calendar::_openConnection(userFolder));
+        },
+        []() -> std::shared_ptr<calendar::DBDatasource> {
+            DependencyRegistry& locator = note::injection::locator();
+            return locator.isRegistered<calendar::DBDatasource>() ? locator.find<calendar::DBDatasource>() : nullptr;
+        },
+        appDatabaseSettings(), &readAllKnowledge};
 }
 
 QCoro::Task<> MergeDataUtil::showMergeDialog() {
@@ -115,7 +145,7 @@ QCoro::Task<> MergeDataUtil::showMergeDialog() {
     if (!auth->isLogin() || auth->mergeTodo() == true) co_return;
     co_await clock().sleep(2s);
     const MergeSources from = sources();
-    const std::shared_ptr<calendar::TodoDatabase> offlineTodo = from.todo->open(QStringLiteral("default"));
+    const std::shared_ptr<calendar::CalendarDatabase> offlineTodo = from.openTodo(QStringLiteral("default"));
     const std::shared_ptr<db::AppDatabase> offlineDatabase = db::AppDatabase::user(from.databaseSettings);
     std::exception_ptr failure;
     try {

@@ -1,13 +1,14 @@
 #pragma once
 // The offer to move the to-dos and digests kept while signed out (user "default") into the
 // account that signed in. It runs once per sign-in ("mergeTodo"): 2 s after it starts it reads
-// the offline to-do store and app database; with anything there it shows the to-do tab and
-// asks; on "Merge" the tasks and groups go to the account's to-do source through their JSON
-// form, the knowledge bases and entries into its knowledge store, the offline stores are
-// emptied and the to-do page reloads and syncs. Both offline stores are closed in every path,
-// an error included, before the error passes on. UI thread only.
+// the offline to-do database and app database; with anything there it shows the to-do tab and
+// asks; on "Merge" the task rows and then the group rows go to the account's to-do data source
+// through their JSON form, the knowledge bases and entries into its knowledge store, the
+// offline tables are emptied and the to-do page reloads and syncs. Both offline databases are
+// closed in every path, an error included, before the error passes on. UI thread only.
 
-#include "calendar/todo_store.h"
+#include "calendar/data/calendar_database.h"
+#include "calendar/data/db_datasource.h"
 #include "lib_base/database/app_database.h"
 
 #include <qcoro/qcorotask.h>
@@ -25,7 +26,11 @@ struct OfflineKnowledge {
 
 // Where the offer reads and writes; start-up's sources unless a test installs its own.
 struct MergeSources {
-    std::shared_ptr<calendar::TodoStore> todo;
+    // The to-do database of a user folder.
+    std::function<std::shared_ptr<calendar::CalendarDatabase>(const QString& userFolder)> openTodo;
+    // The account's to-do data source: the registered one, else none (the merge then opens the
+    // current user's database for itself and closes it after).
+    std::function<std::shared_ptr<calendar::DBDatasource>()> registeredTodo;
     db::DatabaseSettings databaseSettings;
     // Reads every base and entry of the offline app database.
     std::function<QCoro::Task<OfflineKnowledge>(const db::AppDatabase& offline)> readKnowledge;

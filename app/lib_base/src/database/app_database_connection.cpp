@@ -18,21 +18,22 @@ QString truthText(bool value) { return value ? QStringLiteral("true") : QStringL
 }  // namespace
 
 QString userDatabaseFolder(const QString& userId) { return applicationSupportDir() + u'/' + userId; }
-QString encryptedDatabasePath(const QString& userId) { return userDatabaseFolder(userId) + QStringLiteral("/en_inkwarden.db"); }
-QString plainDatabasePath(const QString& userId) { return userDatabaseFolder(userId) + QStringLiteral("/inkwarden.db"); }
+QString encryptedDatabasePath(const QString& userId) { return userDatabaseFolder(userId) + u'/' + appDatabaseFileNames.encrypted; }
+QString plainDatabasePath(const QString& userId) { return userDatabaseFolder(userId) + u'/' + appDatabaseFileNames.plain; }
 
 QCoro::Task<QString> databaseFile(QString userId) { co_return encryptedDatabasePath(userId); }
 
-std::unique_ptr<Database> connect(const QString& userId, const QByteArray& passphrase, SchemaPreparation prepare) {
+std::unique_ptr<Database> connect(const QString& userId, const QByteArray& passphrase, SchemaPreparation prepare,
+                                  const DatabaseFileNames& files) {
     ALog(QStringLiteral("databaseFile connect ") + userId);
-    const QString encryptedPath = encryptedDatabasePath(userId);
-    const QString plainPath = plainDatabasePath(userId);
+    const QString encryptedPath = userDatabaseFolder(userId) + u'/' + files.encrypted;
+    const QString plainPath = userDatabaseFolder(userId) + u'/' + files.plain;
     ALog(QStringLiteral("databaseFile connect ") + encryptedPath);
     // Written by the worker before the open completes, read on the UI thread after it.
     auto isNew = std::make_shared<std::atomic<bool>>(false);
 
     Database::Setup setup;
-    setup.name = QStringLiteral("the app database of ") + userId;
+    setup.name = files.encrypted + QStringLiteral(" of ") + userId;
     setup.openConnection = [=]() -> std::unique_ptr<NativeConnection> {
         ALog(QStringLiteral("isolateSetup"));
         migratePlaintextDatabaseIfNeeded(encryptedPath, plainPath, passphrase);

@@ -70,6 +70,47 @@ nlohmann::ordered_json jsonOf(const std::optional<T>& v) {
     return v ? jsonOf(*v) : nlohmann::ordered_json();
 }
 
+// Reading a field from its JSON form (integers, texts, truth values, each optional: null or a
+// missing key is none). Throws nlohmann's type_error for a value of another kind.
+inline void jsonInto(const nlohmann::ordered_json& v, std::int64_t& out) { out = v.get<std::int64_t>(); }
+inline void jsonInto(const nlohmann::ordered_json& v, QString& out) { out = QString::fromStdString(v.get<std::string>()); }
+inline void jsonInto(const nlohmann::ordered_json& v, bool& out) { out = v.get<bool>(); }
+template <class T>
+void jsonInto(const nlohmann::ordered_json& v, std::optional<T>& out) {
+    T value{};
+    jsonInto(v, value);
+    out = std::move(value);
+}
+
+// The record of a JSON object written by toJson. One InvalidDataError names every key that is
+// missing or null for a field that takes no none, and every key of the wrong kind.
+template <class Table, class Record>
+Record fromJson(const nlohmann::ordered_json& json) {
+    Record record;
+    QStringList missing;
+    QStringList mistyped;
+    Table::forEachColumn(
+        [&](const char*, const char* name, auto& field) {
+            const auto found = json.is_object() ? json.find(name) : json.end();
+            if (found == json.end() || found->is_null()) {
+                if constexpr (!requires { field.has_value(); }) missing << QString::fromLatin1(name);
+                return;
+            }
+            try {
+                jsonInto(*found, field);
+            } catch (const nlohmann::json::exception&) {
+                mistyped << QString::fromLatin1(name);
+            }
+        },
+        record);
+    QStringList faults;
+    if (!missing.isEmpty()) faults << QStringLiteral("missing ") + missing.join(QStringLiteral(", "));
+    if (!mistyped.isEmpty()) faults << QStringLiteral("wrong kind of value in ") + mistyped.join(QStringLiteral(", "));
+    if (!faults.isEmpty())
+        throw InvalidDataError(QString::fromLatin1(Table::tableName) + QStringLiteral(": ") + faults.join(QStringLiteral("; ")));
+    return record;
+}
+
 template <class Table, class Record>
 Record map(const SqlResult& result, std::size_t row, const QString& prefix) {
     const RowReader read(result, row, QString::fromLatin1(Table::tableName), prefix);
