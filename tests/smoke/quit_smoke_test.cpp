@@ -201,13 +201,8 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
         {"SIGINT", Quit::interrupt},
         {"SIGTERM while a request waits for the cloud", Quit::terminate, true, true},
         {"the tray's Exit while a request waits for the cloud", Quit::trayExit, true, true},
+        {"signed out by the cloud, then the tray's Exit", Quit::trayExit, true, false, true},
     });
-}
-
-// Not run by CI: now and then the program crashes on a worker thread (a read near address 0)
-// while it quits after the cloud ended its session. Run it with --gtest_also_run_disabled_tests.
-TEST_F(ProgramQuit, DISABLED_SignedOutByTheCloudThenTheTraysExit) {
-    runCases({{"signed out by the cloud, then the tray's Exit", Quit::trayExit, true, false, true}});
 }
 
 // Not run by CI: on this X server without a window manager, about one start in twenty of the
