@@ -76,7 +76,7 @@ TEST_F(EntityTest, LocalDeleteGoesToTheTrashElseForGood) {
 }
 
 TEST_F(EntityTest, CloudCopyRenameAndDelete) {
-    world->seedSynced({{QStringLiteral("Note\\a.pdf"), "abc"}, {QStringLiteral("Note\\b.pdf"), "bb"}});
+    world->seedSynced({{QStringLiteral("Note\\a.pdf"), "abc"}, {QStringLiteral("Note\\b.pdf"), "bb"}, {QStringLiteral("Note\\dir\\c.pdf"), "c"}});
     const FileEntity a(EntityKind::cloudFile, QStringLiteral("Note\\a.pdf"));
 
     const FileEntity copy = run(a.copy(QStringLiteral("Document\\x\\a.pdf")));
@@ -86,6 +86,9 @@ TEST_F(EntityTest, CloudCopyRenameAndDelete) {
     ASSERT_TRUE(record);
     EXPECT_FALSE(record->serverId.has_value() && !record->serverId->isEmpty());
     EXPECT_EQ(record->lastSize, 3);
+    const FileEntity folderCopy = run(FileEntity(EntityKind::cloudDirectory, QStringLiteral("Note\\dir")).copy(QStringLiteral("Document\\dir2")));
+    EXPECT_EQ(folderCopy.path(), disk(QStringLiteral("Document/dir2")));
+    EXPECT_EQ(read(QStringLiteral("Document/dir2/c.pdf")), "c");
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("Document")))) << "nothing in the working folder";
 
     EXPECT_THROW(run(a.rename(QStringLiteral("Missing\\y\\a.pdf"))), FileException);

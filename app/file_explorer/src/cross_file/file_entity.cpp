@@ -135,7 +135,10 @@ QCoro::Task<FileEntity> FileEntity::rename(QString newPath) const {
 QCoro::Task<FileEntity> FileEntity::copy(QString targetPath) const {
     return isCloud() ? cloud::copy(*this, std::move(targetPath)) : local::copy(*this, std::move(targetPath));
 }
-QCoro::Task<bool> FileEntity::hasLocalChange() const { return cloud::hasLocalChange(*this); }
+QCoro::Task<bool> FileEntity::hasLocalChange() const {
+    if (kind_ != EntityKind::cloudFile) throw NotImplementedError();
+    return cloud::hasLocalChange(*this);
+}
 
 QString FileEntity::toString() const {
     static const char* const names[] = {"_LocalFile", "_LocalDirectory", "CloudFile", "CloudDirectory"};
