@@ -14,7 +14,7 @@
 #include "support/text_codec_ready.h"
 #include "test_support/run_task.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <unicode/ucol.h>
@@ -78,6 +78,7 @@ struct Entry {
     bool folder;
     std::u16string name;
     std::string path;
+    std::string key;  // the lower-cased path (folders) or the extension key (type order)
     std::uintmax_t size = 0;
     fs::file_time_type modified{};
     int type = 4;
@@ -124,6 +125,8 @@ std::vector<Entry> listed(SortBy sort) {
         Entry entry;
         entry.folder = item.is_directory();
         entry.path = item.path().string();
+        if (sort == SortBy::type && !entry.folder) entry.key = extensionKey(entry.path);
+        else if (entry.folder && sort != SortBy::name && sort != SortBy::time) entry.key = lower(entry.path);
         if (sort == SortBy::name) {
             const std::u8string name = item.path().filename().u8string();
             entry.name = QString::fromUtf8(reinterpret_cast<const char*>(name.data()), qsizetype(name.size())).toStdU16String();
@@ -141,7 +144,7 @@ void Baseline(benchmark::State& state, SortBy sort, bool ascending) {
         std::vector<Entry> entries = listed(sort);
         std::vector<Entry> folders, files;
         for (Entry& entry : entries) (entry.folder ? folders : files).push_back(std::move(entry));
-        const auto byPath = [](const Entry& a, const Entry& b) { return lower(a.path) < lower(b.path); };
+        const auto byPath = [](const Entry& a, const Entry& b) { return a.key < b.key; };
         switch (sort) {
         case SortBy::name: {
             const auto byName = [ascending](const Entry& a, const Entry& b) {
@@ -159,7 +162,7 @@ void Baseline(benchmark::State& state, SortBy sort, bool ascending) {
         case SortBy::type:
             std::sort(folders.begin(), folders.end(), byPath);
             std::sort(files.begin(), files.end(), [ascending](const Entry& a, const Entry& b) {
-                return ascending ? extensionKey(a.path) < extensionKey(b.path) : extensionKey(a.path) > extensionKey(b.path);
+                return ascending ? a.key < b.key : a.key > b.key;
             });
             break;
         case SortBy::size:
@@ -204,7 +207,7 @@ const struct {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     // Both sides on one core: the disk worker's hop and the sort share it.
     cpu_set_t one;
     CPU_ZERO(&one);

@@ -7,12 +7,16 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace iw::file_explorer {
 
 inline constexpr int kMaxNameBytes = 150;
 inline const QString kUnnamed = QStringLiteral("unnamed");
 
+// A name's base and its last extension with the dot ("a.pdf.mark": "a.pdf", ".mark"); a
+// leading dot starts no extension.
+std::pair<QString, QString> splitExtension(const QString& name);
 // The UTF-8 length of the text.
 int getBytes(const QString& text);
 // The translated message that refuses the name, or none for a legal name.

@@ -5,6 +5,7 @@
 #include "file_explorer/file_names.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/sync_directory/path_rules.h"
 #include "lib_base/sync_directory/file_system_ops.h"
 
 #include <cerrno>
@@ -18,16 +19,13 @@ struct FreeName {
     std::optional<int> index;
 };
 
-QString joined(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
 
 std::optional<int> nextIndex(std::optional<int> index) { return index.value_or(0) + 1; }
 
 FreeName freeNameNow(const QString& folder, QString name, std::optional<int> index, bool sanitize) {
     if (sanitize && name != QStringLiteral(".DS_Store")) name = sanitizeFileName(name);
     for (;; index = nextIndex(index)) {
-        const QString path = joined(folder, numberedName(name, index));
+        const QString path = platformPathRules().join(folder, numberedName(name, index));
         if (!fileSystemOps().stat(path).exists()) return {path, index};
     }
 }
@@ -67,11 +65,6 @@ QCoro::Task<FileEntity> onFreeName(QString folder, QString name, bool sanitize, 
     }
 }
 
-QString withoutLastExtension(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot <= 0 ? name : name.left(dot);
-}
-
 }  // namespace
 
 QCoro::Task<QString> autoRename(QString folder, QString name, std::optional<int> index, bool sanitizeIllegalChars) {
@@ -84,7 +77,7 @@ QCoro::Task<FileEntity> renameTo(FileEntity entity, QString newName) {
     if (newName.compare(entity.name(), Qt::CaseInsensitive) == 0) {
         std::exception_ptr failure;
         try {
-            QCoro::Task<FileEntity> renaming = entity.rename(joined(folder, newName));
+            QCoro::Task<FileEntity> renaming = entity.rename(platformPathRules().join(folder, newName));
             co_return co_await std::move(renaming);
         } catch (...) {
             failure = std::current_exception();
@@ -126,8 +119,8 @@ QCoro::Task<FileEntity> copyFileTo(FileEntity entity, QString folder, bool sanit
         if (mark) {
             QCoro::Task<FileEntity> markCopying = copyTo(*mark, folder, sanitizeIllegalChars);
             const FileEntity markCopy = co_await std::move(markCopying);
-            if (withoutLastExtension(markCopy.name()) != copy.name()) {
-                const QString extension = markCopy.name().mid(markCopy.name().lastIndexOf(u'.'));
+            const auto [markBase, extension] = splitExtension(markCopy.name());
+            if (markBase != copy.name()) {
                 QCoro::Task<FileEntity> renaming = renameTo(markCopy, copy.name() + extension);
                 co_await std::move(renaming);
             }

@@ -27,14 +27,13 @@ QString fitted(QString text, int maxBytes) {
     return ui::ByteLengthFormatter::cleanTrailingChars(text);
 }
 
-// Base and extension at the last "." (a leading dot starts no extension).
+}  // namespace
+
 std::pair<QString, QString> splitExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot <= 0) return {name, QString()};
     return {name.left(dot), name.mid(dot)};
 }
-
-}  // namespace
 
 int getBytes(const QString& text) { return static_cast<int>(text.toUtf8().size()); }
 

@@ -5,6 +5,7 @@
 #include "file_explorer/file_errors.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/sync_directory/path_rules.h"
 #include "lib_base/sync_directory/file_system_ops.h"
 #include "new_sync/file_manager/disk_tree.h"
 
@@ -23,9 +24,6 @@ FileStat statOf(const EntryInfo& info) {
     return FileStat{info.type == EntryType::directory ? 0 : info.size, modified, modified};
 }
 
-QString joined(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
 
 FileEntity entityOf(const QString& path, EntryType type, std::optional<FileStat> stat = std::nullopt) {
     if (type == EntryType::directory) return FileEntity(EntityKind::localDirectory, path, stat);
@@ -72,7 +70,7 @@ QCoro::Task<std::vector<FileEntity>> list(FileEntity folder, bool recursive) {
         const std::vector<ListedEntry> listed = fileSystemOps().listWithInfo(path, LinkMode::noFollow);
         entries.reserve(listed.size());
         for (const ListedEntry& entry : listed)
-            entries.push_back(entityOf(joined(path, entry.name), entry.info.type, statOf(entry.info)));
+            entries.push_back(entityOf(platformPathRules().join(path, entry.name), entry.info.type, statOf(entry.info)));
         return entries;
     });
     co_return co_await std::move(listing);

@@ -29,21 +29,12 @@
 namespace iw::file_explorer {
 namespace {
 
-QString extensionOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot > slash + 1 ? path.mid(dot) : QString();
-}
-
 // A companion whose document is in the same list travels with its document.
 bool travelsWithItsDocument(const FileEntity& entry, const QSet<QString>& paths) {
-    const QString extension = extensionOf(entry.path());
+    const QString extension = splitExtension(entry.name()).second;
     return isMark(extension) && paths.contains(entry.path().chopped(extension.size()));
 }
 
-QString joined(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
 
 QString logLine(const QString& head, const std::exception_ptr& error) {
     return head + errorText(error) + u' ' + errorTrace(error).join(u'\n');
@@ -132,7 +123,7 @@ QCoro::Task<> FileContainerController::moveFile(FileEntity entry, std::optional<
         if (isMupdfSupport(entry)) {
             QCoro::Task<std::optional<FileEntity>> finding = getMark(entry);
             if (const std::optional<FileEntity> mark = co_await std::move(finding)) {
-                const QString markTarget = joined(*target, moved.name() + extensionOf(mark->path()));
+                const QString markTarget = platformPathRules().join(*target, moved.name() + splitExtension(mark->name()).second);
                 QCoro::Task<FileEntity> following = mark->rename(markTarget);
                 co_await std::move(following);
             }
@@ -270,7 +261,7 @@ QCoro::Task<> FileContainerController::renameFile(FileEntity entry, QString name
         QCoro::Task<FileEntity> renaming = renameTo(entry, name);
         const FileEntity renamed = co_await std::move(renaming);
         if (mark) {
-            QCoro::Task<FileEntity> following = renameTo(*mark, renamed.name() + extensionOf(mark->path()));
+            QCoro::Task<FileEntity> following = renameTo(*mark, renamed.name() + splitExtension(mark->name()).second);
             co_await std::move(following);
         }
         RecentFileManager::instance().updatePath(entry, renamed.path());
