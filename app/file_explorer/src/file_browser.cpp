@@ -14,12 +14,12 @@ QCoro::Task<QString> getRootPath() { co_return util::getLocalPath(); }
 
 QCoro::Task<std::vector<FileEntity>> initRootList() {
     QCoro::Task<QString> asked = getRootPath();
-    QString root = co_await std::move(asked);
-    if (root.startsWith(QStringLiteral("\\\\?\\"))) root = root.mid(4);
+    const QString root = co_await std::move(asked);
     std::vector<FileEntity> folders;
     for (const QString& name : standardSubdirectories()) {
-        const QString path = platformPathRules().join(root, name);
-        folders.push_back(FileEntity{path, true, platformPathRules().isInside(path, util::getLocalPath())});
+        const QString path = removeWindowsPrefix(platformPathRules().join(root, name));
+        // No path names a cloud entry (isCloudPath), so the roots are local folders.
+        folders.push_back(SDirectory::fromPath(path));
     }
     co_return folders;
 }

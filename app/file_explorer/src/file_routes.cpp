@@ -1,6 +1,7 @@
 #include "file_explorer/file_routes.h"
 
-#include "file_explorer/file_kind.h"
+#include "file_explorer/file_kinds.h"
+#include "file_explorer/recent_file_page.h"
 #include "lib_base/console.h"
 #include "lib_base/ui/stand_in_page.h"
 #include "plugin_note/note_routes.h"
@@ -36,7 +37,7 @@ routing::RouteTable fileExplorerPages() {
     return {
         standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
         standInRoute(QStringLiteral("/fileViewPage"), QStringLiteral("FileReaderPage")),
-        standInRoute(QStringLiteral("/recentPage"), QStringLiteral("RecentFilePage")),
+        RouteEntry{.name = QStringLiteral("/recentPage"), .page = [](const RouteSettings&) -> QWidget* { return new RecentFilePage; }},
         plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
         standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
         documentRoute(QStringLiteral("/doc_pdfView"), QStringLiteral("PDFPage")),
@@ -61,8 +62,8 @@ QString getOpenFileRoute(const QString& path, const QVariantMap& arguments, std:
     const QString window = QString::number(windowId.value_or(0));
     const QVariant page = arguments.value(QStringLiteral("page"));
     const bool hasPage = arguments.contains(QStringLiteral("page")) && !page.isNull();
-    switch (fileKindOf(path)) {
-    case FileKind::note: {
+    const FileEntity file = SFile::fromPath(path);
+    if (isNote(file)) {
         routing::QueryPairs pairs{{QStringLiteral("notePath"), path},
                                   {QStringLiteral("noteRootPath"), text(arguments.value(QStringLiteral("noteRootPath")))},
                                   {QStringLiteral("myscriptPath"), text(arguments.value(QStringLiteral("myscriptPath")))},
@@ -70,15 +71,13 @@ QString getOpenFileRoute(const QString& path, const QVariantMap& arguments, std:
         if (hasPage) pairs.append({QStringLiteral("pageNum"), page.toString()});
         return routing::routeWithQuery(QStringLiteral("/noteMainView"), pairs);
     }
-    case FileKind::image:
+    if (isImage(file))
         return routing::routeWithQuery(QStringLiteral("/imageView"),
                                        {{QStringLiteral("path"), path}, {QStringLiteral("windowsId"), window}});
-    case FileKind::pdf: {
+    if (isPdfViewSupport(file)) {
         routing::QueryPairs pairs{{QStringLiteral("path"), path}, {QStringLiteral("windowsId"), window}};
         if (hasPage) pairs.append({QStringLiteral("lastPageCache"), page.toString()});
         return routing::routeWithQuery(QStringLiteral("/doc_pdfView"), pairs);
-    }
-    case FileKind::other: break;
     }
     return routing::routeWithQuery(QStringLiteral("/fileViewPage"), {{QStringLiteral("path"), path}});
 }

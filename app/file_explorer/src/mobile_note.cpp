@@ -14,8 +14,8 @@ QCoro::Task<> MobileNote::open(const QString& relativePath, int page) {
     QCoro::Task<QString> rooted = getRootPath();
     const QString root = co_await std::move(rooted);
     if (*generation != mine) co_return;
-    const FileEntity entity = FileEntity::fromPath(platformPathRules().join(root, relative));
-    QCoro::Task<> opened = openFile(entity.getLocalFile(), page);
+    const FileEntity entity = SFile::fromPath(platformPathRules().join(root, relative));
+    QCoro::Task<> opened = openFile(entity.path(), page);
     co_await std::move(opened);
 }
 

@@ -57,7 +57,7 @@ QWidget* RootFolderList::row(int index) const {
 int RootFolderList::highlightedRow() const {
     if (!controller_ || !controller_->currentPath()) return -1;
     for (std::size_t i = 0; i < folders_.size(); ++i)
-        if (holds(folders_[i].path, *controller_->currentPath())) return static_cast<int>(i);
+        if (holds(folders_[i].path(), *controller_->currentPath())) return static_cast<int>(i);
     return -1;
 }
 

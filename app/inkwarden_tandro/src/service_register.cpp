@@ -6,6 +6,7 @@
 #include "file_explorer/file_browser.h"
 #include "file_explorer/file_entity.h"
 #include "file_explorer/mobile_note.h"
+#include "lib_base/alog.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
@@ -14,6 +15,7 @@
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
 #include "link_check.h"
+#include "new_sync/utils/sync_errors.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
 #include "share/share_file_dialog.h"
@@ -54,19 +56,29 @@ QCoro::Task<QVariant> openKnowledgeDetail(std::shared_ptr<knowledge_base::Knowle
     co_return co_await std::move(shown);
 }
 
-// A cloud file opens through its local copy; without one the user is told it is gone.
+// A cloud file ("inkwarden://cloud.file/...") opens through its local copy; without one the
+// user is told it is gone. An address that leaves the sync folder opens nothing.
 QCoro::Task<> openCloudFile(std::shared_ptr<FileOpener> opener, QUrl address) {
     const QUrlQuery query(address);
     bool isNumber = false;
     const int page = query.queryItemValue(QStringLiteral("page")).toInt(&isNumber);
     const std::optional<int> pageNum = isNumber ? std::optional<int>(page) : std::nullopt;
-    const std::optional<file_explorer::FileEntity> entity = file_explorer::FileEntity::fromUri(address);
-    if (!entity || !entity->isCloud) co_return;
-    if (!entity->hasLocalCopy()) {
+    address.setQuery(QString());
+    if (address.scheme() != QStringLiteral("inkwarden")) co_return;
+    const file_explorer::FileEntity entity = file_explorer::FileEntity::fromUri(address);
+    if (entity.kind() != file_explorer::EntityKind::cloudFile) co_return;
+    QString local;
+    try {
+        local = entity.getLocalFile();
+    } catch (const file_sync::SyncException& refused) {
+        ALog(QStringLiteral("openFile refused ") + QString::fromUtf8(refused.what()), ALogMode::warning);
+        co_return;
+    }
+    if (!QFileInfo(local).isFile()) {
         ui::toast_util::showToast(iw::tr(QStringLiteral("file_explorer_download_file_not_exists")));
         co_return;
     }
-    QCoro::Task<> opened = opener->openFile(entity->getLocalFile(), pageNum);
+    QCoro::Task<> opened = opener->openFile(local, pageNum);
     co_await std::move(opened);
 }
 

@@ -190,7 +190,7 @@ TEST_F(HomePageTest, TransferReusesAnOpenTransferPageAndImportMovesIntoTheFileTa
     const auto& move = DependencyRegistry::instance().find<shell::FileTabLogic>()->container().moveMode();
     ASSERT_TRUE(move.has_value());
     ASSERT_EQ(move->entries.size(), 1u);
-    EXPECT_EQ(move->entries[0].path, QStringLiteral("/tmp/b.pdf"));
+    EXPECT_EQ(move->entries[0].path(), QStringLiteral("/tmp/b.pdf"));
     EXPECT_TRUE(move->isCopy);
     EXPECT_TRUE(move->isImport);
 }

@@ -151,10 +151,10 @@ TEST_F(ServiceRegisterTest, RefreshSyncOverlayRootPointsTheOverlayAndTheFileTabA
     EXPECT_EQ(bridge_.syncRoot(), root);
     EXPECT_EQ(file_explorer::FileExplorerSyncStatus::instance().provider(), &bridge_);
     QStringList roots;
-    for (const file_explorer::FileEntity& folder : tab->rootList()) roots << folder.path;
+    for (const file_explorer::FileEntity& folder : tab->rootList()) roots << folder.path();
     EXPECT_EQ(roots, (QStringList{root + "/Note", root + "/Document", root + "/INBOX", root + "/SCREENSHOT", root + "/EXPORT",
                                   root + "/MyStyle"}));
-    EXPECT_EQ(tab->container().root()->path, root + "/Note");
+    EXPECT_EQ(tab->container().rootDirectory()->path(), root + "/Note");
     EXPECT_EQ(tab->container().listingVersion(), version + 1);
 }
 
@@ -312,10 +312,10 @@ TEST_F(ServiceRegisterTest, OtherCallbacks) {
     // openFile: none → nothing; a cloud file with its copy opens it at the page; without, a toast.
     journal_->clear();
     EXPECT_TRUE(FileOpenServiceFactory::instance().callFunc("openFile", QVariant::fromValue(QUrl())).isNone());
-    call("openFile", QUrl(QStringLiteral("cloud:///Note/a.note?page=3")));
+    call("openFile", QUrl(QStringLiteral("inkwarden://cloud.file/Note/a.note?page=3")));
     EXPECT_EQ(*journal_, QStringList{"openFile " + root + "/Note/a.note page 3"});
     journal_->clear();
-    call("openFile", QUrl(QStringLiteral("cloud:///Note/gone.note")));
+    call("openFile", QUrl(QStringLiteral("inkwarden://cloud.file/Note/gone.note")));
     settle();
     EXPECT_TRUE(journal_->isEmpty());
     EXPECT_TRUE(toastTexts().contains(QStringLiteral("The file to download no longer exists."))) << toastTexts().join("|").toStdString();

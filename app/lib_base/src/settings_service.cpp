@@ -98,6 +98,9 @@ StoreSave SettingsService::setAlignMode(AlignMode mode) {
     return settingsBox_->write(settings_keys::alignMode, static_cast<int>(mode));
 }
 
+StoreSave SettingsService::setSortMode(const QString& mode) { return writeText(settings_keys::sortMode, mode); }
+StoreSave SettingsService::setOrderMode(const QString& mode) { return writeText(settings_keys::orderMode, mode); }
+
 QString SettingsService::sortMode() const {
     const QString stored = text(settings_keys::sortMode).value_or(QString());
     for (const char* known : {"type", "size", "time"})

@@ -148,8 +148,8 @@ TEST_F(PageListViewsTest, ThePageCountTextReadsTheNoteOrItsLocalCopy) {
     openNote(12);
     NotePagesText counted(notePath, repository);
     waitUntil([&] { return counted.text() == QStringLiteral("12 pages"); });
-    const file_explorer::FileEntity cloud{notePath, false, true};
-    EXPECT_EQ(NotePagesText::filePathOf(cloud), cloud.getLocalFile());
+    const file_explorer::FileEntity local = file_explorer::SFile::fromPath(notePath);
+    EXPECT_EQ(NotePagesText::filePathOf(local), notePath);
 }
 
 TEST_F(PageListViewsTest, ScrollingToTheEndLoadsEveryPage) {

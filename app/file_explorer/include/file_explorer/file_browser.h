@@ -13,8 +13,7 @@ namespace iw::file_explorer {
 
 // The local sync root path.
 QCoro::Task<QString> getRootPath();
-// The standard subfolders under the root, in their order, a leading "\\?\" removed; a path
-// inside the sync folder becomes a cloud folder, any other a local one.
+// The six root folders under the local sync root, in their order, as local folder entries.
 QCoro::Task<std::vector<FileEntity>> initRootList();
 // Shows the folder that holds the file (Linux has no common way to select the file in it).
 QCoro::Task<> openFilePath(QString path);

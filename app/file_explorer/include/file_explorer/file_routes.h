@@ -14,7 +14,7 @@ routing::RouteTable fileExplorerPages();
 // "/feedback", the file browser's feedback page, which start-up appends to the assistant's table.
 routing::RouteEntry feedbackRoute();
 
-// The route of the file at the path for a secondary window: a note "/noteMainView" with
+// The route of the file at the path for a secondary window, by its kind (file_kinds.h): a note "/noteMainView" with
 // notePath, noteRootPath, myscriptPath, windowsId (0 when none) and pageNum when the map has
 // "page"; an image "/imageView" with path and windowsId; a PDF "/doc_pdfView" with path,
 // windowsId and lastPageCache when the map has "page"; anything else "/fileViewPage" with path.

@@ -210,7 +210,7 @@ QCoro::Task<> toImport(QStringList paths) {
     auto& registry = DependencyRegistry::instance();
     if (registry.isRegistered<HomeLogic>()) registry.find<HomeLogic>()->updateTabIndex(0);
     std::vector<file_explorer::FileEntity> entries;
-    for (const QString& path : paths) entries.push_back(file_explorer::SFile::fromPath(path));
+    for (const QString& path : paths) entries.push_back(file_explorer::FileEntity::fromPath(path));
     // The file tab is there whenever a signed-in home window shows it.
     if (!registry.isRegistered<FileTabLogic>()) co_return;
     registry.find<FileTabLogic>()->container().enterMoveMode(std::move(entries), true, true);

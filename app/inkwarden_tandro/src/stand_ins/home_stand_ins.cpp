@@ -1,6 +1,6 @@
 #include "stand_ins/home_stand_ins.h"
 
-#include "file_explorer/file_routes.h"
+#include "file_explorer/note_open_impl.h"
 #include "lib_base/translation.h"
 #include "navigation/navigator.h"
 #include "new_sync/auto_sync_wake.h"
@@ -52,15 +52,12 @@ public:
     QCoro::Task<bool> loadDefaultLanguage(QString) override { co_return false; }
 };
 
-// Shows the file's route in the main window.
+// Opens the file through the file browser, until the page it shows closes.
 class FileOpenerStandIn final : public FileOpener {
 public:
     QCoro::Task<> openFile(QString path, std::optional<int> pageNum) override {
-        QVariantMap arguments;
-        if (pageNum) arguments.insert(QStringLiteral("page"), *pageNum);
-        if (Navigator* navigator = Navigator::withId(kMainNavigatorId))
-            navigator->push(file_explorer::getOpenFileRoute(path, arguments, std::nullopt));
-        co_return;
+        QCoro::Task<> opened = file_explorer::openFile(file_explorer::SFile::fromPath(path), pageNum);
+        co_await std::move(opened);
     }
 };
 

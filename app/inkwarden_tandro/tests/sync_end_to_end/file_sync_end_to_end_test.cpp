@@ -17,6 +17,7 @@
 #include "test_support/scripted_eio_peer.h"
 #include "test_support/wait_until.h"
 
+#include "file_explorer/file_container_controller.h"
 #include "new_sync/auto_sync_wake.h"
 #include "new_sync/monitor/directory_watch_service.h"
 #include "new_sync/net/cloud_path_mapping.h"
@@ -31,6 +32,8 @@
 #include "window_manager/window_manager.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
 #include <QFile>
 #include <QUrlQuery>
 #include <QWidget>
@@ -293,6 +296,59 @@ TEST_F(FileSyncEndToEndTest, ASignedInSessionFollowsBothSidesOverThePushConnecti
     EXPECT_FALSE(logged.contains(token));
     for (const QUrl& address : peer.requestUrls())
         EXPECT_FALSE(logged.contains(QUrlQuery(address).queryItemValue(QStringLiteral("sign"), QUrl::FullyDecoded)));
+}
+
+// The file tab's work reaches the cloud through the folder watcher: files handed over by the
+// share sheet are imported (a refused name cleaned after the dialog), one is moved, one deleted.
+TEST_F(FileSyncEndToEndTest, TheFileTabsImportsMovesAndDeletesReachTheCloud) {
+    startAsTheHomeDoes();
+    ASSERT_TRUE(advanceUntil([&] { return connected(); }));
+    ASSERT_TRUE(advanceUntil([&] { return settledWith(0, SocketStatus::syncFinish); })) << shown();
+
+    const QString outside = world.home() + QStringLiteral("/shared");
+    QDir().mkpath(outside);
+    for (const char* name : {"a:b.txt", "plain.txt"}) {
+        QFile file(outside + u'/' + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("bytes of ") + name);
+    }
+    file_explorer::ContainerSeams seams = file_explorer::defaultContainerSeams();
+    int dialogs = 0;
+    seams.confirmIllegalNames = [&dialogs](QList<file_explorer::IllegalName>) -> QCoro::Task<bool> {
+        ++dialogs;
+        co_return true;
+    };
+    file_explorer::FileContainerController tab(seams);
+    tab.changeRootDir(file_explorer::SDirectory::fromPath(world.local().diskPath(QStringLiteral("Note"))));
+
+    // The share hand-over: the target-folder mode with a copy to import, confirmed in Note.
+    std::size_t from = statuses.size();
+    tab.enterMoveMode({file_explorer::FileEntity::fromPath(outside + QStringLiteral("/a:b.txt")),
+                       file_explorer::FileEntity::fromPath(outside + QStringLiteral("/plain.txt"))},
+                      true, true);
+    tab.moveLastSelect();
+    ASSERT_TRUE(advanceUntil([&] {
+        const TreeSnapshot cloud = world.cloud().snapshot();
+        return cloud.contains(QStringLiteral("Note\\a_b.txt")) && cloud.contains(QStringLiteral("Note\\plain.txt")) &&
+               settledWith(from, SocketStatus::syncFinish);
+    })) << shown();
+    EXPECT_EQ(dialogs, 1);
+
+    from = statuses.size();
+    QCoro::Task<> moving = tab.moveFile(file_explorer::SFile::fromPath(world.local().diskPath(QStringLiteral("Note\\a_b.txt"))),
+                                        world.local().diskPath(QStringLiteral("Document")));
+    runTask(std::move(moving));
+    QCoro::Task<> deleting =
+        tab.batchDelete({{file_explorer::SFile::fromPath(world.local().diskPath(QStringLiteral("Note\\plain.txt"))), true}});
+    runTask(std::move(deleting));
+    ASSERT_TRUE(advanceUntil([&] {
+        return world.cloud().snapshot() == world.local().snapshot() && !world.cloud().snapshot().contains(QStringLiteral("Note\\plain.txt")) &&
+               !engine->isFileSyncRunning();
+    })) << shown();
+    EXPECT_EQ(world.local().read(QStringLiteral("Document\\a_b.txt")), "bytes of a:b.txt");
+    EXPECT_TRUE(world.cloud().recycled().contains(QStringLiteral("plain.txt"))) << world.cloud().recycled().join(u',').toStdString();
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/plain.txt");
+    EXPECT_TRUE(QFileInfo::exists(trash));
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ public:
     // Readers of the keys the file browser and the knowledge base write directly.
     QString sortMode() const;   // "name", "type", "size" or "time"; any other text reads "name"
     QString orderMode() const;  // "asc" or "desc"
+    StoreSave setSortMode(const QString& mode);
+    StoreSave setOrderMode(const QString& mode);
     qint64 knowledgeSortType() const;
     qint64 knowledgeSortOrder() const;
     qint64 knowledgePageSortOrder() const;

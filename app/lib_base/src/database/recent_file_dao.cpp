@@ -2,6 +2,7 @@
 
 #include "lib_base/database/table_writes.h"
 #include "lib_base/database/tables/recent.h"
+#include "lib_base/console.h"
 #include "lib_base/local_paths.h"
 
 #include <core/clock.h>
@@ -56,6 +57,63 @@ QCoro::Task<std::int64_t> RecentFileDao::addLocalRecent(QString path, std::optio
     QCoro::Task<> recording = executor_.transaction(body);
     co_await std::move(recording);
     co_return *outcome;
+}
+
+QCoro::Task<std::optional<std::int64_t>> RecentFileDao::getPageNoByPath(QString path) const {
+    QCoro::Task<SqlResult> finding = executor_.select(QStringLiteral("SELECT page FROM recent WHERE id = ?1"), {keyOf(path)});
+    const SqlResult found = co_await std::move(finding);
+    if (found.rows.empty()) co_return std::nullopt;
+    const SqlValue& page = found.value(0, QStringLiteral("page"));
+    if (isNull(page)) co_return std::nullopt;
+    co_return std::get<std::int64_t>(page);
+}
+
+std::unique_ptr<WatchedQuery> RecentFileDao::getAllRecentWatched(RowsHandler onRows) const {
+    return executor_.watch(QStringLiteral("SELECT * FROM recent ORDER BY update_time DESC"), {},
+                           [onRows = std::move(onRows)](const SqlResult& result) {
+                               std::vector<RecentFile> rows;
+                               rows.reserve(result.rows.size());
+                               for (std::size_t row = 0; row < result.rows.size(); ++row)
+                                   rows.push_back(RecentFilesTable::map(result, row));
+                               onRows(rows);
+                           });
+}
+
+QCoro::Task<> RecentFileDao::updateRecentPath(QString oldKey, QString newKey) const {
+    printToStdout(QStringLiteral("updateRecentPath ") + oldKey + u' ' + newKey);
+    const SqlExecutor::TransactionBody body = [oldKey, newKey](const SqlExecutor& inner) -> QCoro::Task<> {
+        QCoro::Task<ExecResult> clearing = inner.execute(QStringLiteral("DELETE FROM recent WHERE id = ?1"), {newKey});
+        co_await std::move(clearing);
+        QCoro::Task<ExecResult> moving =
+            inner.execute(QStringLiteral("UPDATE recent SET id = ?2 WHERE id = ?1"), {oldKey, newKey});
+        co_await std::move(moving);
+    };
+    QCoro::Task<> running = executor_.transaction(body);
+    co_await std::move(running);
+}
+
+QCoro::Task<std::int64_t> RecentFileDao::updateRecentDir(QString oldKey, QString newKey) const {
+    // The folder's own key and the keys below it, matched exactly: a key of another folder
+    // whose name begins alike, or holding "%" or "_", stays.
+    const QString sql = QStringLiteral("UPDATE recent SET id = ?3 || substr(id, length(?1) + 1) WHERE id = ?1 OR ") +
+                        pathPrefixCondition(QStringLiteral("id"), 2) + QStringLiteral(" OR ") +
+                        pathPrefixCondition(QStringLiteral("id"), 4);
+    const SqlParams params{oldKey, oldKey + u'/', newKey, oldKey + u'\\'};
+    const SqlExecutor::TransactionBody body = [sql, params, oldKey, newKey](const SqlExecutor& inner) -> QCoro::Task<> {
+        printToStdout(QStringLiteral("updateRecentPath isDirectory ") + oldKey + u' ' + newKey);
+        QCoro::Task<ExecResult> moving = inner.execute(sql, params);
+        co_await std::move(moving);
+    };
+    QCoro::Task<> running = executor_.transaction(body);
+    co_await std::move(running);
+    co_return 1;
+}
+
+QCoro::Task<> RecentFileDao::removeRecent(QStringList keys) const {
+    std::vector<SqlParams> rows;
+    for (const QString& key : keys) rows.push_back({key});
+    QCoro::Task<ExecResult> removing = executor_.executeBatch(QStringLiteral("DELETE FROM recent WHERE id = ?1"), rows);
+    co_await std::move(removing);
 }
 
 }  // namespace iw::db

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -211,11 +212,19 @@ void PosixFileSystemOps::rename(const QString& from, const QString& to) {
     if (::rename(native(from).constData(), native(to).constData()) != 0) fail(FsOp::rename, from);
 }
 
-void PosixFileSystemOps::copyFile(const QString& from, const QString& to) {
+void PosixFileSystemOps::renameNoReplace(const QString& from, const QString& to) {
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) != 0)
+        fail(FsOp::rename, errno == EEXIST ? to : from);
+}
+
+namespace {
+
+// Copies the open source into the target opened with the flags, keeping mode and times.
+void copyInto(const QString& from, const QString& to, int targetFlags) {
     Descriptor source = openOrFail(FsOp::copy, from, O_RDONLY);
     struct stat info {};
     if (::fstat(source.get(), &info) != 0) fail(FsOp::copy, from);
-    Descriptor target = openOrFail(FsOp::copy, to, O_WRONLY | O_CREAT | O_TRUNC, info.st_mode & 07777);
+    Descriptor target = openOrFail(FsOp::copy, to, O_WRONLY | O_CREAT | targetFlags, info.st_mode & 07777);
     std::vector<char> buffer(chunkSize);
     for (;;) {
         const size_t got = readSome(FsOp::copy, from, source.get(), buffer.data(), chunkSize);
@@ -225,6 +234,21 @@ void PosixFileSystemOps::copyFile(const QString& from, const QString& to) {
     // The copy keeps the original's times, so a move never looks like an edit.
     const timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(target.get(), times) != 0 || ::fsync(target.get()) != 0 || !target.close()) fail(FsOp::copy, to);
+}
+
+}  // namespace
+
+void PosixFileSystemOps::copyFile(const QString& from, const QString& to) { copyInto(from, to, O_TRUNC); }
+
+void PosixFileSystemOps::copyFileNoReplace(const QString& from, const QString& to) {
+    if (stat(from, LinkMode::follow).type != EntryType::file) throw FileSystemError(FsOp::copy, from, ENOENT);
+    try {
+        copyInto(from, to, O_EXCL);
+    } catch (const FileSystemError& error) {
+        // The target was ours once created; an EEXIST names someone else's file.
+        if (error.code() != EEXIST) ::unlink(native(to).constData());
+        throw;
+    }
 }
 
 void PosixFileSystemOps::moveToTrash(const QString& path) {

@@ -96,6 +96,14 @@ public:
         check(FsOp::rename, from);
         PosixFileSystemOps::rename(from, to);
     }
+    void renameNoReplace(const QString& from, const QString& to) override {
+        check(FsOp::rename, from);
+        PosixFileSystemOps::renameNoReplace(from, to);
+    }
+    void copyFileNoReplace(const QString& from, const QString& to) override {
+        check(FsOp::copy, from);
+        PosixFileSystemOps::copyFileNoReplace(from, to);
+    }
     void copyFile(const QString& from, const QString& to) override {
         check(FsOp::copy, from);
         if (const std::optional<int> code = cutCode(from)) {

@@ -8,6 +8,7 @@
 
 #include "lib_base/database/database.h"
 #include "lib_base/database/database_backup_helper.h"
+#include "lib_base/database/recent_file_dao.h"
 #include "lib_base/database/tables/devices.h"
 #include "lib_base/database/tables/download_tasks.h"
 #include "lib_base/database/tables/file_sync_info.h"
@@ -70,6 +71,7 @@ public:
     const KnowledgeTable knowledge{};
     const DownloadTasksTable downloadTasks{};
     MobileInkwardenSqliteInfoDao mobileInkwardenSqliteInfoDao() const { return MobileInkwardenSqliteInfoDao(executor()); }
+    RecentFileDao recentFileDao() const { return RecentFileDao(executor()); }
 
     // Every row of knowledge_base and of knowledge, in the order SQLite returns them.
     QCoro::Task<std::vector<KnowledgeBaseData>> getAllBase() const;

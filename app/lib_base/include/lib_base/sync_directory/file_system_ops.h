@@ -85,8 +85,13 @@ public:
     // Creates one folder; an existing folder is not an error.
     virtual void makeDirectory(const QString& path) = 0;
     virtual void rename(const QString& from, const QString& to) = 0;
+    // rename that never replaces: an existing target fails with EEXIST and stays as it was.
+    virtual void renameNoReplace(const QString& from, const QString& to) = 0;
     // Copies a regular file with its permissions and modification time, flushed to disk.
     virtual void copyFile(const QString& from, const QString& to) = 0;
+    // copyFile onto a target it creates exclusively: an existing target fails with EEXIST and
+    // stays as it was. A failure after the creation removes the partial copy.
+    virtual void copyFileNoReplace(const QString& from, const QString& to) = 0;
     // Moves a file or folder (with its content) to the user's trash, where it can be restored.
     virtual void moveToTrash(const QString& path) = 0;
 };
@@ -106,7 +111,9 @@ public:
     void removeDirectory(const QString& path) override;
     void makeDirectory(const QString& path) override;
     void rename(const QString& from, const QString& to) override;
+    void renameNoReplace(const QString& from, const QString& to) override;
     void copyFile(const QString& from, const QString& to) override;
+    void copyFileNoReplace(const QString& from, const QString& to) override;
     // The freedesktop trash of the user (QFile::moveToTrash).
     void moveToTrash(const QString& path) override;
 };

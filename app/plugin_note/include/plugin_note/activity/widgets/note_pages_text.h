@@ -22,7 +22,7 @@ public:
     // The file a browser entry's count is read from: a cloud entry's local copy, else its path.
     template <class Entry>
     static QString filePathOf(const Entry& entry) {
-        return entry.isCloud ? entry.getLocalFile() : entry.path;
+        return entry.isCloud() ? entry.getLocalFile() : entry.path();
     }
 
     // The count shown; completes once it was read.

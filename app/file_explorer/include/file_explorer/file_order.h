@@ -1,0 +1,69 @@
+#pragma once
+// The listing orders of a folder's entries: by name (locale-aware, through the text codec's
+// collator), type (extension), size and modification time, each ascending or descending.
+// Folders come first in every order but newest-first time, where files lead. UI thread only.
+
+#include "file_explorer/file_entity.h"
+#include "lib_base/align_mode.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace iw::file_explorer {
+
+enum class SortBy { name, type, size, time };
+enum class OrderBy { asc, desc };
+
+// "name", "type", "size", "time" / "asc", "desc"; none for any other text.
+QString sortByName(SortBy sort);
+QString orderByName(OrderBy order);
+std::optional<SortBy> sortByFromName(const QString& name);
+std::optional<OrderBy> orderByFromName(const QString& name);
+// The localisation key of the sort button's label.
+QString sortLabelKey(SortBy sort);
+
+// The collation behind the name order; the text codec's unless a test sets another.
+class NameCollation {
+public:
+    virtual ~NameCollation() = default;
+    virtual int compare(const QString& a, const QString& b) const = 0;
+    virtual bool isDigits(char32_t codePoint) const = 0;
+    virtual bool isLetter(char32_t codePoint) const = 0;
+    // Frees the collation; later calls are refused.
+    virtual void dispose() = 0;
+};
+using NameCollationFactory = std::function<std::unique_ptr<NameCollation>(const QString& localeTag)>;
+// An empty factory restores the text codec's (primary strength, numeric, shifted).
+void setNameCollationFactory(NameCollationFactory factory);
+
+// File names compared by class of their first character (digit, letter, ideograph, other),
+// then the collator, then length. One per sort; dispose releases its collator.
+class FileNameComparator {
+public:
+    // A collator for the interface locale's tag; throws when the text codec is not ready.
+    explicit FileNameComparator(bool ascending);
+    ~FileNameComparator();
+    FileNameComparator(const FileNameComparator&) = delete;
+    FileNameComparator& operator=(const FileNameComparator&) = delete;
+
+    int compare(const QString& a, const QString& b) const;
+    // compare with the classes of the two names known (a sort computes each once).
+    int compare(const QString& a, int aType, const QString& b, int bType) const;
+    // 1 digit, 2 letter, 3 ideograph, 4 anything else and the empty name.
+    int charType(const QString& name) const;
+    void dispose();
+
+private:
+    bool ascending_;
+    std::unique_ptr<NameCollation> collation_;
+};
+
+// The list in the order; the time orders fail when a stat fails.
+QCoro::Task<std::vector<FileEntity>> sortEntities(std::vector<FileEntity> entities, SortBy sort, OrderBy order);
+
+}  // namespace iw::file_explorer
