@@ -120,8 +120,8 @@ TEST_F(CountryPickerTest, TheBoxReportsTheCodeWithoutPlus) {
     auto* dialog = window.findChild<SelectionDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->height(), static_cast<int>(720 * 0.85));
-    dialog->searchField()->setText(QStringLiteral("1684"));
     saveScreenshot(*dialog, QStringLiteral("country_code_picker_dialog.png"));
+    dialog->searchField()->setText(QStringLiteral("1684"));
     ASSERT_EQ(dialog->filteredElements().size(), 1u);
     dialog->_selectItem(dialog->filteredElements().front());
     ASSERT_EQ(codes.count(), 1);

@@ -30,10 +30,10 @@ QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 QString NewLoginPage::tagOf(bool isPrivate) { return isPrivate ? QStringLiteral("Private") : QStringLiteral("Public"); }
 
 NewLoginPage::NewLoginPage(bool isPrivate, const QString& account, QWidget* parent) : QWidget(parent), isPrivate_(isPrivate) {
-    auto made = std::make_shared<NewLoginLogic>(isPrivate);
-    made->setRouteAccount(account);
-    made->attachPage(this);
-    logic_ = DependencyRegistry::instance().put(made, {.tag = tagOf(isPrivate)});
+    logic_ = DependencyRegistry::instance().put(std::make_shared<NewLoginLogic>(isPrivate), {.tag = tagOf(isPrivate)});
+    // A controller already registered under the tag serves this page from now on.
+    logic_->attachPage(this);
+    logic_->setRouteAccount(account);
 
     QVBoxLayout* column = scrollingColumn(this);
     column->addWidget(new LogoWidget(isPrivate));

@@ -28,10 +28,10 @@ QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 }  // namespace
 
 QuickLoginPage::QuickLoginPage(bool isPrivate, const QString& account, QWidget* parent) : QWidget(parent), isPrivate_(isPrivate) {
-    auto made = std::make_shared<QuickLoginLogic>();
-    made->setRouteAccount(account);
-    made->attachPage(this);
-    logic_ = DependencyRegistry::instance().put(made, {.tag = NewLoginPage::tagOf(isPrivate)});
+    logic_ = DependencyRegistry::instance().put(std::make_shared<QuickLoginLogic>(), {.tag = NewLoginPage::tagOf(isPrivate)});
+    // A controller already registered under the tag serves this page from now on.
+    logic_->attachPage(this);
+    logic_->setRouteAccount(account);
 
     QVBoxLayout* column = scrollingColumn(this);
     column->addWidget(new LogoWidget(isPrivate));

@@ -24,6 +24,8 @@ SelectionDialog::SelectionDialog(std::vector<PickerCountry> elements, QWidget* p
     column->addWidget(search_);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideRight);
     empty_->setAlignment(Qt::AlignCenter);
     stack_->addWidget(list_);
     stack_->addWidget(empty_);
@@ -56,7 +58,7 @@ void SelectionDialog::rebuildRows() {
     list_->clear();
     for (const PickerCountry& country : filtered_) {
         auto* item = new QListWidgetItem(country.toLongString(), list_);
-        item->setSizeHint(QSize(400, 40));
+        item->setSizeHint(QSize(0, 40));
     }
     stack_->setCurrentWidget(filtered_.empty() ? static_cast<QWidget*>(empty_) : list_);
 }
