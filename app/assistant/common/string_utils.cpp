@@ -12,6 +12,12 @@ bool isEmail(const QString& text) {
     return !text.isEmpty() && pattern.match(text).hasMatch();
 }
 
+bool isAccountEmail(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"re(^(([^<>()[\]\\.,;:\s@"]+(\.[^<>()[\]\\.,;:\s@"]+)*)|(".+"))@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\])|(([a-zA-Z\-0-9]+\.)+[a-zA-Z]{2,}))$)re"));
+    return pattern.match(text).hasMatch();
+}
+
 bool isPhone(const QString& text) {
     using i18n::phonenumbers::PhoneNumber;
     using i18n::phonenumbers::PhoneNumberUtil;

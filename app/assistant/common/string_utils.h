@@ -22,6 +22,10 @@ private:
 
 // Something other than "@", "@", something, ".", something: from the start, the end open.
 bool isEmail(const QString& text);
+// The sign-in pages' address check, whole text: a local part of dot-separated runs without
+// <>()[]\.,;:@" and white space, or any quoted text; "@"; an IPv4 literal in brackets or
+// labels of letters, digits and "-" ending in one of two or more letters.
+bool isAccountEmail(const QString& text);
 // "+" + text parsed without a default region: whether the number is valid for its country.
 // Throws PhoneParseError when the library cannot parse it.
 bool isPhone(const QString& text);

@@ -1,9 +1,14 @@
 #include "assistant/routes/route_config.h"
 
 #include "assistant/logic/direct_transfer_logic.h"
+#include "assistant/ui/page/agreement/hobby_select_page.h"
+#include "assistant/ui/page/agreement/user_agreement_page.h"
+#include "assistant/ui/page/login/new_login_page.h"
 #include "assistant/ui/page/private_cloud/private_cloud_logic.h"
 #include "assistant/ui/page/private_cloud/private_cloud_page.h"
+#include "assistant/ui/page/quick_login/quick_login_page.h"
 #include "assistant/ui/page/select_server/select_server_page.h"
+#include "assistant/ui/widget/country_code_picker/country_code_picker_page.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/ui/stand_in_page.h"
 
@@ -75,14 +80,22 @@ routing::RouteTable buildPages() {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new PrivateCloudPage(); };
         } else if (entry.name == QStringLiteral("/selectServer")) {
             entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new SelectServerPage(settings.arguments); };
-        } else if (entry.name == QStringLiteral("/login")) {
-            // The sign-in page works in private-cloud mode exactly when the private cloud page's
+        } else if (entry.name == QStringLiteral("/login") || entry.name == QStringLiteral("/quickLogin")) {
+            // The sign-in pages work in private-cloud mode exactly when the private cloud page's
             // controller is registered as the route is built.
-            entry.page = [](const routing::RouteSettings& settings) -> QWidget* {
+            const bool password = entry.name == QStringLiteral("/login");
+            entry.page = [password](const routing::RouteSettings& settings) -> QWidget* {
                 const bool privateCloud = DependencyRegistry::instance().isRegistered<PrivateCloudLogic>();
-                return new ui::StandInPage(QStringLiteral("NewLoginPage"), settings,
-                                           {{QStringLiteral("mode"), privateCloud ? QStringLiteral("Private") : QStringLiteral("Public")}});
+                const QString account = settings.parameter(QStringLiteral("account")).value_or(QString());
+                if (password) return new NewLoginPage(privateCloud, account);
+                return new QuickLoginPage(privateCloud, account);
             };
+        } else if (entry.name == QStringLiteral("/countryCodePicker")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new CountryCodePickerPage(); };
+        } else if (entry.name == QStringLiteral("/hobbySelect")) {
+            entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new HobbySelectPage(settings.arguments.toString()); };
+        } else if (entry.name == QStringLiteral("/userAgreement")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new UserAgreementPage(); };
         }
     }
     return table;

@@ -8,7 +8,7 @@
 namespace iw::assistant::test {
 namespace {
 
-const char* const passwordDigest = "5f4dcc3b5aa765d61d8327deb882cf99-salted";
+const char* const password = "pw-ada";
 
 class EndToEndTest : public CloudTest {};
 
@@ -16,7 +16,8 @@ TEST_F(EndToEndTest, SignInThenTheDrivePagesRecycleBinRoundTrip) {
     iw::test::LogTail log;
     std::vector<std::string> trashed;
     const std::int64_t userId = cloud.withModel([&](CloudModel& model) {
-        const std::int64_t id = model.addUser({.email = "ada@example.org", .userName = "Ada", .fileServer = "oss", .totalCapacity = "1024"}).userId;
+        const std::int64_t id = model.addUser({.email = "ada@example.org", .userName = "Ada", .fileServer = "oss", .totalCapacity = "1024",
+                                     .passwordMd5 = md5Hex(password)}).userId;
         const std::string notes = model.addEntry("0", "Notes", true).id;
         model.addEntry(notes, "x-ray.note", false, std::string(300, 'n'));
         model.addEntry("0", "box.pdf", false, "pdf bytes");
@@ -32,7 +33,8 @@ TEST_F(EndToEndTest, SignInThenTheDrivePagesRecycleBinRoundTrip) {
     LoginParamsEntity params;
     params.account = QStringLiteral("ada@example.org");
     params.loginMethod = 2;
-    params.password = QString::fromLatin1(passwordDigest);
+    const QString digest = QString::fromStdString(sha256Hex(md5Hex(password) + code.randomCode->toStdString()));
+    params.password = digest;
     params.timestamp = code.timestamp;
     const auto login = runTask(rest().loginNew(params));
     ASSERT_EQ(login.success, true);
@@ -80,7 +82,8 @@ TEST_F(EndToEndTest, SignInThenTheDrivePagesRecycleBinRoundTrip) {
     const QString written = log.lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(written.contains(QStringLiteral("file/recycle/revert")));
     EXPECT_FALSE(written.contains(token)) << "the access token reached the log";
-    EXPECT_FALSE(written.contains(QString::fromLatin1(passwordDigest))) << "the password digest reached the log";
+    EXPECT_FALSE(written.contains(digest)) << "the password digest reached the log";
+    EXPECT_FALSE(written.contains(*code.randomCode)) << "the random code reached the log";
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ struct NavigationRecord {
     };
     std::vector<Push> pushes;
     std::vector<std::pair<QWidget*, QVariant>> closes;
+    struct Move {
+        QString name;
+        QVariant arguments;
+    };
+    std::vector<Move> replaces;
+    std::vector<Move> pagePushes;  // pushes on the navigator that shows the page
 };
 
 // Installs a recorder for the test's life; onPush may look at the world at push time.
@@ -46,6 +52,8 @@ public:
         routing::installPageNavigation({
             .push = [this, privateMode](int id, const QString& name, const QVariant&) { record.pushes.push_back({id, name, privateMode()}); },
             .close = [this](QWidget* page, const QVariant& result) { record.closes.emplace_back(page, result); },
+            .replace = [this](QWidget*, const QString& name, const QVariant& arguments) { record.replaces.push_back({name, arguments}); },
+            .pushFrom = [this](QWidget*, const QString& name, const QVariant& arguments) { record.pagePushes.push_back({name, arguments}); },
         });
     }
     ~RecordedNavigation() { routing::installPageNavigation({}); }

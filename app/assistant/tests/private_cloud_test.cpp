@@ -1,12 +1,12 @@
 // The private cloud page: its checks, the pre-fill, and the test against the fake cloud.
 
 #include "assistant/routes/route_config.h"
+#include "assistant/ui/page/login/new_login_page.h"
 #include "assistant/ui/page/private_cloud/private_cloud_logic.h"
 #include "assistant/ui/page/private_cloud/private_cloud_page.h"
 #include "cloud_fixture.h"
 #include "lib_base/server_addresses.h"
 #include "lib_base/settings_service.h"
-#include "lib_base/ui/stand_in_page.h"
 #include "page_fixture.h"
 #include "test_support/fake_clock.h"
 #include "test_support/log_tail.h"
@@ -127,10 +127,10 @@ TEST_F(PrivateCloudTest, APassedTestSwitchesTheSharedClientAndOpensTheSignInInPr
     // The sign-in route reads the mode from the registry as it is built.
     const routing::RouteEntry* login = routing::findRoute(RouteConfig::getPages(), QStringLiteral("/login"));
     std::unique_ptr<QWidget> privatePage(login->page(routing::parseRoute(QStringLiteral("/login"))));
-    EXPECT_EQ(static_cast<ui::StandInPage*>(privatePage.get())->values().value(QStringLiteral("mode")), QStringLiteral("Private"));
+    EXPECT_TRUE(static_cast<NewLoginPage*>(privatePage.get())->isPrivate());
     DependencyRegistry::instance().remove<L>({}, RemoveMode::force);
     std::unique_ptr<QWidget> publicPage(login->page(routing::parseRoute(QStringLiteral("/login"))));
-    EXPECT_EQ(static_cast<ui::StandInPage*>(publicPage.get())->values().value(QStringLiteral("mode")), QStringLiteral("Public"));
+    EXPECT_FALSE(static_cast<NewLoginPage*>(publicPage.get())->isPrivate());
 }
 
 TEST_F(PrivateCloudTest, ARefusedOrSilentServerFailsTheTestAndLeavesTheBase) {

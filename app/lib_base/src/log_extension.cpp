@@ -37,6 +37,7 @@ struct MaskPatterns {
     QRegularExpression jsonField{
         QStringLiteral(R"re(("(?:token|access_token|accessToken|refresh_token|refreshToken|password|secret)re"
                        R"re(|accessKeyId|accessKeySecret|securityToken|sessionToken|postAuthorization2?)re"
+                       R"re(|randomCode|validCodeKey|validCode)re"
                        R"re(|putAuthorization2?|s3Authorization)"\s*:\s*)"(.*?)")re"),
         insensitive | QRegularExpression::DotMatchesEverythingOption};
     // token: abc in a printed map.
@@ -111,7 +112,8 @@ QString maskUrlSignatures(const QString& text) {
 // address). A JSON web token ("eyJ", with case) is looked for apart.
 constexpr std::string_view kSecretWords[] = {"token",  "api-key",     "signature",     "authorization",
                                              "channel", "cookie",     "password",      "secret",
-                                             "accesskeyid", "hmacsha256hex", "://"};
+                                             "accesskeyid", "hmacsha256hex", "://",   "randomcode",
+                                             "validcode"};
 
 // A character as the patterns' caseless matching sees it, folded to lower-case ASCII: the two
 // characters outside ASCII that match an ASCII letter without case (U+017F long s, U+212A Kelvin
@@ -142,14 +144,16 @@ constexpr auto kWordsByFirstLetter = [] {
 }();
 static_assert(std::size(kSecretWords) <= 16);
 
-// The folded first two letters of each word of kSecretWords, and "ey" (of "eyJ"): first | second << 8.
+// The folded first two letters of each word of kSecretWords, then "ey" (of "eyJ") as often as it
+// takes to fill whole chains of three (see wordStartsIn): first | second << 8.
+constexpr std::size_t kWordStartCount = (std::size(kSecretWords) + 1 + 2) / 3 * 3;
 constexpr auto kWordStarts = [] {
-    std::array<std::uint16_t, std::size(kSecretWords) + 1> pairs{};
+    std::array<std::uint16_t, kWordStartCount> pairs{};
     for (std::size_t w = 0; w < std::size(kSecretWords); ++w) {
         pairs[w] = static_cast<std::uint16_t>(static_cast<unsigned char>(kSecretWords[w][0]) |
                                               static_cast<unsigned char>(kSecretWords[w][1]) << 8);
     }
-    pairs.back() = 'e' | 'y' << 8;
+    for (std::size_t k = std::size(kSecretWords); k < pairs.size(); ++k) pairs[k] = 'e' | 'y' << 8;
     return pairs;
 }();
 

@@ -75,6 +75,9 @@ const MaskingCase kMaskingCases[] = {
      R"({"postAuthorization":"*****","postAuthorization2":"*****","putAuthorization":"*****",)"
      R"("putAuthorization2":"*****","s3Authorization":"*****","access_token":"*****","refresh_token":"*****",)"
      R"("password":"*****","key":"notes/a.note"})"},
+    {"json_sign_in_codes",
+     R"({"randomCode":"rc-1","validCode":"123456","validCodeKey":"vk-7","account":"a@b.co","randomCodeTtl":30})",
+     R"({"randomCode":"*****","validCode":"*****","validCodeKey":"*****","account":"a@b.co","randomCodeTtl":30})"},
     {"json_refresh_token_and_secret",
      R"({"accessToken":"a1","refreshToken":"r1","secret":"s1","secretary":"keep","tokenType":"Bearer"})",
      R"({"accessToken":"*****","refreshToken":"*****","secret":"*****","secretary":"keep","tokenType":"Bearer"})"},

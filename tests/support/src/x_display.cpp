@@ -31,10 +31,10 @@ QByteArray waitForLine(QProcess& process, const QByteArray& text) {
 
 bool XDisplay::available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
-XDisplay::XDisplay(WindowManager manager, const QString& stateFolder) {
+XDisplay::XDisplay(WindowManager manager, const QString& stateFolder, const QString& screen) {
     // -displayfd: the server takes the first free number and writes it on the descriptor.
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
                                            QStringLiteral("tcp")});
     if (!server_.waitForStarted(10000)) throw std::runtime_error("Xvfb did not start");
     const QByteArray number = waitForLine(server_, QByteArray());

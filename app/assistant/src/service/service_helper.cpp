@@ -10,15 +10,22 @@ namespace {
 
 std::shared_ptr<AuthService> auth() { return DependencyRegistry::instance().find<AuthService>(); }
 
-}  // namespace
-
-std::optional<UserInfoEntity> userInfo() {
-    const StoreJson stored = auth()->userBox().read(auth_keys::user);
+std::optional<UserInfoEntity> decoded(const StoreJson& stored) {
     if (!stored.is_object()) return std::nullopt;
     return UserInfoEntity::fromJson(stored);
 }
 
-void setUserInfo(const UserInfoEntity& user) { auth()->userBox().write(auth_keys::user, user.toJson()); }
+}  // namespace
+
+std::optional<UserInfoEntity> userInfo() { return decoded(auth()->userBox().read(auth_keys::user)); }
+
+StoreSave setUserInfo(const std::optional<UserInfoEntity>& user) {
+    return auth()->userBox().write(auth_keys::user, user ? StoreJson(user->toJson()) : StoreJson());
+}
+
+KeyValueStore::RemoveListener listenUser(std::function<void(const std::optional<UserInfoEntity>& user)> listener) {
+    return auth()->listenKey(auth_keys::user, [listener = std::move(listener)](const StoreJson& value) { listener(decoded(value)); });
+}
 
 void setToken(const QString& token) { auth()->setToken(token); }
 

@@ -239,6 +239,13 @@ void installNavigatorPageNavigation() {
             Navigator* navigator = Navigator::of(page);
             if (navigator && navigator->currentPage() == page) navigator->back(result);
         },
+        .replace = [](QWidget* page, const QString& name, const QVariant& arguments) {
+            Navigator* navigator = Navigator::of(page);
+            if (navigator && navigator->currentPage() == page) navigator->replace(name, arguments);
+        },
+        .pushFrom = [](QWidget* page, const QString& name, const QVariant& arguments) {
+            if (Navigator* navigator = Navigator::of(page)) navigator->push(name, arguments);
+        },
         .pushForResult = [](int navigatorId, const QString& name, const QVariant& arguments) -> QCoro::Task<QVariant> {
             Navigator* navigator = Navigator::withId(navigatorId);
             if (!navigator) return valueOf(nullptr);

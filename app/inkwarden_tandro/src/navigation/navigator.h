@@ -127,8 +127,9 @@ private:
     std::vector<QPointer<QDialog>> dialogs_;
 };
 
-// Lets the pages of the packages below the shell push routes on a navigator by its id and close
-// the route that shows them (lib_base/routing/page_navigation.h). MyApp installs it.
+// Lets the pages of the packages below the shell push routes on a navigator by its id or on the
+// one that shows them, and replace or close the route that shows them
+// (lib_base/routing/page_navigation.h). MyApp installs it.
 void installNavigatorPageNavigation();
 
 }  // namespace iw::shell

@@ -32,6 +32,22 @@ void closePage(QWidget* page, const QVariant& result) {
     installed().close(page, result);
 }
 
+void replacePage(QWidget* page, const QString& name, const QVariant& arguments) {
+    if (!installed().replace) {
+        ALog(QStringLiteral("no navigation for the replace by ") + name, ALogMode::warning);
+        return;
+    }
+    installed().replace(page, name, arguments);
+}
+
+void pushFromPage(QWidget* page, const QString& name, const QVariant& arguments) {
+    if (!installed().pushFrom) {
+        ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);
+        return;
+    }
+    installed().pushFrom(page, name, arguments);
+}
+
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments) {
     if (!installed().pushForResult) {
         ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);

@@ -6,6 +6,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace iw::test::fake_cloud {
 namespace {
@@ -51,20 +53,54 @@ ScriptedResponse randomCode(const RouteRequest& request, CloudModel& model) {
     return wire::flat(Json{{"randomCode", code.code}, {"timestamp", code.timestamp}});
 }
 
+// Takes the account's last random code out of the model (each is good for one sign-in).
+std::optional<std::string> takeRandomCode(CloudModel& model, const std::string& account) {
+    const auto last = std::find_if(model.randomCodes.rbegin(), model.randomCodes.rend(),
+                                   [&](const RandomCode& code) { return code.account == account; });
+    if (last == model.randomCodes.rend()) return std::nullopt;
+    std::string code = last->code;
+    model.randomCodes.erase(std::next(last).base());
+    return code;
+}
+
 ScriptedResponse loginNew(const RouteRequest& request, CloudModel& model) {
-    CloudUser* user = model.userByAccount(text(request.body, "account"));
+    const std::string account = text(request.body, "account");
+    CloudUser* user = model.userByAccount(account);
     if (!user) return noAccount();
-    user->passwordHashes.push_back(text(request.body, "password"));
+    const std::string digest = text(request.body, "password");
+    user->passwordHashes.push_back(digest);
+    const std::optional<std::string> code = takeRandomCode(model, account);
+    if (!code || digest != sha256Hex(user->passwordMd5 + *code)) return wire::refused("E0019", "Wrong password");
     return signedIn(model, *user);
 }
+
+bool codeMatches(const CloudModel& model, const Json& body) {
+    const std::string code = text(body, "validCode");
+    const std::string key = text(body, "validCodeKey");
+    return std::any_of(model.sentCodes.begin(), model.sentCodes.end(),
+                       [&](const SentCode& sent) { return !code.empty() && sent.code == code && sent.key == key; });
+}
+
+ScriptedResponse wrongCode() { return wire::refused("E0102", "Invalid verification code"); }
 
 ScriptedResponse smsLogin(const RouteRequest& request, CloudModel& model) {
     CloudUser* user = model.userByAccount(accountOf(request.body));
     if (!user) return noAccount();
+    if (!codeMatches(model, request.body)) return wrongCode();
     return signedIn(model, *user);
 }
 
-ScriptedResponse validCodeKey(const RouteRequest&, CloudModel& model) { return wire::envelope(Json{{"validCodeKey", "vk-" + model.newId()}}); }
+ScriptedResponse checkValidCode(const RouteRequest& request, CloudModel& model) {
+    return codeMatches(model, request.body) ? wire::envelope() : wrongCode();
+}
+
+// An SMS ("telephone") or e-mail ("email") code: six digits into the outbox, its key answered.
+ScriptedResponse validCodeKey(const RouteRequest& request, CloudModel& model) {
+    const std::string id = model.newId();
+    SentCode sent{accountOf(request.body), std::to_string(100000 + std::stoll(id) % 900000), "vk-" + id};
+    model.sentCodes.push_back(sent);
+    return wire::envelope(Json{{"validCodeKey", sent.key}});
+}
 
 ScriptedResponse checkExists(const RouteRequest& request, CloudModel& model) {
     return model.userByAccount(accountOf(request.body)) ? wire::envelope() : noAccount();
@@ -162,7 +198,7 @@ RouteSet accountRoutes() {
         {"POST", "user/sms/validcode", Access::open, validCodeKey},
         {"POST", "user/mail/validcode", Access::open, validCodeKey},
         {"POST", "official/user/check/exists/server", Access::open, checkExists},
-        {"POST", "user/check/validcode", Access::open, done},
+        {"POST", "user/check/validcode", Access::open, checkValidCode},
         {"POST", "official/user/retrieve/password", Access::open, retrievePassword},
         {"PUT", "user/password", Access::token, password},
         {"POST", "user/query", Access::token, queryUser},

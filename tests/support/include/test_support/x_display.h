@@ -19,7 +19,8 @@ public:
     // Starts the server (and the window manager, once it manages the screen); throws
     // std::runtime_error when either does not start. The window manager keeps its settings
     // and cache under stateFolder, and the clients their runtime folder.
-    XDisplay(WindowManager manager, const QString& stateFolder);
+    // screen: Xvfb's "<width>x<height>x<depth>".
+    XDisplay(WindowManager manager, const QString& stateFolder, const QString& screen = QStringLiteral("1280x1024x24"));
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;

@@ -1,5 +1,6 @@
 #include "ui/sync_button/sync_button.h"
 
+#include "core/clock.h"
 #include "lib_base/alog.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/file_open_services.h"
@@ -9,27 +10,11 @@
 #include "lib_base/ui/ui_theme.h"
 #include "ui/sync_button/sync_tooltip.h"
 
-#include <QEasingCurve>
 #include <QPainter>
 #include <QPointer>
 
-using namespace std::chrono_literals;
-
 namespace iw::shell {
 namespace {
-
-constexpr auto kTurnStep = 16ms;
-constexpr double kTurnMilliseconds = 1000.0;
-
-// One turn per second, fast at first and slowing towards its end.
-const QEasingCurve& turnCurve() {
-    static const QEasingCurve curve = [] {
-        QEasingCurve bezier(QEasingCurve::BezierSpline);
-        bezier.addCubicBezierSegment(QPointF(0.18, 1.0), QPointF(0.04, 1.0), QPointF(1.0, 1.0));
-        return bezier;
-    }();
-    return curve;
-}
 
 // Starts the knowledge and to-do syncs without waiting; their errors are of no concern here.
 QCoro::Task<> startSideSyncs() {
@@ -57,14 +42,11 @@ SyncButton::SyncButton(std::shared_ptr<SyncStatusService> syncStatus, std::share
       syncStatus_(std::move(syncStatus)),
       knowledge_(std::move(knowledge)),
       tooltip_(new SyncTooltip(this)),
-      turning_(clock().createTimer(this)) {
+      turning_(new assistant::TurnAnimation(this)) {
     setObjectName(QStringLiteral("syncButton"));
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
-    connect(turning_.get(), &Timer::timeout, this, [this] {
-        angle_ = std::fmod(angle_ + kTurnStep.count() / kTurnMilliseconds, 1.0);
-        update();
-    });
+    connect(turning_, &assistant::TurnAnimation::frame, this, qOverload<>(&QWidget::update));
     connect(syncStatus_.get(), &SyncStatusService::socketStatusChanged, this, [this](SocketStatus status) {
         if (status == SocketStatus::connectSuccess) return;
         publish(SyncState{status, state_ ? state_->syncStatus : std::nullopt});
@@ -95,12 +77,8 @@ QString SyncButton::iconFile(Icon icon) {
 void SyncButton::rebuild() {
     ALog(QStringLiteral("SyncButton ") + (state_ ? state_->toString() : QStringLiteral("null")), ALogMode::error);
     icon_ = !state_ ? Icon::sync : state_->isSyncing() ? Icon::syncing : state_->isFailure() ? Icon::failed : Icon::sync;
-    if (icon_ == Icon::syncing) {
-        if (!turning_->isActive()) turning_->startRepeating(kTurnStep);
-    } else {
-        turning_->stop();
-        angle_ = 0;
-    }
+    if (icon_ != Icon::syncing) turning_->stop();
+    else if (!turning_->isRunning()) turning_->start();
     const std::optional<SyncErrorState> error = syncStatus_->errorState();
     const SyncAction fileAction = fileSyncAction(state_, error);
     QString cloudUrl = error && error->webUrl ? *error->webUrl : QString();
@@ -137,7 +115,7 @@ void SyncButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage image = ui::tintedSvg(iconFile(icon_), 24 * devicePixelRatioF(), ui::uiTheme().onPrimary);
     painter.translate(width() / 2.0, height() / 2.0);
-    if (icon_ == Icon::syncing) painter.rotate(360.0 * turnCurve().valueForProgress(angle_));
+    painter.rotate(turning_->angle());
     painter.drawImage(QRectF(-12, -12, 24, 24), image);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Navigation for the pages of the packages below the shell, which cannot see its navigator:
-// the shell installs the two moves at start-up; tests install recorders. Without an
+// the shell installs the moves at start-up; tests install recorders. Without an
 // installation a move is logged and does nothing. UI thread only.
 
 #include <QString>
@@ -17,6 +17,10 @@ struct PageNavigation {
     std::function<void(int navigatorId, const QString& name, const QVariant& arguments)> push;
     // Closes the route that shows the page, handing the result to its opener.
     std::function<void(QWidget* page, const QVariant& result)> close;
+    // Replaces the route that shows the page by the named one, on the page's own navigator.
+    std::function<void(QWidget* page, const QString& name, const QVariant& arguments)> replace{};
+    // Pushes the route on the navigator that shows the page.
+    std::function<void(QWidget* page, const QString& name, const QVariant& arguments)> pushFrom{};
     // Pushes the route and completes with the value it leaves with (null for none).
     std::function<QCoro::Task<QVariant>(int navigatorId, const QString& name, const QVariant& arguments)>
         pushForResult{};
@@ -25,6 +29,8 @@ struct PageNavigation {
 void installPageNavigation(PageNavigation navigation);
 void pushRoute(int navigatorId, const QString& name, const QVariant& arguments = {});
 void closePage(QWidget* page, const QVariant& result = {});
+void replacePage(QWidget* page, const QString& name, const QVariant& arguments = {});
+void pushFromPage(QWidget* page, const QString& name, const QVariant& arguments = {});
 // Without an installation: logged, and null at once.
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments = {});
 

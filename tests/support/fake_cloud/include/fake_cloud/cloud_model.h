@@ -25,7 +25,17 @@ struct CloudUser {
     std::string bindValue = "B";  // "U" unbound, "N" none, anything else bound
     std::string avatarsUrl{};       // in the transport form: Base64 with eight characters after the tenth
     std::string totalCapacity{};
-    std::vector<std::string> passwordHashes{};  // every digest the client sent, recorded, not checked
+    std::vector<std::string> passwordHashes{};  // every digest the client sent, recorded
+    // MD5 hex of the password: the password sign-in must send sha256hex(passwordMd5 + the
+    // account's last random code), each random code good for one sign-in.
+    std::string passwordMd5{};
+};
+
+// A verification code the cloud "sent" by SMS or e-mail, and the key its request answered.
+struct SentCode {
+    std::string account;
+    std::string code;
+    std::string key;
 };
 
 struct RandomCode {
@@ -89,6 +99,7 @@ struct CloudModel {
     std::vector<CloudUser> users;
     std::map<std::string, std::int64_t> tokens;  // token to user id
     std::vector<RandomCode> randomCodes;
+    std::vector<SentCode> sentCodes;  // the outbox of code requests, oldest first
     std::vector<FileServerChoice> fileServers;
     std::vector<std::string> feedback;  // the bodies of the feedback mails
 
@@ -150,6 +161,7 @@ bool sameName(const std::string& a, const std::string& b);
 
 // Digests as the cloud computes them (OpenSSL), in lower-case hex.
 std::string md5Hex(const std::string& bytes);
+std::string sha256Hex(const std::string& bytes);
 std::string hmacSha256Hex(const std::string& key, const std::string& message);
 
 }  // namespace iw::test::fake_cloud
