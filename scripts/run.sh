@@ -6,8 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="${IW_JOBS:-$(nproc)}"
-# Compiler cache entries hold paths relative to the checkout, so any clone reuses them.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+source scripts/compiler-cache.sh
 # A configured folder is kept current by Ninja itself, which configures again when a CMake file
 # or a globbed source list changed.
 [ -f build/release/build.ninja ] || cmake --preset release

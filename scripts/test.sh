@@ -10,8 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/install-test-peers.sh
 jobs="${IW_JOBS:-$(nproc)}"
-# Compiler cache entries hold paths relative to the checkout, so any clone reuses them.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+source scripts/compiler-cache.sh
 
 # The resident memory of a process and of all its descendants, in KiB. Pages shared between
 # processes count once for each, so the sum errs high.
