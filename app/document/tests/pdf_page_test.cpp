@@ -162,7 +162,7 @@ TEST_F(ReaderScreenTest, ThePageBarTextOpensThePageEntryDialog) {
     ASSERT_NE(dialog, nullptr);
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("pageInputField"));
     ASSERT_NE(field, nullptr);
-    shot(QStringLiteral("pdf_page_bar_dialog"));
+    shot(QStringLiteral("pdf_page_bar_dialog"), dialog);
     for (const char* text : {"0", "4"}) {
         SCOPED_TRACE(text);
         ui::EasyFloat::instance().dismiss();

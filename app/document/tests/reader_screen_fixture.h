@@ -76,9 +76,10 @@ protected:
         QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, at, value, delta);
         QApplication::sendEvent(&area(), &event);
     }
-    void shot(const QString& name) {
+    // The page, or a dialog of its own window.
+    void shot(const QString& name, QWidget* widget = nullptr) {
         QDir().mkpath(QStringLiteral("screenshots"));
-        EXPECT_TRUE(page->grab().save(QStringLiteral("screenshots/%1.png").arg(name)));
+        EXPECT_TRUE((widget ? widget : page.get())->grab().save(QStringLiteral("screenshots/%1.png").arg(name)));
     }
 
     std::unique_ptr<PDFPage> page;
