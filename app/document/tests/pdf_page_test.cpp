@@ -4,10 +4,12 @@
 #include "reader_screen_fixture.h"
 
 #include "document/doc/utils/drawing_on_image_page.h"
+#include "document/doc/widgets/popup/popup_menu_item_widget.h"
 
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/message_dialog.h"
+#include "lib_base/ui/popup_menu/popup_menu_route.h"
 #include "lib_base/ui/stand_in_dialog.h"
 
 #include <QLineEdit>
@@ -127,6 +129,38 @@ TEST_F(ReaderScreenTest, APinchZoomsByItsScaleAndPansOnlyWhileZoomed) {
     const double top = reader().offsetY();
     gesture(Qt::PanNativeGesture, 0, QPointF(0, -10));
     EXPECT_DOUBLE_EQ(reader().offsetY(), top - 10);
+}
+
+TEST_F(ReaderScreenTest, TheMenuOpensUnderItsButtonAndAnItemActsOnceTheMenuIsGone) {
+    const QString pdf = file("reader.pdf");
+    writeReaderPdf(pdf.toStdString());
+    openScreen(pdf, 0, QSize(1000, 800));
+    QCursor::setPos(page->mapToGlobal(QPoint(500, 600)));  // the pointer over the page, not the menu
+    page->menuButton()->click();
+    auto* menu = page->findChild<ui::PopupMenuRoute*>();
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (const ui::PopupMenuProItemState* entry : menu->entries()) {
+        EXPECT_EQ(entry->height(), 48);
+        const auto* content = static_cast<PopupMenuItemWidget*>(entry->content());
+        EXPECT_EQ(content->icon()->size(), QSize(24, 24));
+        EXPECT_EQ(content->label()->font().pixelSize(), 16);
+        EXPECT_EQ(content->label()->font().weight(), QFont::Normal);
+        titles.append(content->label()->text());
+    }
+    EXPECT_EQ(titles, (QStringList{iw::tr(QStringLiteral("txt_page_jump")), iw::tr(QStringLiteral("document_export_export"))}));
+    const QRect button(page->menuButton()->mapTo(page.get(), QPoint(0, 0)), page->menuButton()->size());
+    EXPECT_EQ(menu->card()->geometry().top(), button.top() + 48) << "the anchor is the button moved 48 down";
+    EXPECT_EQ(menu->card()->geometry().right(), button.right()) << "near the right edge: right edges meet";
+    shot(QStringLiteral("pdf_page_menu"));
+
+    menu->entries()[0]->handleTap();
+    EXPECT_FALSE(menu->isVisible()) << "closed before the page jump opens";
+    auto* jump = page->findChild<ui::MessageDialog*>();
+    ASSERT_NE(jump, nullptr);
+    EXPECT_TRUE(jump->isVisible());
+    EXPECT_EQ(jump->findChild<ui::PopupMenuRoute*>(), nullptr);
+    jump->reject();
 }
 
 TEST_F(ReaderScreenTest, TheMenuExportsAnExistingFileAndToastsForAGoneOne) {
