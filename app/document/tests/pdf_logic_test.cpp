@@ -2,6 +2,7 @@
 // page turns, scaling and panning, window events and the failures of an opening.
 
 #include "controller_fixture.h"
+#include "last_toast.h"
 
 #include "document/doc/pdf/query_path.h"
 
@@ -46,22 +47,6 @@ public:
 private:
     QString password_;
 };
-
-struct Toast {
-    QString text;
-    std::chrono::milliseconds duration;
-};
-
-Toast lastToast() {
-    const auto& toasts = ui::EasyFloat::instance().toasts();
-    if (toasts.empty()) return {};
-    std::unique_ptr<QWidget> widget = toasts.back().content();
-    auto* card = qobject_cast<ui::ToastCard*>(widget.get());
-    if (!card) return {};
-    card->heightForWidth(2000);
-    // Lines may break at any space: compared without them.
-    return {card->lineTexts().join(QString()).remove(QLatin1Char(' ')), toasts.back().duration};
-}
 
 TEST(QueryPathTest, TakesTheSyncFolderOffOnlyAsALeadingFolder) {
     const QString root = QStringLiteral("/home/u/Sync");

@@ -1,5 +1,6 @@
 #include "file_explorer/file_routes.h"
 
+#include "document/doc/pdf/pdf_page.h"
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/recent_file_page.h"
 #include "lib_base/console.h"
@@ -12,18 +13,33 @@ namespace {
 using routing::RouteEntry;
 using routing::RouteSettings;
 
+// A reader's page for the document's path and the page it opens at.
+using ReaderPage = std::function<QWidget*(const RouteSettings& settings, const QString& path, int lastPage)>;
+
 // The document readers take the file and the page they last showed (0 when none is given).
-RouteEntry documentRoute(const QString& name, const QString& pageName) {
-    return RouteEntry{.name = name, .page = [pageName](const RouteSettings& settings) -> QWidget* {
+RouteEntry documentRoute(const QString& name, ReaderPage page, routing::RouteBinding binding = {}) {
+    return RouteEntry{.name = name,
+                      .page = [page = std::move(page)](const RouteSettings& settings) -> QWidget* {
                           const std::optional<QString> raw = settings.parameter(QStringLiteral("lastPageCache"));
                           printToStdout(QStringLiteral("lastPageCache ================ ") +
                                         raw.value_or(QStringLiteral("null")));
                           const qint64 lastPage = settings.integerParameter(QStringLiteral("lastPageCache")).value_or(0);
-                          return new ui::StandInPage(
-                              pageName, settings,
-                              {{QStringLiteral("path"), settings.parameter(QStringLiteral("path")).value_or(QString())},
-                               {QStringLiteral("lastPageCache"), lastPage}});
-                      }};
+                          return page(settings, settings.parameter(QStringLiteral("path")).value_or(QString()),
+                                      static_cast<int>(lastPage));
+                      },
+                      .binding = std::move(binding)};
+}
+
+// A reader whose screen is not built yet.
+ReaderPage standInReader(const QString& pageName) {
+    return [pageName](const RouteSettings& settings, const QString& path, int lastPage) -> QWidget* {
+        return new ui::StandInPage(pageName, settings,
+                                   {{QStringLiteral("path"), path}, {QStringLiteral("lastPageCache"), lastPage}});
+    };
+}
+
+QWidget* pdfReader(const RouteSettings& /*settings*/, const QString& path, int lastPage) {
+    return document::buildPDFPage(path, lastPage);
 }
 
 QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -40,9 +56,9 @@ routing::RouteTable fileExplorerPages() {
         RouteEntry{.name = QStringLiteral("/recentPage"), .page = [](const RouteSettings&) -> QWidget* { return new RecentFilePage; }},
         plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
         standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
-        documentRoute(QStringLiteral("/doc_pdfView"), QStringLiteral("PDFPage")),
-        documentRoute(QStringLiteral("/doc_epubView"), QStringLiteral("EPubPage")),
-        documentRoute(QStringLiteral("/doc_otherView"), QStringLiteral("OtherPage")),
+        documentRoute(QStringLiteral("/doc_pdfView"), pdfReader, document::pdfRouteBinding()),
+        documentRoute(QStringLiteral("/doc_epubView"), standInReader(QStringLiteral("EPubPage"))),
+        documentRoute(QStringLiteral("/doc_otherView"), standInReader(QStringLiteral("OtherPage"))),
         standInRoute(QStringLiteral("/imageView"), QStringLiteral("ImagePage")),
         standInRoute(QStringLiteral("/vskView"), QStringLiteral("VskViewPage")),
         standInRoute(QStringLiteral("/textPreview"), QStringLiteral("TextPreviewPage")),

@@ -1,5 +1,7 @@
 // The application's route table, the navigator's stack and the pages of unknown routes.
 
+#include "document/doc/pdf/pdf_logic.h"
+#include "document/doc/pdf/pdf_page.h"
 #include "file_explorer/file_routes.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/routing/page_navigation.h"
@@ -100,13 +102,19 @@ TEST_F(RoutesTest, PagesReadTheirParametersAsTheReadersTakeThem) {
         {"/knowledge_base/knowledge_detail?initId=12&uniqueId=u", "initId", QVariant(12)},
         {"/doc_pdfView?path=p", "lastPageCache", QVariant(0)},
         {"/doc_pdfView?path=p&lastPageCache=x", "lastPageCache", QVariant(0)},
+        {"/doc_pdfView?path=p&lastPageCache=2", "lastPageCache", QVariant(2)},
         {"/doc_epubView?path=p&lastPageCache=7", "lastPageCache", QVariant(7)},
     };
     for (const auto& row : rows) {
         navigator.push(QString::fromLatin1(row.route));
-        auto* page = qobject_cast<ui::StandInPage*>(navigator.currentPage());
-        ASSERT_NE(page, nullptr) << row.route;
-        const QVariant value = page->values().value(QString::fromLatin1(row.key));
+        QVariant value;
+        if (auto* reader = qobject_cast<document::PDFPage*>(navigator.currentPage())) {
+            value = reader->logic()->lastPageCache();
+        } else {
+            auto* page = qobject_cast<ui::StandInPage*>(navigator.currentPage());
+            ASSERT_NE(page, nullptr) << row.route;
+            value = page->values().value(QString::fromLatin1(row.key));
+        }
         EXPECT_EQ(value.isNull(), row.value.isNull()) << row.route;
         if (!row.value.isNull()) {
             EXPECT_EQ(value.toLongLong(), row.value.toLongLong()) << row.route;

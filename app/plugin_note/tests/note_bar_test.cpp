@@ -4,7 +4,7 @@
 #include "note_open_fixture.h"
 
 #include <plugin_note/activity/dialogs/note_bar_dialogs.h>
-#include <plugin_note/activity/dialogs/stand_in_dialog.h>
+#include <lib_base/ui/stand_in_dialog.h>
 #include <plugin_note/activity/pages/note_main_page.h>
 #include <plugin_note/activity/widgets/popup_menu_item_widget.h>
 #include <plugin_note/common/widgets/loading_overlay_ext.h>
@@ -175,7 +175,7 @@ TEST_F(NoteBarTest, TheMenuOffersJumpLanguageAndExportAndATapClosesItFirst) {
     menu = openMenu();
     ASSERT_NE(menu, nullptr);
     tap(menu->entries()[2]);
-    auto* exporting = page->findChild<StandInDialog*>();
+    auto* exporting = page->findChild<ui::StandInDialog*>();
     ASSERT_NE(exporting, nullptr);
     EXPECT_EQ(exporting->dialogName(), QStringLiteral("ExportDialog"));
     QVariantList all;
@@ -190,7 +190,7 @@ TEST_F(NoteBarTest, ExportWithoutPagesOffersAnEmptyList) {
     ui::PopupMenuRoute* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     tap(menu->entries()[2]);
-    auto* exporting = page->findChild<StandInDialog*>();
+    auto* exporting = page->findChild<ui::StandInDialog*>();
     ASSERT_NE(exporting, nullptr);
     EXPECT_TRUE(exporting->isVisible());
     EXPECT_TRUE(exporting->values().contains(QStringLiteral("pages")));

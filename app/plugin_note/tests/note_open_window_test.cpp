@@ -1,7 +1,7 @@
 #include "note_window_fixture.h"
 
 #include <plugin_note/activity/dialogs/note_bar_dialogs.h>
-#include <plugin_note/activity/dialogs/stand_in_dialog.h>
+#include <lib_base/ui/stand_in_dialog.h>
 
 #include <file_explorer/file_routes.h>
 #include <lib_base/guarded_context.h>
@@ -255,8 +255,8 @@ TEST_F(NoteOpenWindowTest, LanguagesLoadAfterTheOpenAndStayWhenTheyCannotBe) {
     // The language selection's stand-in lists the note's languages, the current one marked.
     note->noteState()->setLangList(found);
     startDetached(noteBarDialogs().showSelectLangDialog(page));
-    StandInDialog* dialog = nullptr;
-    waitUntil([&] { return (dialog = page->findChild<StandInDialog*>()) && dialog->isVisible(); });
+    ui::StandInDialog* dialog = nullptr;
+    waitUntil([&] { return (dialog = page->findChild<ui::StandInDialog*>()) && dialog->isVisible(); });
     EXPECT_EQ(dialog->dialogName(), QStringLiteral("SelectLangDialog"));
     EXPECT_EQ(dialog->values().value(QStringLiteral("languages")), QVariant(QVariantList{"en_US", "de_DE*"}));
     dialog->reject();

@@ -159,8 +159,8 @@ TEST_F(NoteWindowTest, OpensThroughTheFileRouteAndTurnsPagesWithTheArrows) {
 TEST_F(NoteWindowTest, ControlAndTheWheelZoomOtherKeysStopIt) {
     open(file_explorer::getOpenFileRoute(writeNote(), {}, 0));
     const auto window = note->windowState();
-    const quint32 left = KeyTracker::leftControlKey;
-    const quint32 right = KeyTracker::rightControlKey;
+    const quint32 left = ui::KeyTracker::leftControlKey;
+    const quint32 right = ui::KeyTracker::rightControlKey;
 
     key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, left);
     wheel(30, 120);

@@ -1,7 +1,7 @@
 #include "lib_base/ui/loading_overlay.h"
 
 #include "layer_placement.h"
-#include "loading_spinner.h"
+#include "lib_base/ui/loading_spinner.h"
 #include "lib_base/ui/ui_theme.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "loading_spinner.h"
+#include "lib_base/ui/loading_spinner.h"
 
 #include "core/clock.h"
 #include "lib_base/ui/ui_theme.h"

@@ -91,6 +91,9 @@ MessageDialog::MessageDialog(const QString& title, QWidget* content, QWidget* ca
         title_->setAlignment(Qt::AlignCenter);
         title_->setWordWrap(true);
         title_->setFixedWidth(kContentWidth);
+        // A fixed-size layout asks the label's size hint, which is not taken at its fixed width:
+        // a title of two lines would be cut.
+        title_->setFixedHeight(title_->heightForWidth(kContentWidth));
         column->addWidget(title_, 0, Qt::AlignHCenter);
         column->addSpacing(kTitleGap);
     }

@@ -119,8 +119,7 @@ void PDFLogic::showDamaged() {
 QCoro::Task<> PDFLogic::loadPage(bool reload) {
     QPointer<PDFLogic> self(this);
     seams_.excerptMarks->clearSelection(*this);
-    for (auto& points : excerptMarkPoints_) points.clear();
-    selectionPoints_.clear();
+    setOverlay({});
     // A page asked for while a load runs is taken up when that load ends.
     if (isLoading_) co_return;
     setIsLoading(true);
@@ -231,7 +230,7 @@ void PDFLogic::onClose() {
     setMarkImage({});
     tocSeen_.clear();
     jumpLinksByPage_.clear();
-    for (auto& points : excerptMarkPoints_) points.clear();
+    setOverlay({});
     pngPathsMap_.clear();
     pngPathsFiveStarMap_.clear();
     fiveStarPages_.clear();

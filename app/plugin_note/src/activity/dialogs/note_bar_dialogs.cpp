@@ -1,7 +1,7 @@
 #include "plugin_note/activity/dialogs/note_bar_dialogs.h"
 
 #include "plugin_note/activity/dialogs/dialog_utils.h"
-#include "plugin_note/activity/dialogs/stand_in_dialog.h"
+#include "lib_base/ui/stand_in_dialog.h"
 #include "plugin_note/activity/states/note_state.h"
 
 #include "lib_base/ui/dialog_presenter.h"
@@ -10,8 +10,8 @@ namespace iw::plugin_note {
 namespace {
 
 // The dialogs are made before the awaits: GCC 12 mishandles braced lists inside coroutines.
-StandInDialog* standIn(const QString& name, const QVariantMap& values = QVariantMap()) {
-    return new StandInDialog(name, values);
+ui::StandInDialog* standIn(const QString& name, const QVariantMap& values = QVariantMap()) {
+    return new ui::StandInDialog(name, values);
 }
 
 // The note's languages by code, the current one marked with "*".
@@ -34,11 +34,11 @@ public:
         return dialog_utils::showCatalogDialog(context);
     }
     QCoro::Task<> showSelectLangDialog(QWidget* context) override {
-        StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"), languagesOf(NoteState::get()->langList()));
+        ui::StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"), languagesOf(NoteState::get()->langList()));
         co_await ui::showDialog(context, dialog, ui::Dismissible::Yes);
     }
     QCoro::Task<> showExportDialog(QWidget* context, QList<int> pages) override {
-        StandInDialog* dialog = standIn(QStringLiteral("ExportDialog"), pagesOf(pages));
+        ui::StandInDialog* dialog = standIn(QStringLiteral("ExportDialog"), pagesOf(pages));
         co_await ui::showDialog(context, dialog, ui::Dismissible::No);
     }
 };

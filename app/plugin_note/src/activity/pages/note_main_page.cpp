@@ -64,8 +64,11 @@ WindowsNoteMainPage::WindowsNoteMainPage(std::shared_ptr<NoteController> note,
     row->addWidget(menuButton_);
 
     auto* controller = pageShow_.get();
-    pageBar_ = new PageBar([controller] { startDetached(controller->turnPage(-1)); },
-                           [controller] { startDetached(controller->turnPage(1)); }, pageView_);
+    pageBar_ = new ui::PageBar({.previousIcon = QStringLiteral(":/plugin_note/assets/icons/ic_arrow_left.svg"),
+                                .nextIcon = QStringLiteral(":/plugin_note/assets/icons/ic_arrow_right.svg"),
+                                .onPrevious = [controller] { startDetached(controller->turnPage(-1)); },
+                                .onNext = [controller] { startDetached(controller->turnPage(1)); }},
+                               pageView_);
     const auto state = note_->noteState();
     auto showPages = [this, state] {
         pageBar_->setPages(state->currentPageNum(), state->totalPageNum());

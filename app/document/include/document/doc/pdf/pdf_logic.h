@@ -14,6 +14,7 @@
 #include "document/doc/data/device_size.h"
 #include "document/doc/data/note_data.h"
 #include "document/doc/data/pdf_provider.h"
+#include "document/doc/pdf/page_overlay.h"
 #include "document/doc/pdf/reader_seams.h"
 #include "document/doc/utils/debouncer.h"
 
@@ -31,7 +32,6 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -85,9 +85,12 @@ public:
     void onStart();
     void onDelete();
 
-    // Set by the screen before onReady.
+    // Set by the screen before onReady; the page is where the reader's dialogs open.
+    void setPage(QWidget* page) { page_ = page; }
+    QWidget* page() const { return page_; }
     void setPath(const QString& path) { path_ = path; }
     void setLastPageCache(int page) { lastPageCache_ = page; }
+    int lastPageCache() const { return lastPageCache_; }
 
     QCoro::Task<> loadPdf();
     // Loads currentPage; reload renders the loaded page again.
@@ -171,6 +174,22 @@ public:
     const QList<int>& fiveStarPages() const { return fiveStarPages_; }
     const std::map<int, std::set<JumpLink>>& jumpLinksByPage() const { return jumpLinksByPage_; }
     const QList<JRect>& textLineRects() const { return textLineRects_; }
+    const PageOverlay& overlay() const { return overlay_; }
+    void setOverlay(const PageOverlay& overlay);
+
+    // Pointer input of the page area, in page-area coordinates (below the title bar).
+    void setHoverPoint(QPointF point) { hover_ = point; }
+    void setPointerDownPoint(QPointF point) { pointerDown_ = point; }
+    void setPointerPoint(QPointF point) { pointer_ = point; }
+    QPointF hoverPoint() const { return hover_; }
+    QPointF pointerDownPoint() const { return pointerDown_; }
+    QPointF pointerPoint() const { return pointer_; }
+    bool isOverText() const { return isOverText_; }
+    // Whether the point lies on a line of the page's structured text; no text lines are known
+    // until the selection feature loads them.
+    bool isStructText(QPointF point) const;
+    // A tap on the page area at the pointer point; the selection feature acts on it.
+    void handleTapUp();
 
     // Test seam.
     void setPageRenderer(PageRenderer renderer) { renderer_ = std::move(renderer); }
@@ -186,6 +205,7 @@ signals:
     void markImageChanged();
     void layoutChanged();
     void viewChanged();
+    void overlayChanged();
     // The reader screen is to close (a damaged document, a refused password).
     void closeRequested();
 
@@ -210,6 +230,7 @@ private:
     PageRenderer renderer_;
     QList<QMetaObject::Connection> windowListeners_;
     QPointer<ui::MessageDialog> pageDialog_;
+    QPointer<QWidget> page_;
 
     QString path_;
     int lastPageCache_ = 0;
@@ -249,6 +270,9 @@ private:
     double gestureScale_ = 1.0;
     bool isJumping_ = false;
     bool isOverText_ = false;
+    QPointF hover_;
+    QPointF pointerDown_;
+    QPointF pointer_;
     QString pageInput_;
 
     QMap<int, QString> pngPathsMap_;          // mark page (from 1) to its picture
@@ -257,11 +281,9 @@ private:
     QList<int> fiveStarPages_;
     std::map<int, std::set<JumpLink>> jumpLinksByPage_;
     QList<JRect> textLineRects_;
-    // The excerpt marks of the current page (point lists in page coordinates), the selection,
-    // and the contents entries already listed: filled by the excerpt, selection and contents
-    // features.
-    std::array<QList<QList<QPointF>>, 4> excerptMarkPoints_;
-    QList<QPointF> selectionPoints_;
+    // The excerpt marks and the selection of the current page, and the contents entries already
+    // listed: filled by the excerpt, selection and contents features.
+    PageOverlay overlay_;
     QSet<QString> tocSeen_;
 };
 

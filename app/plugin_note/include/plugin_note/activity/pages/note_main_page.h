@@ -5,7 +5,7 @@
 
 #include <plugin_note/activity/controllers/note_bar_controller.h>
 #include <plugin_note/activity/controllers/note_page_show_controller.h>
-#include <plugin_note/activity/pages/page_bar.h>
+#include "lib_base/ui/page_bar.h"
 #include <plugin_note/activity/pages/windows_note_page_show_view.h>
 
 #include "lib_base/routing/route_entry.h"
@@ -23,7 +23,7 @@ public:
                         std::shared_ptr<NotePageShowController> pageShow, QWidget* parent = nullptr);
 
     WindowsNotePageShowView* pageView() const { return pageView_; }
-    PageBar* pageBar() const { return pageBar_; }
+    ui::PageBar* pageBar() const { return pageBar_; }
     QLabel* title() const { return title_; }
     ui::PopupMenuProButton* menuButton() const { return menuButton_; }
 
@@ -43,7 +43,7 @@ private:
     QLabel* title_;
     ui::PopupMenuProButton* menuButton_;
     WindowsNotePageShowView* pageView_;
-    PageBar* pageBar_;
+    ui::PageBar* pageBar_;
 };
 
 // The page of "/" and "/noteMainView".

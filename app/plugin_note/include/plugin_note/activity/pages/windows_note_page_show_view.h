@@ -6,7 +6,7 @@
 // the pointer is over a link.
 
 #include <plugin_note/activity/controllers/note_page_show_controller.h>
-#include <plugin_note/activity/pages/key_tracker.h>
+#include "lib_base/ui/key_tracker.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ public:
     explicit WindowsNotePageShowView(std::shared_ptr<NotePageShowController> controller, QWidget* parent = nullptr);
 
     // The keys held in this window; the main page hands its key events here too.
-    KeyTracker& keys() { return keys_; }
+    ui::KeyTracker& keys() { return keys_; }
 
     bool isOverLink() const { return isOverLink_; }
 
@@ -40,7 +40,7 @@ private:
     void setOverLink(bool over);
 
     std::shared_ptr<NotePageShowController> controller_;
-    KeyTracker keys_;
+    ui::KeyTracker keys_;
     QPointF lastDrag_;
     QPointF downPosition_;
     std::int64_t downTime_ = 0;  // ms since the epoch, on iw::clock()

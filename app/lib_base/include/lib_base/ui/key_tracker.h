@@ -1,14 +1,15 @@
 #pragma once
 // The keys held in a window, in the order they were pressed; the left and the right Control key
 // are told apart by the platform's native key (offscreen platforms give none, tests set it).
-// The wheel zooms when the only key held is the left Control key, or when the earliest key
-// still held is the right Control key; it scrolls when no key is held.
+// Two wheel rules read it: the note window zooms when the only key held is the left Control key,
+// or when the earliest key still held is the right Control key; the document readers zoom only
+// when exactly one key is held and it is a Control key. Both scroll when no key is held.
 
 #include <QKeyEvent>
 
 #include <vector>
 
-namespace iw::plugin_note {
+namespace iw::ui {
 
 class KeyTracker {
 public:
@@ -21,7 +22,10 @@ public:
     // Focus left the window: no key is known to be held any more.
     void clear() { held_.clear(); }
 
+    // The note window's rule.
     bool wheelZooms() const;
+    // The readers' rule: one key held, the left or the right Control key.
+    bool onlyControlHeld() const;
     bool noKeyHeld() const { return held_.empty(); }
 
 private:
@@ -31,7 +35,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     static Key keyOf(const QKeyEvent& event);
+    static bool isControl(const Key& key);
     std::vector<Key> held_;
 };
 
-}  // namespace iw::plugin_note
+}  // namespace iw::ui

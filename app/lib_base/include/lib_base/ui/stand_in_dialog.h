@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace iw::plugin_note {
+namespace iw::ui {
 
 class StandInDialog : public QDialog {
     Q_OBJECT
@@ -21,4 +21,4 @@ private:
     QVariantMap values_;
 };
 
-}  // namespace iw::plugin_note
+}  // namespace iw::ui

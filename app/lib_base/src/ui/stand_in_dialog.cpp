@@ -1,4 +1,4 @@
-#include "plugin_note/activity/dialogs/stand_in_dialog.h"
+#include "lib_base/ui/stand_in_dialog.h"
 
 #include "lib_base/ui/ui_theme.h"
 
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-namespace iw::plugin_note {
+namespace iw::ui {
 namespace {
 
 QString textOf(const QVariant& value) {
@@ -42,4 +42,4 @@ StandInDialog::StandInDialog(QString dialogName, QVariantMap values, QWidget* pa
     column->addWidget(close, 0, Qt::AlignRight);
 }
 
-}  // namespace iw::plugin_note
+}  // namespace iw::ui

@@ -1,13 +1,17 @@
-#include "plugin_note/activity/pages/key_tracker.h"
+#include "lib_base/ui/key_tracker.h"
 
 #include <algorithm>
 
-namespace iw::plugin_note {
+namespace iw::ui {
 
 KeyTracker::Key KeyTracker::keyOf(const QKeyEvent& event) {
     // Only the Control keys are told apart by side; other keys by their key code alone.
     const bool control = event.key() == Qt::Key_Control;
     return {event.key(), control ? event.nativeVirtualKey() : 0};
+}
+
+bool KeyTracker::isControl(const Key& key) {
+    return key.native == leftControlKey || key.native == rightControlKey;
 }
 
 void KeyTracker::press(const QKeyEvent& event) {
@@ -27,4 +31,6 @@ bool KeyTracker::wheelZooms() const {
     return held_.front().native == rightControlKey;
 }
 
-}  // namespace iw::plugin_note
+bool KeyTracker::onlyControlHeld() const { return held_.size() == 1 && isControl(held_.front()); }
+
+}  // namespace iw::ui
