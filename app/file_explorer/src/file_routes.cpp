@@ -2,6 +2,7 @@
 
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/recent_file_page.h"
+#include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
 #include "lib_base/ui/stand_in_page.h"
 #include "plugin_note/note_routes.h"
@@ -44,7 +45,9 @@ routing::RouteTable fileExplorerPages() {
         documentRoute(QStringLiteral("/doc_epubView"), QStringLiteral("EPubPage")),
         documentRoute(QStringLiteral("/doc_otherView"), QStringLiteral("OtherPage")),
         standInRoute(QStringLiteral("/imageView"), QStringLiteral("ImagePage")),
-        standInRoute(QStringLiteral("/vskView"), QStringLiteral("VskViewPage")),
+        RouteEntry{.name = QStringLiteral("/vskView"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new VskViewPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
+                    }},
         standInRoute(QStringLiteral("/textPreview"), QStringLiteral("TextPreviewPage")),
         standInRoute(QStringLiteral("/responsive_home"), QStringLiteral("ResponsiveHomePage")),
         standInRoute(QStringLiteral("/recycleBin"), QStringLiteral("RecycleBinPage")),

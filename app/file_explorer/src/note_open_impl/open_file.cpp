@@ -8,6 +8,7 @@
 #include "lib_base/database/app_database.h"
 #include "lib_base/database/recent_file_dao.h"
 #include "lib_base/dependency_registry.h"
+#include "lib_base/guarded_context.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/routing/route_entry.h"
@@ -27,18 +28,22 @@ constexpr int kMainNavigatorId = 0;
 RunConfirmation installedConfirmation;
 
 QCoro::Task<std::optional<std::int64_t>> storedPage(QString path) {
-    co_return co_await DependencyRegistry::instance().find<db::AppDatabase>()->recentFileDao().getPageNoByPath(path);
+    QCoro::Task<std::optional<std::int64_t>> reading =
+        DependencyRegistry::instance().find<db::AppDatabase>()->recentFileDao().getPageNoByPath(path);
+    co_return co_await std::move(reading);
 }
 
 // The caller's page, else the stored one, as decimal text; none without either.
 QCoro::Task<std::optional<QString>> pageText(QString path, std::optional<int> pageNum) {
     if (pageNum) co_return QString::number(*pageNum);
-    const std::optional<std::int64_t> stored = co_await storedPage(path);
+    QCoro::Task<std::optional<std::int64_t>> reading = storedPage(path);
+    const std::optional<std::int64_t> stored = co_await std::move(reading);
     if (!stored) co_return std::nullopt;
     co_return QString::number(*stored);
 }
 
-// Routes are made outside the coroutines: GCC 12 refuses initializer lists in their frames.
+// Routes are made outside the coroutines: GCC 12 refuses initializer lists in their frames,
+// and the coroutines await named tasks, as it may destroy temporaries of a co_await twice.
 QString noteRoute(const QString& path, const QString& myscript, const std::optional<QString>& page) {
     routing::QueryPairs pairs{{QStringLiteral("notePath"), path},
                               {QStringLiteral("noteRootPath"), util::getLocalPath()},
@@ -58,14 +63,16 @@ QString imageRoute(const QString& path) {
 }
 
 QCoro::Task<> pushAndWait(QString route) {
-    co_await routing::pushRouteForResult(kMainNavigatorId, route);
+    QCoro::Task<QVariant> shown = routing::pushRouteForResult(kMainNavigatorId, route);
+    co_await std::move(shown);
 }
 
 void showUnsupported() { ui::toast_util::showToast(iw::tr(QStringLiteral("file_explorer_hint_unsupport"))); }
 
 QCoro::Task<> handToSystem(QString path) {
     try {
-        const file_opener::OpenResult result = co_await file_opener::fileOpener().open(path);
+        QCoro::Task<file_opener::OpenResult> opening = file_opener::fileOpener().open(path);
+        const file_opener::OpenResult result = co_await std::move(opening);
         ALog(QStringLiteral("openFile OpenFile.open ") + file_opener::resultTypeName(result.type) + u' ' + result.message);
         if (result.type != file_opener::ResultType::done) showUnsupported();
     } catch (const std::exception& error) {
@@ -77,11 +84,12 @@ QCoro::Task<> handToSystem(QString path) {
 QCoro::Task<> openOther(QString path) {
     if (runsAsProgram(path)) {
         const RunConfirmation confirm = installedConfirmation ? installedConfirmation : RunConfirmation(confirmRunDialog);
-        const bool confirmed = co_await confirm(path);
+        QCoro::Task<bool> asking = confirm(path);
+        const bool confirmed = co_await std::move(asking);
         if (!confirmed) co_return;
     }
     // Not awaited: the system's answer arrives as a toast later.
-    handToSystem(path);
+    startDetached(handToSystem(path));
 }
 
 }  // namespace
@@ -109,16 +117,23 @@ QCoro::Task<> openFile(FileEntity entity, std::optional<int> pageNum) {
     const FileEntity file = SFile::fromPath(path);
     const QString prefixed = maybeWindowsPath(path);
     if (isNote(file)) {
-        const QString myscript = co_await util::getMyScriptInstalledDirectory();
-        const std::optional<QString> page = co_await pageText(prefixed, pageNum);
-        co_await pushAndWait(noteRoute(prefixed, myscript, page));
+        QCoro::Task<QString> installing = util::getMyScriptInstalledDirectory();
+        const QString myscript = co_await std::move(installing);
+        QCoro::Task<std::optional<QString>> reading = pageText(prefixed, pageNum);
+        const std::optional<QString> page = co_await std::move(reading);
+        QCoro::Task<> shown = pushAndWait(noteRoute(prefixed, myscript, page));
+        co_await std::move(shown);
     } else if (isPdfViewSupport(file)) {
-        const std::optional<QString> page = co_await pageText(prefixed, pageNum);
-        co_await pushAndWait(pdfRoute(prefixed, page));
+        QCoro::Task<std::optional<QString>> reading = pageText(prefixed, pageNum);
+        const std::optional<QString> page = co_await std::move(reading);
+        QCoro::Task<> shown = pushAndWait(pdfRoute(prefixed, page));
+        co_await std::move(shown);
     } else if (isImage(file)) {
-        co_await pushAndWait(imageRoute(path));
+        QCoro::Task<> shown = pushAndWait(imageRoute(path));
+        co_await std::move(shown);
     } else {
-        co_await openOther(path);
+        QCoro::Task<> opening = openOther(path);
+        co_await std::move(opening);
     }
 }
 
