@@ -31,10 +31,14 @@ class OpenFileTest : public BrowserTest {
 protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        routing::installPageNavigation({.push = {}, .close = {}, .pushForResult = [this](int, const QString& name, const QVariant&) -> QCoro::Task<QVariant> {
+        routing::installPageNavigation({.push = {},
+                                        .close = {},
+                                        .pushForResult = [this](int, const QString& name, const QVariant&) -> QCoro::Task<QVariant> {
                                             pushed << name;
                                             co_return QVariant();
-                                        }});
+                                        },
+                                        .replaceRoute = [this](int, const QString& name, const QVariant&) { current = name; },
+                                        .currentRoute = [this](int) { return current; }});
         file_opener::setFileOpener(&opener);
         setRunConfirmation([this](QString path) -> QCoro::Task<bool> {
             asked << path;
@@ -54,6 +58,7 @@ protected:
         return pushed.value(0);
     }
     QStringList pushed;
+    QString current = "/home";
     QStringList asked;
     bool confirmRun = false;
     RecordingOpener opener;
@@ -114,6 +119,17 @@ TEST_F(OpenFileTest, ProgramsAreConfirmedFirst) {
     confirmRun = true;
     opened("Document/run.sh");
     EXPECT_EQ(opener.opened, QStringList({disk("Document/run.sh")}));
+}
+
+TEST_F(OpenFileTest, SecondNoteViewReplacesTheCurrentPageOnce) {
+    write("Note/A.note");
+    write("Note/B.note");
+    run(openFile(SFile::fromPath(disk("Note/A.note")), std::nullopt, true));
+    const QString second = routing::routeWithQuery("/page2_view", {{"notePath", disk("Note/A.note")}});
+    EXPECT_EQ(current, second);
+    run(openFile(SFile::fromPath(disk("Note/B.note")), std::nullopt, true));
+    EXPECT_EQ(current, second) << "already the second view";
+    EXPECT_TRUE(pushed.isEmpty());
 }
 
 TEST(RunsAsProgram, KindsAndExecBit) {

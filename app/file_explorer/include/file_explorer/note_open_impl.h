@@ -13,8 +13,9 @@
 namespace iw::file_explorer {
 
 // Opens the file in its viewer. pageNum replaces the page the recent files keep for a note or
-// a PDF.
-QCoro::Task<> openFile(FileEntity entity, std::optional<int> pageNum = std::nullopt);
+// a PDF. toNote2 replaces the current page by the second note view of the file instead
+// (nothing when that view is current already).
+QCoro::Task<> openFile(FileEntity entity, std::optional<int> pageNum = std::nullopt, bool toNote2 = false);
 
 // The file is run rather than shown by its default application: an exec bit, or a kind of
 // program or launcher (.desktop .sh .AppImage .exe .bat .cmd .ps1 .js .vbs .jar .msi .lnk).

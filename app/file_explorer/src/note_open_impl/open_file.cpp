@@ -62,6 +62,12 @@ QString imageRoute(const QString& path) {
     return routing::routeWithQuery(QStringLiteral("/imageView"), {{QStringLiteral("path"), path}});
 }
 
+void replaceBySecondNoteView(const QString& path) {
+    const QString secondView = QStringLiteral("/page2_view");
+    if (routing::parseRoute(routing::currentRoute(kMainNavigatorId)).path == secondView) return;
+    routing::replaceRoute(kMainNavigatorId, routing::routeWithQuery(secondView, {{QStringLiteral("notePath"), path}}));
+}
+
 QCoro::Task<> pushAndWait(QString route) {
     QCoro::Task<QVariant> shown = routing::pushRouteForResult(kMainNavigatorId, route);
     co_await std::move(shown);
@@ -106,7 +112,7 @@ bool runsAsProgram(const QString& path) {
 
 void setRunConfirmation(RunConfirmation confirm) { installedConfirmation = std::move(confirm); }
 
-QCoro::Task<> openFile(FileEntity entity, std::optional<int> pageNum) {
+QCoro::Task<> openFile(FileEntity entity, std::optional<int> pageNum, bool toNote2) {
     ALog(QStringLiteral("openFile ") + entity.path());
     const QString path = entity.getLocalFile();
     // A cloud file opens through its local copy until downloads run from here.
@@ -116,7 +122,9 @@ QCoro::Task<> openFile(FileEntity entity, std::optional<int> pageNum) {
     }
     const FileEntity file = SFile::fromPath(path);
     const QString prefixed = maybeWindowsPath(path);
-    if (isNote(file)) {
+    if (toNote2) {
+        replaceBySecondNoteView(prefixed);
+    } else if (isNote(file)) {
         QCoro::Task<QString> installing = util::getMyScriptInstalledDirectory();
         const QString myscript = co_await std::move(installing);
         QCoro::Task<std::optional<QString>> reading = pageText(prefixed, pageNum);
