@@ -132,6 +132,14 @@ TEST_F(OpenFileTest, SecondNoteViewReplacesTheCurrentPageOnce) {
     EXPECT_TRUE(pushed.isEmpty());
 }
 
+TEST(GetWindowShortPathName, OnlyPathsBeyond260CharactersTakeTheShortForm) {
+    const ShortPathForm shortForm = [](const QString&) { return QStringLiteral("/S~1"); };
+    const QString at260 = "/" + QString(259, u'a'), at261 = "/" + QString(260, u'a');
+    EXPECT_EQ(getWindowShortPathName(at260, shortForm), at260);
+    EXPECT_EQ(getWindowShortPathName(at261, shortForm), "/S~1");
+    EXPECT_EQ(getWindowShortPathName(at261), at261);
+}
+
 TEST(RunsAsProgram, KindsAndExecBit) {
     for (const char* path : {"/x/a.desktop", "/x/a.SH", "/x/a.AppImage", "/x/a.exe", "/x/a.bat", "/x/a.cmd", "/x/a.ps1",
                              "/x/a.js", "/x/a.vbs", "/x/a.jar", "/x/a.msi", "/x/a.lnk"})

@@ -25,6 +25,11 @@ bool runsAsProgram(const QString& path);
 using RunConfirmation = std::function<QCoro::Task<bool>(QString path)>;
 void setRunConfirmation(RunConfirmation confirm);
 
+// The form of the path the system opener takes: up to 260 characters the path, beyond that
+// the platform's short form (shortForm; on Linux, which has no short names, the path itself).
+using ShortPathForm = std::function<QString(const QString& path)>;
+QString getWindowShortPathName(const QString& path, const ShortPathForm& shortForm = {});
+
 // Runs the work and passes its result on.
 template <class T>
 QCoro::Task<T> delayDialog(QCoro::Task<T> work) {

@@ -95,7 +95,7 @@ QCoro::Task<> openOther(QString path) {
         if (!confirmed) co_return;
     }
     // Not awaited: the system's answer arrives as a toast later.
-    startDetached(handToSystem(path));
+    startDetached(handToSystem(getWindowShortPathName(path)));
 }
 
 }  // namespace
@@ -108,6 +108,12 @@ bool runsAsProgram(const QString& path) {
         if (lower.endsWith(kind)) return true;
     }
     return QFileInfo(path).isExecutable();
+}
+
+QString getWindowShortPathName(const QString& path, const ShortPathForm& shortForm) {
+    constexpr qsizetype kLongestPlainPath = 260;
+    if (path.size() <= kLongestPlainPath || !shortForm) return path;
+    return shortForm(path);
 }
 
 void setRunConfirmation(RunConfirmation confirm) { installedConfirmation = std::move(confirm); }
