@@ -1,6 +1,7 @@
 #include "file_explorer/file_routes.h"
 
 #include "file_explorer/file_kinds.h"
+#include "file_explorer/file_reader_page.h"
 #include "file_explorer/recent_file_page.h"
 #include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
@@ -37,7 +38,9 @@ routing::RouteTable fileExplorerPages() {
     using routing::standInRoute;
     return {
         standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
-        standInRoute(QStringLiteral("/fileViewPage"), QStringLiteral("FileReaderPage")),
+        RouteEntry{.name = QStringLiteral("/fileViewPage"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new FileReaderPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
+                    }},
         RouteEntry{.name = QStringLiteral("/recentPage"), .page = [](const RouteSettings&) -> QWidget* { return new RecentFilePage; }},
         plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
         standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),

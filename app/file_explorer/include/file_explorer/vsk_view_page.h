@@ -31,7 +31,7 @@ signals:
 private:
     void showPreview(const std::optional<QByteArray>& bytes);
 
-    QLabel* title_;
+    QLabel* title_ = nullptr;
     QLabel* body_;
     bool loaded_ = false;
 };

@@ -1,6 +1,7 @@
 #include "file_explorer/vsk_view_page.h"
 
 #include "cross_file/disk_job.h"
+#include "pages/page_bar.h"
 
 #include "lib_base/console.h"
 #include "lib_base/guarded_context.h"
@@ -14,7 +15,6 @@ namespace iw::file_explorer {
 namespace {
 
 constexpr int kErrorMargin = 18;
-constexpr int kBarHeight = 56;
 
 QCoro::Task<> load(QPointer<VskViewPage> page, QString path, std::function<void(const std::optional<QByteArray>&)> apply) {
     QCoro::Task<std::optional<QByteArray>> reading = onDisk([path] { return readVskThumbnail(path); });
@@ -25,7 +25,9 @@ QCoro::Task<> load(QPointer<VskViewPage> page, QString path, std::function<void(
 }  // namespace
 
 VskViewPage::VskViewPage(QString path, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(QFileInfo(path).completeBaseName(), this)), body_(new QLabel(this)) {
+    : QWidget(parent), body_(new QLabel(this)) {
+    auto* bar = new PageBar(QFileInfo(path).completeBaseName(), this);
+    title_ = bar->title();
     setObjectName(QStringLiteral("vskViewPage"));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -34,13 +36,7 @@ VskViewPage::VskViewPage(QString path, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    title_->setFixedHeight(kBarHeight);
-    title_->setContentsMargins(16, 0, 16, 0);
-    QFont bold = title_->font();
-    bold.setBold(true);
-    bold.setPixelSize(20);
-    title_->setFont(bold);
-    layout->addWidget(title_);
+    layout->addWidget(bar);
     body_->setAlignment(Qt::AlignCenter);
     layout->addWidget(body_, 1);
     startDetached(load(this, path, [this](const std::optional<QByteArray>& bytes) { showPreview(bytes); }));
