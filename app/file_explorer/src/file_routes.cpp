@@ -2,7 +2,9 @@
 
 #include "document/doc/pdf/pdf_page.h"
 #include "file_explorer/file_kinds.h"
+#include "file_explorer/file_reader_page.h"
 #include "file_explorer/recent_file_page.h"
+#include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
 #include "lib_base/ui/stand_in_page.h"
 #include "plugin_note/note_routes.h"
@@ -52,7 +54,9 @@ routing::RouteTable fileExplorerPages() {
     using routing::standInRoute;
     return {
         standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
-        standInRoute(QStringLiteral("/fileViewPage"), QStringLiteral("FileReaderPage")),
+        RouteEntry{.name = QStringLiteral("/fileViewPage"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new FileReaderPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
+                    }},
         RouteEntry{.name = QStringLiteral("/recentPage"), .page = [](const RouteSettings&) -> QWidget* { return new RecentFilePage; }},
         plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
         standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
@@ -60,7 +64,9 @@ routing::RouteTable fileExplorerPages() {
         documentRoute(QStringLiteral("/doc_epubView"), standInReader(QStringLiteral("EPubPage"))),
         documentRoute(QStringLiteral("/doc_otherView"), standInReader(QStringLiteral("OtherPage"))),
         standInRoute(QStringLiteral("/imageView"), QStringLiteral("ImagePage")),
-        standInRoute(QStringLiteral("/vskView"), QStringLiteral("VskViewPage")),
+        RouteEntry{.name = QStringLiteral("/vskView"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new VskViewPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
+                    }},
         standInRoute(QStringLiteral("/textPreview"), QStringLiteral("TextPreviewPage")),
         standInRoute(QStringLiteral("/responsive_home"), QStringLiteral("ResponsiveHomePage")),
         standInRoute(QStringLiteral("/recycleBin"), QStringLiteral("RecycleBinPage")),

@@ -7,6 +7,7 @@
 #include "routes/route_tables.h"
 #include "services/app_database_service.h"
 #include "services/assistant_callbacks.h"
+#include "services/file_associations.h"
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
 #include "services/note_viewer_registry.h"
@@ -56,7 +57,7 @@ StartupServices StartupServices::standard() {
     services.windowChannel = [] { return std::make_unique<WindowChannelHandler>(standardFileOpener()); };
     services.application = [] { return std::make_unique<MyApp>(&standardHomeNeighbours); };
     services.fileDropHandler = make<IInstaller, FileDropHandler>();
-    services.fileAssociations = make<IFileAssociations, FileAssociationsStandIn>();
+    services.fileAssociations = make<IFileAssociations, FileAssociations>();
     services.shellRegistrations = [] { return std::make_unique<ServiceRegister>(standardShellCallbackNeighbours()); };
     services.signInState = make<ISignInState, AuthSignInState>();
     return services;

@@ -1,7 +1,7 @@
 #pragma once
 // The file browser's file-open service of the named-callback registry: a path relative to the
-// sync folder opens (its local copy when it names a cloud file) at the page, through the file
-// opener the shell hands in. cancelBeforeOpen forgets an open that waits for its turn.
+// sync folder opens at the page through the file opener the shell hands in, started and not
+// awaited. A path that leaves the sync folder opens nothing. cancelBeforeOpen has no effect.
 
 #include "lib_base/file_open_services.h"
 
@@ -9,7 +9,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace iw::file_explorer {
@@ -25,8 +24,6 @@ public:
 
 private:
     OpenFile openFile_;
-    // Counts opens; one that finds a newer count (or a cancel) when its turn comes is dropped.
-    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 
 }  // namespace iw::file_explorer

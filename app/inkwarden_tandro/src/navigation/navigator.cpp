@@ -251,6 +251,13 @@ void installNavigatorPageNavigation() {
             if (!navigator) return valueOf(nullptr);
             return valueOf(navigator->push(name, arguments));
         },
+        .replaceRoute = [](int navigatorId, const QString& name, const QVariant& arguments) {
+            if (Navigator* navigator = Navigator::withId(navigatorId)) navigator->replace(name, arguments);
+        },
+        .currentRoute = [](int navigatorId) {
+            Navigator* navigator = Navigator::withId(navigatorId);
+            return navigator ? navigator->currentRoute() : QString();
+        },
     });
 }
 

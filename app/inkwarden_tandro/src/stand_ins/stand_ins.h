@@ -22,10 +22,4 @@ public:
     QCoro::Task<> initialize(const QString&) override { co_return; }
 };
 
-class FileAssociationsStandIn final : public IFileAssociations {
-public:
-    QCoro::Task<> registerNoteAssociation() override { co_return; }
-    QCoro::Task<> clearThumbnails() override { co_return; }
-};
-
 }  // namespace iw::shell

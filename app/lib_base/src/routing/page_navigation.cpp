@@ -48,6 +48,16 @@ void pushFromPage(QWidget* page, const QString& name, const QVariant& arguments)
     installed().pushFrom(page, name, arguments);
 }
 
+void replaceRoute(int navigatorId, const QString& name, const QVariant& arguments) {
+    if (!installed().replaceRoute) {
+        ALog(QStringLiteral("no navigation for the replace by ") + name, ALogMode::warning);
+        return;
+    }
+    installed().replaceRoute(navigatorId, name, arguments);
+}
+
+QString currentRoute(int navigatorId) { return installed().currentRoute ? installed().currentRoute(navigatorId) : QString(); }
+
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments) {
     if (!installed().pushForResult) {
         ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);

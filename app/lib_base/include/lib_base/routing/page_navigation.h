@@ -24,6 +24,10 @@ struct PageNavigation {
     // Pushes the route and completes with the value it leaves with (null for none).
     std::function<QCoro::Task<QVariant>(int navigatorId, const QString& name, const QVariant& arguments)>
         pushForResult{};
+    // Replaces the top route of the navigator with that id.
+    std::function<void(int navigatorId, const QString& name, const QVariant& arguments)> replaceRoute{};
+    // The name of the top route of the navigator with that id (empty for none).
+    std::function<QString(int navigatorId)> currentRoute{};
 };
 
 void installPageNavigation(PageNavigation navigation);
@@ -31,6 +35,9 @@ void pushRoute(int navigatorId, const QString& name, const QVariant& arguments =
 void closePage(QWidget* page, const QVariant& result = {});
 void replacePage(QWidget* page, const QString& name, const QVariant& arguments = {});
 void pushFromPage(QWidget* page, const QString& name, const QVariant& arguments = {});
+void replaceRoute(int navigatorId, const QString& name, const QVariant& arguments = {});
+// Empty without an installation.
+QString currentRoute(int navigatorId);
 // Without an installation: logged, and null at once.
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments = {});
 

@@ -1,0 +1,46 @@
+#include "file_explorer/thumbnail_cache.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/sync_directory/disk_worker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <chrono>
+
+namespace iw::file_explorer {
+namespace {
+
+constexpr std::chrono::hours kUnusedFor{2};
+
+}  // namespace
+
+QString thumbnailFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/.thumbnails");
+}
+
+int removeStaleThumbnails(const QString& folder, TimePoint now) {
+    const qint64 limitMs = std::chrono::duration_cast<std::chrono::milliseconds>((now - kUnusedFor).time_since_epoch()).count();
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.lastRead().toMSecsSinceEpoch() >= limitMs) continue;
+        const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                              : QFile::remove(entry.filePath());
+        if (gone) {
+            ++removed;
+        } else {
+            ALog(QStringLiteral("clearThumbnail could not delete ") + entry.filePath(), ALogMode::warning);
+        }
+    }
+    return removed;
+}
+
+QCoro::Task<> clearThumbnail() {
+    // Not awaited: start-up goes on while the old previews go.
+    disk_worker::onDiskWorker([folder = thumbnailFolder(), now = clock().now()] { return removeStaleThumbnails(folder, now); });
+    co_return;
+}
+
+}  // namespace iw::file_explorer

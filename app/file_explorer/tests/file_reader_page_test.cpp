@@ -1,0 +1,55 @@
+// The page of unsupported files: its text, the share action's opener and its refusal, and a
+// screenshot.
+
+#include "browser_fixture.h"
+
+#include "file_explorer/file_reader_page.h"
+
+#include "file_opener/file_opener.h"
+#include "lib_base/translation.h"
+
+namespace iw::file_explorer::test {
+namespace {
+
+class Refusing : public file_opener::FileOpener {
+public:
+    QCoro::Task<file_opener::OpenResult> open(QString path) override {
+        opened << path;
+        co_return file_opener::OpenResult{answer, {}};
+    }
+    QStringList opened;
+    file_opener::ResultType answer = file_opener::ResultType::done;
+};
+
+class FileReaderPageTest : public BrowserTest {
+protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        file_opener::setFileOpener(&opener);
+    }
+    void TearDown() override {
+        file_opener::setFileOpener(nullptr);
+        BrowserTest::TearDown();
+    }
+    Refusing opener;
+};
+
+TEST_F(FileReaderPageTest, ShareHandsTheFileOnAndRefusalsToast) {
+    FileReaderPage page(disk("Document/a.xyz"));
+    page.resize(480, 320);
+    page.show();
+    EXPECT_EQ(page.body()->text(), iw::tr("file_explorer_hint_unsupport"));
+    const QString folder = QDir::currentPath() + "/screenshots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page.grab().save(folder + "/file_reader_page.png"));
+
+    page.shareAction()->click();
+    EXPECT_EQ(opener.opened, QStringList{disk("Document/a.xyz")});
+    EXPECT_TRUE(toastTexts().isEmpty());
+    opener.answer = file_opener::ResultType::noAppToOpen;
+    page.shareAction()->click();
+    EXPECT_EQ(toastTexts(), QStringList{iw::tr("file_explorer_hint_unsupport")});
+}
+
+}  // namespace
+}  // namespace iw::file_explorer::test
