@@ -1,15 +1,11 @@
 #include "ink_export_binding/ink_export.h"
 
+#include "ink_export_binding/ink_export_bindings.h"
+
 #include <mutex>
 
 namespace iw::ink_export {
 namespace {
-
-class StandInEngine : public InkExportEngine {
-public:
-    void myscriptInit(const QString&, const QString&, const QString&, const QString&, double, double) override {}
-    QString exportTxt(const GetTrailsList&) override { return {}; }
-};
 
 std::mutex factoryMutex;
 EngineFactory& installedFactory() {
@@ -24,7 +20,7 @@ std::unique_ptr<InkExportEngine> makeEngine() {
         factory = installedFactory();
     }
     if (factory) return factory();
-    return std::make_unique<StandInEngine>();
+    return std::make_unique<InkExportBindings>();
 }
 
 }  // namespace

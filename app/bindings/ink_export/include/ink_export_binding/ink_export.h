@@ -1,9 +1,8 @@
 #pragma once
 // ink_export: the handwriting export engine that turns a page's strokes into a JIIX document.
 // The engine lives in the thread that uses it: each thread gets its own, made at its first use
-// by the installed factory. No engine ships with the application, so the default factory makes
-// a stand-in that starts nothing and answers "" (the recognised text of an engine that has not
-// been started). Tests install a factory of fakes.
+// by the installed factory. The default factory makes the thread's InkExportBindings over
+// libink_export.so (ink_export_bindings.h); tests install a factory of fakes.
 
 #include <notecore/notecore.h>
 
@@ -28,7 +27,7 @@ public:
 using EngineFactory = std::function<std::unique_ptr<InkExportEngine>()>;
 
 // Replaces the factory for threads that have not made their engine yet; an empty factory
-// brings back the stand-in.
+// brings back the library's bindings.
 void setEngineFactory(EngineFactory factory);
 
 // The calling thread's engine.
