@@ -6,6 +6,8 @@
 
 #include <core/iw_error.h>
 
+#include <cstdio>
+
 namespace iw::bindings::FileUtils {
 
 void mkFile(const QString& path) {
@@ -15,6 +17,20 @@ void mkFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw IwError("cannot create " + path + ": " + file.errorString());
+}
+
+void mkDir(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir()) return;
+    if (!QDir().mkpath(path)) throw IwError("cannot create the folder " + path);
+}
+
+bool isFileExists(const QString& path) {
+    std::printf("isFileExists strFile:%s\n", path.toUtf8().constData());
+    std::fflush(stdout);
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
 }
 
 }  // namespace iw::bindings::FileUtils

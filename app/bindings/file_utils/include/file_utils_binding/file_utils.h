@@ -9,4 +9,12 @@ namespace iw::bindings::FileUtils {
 // as it is. Throws IwError when the file cannot be created.
 void mkFile(const QString& path);
 
+// Creates the folder with its missing parents, unless a file exists at `path` (then nothing).
+// Throws IwError when the folder cannot be created.
+void mkDir(const QString& path);
+
+// True when a file of length above 0 is at `path`; false for an empty path. Writes the console
+// line "isFileExists strFile:<path>".
+bool isFileExists(const QString& path);
+
 }  // namespace iw::bindings::FileUtils
