@@ -1,14 +1,17 @@
 // Recognition through the real libink_export.so and its stand-in engine, each case on a fresh
-// thread (its own instance): the engine's answer as the layout reads it, and a note page's
-// strokes from the built libnotecore.so recognised end to end.
+// thread (its own instance) with the shipped resources copied to an install folder: the
+// engine's answer as the layout reads it, and a note page's strokes from the built
+// libnotecore.so recognised end to end.
 
 #include "fresh_thread.h"
+#include "ink_export_binding/asset_copy.h"
 #include "ink_export_binding/ink_export.h"
 #include "native_library/thread_library.h"
 #include "note_ffi/note_ffi.h"
 
 #include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
+#include "test_support/run_task.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,8 +32,11 @@ class InkRecognition : public testing::Test {
 protected:
     void SetUp() override {
         setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
-        std::filesystem::create_directories(folder.path() / "install/conf");
-        for (const char* lang : {"en_US", "de_DE"}) std::ofstream(folder.path() / "install/conf" / (std::string(lang) + ".conf")) << lang;
+        // The shipped resources as an install folder, and one more language pack.
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(test::runTask(ink_export::copyMyScriptData2Storage(qs(folder.file("install")))));
+        testing::internal::GetCapturedStdout();
+        std::ofstream(folder.path() / "install/conf/de_DE.conf") << "de_DE";
     }
     void TearDown() override { setNativeLibraryFolder({}); }
     void init(const char* lang, double scale = 1) {
