@@ -1,0 +1,24 @@
+#pragma once
+// The handwriting recognition languages: each code with its native display name, in the order
+// the language pages list them, and the four built in with the application, which cannot be
+// deleted. The translated label of a code is the text of noteLanguageKey(code).
+
+#include <QList>
+#include <QString>
+
+namespace iw::util {
+
+struct HandwritingLanguage {
+    QString code;
+    QString nativeName;
+};
+
+// All 65, in display order.
+const QList<HandwritingLanguage>& handwritingLanguages();
+// en_US, zh_CN, zh_TW, ja_JP, in this order.
+const QList<QString>& builtInHandwritingLanguages();
+bool isBuiltInHandwritingLanguage(const QString& code);
+// "note_lang_" + code.
+QString noteLanguageKey(const QString& code);
+
+}  // namespace iw::util
