@@ -20,6 +20,11 @@ std::string listText(const std::vector<std::string>& values) {
     return text + "]";
 }
 
+bool isStringList(const nlohmann::json& value) {
+    return value.is_array() &&
+           std::all_of(value.begin(), value.end(), [](const auto& item) { return item.is_string(); });
+}
+
 }  // namespace
 
 StandInConfiguration::StandInConfiguration(Journal* journal, std::string prefix,
@@ -61,7 +66,7 @@ void StandInConfiguration::inject(const std::string& json) {
                 values_[key] = value.get<std::string>();
             else if (value.is_number())
                 values_[key] = value.get<double>();
-            else if (value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& item) { return item.is_string(); }))
+            else if (isStringList(value))
                 values_[key] = value.get<std::vector<std::string>>();
             else
                 values_[key] = value.dump();

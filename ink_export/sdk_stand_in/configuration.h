@@ -16,7 +16,8 @@ namespace iink::stand_in {
 class StandInConfiguration final : public Configuration {
 public:
     // Calls are journaled under prefix + name; fallback answers keys this one has not set.
-    StandInConfiguration(Journal* journal, std::string prefix, std::shared_ptr<const StandInConfiguration> fallback = {});
+    StandInConfiguration(Journal* journal, std::string prefix,
+                         std::shared_ptr<const StandInConfiguration> fallback = {});
 
     void setStringArray(const std::string& key, const std::vector<std::string>& values) override;
     void setString(const std::string& key, const std::string& value) override;

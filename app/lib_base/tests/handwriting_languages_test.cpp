@@ -32,7 +32,8 @@ TEST(HandwritingLanguages, SixtyFiveUniqueRowsWithTheirExactNames) {
 
 TEST(HandwritingLanguages, TheBuiltInsAreInTheTableAndEveryCodeHasAnEnglishLabel) {
     EXPECT_EQ(builtInHandwritingLanguages(),
-              (QList<QString>{QStringLiteral("en_US"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("ja_JP")}));
+              (QList<QString>{QStringLiteral("en_US"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW"),
+                              QStringLiteral("ja_JP")}));
     EXPECT_TRUE(isBuiltInHandwritingLanguage(QStringLiteral("ja_JP")));
     EXPECT_FALSE(isBuiltInHandwritingLanguage(QStringLiteral("de_DE")));
 

@@ -40,8 +40,8 @@ protected:
     }
     void TearDown() override { setNativeLibraryFolder({}); }
     void init(const char* lang, double scale = 1) {
-        ink_export::myscriptInit(conf, qs(folder.file("temp")), qs(folder.file("package.iink")), QString::fromLatin1(lang),
-                                 scale, scale);
+        ink_export::myscriptInit(conf, qs(folder.file("temp")), qs(folder.file("package.iink")),
+                                 QString::fromLatin1(lang), scale, scale);
     }
 
     test::TempFolder folder;
@@ -51,7 +51,8 @@ protected:
 // Strokes as boxes from their first to their last point.
 struct Strokes {
     explicit Strokes(const std::vector<std::array<int, 4>>& boxes) {
-        for (const auto& [left, top, right, bottom] : boxes) points.push_back({PointerEvent{left, top, 0, -1}, PointerEvent{right, bottom, 2, -1}});
+        for (const auto& [left, top, right, bottom] : boxes)
+            points.push_back({PointerEvent{left, top, 0, -1}, PointerEvent{right, bottom, 2, -1}});
         for (auto& stroke : points) {
             TrailInfo trail{};
             trail.events = stroke.data();

@@ -59,7 +59,8 @@ TEST(InkExportLibrary, RecognisesAStrokeThroughTheResolvedExports) {
     std::filesystem::create_directories(folder.path() / "res/conf");
     std::ofstream(folder.path() / "res/conf/en_US.conf") << "stand-in";
     const std::string conf = (folder.path() / "res/conf").string();
-    const int64_t instance = init(conf.c_str(), folder.path().c_str(), folder.file("package.iink").c_str(), "en_US", 1, 1);
+    const int64_t instance =
+        init(conf.c_str(), folder.path().c_str(), folder.file("package.iink").c_str(), "en_US", 1, 1);
     ASSERT_NE(instance, 0);
     editor(1.0f, 1.0f, instance);
     PointerEvent points[] = {{10, 10, 0, -1}, {20, 20, 2, -1}};

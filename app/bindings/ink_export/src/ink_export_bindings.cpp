@@ -32,8 +32,9 @@ void InkExportBindings::myscriptInit(const QString& configFolder, const QString&
     const float x = float(scaleX);
     const float y = float(scaleY);
     if (instance_ == 0) {
-        const int64_t instance = exports_.myscriptInit(configFolder.toUtf8().constData(), tempFolder.toUtf8().constData(),
-                                              packagePath.toUtf8().constData(), language.toUtf8().constData(), x, y);
+        const int64_t instance =
+            exports_.myscriptInit(configFolder.toUtf8().constData(), tempFolder.toUtf8().constData(),
+                                  packagePath.toUtf8().constData(), language.toUtf8().constData(), x, y);
         instance_ = instance;
         keepForProcess(instance_);
         lastLanguage_ = language;

@@ -106,7 +106,8 @@ TEST(FileUtilsHelpers, MkDirLeavesAFileAndIsFileExistsWantsContent) {
     EXPECT_FALSE(FileUtils::isFileExists(QString::fromStdString(folder.file("empty"))));
     EXPECT_FALSE(FileUtils::isFileExists(QString::fromStdString(folder.file("a"))));
     EXPECT_TRUE(FileUtils::isFileExists(file));
-    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("isFileExists strFile:" + file.toStdString()));
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("isFileExists strFile:" + file.toStdString()));
 }
 
 }  // namespace
