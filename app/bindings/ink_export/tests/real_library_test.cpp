@@ -45,9 +45,11 @@ protected:
     std::string errors_;
 };
 
+// Run under the leak checker, the repeated exports also show every text is released.
 TEST_F(RealLibraryTest, ExportsTheEnginesTextForTheStrokes) {
     onFreshThread([&] {
         EXPECT_THAT(recognised("en_US", path("package.iink")).toStdString(), HasSubstr("\"label\":\"en_US:1\""));
+        for (int i = 0; i < 200; ++i) ASSERT_FALSE(iw::ink_export::exportTxt(GetTrailsList{&trail_, 1}).isEmpty());
     });
 }
 
