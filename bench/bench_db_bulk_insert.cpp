@@ -4,6 +4,7 @@
 // each side counts its fastest of five runs (the machine is shared).
 
 #include "support/ratio_main.h"
+#include "support/raw_insert.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +13,6 @@
 #include "lib_base/database/native_connection.h"
 #include "lib_base/database/table_writes.h"
 #include "lib_base/database/tables/file_sync_info.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -57,43 +56,14 @@ void BM_RawPreparedLoop(benchmark::State& state) {
     QTemporaryDir folder;
     auto connection = openKeyed(folder.filePath(QStringLiteral("raw.db")));
     connection->execute(FileSyncInfoTable::createSql);
-    const ColumnValues shape = rows.front().toColumns();
-    QStringList names;
-    QStringList placeholders;
-    for (const auto& [name, value] : shape) {
-        names << name;
-        placeholders << QStringLiteral("?");
-    }
-    const QByteArray sql = QStringLiteral("INSERT INTO file_sync_info (%1) VALUES (%2)")
-                               .arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")))
-                               .toUtf8();
+    const QByteArray sql = iw::bench::rawInsertSql(QStringLiteral("file_sync_info"), rows.front().toColumns());
     // The values as the loop binds them, made before the clock runs.
     std::vector<ColumnValues> values;
     values.reserve(rows.size());
     for (const FileSyncInfoCompanion& row : rows) values.push_back(row.toColumns());
     for (auto _ : state) {
-        sqlite3* db = connection->handle();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr);
-        for (const ColumnValues& row : values) {
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const int index = static_cast<int>(i) + 1;
-                const SqlValue& value = row[i].second;
-                if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-                    sqlite3_bind_int64(statement, index, *integer);
-                } else if (const auto* text = std::get_if<QString>(&value)) {
-                    const QByteArray utf8 = text->toUtf8();
-                    sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-                } else {
-                    sqlite3_bind_null(statement, index);
-                }
-            }
-            if (sqlite3_step(statement) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(statement);
-        }
-        sqlite3_finalize(statement);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const std::string failure = iw::bench::insertRawInOneTransaction(connection->handle(), sql, values);
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
         state.PauseTiming();
         connection->execute(QStringLiteral("DELETE FROM file_sync_info"));
         state.ResumeTiming();

@@ -5,6 +5,7 @@
 // its fastest of five runs.
 
 #include "support/ratio_main.h"
+#include "support/raw_insert.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,6 @@
 #include "lib_base/app_config.h"
 #include "lib_base/database/encrypted_sqlite.h"
 #include "lib_base/database/native_connection.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,35 +55,10 @@ void BM_RawPreparedLoop(benchmark::State& state) {
     connection->execute(TaskTable::createSql);
     std::vector<iw::db::ColumnValues> rows;
     for (const TaskPtr& task : tasks()) rows.push_back(task->toData(1709629621000).toCompanion().toColumns());
-    QStringList names, placeholders;
-    for (const auto& [name, value] : rows.front()) {
-        names << name;
-        placeholders << QStringLiteral("?");
-    }
-    const QByteArray sql = QStringLiteral("INSERT INTO task (%1) VALUES (%2)").arg(names.join(u','), placeholders.join(u',')).toUtf8();
+    const QByteArray sql = iw::bench::rawInsertSql(QStringLiteral("task"), rows.front());
     for (auto _ : state) {
-        sqlite3* db = connection->handle();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr);
-        for (const iw::db::ColumnValues& row : rows) {
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const int index = static_cast<int>(i) + 1;
-                const iw::db::SqlValue& value = row[i].second;
-                if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-                    sqlite3_bind_int64(statement, index, *integer);
-                } else if (const auto* text = std::get_if<QString>(&value)) {
-                    const QByteArray utf8 = text->toUtf8();
-                    sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-                } else {
-                    sqlite3_bind_null(statement, index);
-                }
-            }
-            if (sqlite3_step(statement) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(statement);
-        }
-        sqlite3_finalize(statement);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const std::string failure = iw::bench::insertRawInOneTransaction(connection->handle(), sql, rows);
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
         state.PauseTiming();
         connection->execute(QStringLiteral("DELETE FROM task"));
         state.ResumeTiming();
