@@ -12,14 +12,17 @@
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "test_support/fake_clock.h"
+#include "test_support/run_program.h"
 #include "test_support/run_task.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace iw::calendar::test {
+
+using iw::test::ProgramResult;
+using iw::test::runProgram;
 
 using iw::test::runTask;
 
@@ -96,20 +99,6 @@ protected:
     }
     void TearDown() override { closeDatabase(); }
 
-    struct ProgramResult {
-        int exitCode;
-        QString output;
-    };
-    // Runs a command-line program with the text on its standard input.
-    static ProgramResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        process.waitForFinished(30000);
-        return {process.exitCode(), QString::fromUtf8(process.readAll())};
-    }
     // The sqlcipher tool's answer to the SQL on the encrypted file, keyed on standard input.
     static ProgramResult sqlcipher(const QString& path, const QString& sql) {
         return runProgram(QStringLiteral("sqlcipher"), {path},

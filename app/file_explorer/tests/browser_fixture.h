@@ -5,6 +5,8 @@
 
 #include "sync_world/sync_world.h"
 
+#include "file_opener/file_opener.h"
+
 #include "lib_base/ui/easy_float.h"
 #include "lib_base/ui/toast_card.h"
 
@@ -20,6 +22,17 @@
 #include <optional>
 
 namespace iw::file_explorer::test {
+
+// Stands in for the system's opener: records each path and answers with `answer`.
+class RecordingOpener : public file_opener::FileOpener {
+public:
+    QCoro::Task<file_opener::OpenResult> open(QString path) override {
+        opened << path;
+        co_return file_opener::OpenResult{answer, {}};
+    }
+    QStringList opened;
+    file_opener::ResultType answer = file_opener::ResultType::done;
+};
 
 class BrowserTest : public ::testing::Test {
 protected:

@@ -5,21 +5,10 @@
 
 #include "file_explorer/file_reader_page.h"
 
-#include "file_opener/file_opener.h"
 #include "lib_base/translation.h"
 
 namespace iw::file_explorer::test {
 namespace {
-
-class Refusing : public file_opener::FileOpener {
-public:
-    QCoro::Task<file_opener::OpenResult> open(QString path) override {
-        opened << path;
-        co_return file_opener::OpenResult{answer, {}};
-    }
-    QStringList opened;
-    file_opener::ResultType answer = file_opener::ResultType::done;
-};
 
 class FileReaderPageTest : public BrowserTest {
 protected:
@@ -31,7 +20,7 @@ protected:
         file_opener::setFileOpener(nullptr);
         BrowserTest::TearDown();
     }
-    Refusing opener;
+    RecordingOpener opener;
 };
 
 TEST_F(FileReaderPageTest, ShareHandsTheFileOnAndRefusalsToast) {

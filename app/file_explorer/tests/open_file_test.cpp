@@ -5,7 +5,6 @@
 
 #include "file_explorer/note_open_impl.h"
 
-#include "file_opener/file_opener.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/database/recent_file_dao.h"
 #include "lib_base/dependency_registry.h"
@@ -16,16 +15,6 @@
 
 namespace iw::file_explorer::test {
 namespace {
-
-class RecordingOpener : public file_opener::FileOpener {
-public:
-    QCoro::Task<file_opener::OpenResult> open(QString path) override {
-        opened << path;
-        co_return file_opener::OpenResult{answer, {}};
-    }
-    QStringList opened;
-    file_opener::ResultType answer = file_opener::ResultType::done;
-};
 
 class OpenFileTest : public BrowserTest {
 protected:

@@ -6,15 +6,18 @@
 #include "lib_base/database/app_database_connection.h"
 #include "lib_base/database/encrypted_sqlite.h"
 #include "lib_base/database/native_connection.h"
+#include "test_support/run_program.h"
 #include "test_support/run_task.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace iw::db::test {
+
+using iw::test::ProgramResult;
+using iw::test::runProgram;
 
 inline QString text(const SqlValue& value) { return std::holds_alternative<QString>(value) ? std::get<QString>(value) : sqlLiteral(value); }
 
@@ -75,20 +78,6 @@ protected:
     static std::unique_ptr<NativeConnection> createPlain(const QString& path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         return NativeConnection::open(path);
-    }
-    // Runs a command-line program with the text on its standard input.
-    struct ProgramResult {
-        int exitCode;
-        QString output;
-    };
-    static ProgramResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        process.waitForFinished(30000);
-        return {process.exitCode(), QString::fromUtf8(process.readAll())};
     }
 
     QTemporaryDir home_;
