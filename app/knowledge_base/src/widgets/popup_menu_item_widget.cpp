@@ -10,14 +10,6 @@ QString asset(const QString& icon, PopupMenuItemWidget::IconSource source) {
     return (fileExplorer ? QStringLiteral(":/file_explorer/") : QStringLiteral(":/knowledge_base/")) + icon;
 }
 
-// The theme's large body text: 16 px, normal weight.
-QFont bodyLarge() {
-    QFont font = ui::uiTheme().bodyMedium;
-    font.setPixelSize(16);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
 }  // namespace
 
 PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& label, std::optional<QColor> color,
@@ -27,7 +19,7 @@ PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& lab
                                .iconKeepsProportions = true,
                                .iconTint = color,
                                .gap = 12,
-                               .font = bodyLarge(),
+                               .font = ui::bodyFontAt(16),
                                .textColor = color},
                               parent) {}
 

@@ -28,4 +28,11 @@ const UiTheme& uiTheme() { return currentTheme(); }
 
 void setUiTheme(const UiTheme& theme) { currentTheme() = theme; }
 
+QFont bodyFontAt(int pixelSize) {
+    QFont font = uiTheme().bodyMedium;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 }  // namespace iw::ui

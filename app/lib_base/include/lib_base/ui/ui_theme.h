@@ -22,4 +22,7 @@ struct UiTheme {
 const UiTheme& uiTheme();
 void setUiTheme(const UiTheme& theme);
 
+// The theme's body text at the given pixel size, in normal weight.
+QFont bodyFontAt(int pixelSize);
+
 }  // namespace iw::ui

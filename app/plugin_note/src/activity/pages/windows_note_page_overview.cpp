@@ -61,9 +61,7 @@ void WindowsNotePageOverview::paintCell(QPainter& painter, int index, const QRec
             painter.drawImage(picture, image);
         }
     }
-    QFont font = ui::uiTheme().bodyMedium;
-    font.setPixelSize(12);
-    font.setWeight(QFont::Normal);
+    QFont font = ui::bodyFontAt(12);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(item.adjusted(0, 0, 0, -4), Qt::AlignHCenter | Qt::AlignBottom, QString::number(entry->pageNum));

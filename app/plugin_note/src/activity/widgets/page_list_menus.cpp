@@ -78,9 +78,7 @@ QMenu* buildPasteMenu(std::function<void()> paste, QWidget* parent) {
     QMenu* menu = emptyMenu(parent);
     auto* label = new QLabel(iw::tr(QStringLiteral("txt_paste")));
     label->setObjectName(QStringLiteral("txt_paste"));
-    QFont font = ui::uiTheme().bodyMedium;
-    font.setPixelSize(18);
-    font.setWeight(QFont::Normal);
+    QFont font = ui::bodyFontAt(18);
     label->setFont(font);
     label->setContentsMargins(16, 0, 16, 0);
     menu->addAction(new MenuEntryAction(label, afterClosing(menu, std::move(paste)), menu));

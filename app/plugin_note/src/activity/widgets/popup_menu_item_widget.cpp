@@ -7,13 +7,6 @@ namespace {
 
 QString asset(const QString& icon) { return QStringLiteral(":/plugin_note/") + icon; }
 
-QFont normalAt(int pixelSize) {
-    QFont font = ui::uiTheme().bodyMedium;
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
 }  // namespace
 
 PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& label, QColor color, int fontSize,
@@ -23,7 +16,7 @@ PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& lab
                                .iconTint = QColor(Qt::black),
                                .sideSpace = 8,
                                .gap = 12,
-                               .font = normalAt(fontSize),
+                               .font = ui::bodyFontAt(fontSize),
                                .textColor = color},
                               parent) {}
 
@@ -32,7 +25,7 @@ namespace page_list {
 PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& label, QWidget* parent)
     : ui::PopupMenuItemWidget(
           asset(icon), label,
-          {.iconWidth = 24, .gap = 30, .font = normalAt(18), .textColor = QColor(Qt::black)}, parent) {}
+          {.iconWidth = 24, .gap = 30, .font = ui::bodyFontAt(18), .textColor = QColor(Qt::black)}, parent) {}
 
 }  // namespace page_list
 

@@ -3,17 +3,6 @@
 #include "lib_base/ui/ui_theme.h"
 
 namespace iw::document {
-namespace {
-
-QFont normalAt(int pixelSize) {
-    QFont font = ui::uiTheme().bodyMedium;
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-}  // namespace
-
 PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& title, QColor color, int fontSize,
                                          QWidget* parent)
     : ui::PopupMenuItemWidget(QStringLiteral(":/document/") + icon, title,
@@ -21,7 +10,7 @@ PopupMenuItemWidget::PopupMenuItemWidget(const QString& icon, const QString& tit
                                .iconTint = QColor(Qt::black),
                                .sideSpace = 8,
                                .gap = 12,
-                               .font = normalAt(fontSize),
+                               .font = ui::bodyFontAt(fontSize),
                                .textColor = color},
                               parent) {}
 
