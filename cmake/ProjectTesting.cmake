@@ -12,8 +12,15 @@ function(iw_add_test name)
   # Where tests find the built libraries and the source tree's data files.
   target_compile_definitions(${name} PRIVATE
     IW_BIN_DIR="${CMAKE_BINARY_DIR}/bin" IW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Under wine64 the first listing also makes the Wine prefix (about 7 s).
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(discovery_timeout 120)
+  else()
+    set(discovery_timeout 5)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${discovery_timeout}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
     PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The win64 build's test runner: runs a Windows program under wine64 in the build's own Wine
+# prefix (the first argument), which it makes once with "wineboot -i" (about 7 s) under a lock,
+# so tests started in parallel wait for one set-up. No display is needed. Debian 12's wine64
+# has no /usr/bin entry, hence the full path.
+set -euo pipefail
+prefix="$1"
+shift
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+if [ ! -f "$prefix/.made" ]; then
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock 9
+    if [ ! -f "$prefix/.made" ]; then
+      "$wine" wineboot -i >/dev/null 2>&1
+      touch "$prefix/.made"
+    fi
+  ) 9>"$prefix.lock"
+fi
+exec "$wine" "$@"
