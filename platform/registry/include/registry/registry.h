@@ -31,13 +31,13 @@ inline constexpr long kSuccess = 0;             // ERROR_SUCCESS
 inline constexpr long kFileNotFound = 2;        // ERROR_FILE_NOT_FOUND: no such key or value
 inline constexpr long kAccessDenied = 5;        // ERROR_ACCESS_DENIED
 inline constexpr long kInvalidHandle = 6;       // ERROR_INVALID_HANDLE: a key that is not open
+inline constexpr long kWriteFault = 29;         // ERROR_WRITE_FAULT: a hive file that cannot be written
 inline constexpr long kInvalidParameter = 87;   // ERROR_INVALID_PARAMETER: a name too long or empty
 inline constexpr long kAlreadyExists = 183;     // ERROR_ALREADY_EXISTS: a rename onto a present key
 inline constexpr long kMoreData = 234;          // ERROR_MORE_DATA: a listed name over the limit
 inline constexpr long kNoMoreItems = 259;       // ERROR_NO_MORE_ITEMS: an index past the last subkey
 inline constexpr long kBadDatabase = 1009;      // ERROR_BADDB: a hive file that does not parse
 inline constexpr long kKeyDeleted = 1018;       // ERROR_KEY_DELETED: the open key was deleted
-inline constexpr long kWriteFault = 29;         // ERROR_WRITE_FAULT: a hive file that cannot be written
 
 // The longest key name, in UTF-16 units.
 inline constexpr std::size_t kMaxKeyNameUnits = 255;
