@@ -22,6 +22,7 @@ add_link_options(-static)
 
 set(IW_WINDOWS_COMPONENTS
   platform/registry
+  platform/recycle_bin
   overlay
   host/win32
 )

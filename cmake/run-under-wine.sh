@@ -2,11 +2,15 @@
 # The win64 build's test runner: runs a Windows program under wine64 in the build's own Wine
 # prefix (the first argument), which it makes once with "wineboot -i" (about 7 s) under a lock,
 # so tests started in parallel wait for one set-up. No display is needed. Debian 12's wine64
-# has no /usr/bin entry, hence the full path.
+# has no /usr/bin entry, hence the full path. Wine's recycle bin is the freedesktop trash of
+# XDG_DATA_HOME, which points into the prefix, as XDG_CONFIG_HOME does, so that tests never fill
+# the user's own trash; no desktop menu entries are made.
 set -euo pipefail
 prefix="$1"
 shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME="$prefix/xdg-data" XDG_CONFIG_HOME="$prefix/xdg-config"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 wine=/usr/lib/wine/wine64
 if [ ! -f "$prefix/.made" ]; then
   mkdir -p "$(dirname "$prefix")"
