@@ -23,6 +23,7 @@ add_link_options(-static)
 set(IW_WINDOWS_COMPONENTS
   platform/registry
   platform/recycle_bin
+  platform/file_associations
   overlay
   host/win32
 )

@@ -17,7 +17,7 @@
 // - Text is UTF-16. A string value is stored with its terminating zero unit, as Windows does.
 // - Calls are safe from any thread and, on Linux, from several processes at once: each change
 //   reads the hive, changes it and writes it back under an exclusive lock of the hive.
-// - No exception leaves a call.
+// - A call throws nothing of its own; only a failed allocation (std::bad_alloc) passes through.
 
 #include <cstdint>
 #include <string>
