@@ -1,11 +1,12 @@
-# iw_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# iw_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#             [PROPERTIES <test properties...>])
 # Builds one GoogleTest program into <build>/tests and lets CTest discover its cases when the
 # tests run, so a changed test list never needs a re-configure.
 include(GoogleTest)
 enable_testing()
 
 function(iw_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
@@ -22,5 +23,5 @@ function(iw_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT ${discovery_timeout}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
 endfunction()
