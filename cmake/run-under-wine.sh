@@ -22,4 +22,17 @@ if [ ! -f "$prefix/.made" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
+# The session's own processes (wineserver, and services.exe with its services, which the first
+# program of a session starts) outlive the program that started them. Started by a test, they
+# would inherit the test runner's pipes and keep it waiting, so a program with no descriptor
+# but /dev/null starts the session first; the server then stays 10 s after its last client.
+(
+  for descriptor in /proc/"$BASHPID"/fd/*; do
+    descriptor="${descriptor##*/}"
+    if [ "$descriptor" -gt 2 ]; then eval "exec $descriptor>&-"; fi
+  done
+  exec </dev/null >/dev/null 2>&1
+  /usr/lib/wine/wineserver -p10 || true
+  "$wine" cmd /c exit || true
+)
 exec "$wine" "$@"

@@ -133,6 +133,24 @@ TEST_F(RegistryFixture, RenameMovesAKeyWithItsValuesAndSubkeys) {
     EXPECT_EQ(listSubkeys(parent), (std::vector<std::u16string>{u"         .New", u"        .Other"}));
 }
 
+TEST_F(RegistryFixture, RenamingSiblingsOneAfterAnotherKeepsEachOfThemFindable) {
+    // Wine's own key rename loses keys in this sequence; the layer must not.
+    Key parent;
+    ASSERT_EQ(user_.create(u"Siblings", kAll, parent), kSuccess);
+    for (const char16_t* name : {u"   .Synced", u"   .Syncing", u"   .Failed"}) {
+        Key child;
+        ASSERT_EQ(parent.create(name, kRead, child), kSuccess);
+    }
+    ASSERT_EQ(parent.renameSubkey(u"   .Synced", u"__tmp_synced"), kSuccess);
+    ASSERT_EQ(parent.renameSubkey(u"   .Syncing", u"__tmp_syncing"), kSuccess);
+    ASSERT_EQ(parent.renameSubkey(u"   .Failed", u"__tmp_failed"), kSuccess);
+    EXPECT_EQ(listSubkeys(parent), (std::vector<std::u16string>{u"__tmp_failed", u"__tmp_synced", u"__tmp_syncing"}));
+    for (const char16_t* name : {u"__tmp_synced", u"__tmp_syncing", u"__tmp_failed"}) {
+        Key child;
+        EXPECT_EQ(parent.open(name, kRead, child), kSuccess);
+    }
+}
+
 TEST_F(RegistryFixture, DeletingAKeyTakesItsTreeOnlyWhenAsked) {
     Key parent;
     ASSERT_EQ(user_.create(u"Deleted", kAll, parent), kSuccess);
@@ -164,13 +182,13 @@ TEST_F(RegistryFixture, MachineWritesFollowTheProcesssAccess) {
     setMachineWriteAccess(MachineWriteAccess::kDenied);
     const Key machineRoot = Key::root(Hive::kLocalMachine);
     Key key;
-    EXPECT_EQ(machineRoot.create(u"Software\\InkwardenRegistryTests\\New", kRead, key), kAccessDenied);
-    EXPECT_EQ(machineRoot.open(kTestRoot, kRead | kSetValue, key), kAccessDenied);
+    EXPECT_EQ(machineRoot.create(testRoot_ + u"\\New", kRead, key), kAccessDenied);
+    EXPECT_EQ(machineRoot.open(testRoot_, kRead | kSetValue, key), kAccessDenied);
     EXPECT_EQ(machine_.setDword(u"Denied", 1), kAccessDenied);
     EXPECT_EQ(machine_.deleteValue(u""), kAccessDenied);
-    EXPECT_EQ(machineRoot.deleteTree(kTestRoot), kAccessDenied);
+    EXPECT_EQ(machineRoot.deleteTree(testRoot_), kAccessDenied);
     // Reading stays allowed, and the user's hive is not the machine's.
-    ASSERT_EQ(machineRoot.open(kTestRoot, kRead, key), kSuccess);
+    ASSERT_EQ(machineRoot.open(testRoot_, kRead, key), kSuccess);
     Value value;
     ASSERT_EQ(key.queryValue(u"", value), kSuccess);
     EXPECT_EQ(stringOf(value), u"written while elevated");

@@ -23,6 +23,11 @@ REGSAM samOf(std::uint32_t access) {
 
 bool asksToWrite(std::uint32_t access) { return (access & (kSetValue | kCreateSubKey)) != 0; }
 
+bool runsUnderWine() {
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 }  // namespace
 
 Key::~Key() { close(); }
@@ -136,7 +141,27 @@ long Key::enumSubkey(std::uint32_t index, std::u16string& name, std::size_t maxU
 
 long Key::renameSubkey(std::u16string_view oldName, std::u16string_view newName) const {
     if (const long status = checkOpen(kCreateSubKey); status != kSuccess) return status;
-    return RegRenameKey(asKey(handle_), wide(std::u16string(oldName)), wide(std::u16string(newName)));
+    const std::u16string from(oldName);
+    const std::u16string to(newName);
+    if (!runsUnderWine()) return RegRenameKey(asKey(handle_), wide(from), wide(to));
+    // Wine 8's RegRenameKey leaves the renamed key out of order among several siblings, after
+    // which lookups miss keys and its server fails: under Wine a rename copies and deletes.
+    HKEY source = nullptr;
+    long status = RegOpenKeyExW(asKey(handle_), wide(from), 0, KEY_READ | KEY_WOW64_64KEY, &source);
+    if (status != ERROR_SUCCESS) return status;
+    HKEY target = nullptr;
+    DWORD disposition = 0;
+    status = RegCreateKeyExW(asKey(handle_), wide(to), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &target, &disposition);
+    if (status == ERROR_SUCCESS && disposition == REG_OPENED_EXISTING_KEY) status = ERROR_ALREADY_EXISTS;
+    if (status == ERROR_SUCCESS) status = RegCopyTreeW(source, nullptr, target);
+    if (target != nullptr) RegCloseKey(target);
+    RegCloseKey(source);
+    if (status != ERROR_SUCCESS) {
+        if (disposition == REG_CREATED_NEW_KEY) RegDeleteTreeW(asKey(handle_), wide(to));
+        return status;
+    }
+    return RegDeleteTreeW(asKey(handle_), wide(from));
 }
 
 long Key::deleteSubkey(std::u16string_view path) const {
