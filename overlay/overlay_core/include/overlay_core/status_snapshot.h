@@ -13,6 +13,7 @@
 
 #include "overlay_core/overlay_key.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -95,9 +96,13 @@ inline void putU64(std::uint8_t* at, std::uint64_t number) {
 }
 
 inline void putUnits(std::uint8_t* at, std::u16string_view units) {
-    for (const char16_t unit : units) {
-        putU16(at, static_cast<std::uint16_t>(unit));
-        at += 2;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!units.empty()) std::memcpy(at, units.data(), units.size() * 2);
+    } else {
+        for (const char16_t unit : units) {
+            putU16(at, static_cast<std::uint16_t>(unit));
+            at += 2;
+        }
     }
 }
 
