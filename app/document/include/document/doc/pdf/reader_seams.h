@@ -1,8 +1,9 @@
 #pragma once
 // What the PDF reader's controller leaves to the reader's other features, each behind a small
 // interface: the password prompt, the contents dialog, the side panels' loads, the excerpt
-// marks and selection, and the export dialog. The stand-ins below serve until those features
-// come: the prompt cancels, the others do nothing.
+// marks and selection, and the export dialog. Without a given seam the excerpt marks are
+// DigestMarks (digest_marks.h); the stand-ins below serve the others until those features come:
+// the prompt cancels, the others do nothing.
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
