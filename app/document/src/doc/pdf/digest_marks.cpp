@@ -95,16 +95,6 @@ std::optional<DigestLink> DigestMarks::hitAt(int page, QPointF point) const {
     return std::nullopt;
 }
 
-void DigestMarks::clearSelection(PDFLogic& logic) {
-    PageOverlay overlay = logic.overlay();
-    overlay.selectUpperLefts.clear();
-    overlay.selectUpperRights.clear();
-    overlay.selectLowerRights.clear();
-    overlay.selectLowerLefts.clear();
-    overlay.showSelectMenu = false;
-    logic.setOverlay(overlay);
-}
-
 QCoro::Task<> DigestMarks::loadDigest(PDFLogic& logic) {
     QPointer<PDFLogic> self(&logic);
     ALog(QStringLiteral("PDFLogic loadDigest()"));

@@ -3,16 +3,26 @@
 // underlined on the mean origin line of its characters, its first character gets a start
 // bracket and its last an end bracket (only on the first and last page of an excerpt that spans
 // pages), and every underlined highlight quad becomes a hit area that opens the excerpt. All in
-// page units. The excerpts come from the named callback "getKnowledgeByPath". UI thread only.
+// page units. The excerpts come from the named callback "getKnowledgeByPath".
+//
+// It also keeps the current page's text selection: a drag over text selects from the boundary
+// nearest its start to the one nearest its end, shows translucent quads and, on release, a small
+// menu to copy the text or make it an excerpt ("createKnowledge"); a tap opens the excerpt or
+// follows the link under it ("openKnowledgeDetail", the web browser for http and https, a page
+// jump otherwise), or offers both when both lie there. UI thread only.
 
 #include "document/doc/bean/document_meta.h"
+#include "document/doc/bean/jump_link.h"
 #include "document/doc/pdf/reader_seams.h"
 
 #include "lib_base/database/tables/knowledge.h"
+#include "lib_base/ui/popup_menu/popup_menu_item.h"
 #include "pdf_engine_binding/fitz_views.h"
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
+#include <QSize>
 #include <QRectF>
 #include <QString>
 
@@ -41,10 +51,44 @@ struct DigestLineBaselineInfo {
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
 };
 
+// The selection menu's size and its distance from the window's edges.
+inline constexpr QSize kSelectMenuSize{119, 32};
+inline constexpr int kSelectMenuMargin = 8;
+
+// The top-left corner of the selection menu asked at the point, kept inside the window.
+QPoint selectMenuPosition(QPointF point, QSize window);
+// A new excerpt [s, e) is refused when it overlaps a shown one [S, E) (s < E and S < e) without
+// being the same range; touching ranges are allowed.
+bool overlapsShownExcerpt(int start, int end, const QList<LocationData>& shown);
+
 class DigestMarks final : public ExcerptMarks {
 public:
+    ~DigestMarks() override;
     QCoro::Task<> loadDigest(PDFLogic& logic) override;
     void clearSelection(PDFLogic& logic) override;
+    bool isStructText(const PDFLogic& logic, QPointF point) override;
+    QCoro::Task<> selectText(PDFLogic& logic, QWidget* context, bool showMenu) override;
+    QCoro::Task<> handleTapUp(PDFLogic& logic, QWidget* context) override;
+
+    // The page point of a point of the page area (below the title bar); clamped at 0 when asked.
+    static QPointF screenOffsetToDocument(const PDFLogic& logic, QPointF point, bool clamp = true);
+    // The selected text of the rectangle's two corners (page units), or none when it selects
+    // nothing; fills the selection's indexes and quads.
+    std::optional<QString> loadSelectText(PDFLogic& logic, QRectF rect);
+    // "source_size" (the file's bytes now) and "document_location_data" with one location.
+    static QString buildLegacyMetadataJsonString(const QString& path, int chapter, int page, int start, int end);
+    void showHorizontalMenu(PDFLogic& logic, QWidget* context, QPointF point, const QString& text, const QString& metadata);
+    QWidget* menu() const { return menu_; }
+    // The menu's two actions.
+    void copySelection(PDFLogic& logic);
+    QCoro::Task<> makeExcerpt(PDFLogic& logic);
+    QCoro::Task<> _openLink(PDFLogic& logic, std::optional<JumpLink> link);
+    QCoro::Task<> _openDigest(PDFLogic& logic, std::optional<DigestLink> hit);
+    QList<ui::PopupMenuProItem> _getSelectPopupItems(PDFLogic& logic, const DigestLink& hit, const JumpLink& link);
+
+    int selectStartIndex() const { return selectStartIndex_; }
+    int selectEndIndex() const { return selectEndIndex_; }
+    const QString& selectMetadata() const { return selectMetadata_; }
 
     // Hit areas by page; the current page's list is replaced on every run.
     const std::map<int, QList<DigestLink>>& digestLinksByPage() const { return digestLinksByPage_; }
@@ -70,8 +114,23 @@ public:
     static bool _isRtlStextLine(pdf_engine::StextLineView line);
 
 private:
+    void removeMenu();
+    void dropStextPage();
+    // Empties the selection's quads.
+    void clearSelectPoints(PDFLogic& logic);
+
     std::map<int, QList<DigestLink>> digestLinksByPage_;
     QList<LocationData> shownDigestLocations_;
+    int selectStartIndex_ = -1;
+    int selectEndIndex_ = -1;
+    int selectChapter_ = 0;
+    int selectPage_ = 0;
+    QString selectMetadata_;
+    fz_stext_page* selectStextPage_ = nullptr;
+    PDFProvider* stextOwner_ = nullptr;
+    QPointer<QWidget> menu_;
+    QString menuText_;
+    QString menuMetadata_;
 };
 
 }  // namespace iw::document
