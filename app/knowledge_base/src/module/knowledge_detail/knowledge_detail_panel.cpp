@@ -3,6 +3,7 @@
 #include "knowledge_base/knowledge_routes.h"
 
 #include "lib_base/routing/page_navigation.h"
+#include "lib_base/ui/ui_theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -15,8 +16,8 @@ namespace iw::knowledge_base {
 KnowledgeDetailPanel::KnowledgeDetailPanel(QWidget* detailPage, QWidget* parent) : QWidget(parent), panel_(new QWidget(this)) {
     setObjectName(QStringLiteral("knowledgeDetailPanel"));
     panel_->setObjectName(QStringLiteral("knowledgeDetailContent"));
-    panel_->setAutoFillBackground(true);
-    panel_->setBackgroundRole(QPalette::Window);
+    panel_->setAttribute(Qt::WA_StyledBackground);
+    panel_->setStyleSheet(QStringLiteral("QWidget#knowledgeDetailContent { background: %1; }").arg(ui::uiTheme().pageBackground.name()));
     auto* shadow = new QGraphicsDropShadowEffect(panel_);
     shadow->setColor(QColor(0, 0, 0, 26));
     shadow->setOffset(-2, 0);
