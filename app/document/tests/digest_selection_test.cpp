@@ -105,6 +105,21 @@ TEST_F(SelectionTest, ExcerptGoesToTheStoreWithItsLocation) {
     EXPECT_TRUE(reader->overlay().selectUpperLefts.isEmpty());
 }
 
+TEST_F(SelectionTest, RightToLeftLineAndTheTwoItemPopup) {
+    QList<bool> rightToLeft;
+    for (pdf_engine::StextBlockView block = pdf_engine::StextPageView(text).first_block(); !block.isNull(); block = block.next())
+        for (pdf_engine::StextLineView line = block.first_line(); !line.isNull(); line = line.next())
+            rightToLeft << DigestMarks::_isRtlStextLine(line);
+    EXPECT_EQ(rightToLeft, (QList<bool>{false, false, false, false, true}));
+
+    const QList<ui::PopupMenuProItem> items = marks->_getSelectPopupItems(*reader, DigestLink{}, JumpLink{});
+    ASSERT_EQ(items.size(), 2);
+    for (const ui::PopupMenuProItem& item : items) {
+        EXPECT_TRUE(item.enabled);
+        EXPECT_EQ(item.height, 48);
+    }
+}
+
 TEST(SelectMenu, StaysInsideTheWindow) {
     EXPECT_EQ(selectMenuPosition({750, 10}, {800, 600}).x() + kSelectMenuSize.width(), 800 - kSelectMenuMargin);
     EXPECT_EQ(selectMenuPosition({10, 590}, {800, 600}).y(), 600 - kSelectMenuSize.height() - kSelectMenuMargin);
