@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <cstdint>
 #include <optional>
@@ -35,8 +36,21 @@ std::optional<std::int64_t> getMetaFromString(const QString& metadata);
 }  // namespace knowledge_extension
 
 struct KnowledgeExtension {
-    // The text under "author"; none for absent or undecodable metadata or a missing or non-text value.
+    // The text under "unique_identifier" or "author"; none for absent, empty or undecodable
+    // metadata, metadata that is no object, or a missing or non-text value.
+    static std::optional<QString> identifier(const db::KnowledgeData& entry);
     static std::optional<QString> author(const db::KnowledgeData& entry);
+    // A copy of the metadata object; an empty object when there is none to read.
+    static nlohmann::ordered_json metaMap(const db::KnowledgeData& entry);
+    // The source path's last component ends in ".note" (any case); a name whose only dot is its
+    // first character has no extension.
+    static bool isNote(const db::KnowledgeData& entry);
+    // The handwriting file in the signed-in user's mark folder; none without a handwriting name
+    // or for one that is no plain file name.
+    static QCoro::Task<std::optional<QString>> markFilePath(db::KnowledgeData entry);
+    // The page counted from 0: for a document its source page, else its first location's page;
+    // for a note its "note_page" minus 1; none otherwise and on any error.
+    static std::optional<std::int64_t> parsePage(const db::KnowledgeData& entry);
 };
 
 }  // namespace iw::knowledge_base
