@@ -8,6 +8,7 @@
 #include "url_launcher/url_launcher.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace iw::document::test {
 namespace {
@@ -94,7 +95,8 @@ TEST_F(SelectionTest, ExcerptGoesToTheStoreWithItsLocation) {
                               DigestMarks::buildLegacyMetadataJsonString(path, 0, 0, marks->selectStartIndex(), marks->selectEndIndex()));
     ASSERT_NE(marks->menu(), nullptr);
     EXPECT_EQ(marks->menu()->size(), kSelectMenuSize);
-    iw::test::runTask(marks->makeExcerpt(*reader));
+    marks->menu()->findChild<QPushButton*>(QStringLiteral("selectMenuDigest"))->click();
+    settle();
     EXPECT_EQ(marks->menu(), nullptr);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].value("content").toString(), QStringLiteral("beta gamma delta"));

@@ -113,8 +113,12 @@ bool DigestMarks::isStructText(const PDFLogic& logic, QPointF point) {
     return false;
 }
 
+// Later, not at once: the menu's own buttons call this from their click.
 void DigestMarks::removeMenu() {
-    if (menu_) delete menu_.data();
+    if (!menu_) return;
+    menu_->hide();
+    menu_->deleteLater();
+    menu_ = nullptr;
 }
 
 void DigestMarks::clearSelection(PDFLogic& logic) {
