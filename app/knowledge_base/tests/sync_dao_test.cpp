@@ -1,5 +1,6 @@
 #include "knowledge_store_fixture.h"
 
+#include "knowledge_base/sync/core/local_repository.h"
 #include "knowledge_base/sync/core/source_type_count.h"
 #include "knowledge_base/sync/core/sync_dao.h"
 
@@ -67,6 +68,22 @@ TEST_F(SyncDaoTest, BaseWrites) {
     EXPECT_EQ(runTask(dao.deleteKnowledgeBase(base.id)), 1);
     EXPECT_TRUE(runTask(dao.getAllKnowledgeBase()).empty());
     EXPECT_EQ(contents(runTask(dao.getSummariesByGroupUniqueAttribute(base.uniqueAttribute))), QStringList{"in base"});
+}
+
+TEST_F(SyncDaoTest, RepositoryKeepsTheDatabaseItWasMadeOver) {
+    add(QStringLiteral("old user's"));
+    const LocalRepository before;
+    // Another database takes the registry's place.
+    auto other = std::make_shared<db::AppDatabase>(QStringLiteral("1234"), db::DatabaseSettings{testPassphrase, {}});
+    runTask(other->ready());
+    DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
+    DependencyRegistry::instance().put(other);
+    EXPECT_EQ(contents(runTask(before.getAllSummaries())), QStringList{"old user's"});
+    EXPECT_TRUE(runTask(LocalRepository().getAllSummaries()).empty());
+    runTask(other->close());
+    DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
+    DependencyRegistry::instance().put(database);
+    QDir(db::userDatabaseFolder(QStringLiteral("1234"))).removeRecursively();
 }
 
 TEST(SourceTypeCountTest, NamesAndEquality) {
