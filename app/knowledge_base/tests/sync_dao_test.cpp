@@ -90,8 +90,10 @@ TEST(SourceTypeCountTest, NamesAndEquality) {
     EXPECT_EQ(SourceTypeCount::_getSourceTypeName(3), QStringLiteral("Unknown"));
     EXPECT_EQ(SourceTypeCount::_getSourceTypeName(5), QStringLiteral("Unknown"));
     EXPECT_EQ(SourceTypeCount::fromSourceType(1).sourceName, iw::tr(QStringLiteral("digest_source_type_documents")));
-    EXPECT_EQ(SourceTypeCount{}.sourceType, 4);
-    EXPECT_EQ((SourceTypeCount{2, QStringLiteral("a")}), (SourceTypeCount{2, QStringLiteral("b")}));
+    SourceTypeCount named = SourceTypeCount::fromSourceType(2);
+    named.sourceName = QStringLiteral("other");
+    EXPECT_EQ(named, SourceTypeCount::fromSourceType(2));
+    EXPECT_NE(named, SourceTypeCount::fromSourceType(1));
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 
 namespace iw::knowledge_base {
 
-QString SourceTypeCount::_getSourceTypeName(std::int64_t sourceType) {
+SourceTypeCount SourceTypeCount::fromSourceType(qint64 sourceType) {
+    SourceTypeCount count;
+    count.sourceType = sourceType;
+    count.sourceName = _getSourceTypeName(sourceType);
+    return count;
+}
+
+QString SourceTypeCount::_getSourceTypeName(qint64 sourceType) {
     switch (sourceType) {
     case 1: return iw::tr(QStringLiteral("digest_source_type_documents"));
     case 2: return iw::tr(QStringLiteral("digest_source_type_note"));
