@@ -86,6 +86,77 @@ TEST_F(SyncDaoTest, RepositoryKeepsTheDatabaseItWasMadeOver) {
     QDir(db::userDatabaseFolder(QStringLiteral("1234"))).removeRecursively();
 }
 
+SummaryEntity serverEntry(qint64 id, const QString& content) {
+    SummaryEntity entry;
+    entry.id = id;
+    entry.content = content;
+    entry.md5Hash = QStringLiteral("m-") + content;
+    entry.creationTime = 1700000000000;
+    entry.lastModifiedTime = 1700000005000;
+    entry.sourceType = 2;
+    entry.metadata = QStringLiteral("{\"note_page\":\"5\"}");
+    return entry;
+}
+
+TEST_F(SyncDaoTest, ServerEntriesInsertUpdateAndSpareLockedRows) {
+    const LocalRepository local;
+    const std::int64_t id = runTask(local.createOrUpdateSummary(serverEntry(40, QStringLiteral("first"))));
+    db::KnowledgeData inserted = *stored(id);
+    EXPECT_EQ(inserted.serviceId, 40);
+    EXPECT_EQ(inserted.sortPage, 5);
+    EXPECT_EQ(inserted.dataMD5, QStringLiteral("m-first"));
+    EXPECT_EQ(inserted.lastSyncDataMD5, QStringLiteral("m-first"));
+    EXPECT_EQ(inserted.syncState, db::KnowledgeSyncStatus::synced);
+    EXPECT_EQ(inserted.lastModifiedTime, TimePoint(std::chrono::milliseconds(1700000005000)));
+
+    // An unlocked row takes the server's values and keeps its own sync state, times and page.
+    runTask(database->executor().execute(QStringLiteral("UPDATE knowledge SET sync_state = 0, source_page = 'p' WHERE id = ?1"), {id}));
+    SummaryEntity changed = serverEntry(40, QStringLiteral("second"));
+    changed.creationTime = 1;
+    EXPECT_EQ(runTask(local.createOrUpdateSummary(changed)), 1);
+    const db::KnowledgeData updated = *stored(id);
+    EXPECT_EQ(updated.content, QStringLiteral("second"));
+    EXPECT_EQ(updated.syncState, db::KnowledgeSyncStatus::unsynced);
+    EXPECT_EQ(updated.creationTime, inserted.creationTime);
+    EXPECT_EQ(updated.sourcePage, QStringLiteral("p"));
+
+    runTask(repo->updateKnowledgeLock(id, true));
+    const QStringList before = dump(QStringLiteral("knowledge"));
+    EXPECT_EQ(runTask(local.createOrUpdateSummary(serverEntry(40, QStringLiteral("third")))), 0);
+    EXPECT_EQ(dump(QStringLiteral("knowledge")), before);
+
+    SummaryEntity noDigest = serverEntry(41, QStringLiteral("x"));
+    noDigest.md5Hash.reset();
+    try {
+        runTask(local.createOrUpdateSummary(noDigest));
+        ADD_FAILURE() << "no error";
+    } catch (const MissingRecordValueError& error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QStringLiteral("SummaryEntity has no md5Hash")), -1) << error.what();
+    }
+    EXPECT_EQ(dump(QStringLiteral("knowledge")), before);
+}
+
+TEST_F(SyncDaoTest, ServerBasesInsertOrUpdateByAttribute) {
+    QueryAllSummaryGroupsResponseSummaryDOList base;
+    base.uniqueIdentifier = QStringLiteral("u1");
+    base.id = 8;
+    base.name = QStringLiteral("Server");
+    base.md5Hash = QStringLiteral("h");
+    base.creationTime = 1700000000000;
+    base.lastModifiedTime = 1700000000000;
+    const LocalRepository local;
+    runTask(local.createOrUpdateSummaryGroup(base));
+    base.name = QStringLiteral("Renamed");
+    runTask(local.createOrUpdateSummaryGroup(base));
+    const std::vector<db::KnowledgeBaseData> all = runTask(local.getAllSummaryGroup());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].name, QStringLiteral("Renamed"));
+    EXPECT_EQ(all[0].serviceId, 8);
+    EXPECT_EQ(all[0].syncState, db::KnowledgeSyncStatus::synced);
+    base.md5Hash.reset();
+    EXPECT_THROW(runTask(local.createOrUpdateSummaryGroup(base)), MissingRecordValueError);
+}
+
 TEST(SourceTypeCountTest, NamesAndEquality) {
     EXPECT_EQ(SourceTypeCount::_getSourceTypeName(3), QStringLiteral("Unknown"));
     EXPECT_EQ(SourceTypeCount::_getSourceTypeName(5), QStringLiteral("Unknown"));

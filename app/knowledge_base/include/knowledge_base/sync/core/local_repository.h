@@ -1,8 +1,9 @@
 #pragma once
 // LocalRepository: the local side of the knowledge sync, over one SyncDao made at construction
 // (so over the app database registered then: a repository made before an account switch keeps
-// the old database). The server-record writes come with the server records. UI thread only.
+// the old database). UI thread only.
 
+#include "knowledge_base/generated/json/summary_records.h"
 #include "knowledge_base/sync/core/sync_dao.h"
 
 namespace iw::knowledge_base {
@@ -33,6 +34,14 @@ public:
         return dao_.updateSummary(id, std::move(changes));
     }
     QCoro::Task<std::int64_t> deleteKnowledge(std::int64_t id) const { return dao_.deleteKnowledge(id); }
+    // For an unknown server id a new row (its id); an unlocked row is updated (the rows changed);
+    // a row locked for editing is left alone (0).
+    QCoro::Task<std::int64_t> createOrUpdateSummary(SummaryEntity entry) const;
+    QCoro::Task<std::int64_t> createSummary(SummaryEntity entry) const { return dao_.createSummary(std::move(entry)); }
+    QCoro::Task<std::int64_t> updateSummary(SummaryEntity entry) const { return dao_.updateSummaryByServiceId(std::move(entry)); }
+    QCoro::Task<> createOrUpdateSummaryGroup(QueryAllSummaryGroupsResponseSummaryDOList base) const {
+        return dao_.createOrUpdateSummaryGroup(std::move(base));
+    }
     QCoro::Task<std::int64_t> updateKnowledgeBaseState(std::int64_t id, db::Value<std::optional<std::int64_t>> serviceId = {},
                                                        db::Value<std::optional<QString>> lastSyncDataMD5 = {}) const {
         return dao_.updateSummaryGroupById(id, std::move(serviceId), std::move(lastSyncDataMD5));

@@ -18,6 +18,15 @@ public:
     using IwError::IwError;
 };
 
+// A server record without a value its write needs; the text names the record and the value.
+class MissingRecordValueError : public IwError {
+public:
+    using IwError::IwError;
+};
+
+struct SummaryEntity;
+struct QueryAllSummaryGroupsResponseSummaryDOList;
+
 // The named values of an entry's state update: only the present slots are written; a present
 // none empties its column. The time is written only when one is given.
 struct SummaryStateChanges {
@@ -59,6 +68,13 @@ public:
     // The rows changed.
     QCoro::Task<std::int64_t> updateSummary(std::int64_t id, SummaryStateChanges changes) const;
     QCoro::Task<std::int64_t> deleteKnowledge(std::int64_t id) const;
+    // A new row from the server entry (synced, its creation time); the new id.
+    QCoro::Task<std::int64_t> createSummary(SummaryEntity entry) const;
+    // The row of the entry's server id takes the server's values; sync state, creation time,
+    // source page, conflict name, lock and pending mark stay. The rows changed.
+    QCoro::Task<std::int64_t> updateSummaryByServiceId(SummaryEntity entry) const;
+    // Inserts the server base, or updates the row of its unique attribute.
+    QCoro::Task<> createOrUpdateSummaryGroup(QueryAllSummaryGroupsResponseSummaryDOList base) const;
     // State normal and sync state synced, plus the values given.
     QCoro::Task<std::int64_t> updateSummaryGroupById(std::int64_t id, db::Value<std::optional<std::int64_t>> serviceId = {},
                                                      db::Value<std::optional<QString>> lastSyncDataMD5 = {}) const;
