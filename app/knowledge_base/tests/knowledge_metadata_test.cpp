@@ -94,6 +94,11 @@ TEST_F(MarkFolderTest, OnlyPlainNamesLandInTheUsersMarkFolder) {
     EXPECT_EQ(runTask(KnowledgeExtension::markFilePath(entry)), std::nullopt);
     entry.commentHandwriteName = QStringLiteral("x\\h.mark");
     EXPECT_EQ(runTask(KnowledgeExtension::markFilePath(entry)), folder + QStringLiteral("/h.mark"));
+
+    // After a change of user the next call gives the new user's folder.
+    auth->userBox().write(QStringLiteral("user"), StoreJson{{"userId", 77}});
+    EXPECT_EQ(runTask(KnowledgeExtension::markFilePath(entry)), applicationSupportDir() + QStringLiteral("/77/.mark_file/h.mark"));
+    QDir(applicationSupportDir() + QStringLiteral("/77")).removeRecursively();
 }
 
 }  // namespace
