@@ -40,11 +40,11 @@ protected:
     }
 };
 
-TEST_F(RoutesTest, TableHoldsTheSeventyFiveEntriesInOrder) {
+TEST_F(RoutesTest, TableHoldsTheSeventySixEntriesInOrder) {
     QStringList expected = QStringLiteral(
         "/errorPath /adaptiveView / / /page_view /page2_view /knowledge_base/home "
         "/knowledge_base/knowledge_list /knowledge_base/search /knowledge_base/knowledge_detail /knowledge_base/test "
-        "/knowledge_base/testDatabase /knowledge_base/testSync /knowledge_base/take_photo /knowledge_base/ocr_help "
+        "/knowledge_base/testDatabase /knowledge_base/testSync /knowledge_base/take_photo /knowledge_base/ocr_help /detailDialog "
         "/privateCloud /crash_test /transfer /keyboardLink /keyboardState /login /quickLogin /settings /user/info "
         "/transferList /settings/about /settings/style /settings/language /password/reset /countryCodePicker "
         "/validPhoneCode /validEmailCode /unregisterWithPhone /unregisterWithEmail /updateText /hobbySelect "
@@ -55,10 +55,10 @@ TEST_F(RoutesTest, TableHoldsTheSeventyFiveEntriesInOrder) {
         "/search /feedback /initAgreement /splash /main").split(QLatin1Char(' '));
 #ifdef IW_DEVELOPER_PAGES
     // Developer builds have the note package's test page.
-    const qsizetype routeCount = 75;
+    const qsizetype routeCount = 76;
     expected.insert(expected.indexOf(QStringLiteral("/page2_view")) + 1, QStringLiteral("/testView"));
 #else
-    const qsizetype routeCount = 74;
+    const qsizetype routeCount = 75;
 #endif
     QStringList names;
     for (const RouteEntry& entry : ApplicationRouteConfig::getPages()) names << entry.name;
@@ -82,9 +82,9 @@ TEST_F(RoutesTest, LookupFindsTheFirstEntryByExactNameOrNameAndQuery) {
         {"/", 2},          // the shell's home, not the note viewer's "/"
         {"/?path=x", 2},
         {"/homeX", -1},
-        {"/feedback", 50 + developerRoutes},  // the assistant's entry, not the file browser's later one
-        {"/settings/about", 25 + developerRoutes},
-        {"/settings?x=1", 22 + developerRoutes},
+        {"/feedback", 51 + developerRoutes},  // the assistant's entry, not the file browser's later one
+        {"/settings/about", 26 + developerRoutes},
+        {"/settings?x=1", 23 + developerRoutes},
         {"/settingsX", -1},
     };
     for (const auto& row : rows) EXPECT_EQ(indexOf(QString::fromLatin1(row.name)), row.index) << row.name;

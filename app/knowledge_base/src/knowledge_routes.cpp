@@ -1,5 +1,7 @@
 #include "knowledge_base/knowledge_routes.h"
 
+#include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
+
 #include "lib_base/ui/stand_in_page.h"
 
 namespace iw::knowledge_base {
@@ -33,6 +35,7 @@ routing::RouteTable knowledgePages() {
         standInRoute(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
         standInRoute(QStringLiteral("/knowledge_base/take_photo"), QStringLiteral("TakePhotoPage")),
         standInRoute(QStringLiteral("/knowledge_base/ocr_help"), QStringLiteral("OcrHelpPage")),
+        knowledgeDetailDialogRoute(),
     };
 }
 

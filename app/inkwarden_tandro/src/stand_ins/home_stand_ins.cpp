@@ -2,11 +2,10 @@
 
 #include "file_explorer/note_open_impl.h"
 #include "lib_base/translation.h"
-#include "navigation/navigator.h"
 #include "new_sync/auto_sync_wake.h"
-#include "navigation/navigator_ids.h"
 #include "plugin_note/injection.h"
 #include "services/cloud_bind_status_query.h"
+#include "services/knowledge_store_services.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
 #include "sync/push_socket_service.h"
@@ -17,18 +16,6 @@
 
 namespace iw::shell {
 namespace {
-
-class DocumentFileWatcherStandIn final : public DocumentFileWatcher {
-public:
-    void startListen() override {}
-    void stopListen() override {}
-};
-
-class KnowledgeStoreStandIn final : public KnowledgeStore {
-public:
-    void refreshDatabase() override {}
-    void refreshHome() override {}
-};
 
 class TodoMergeStandIn final : public TodoMerge {
 public:
@@ -58,31 +45,6 @@ public:
     QCoro::Task<> openFile(QString path, std::optional<int> pageNum) override {
         QCoro::Task<> opened = file_explorer::openFile(file_explorer::SFile::fromPath(path), pageNum);
         co_await std::move(opened);
-    }
-};
-
-// No excerpts are kept yet: nothing is made, deleted or found.
-class KnowledgeDocumentsStandIn final : public knowledge_base::KnowledgeDocuments {
-public:
-    QCoro::Task<std::optional<db::KnowledgeData>> createKnowledgeFromDocument(QString, QString, QString) override {
-        co_return std::nullopt;
-    }
-    QCoro::Task<bool> deleteKnowledgeFromDocument(std::int64_t) override { co_return false; }
-    QCoro::Task<std::vector<db::KnowledgeData>> getKnowledgeByBook(QString) override {
-        co_return std::vector<db::KnowledgeData>{};
-    }
-};
-
-// The detail's route in the context's navigator; it completes when the route leaves.
-class KnowledgeDetailStandIn final : public knowledge_base::KnowledgeDetail {
-public:
-    QCoro::Task<QVariant> openKnowledgeDetail(QWidget* context, knowledge_base::KnowledgeDetailKey key) override {
-        Navigator* navigator = context ? Navigator::of(context) : Navigator::withId(kMainNavigatorId);
-        if (!navigator) co_return QVariant();
-        const QString route = key.initId ? routing::routeWithQuery(QStringLiteral("/detailDialog"), {{QStringLiteral("initId"), QString::number(*key.initId)}})
-                                         : routing::routeWithQuery(QStringLiteral("/detailDialog"), {{QStringLiteral("uniqueId"), key.uniqueId.value_or(QString())}});
-        QCoro::Task<QVariant> closed = navigator->push(route)->wait();
-        co_return co_await std::move(closed);
     }
 };
 
@@ -119,8 +81,8 @@ ShellCallbackNeighbours standardShellCallbackNeighbours() {
         .syncManager = processSyncManager(),
         .knowledgeSync = processKnowledgeSync(),
         .fileOpener = standardFileOpener(),
-        .knowledgeDocuments = std::make_shared<KnowledgeDocumentsStandIn>(),
-        .knowledgeDetail = std::make_shared<KnowledgeDetailStandIn>(),
+        .knowledgeDocuments = knowledge_base::storeKnowledgeDocuments(),
+        .knowledgeDetail = knowledge_base::panelKnowledgeDetail(),
         .checkLinkUseCase = standardCheckLinkUseCase,
         .overlayBridge = &SyncOverlayBridge::instance(),
         .print = {},
@@ -134,8 +96,8 @@ HomeNeighbours standardHomeNeighbours() {
         .installWakeHandler = [](std::function<void()> handler) { file_sync::registerAutoSyncWakeHandler(std::move(handler)); },
         .syncManager = processSyncManager(),
         .knowledgeSync = processKnowledgeSync(),
-        .documentWatcher = std::make_shared<DocumentFileWatcherStandIn>(),
-        .knowledgeStore = std::make_shared<KnowledgeStoreStandIn>(),
+        .documentWatcher = processDocumentFileWatcher(),
+        .knowledgeStore = processKnowledgeStore(),
         .todoMerge = std::make_shared<TodoMergeStandIn>(),
         .tabletLink = std::make_shared<TabletLinkStandIn>(),
         .bindStatusQuery = std::make_shared<CloudBindStatusQuery>(),

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,5 +39,9 @@ public:
     // Shows "/detailDialog" in the navigation context of the widget; completes with its value.
     virtual QCoro::Task<QVariant> openKnowledgeDetail(QWidget* context, KnowledgeDetailKey key) = 0;
 };
+
+// The knowledge store's answers (DatabaseRepo::instance()) and the detail panel.
+std::shared_ptr<KnowledgeDocuments> storeKnowledgeDocuments();
+std::shared_ptr<KnowledgeDetail> panelKnowledgeDetail();
 
 }  // namespace iw::knowledge_base

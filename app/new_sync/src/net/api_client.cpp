@@ -3,7 +3,7 @@
 #include "core/app_paths.h"
 #include "lib_base/alog.h"
 #include "lib_base/app_meta.h"
-#include "lib_base/auth_service.h"
+#include "lib_base/cloud_channel.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/link_device_storage.h"
@@ -17,8 +17,6 @@ namespace iw::file_sync {
 namespace {
 
 QString clientId() { return DependencyRegistry::instance().find<LinkDeviceStorage>()->_getClientId(); }
-
-QString signInToken() { return DependencyRegistry::instance().find<AuthService>()->token().value_or(QString()); }
 
 Json text(const QString& value) { return value.toStdString(); }
 
@@ -39,7 +37,7 @@ QString ApiClient::randomCode() const {
 }
 
 QString ApiClient::channel() {
-    if (!channel_) channel_ = signInToken() + QLatin1Char('_') + push_service::deviceType() + clientId() + QLatin1Char('_') + randomCode();
+    if (!channel_) channel_ = cloudChannel(randomCode());
     return *channel_;
 }
 

@@ -39,7 +39,7 @@ bool channelMatches(const RecordedRequest& request, const Json& body) {
 FakeCloud::FakeCloud(std::string signingKey) : signingKey_(std::move(signingKey)) {
     model_.origin = server_.baseUrl();
     for (RouteSet set : {accountRoutes(), driveRoutes(), storeRoutes(), fileSyncRoutes(), downloadRoutes(), uploadRoutes(),
-                         privateCloudRoutes()})
+                         privateCloudRoutes(), summaryRoutes()})
         addRoutes(std::move(set));
     server_.otherwise([this](const RecordedRequest& request) { return dispatch(request); });
 }

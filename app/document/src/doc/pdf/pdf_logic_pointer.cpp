@@ -2,6 +2,8 @@
 
 #include "document/doc/pdf/pdf_logic.h"
 
+#include "lib_base/guarded_context.h"
+
 namespace iw::document {
 
 void PDFLogic::setOverlay(const PageOverlay& overlay) {
@@ -10,8 +12,10 @@ void PDFLogic::setOverlay(const PageOverlay& overlay) {
     emit overlayChanged();
 }
 
-bool PDFLogic::isStructText(QPointF /*point*/) const { return false; }
+bool PDFLogic::isStructText(QPointF point) const { return seams_.excerptMarks->isStructText(*this, point); }
 
-void PDFLogic::handleTapUp() {}
+QCoro::Task<> PDFLogic::selectText(bool showMenu) { return seams_.excerptMarks->selectText(*this, page_, showMenu); }
+
+void PDFLogic::handleTapUp() { startDetached(seams_.excerptMarks->handleTapUp(*this, page_)); }
 
 }  // namespace iw::document

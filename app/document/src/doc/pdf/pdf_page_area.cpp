@@ -3,6 +3,7 @@
 #include "document/doc/pdf/pdf_logic.h"
 #include "document/doc/utils/drawing_on_image_page.h"
 
+#include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/loading_spinner.h"
 
@@ -153,7 +154,9 @@ void PDFPageArea::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     logic_->setPointerPoint(point);
-    logic_->onPageMove(point - lastDrag_);
+    // A drag that began over text selects; elsewhere it pans.
+    if (logic_->isOverText()) startDetached(logic_->selectText(false));
+    else logic_->onPageMove(point - lastDrag_);
     lastDrag_ = point;
 }
 
@@ -161,6 +164,7 @@ void PDFPageArea::mouseReleaseEvent(QMouseEvent* event) {
     logic_->setPointerPoint(event->position());
     const QPointF moved = event->position() - downPoint_;
     if (std::hypot(moved.x(), moved.y()) < kTapPixels) logic_->handleTapUp();
+    else if (logic_->isOverText()) startDetached(logic_->selectText(true));
 }
 
 bool PDFPageArea::event(QEvent* event) {

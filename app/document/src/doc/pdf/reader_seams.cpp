@@ -1,5 +1,7 @@
 #include "document/doc/pdf/reader_seams.h"
 
+#include "document/doc/pdf/digest_marks.h"
+
 namespace iw::document {
 namespace {
 
@@ -21,12 +23,6 @@ public:
     void removeControllers() override {}
 };
 
-class NoExcerptMarks final : public ExcerptMarks {
-public:
-    QCoro::Task<> loadDigest(PDFLogic&) override { co_return; }
-    void clearSelection(PDFLogic&) override {}
-};
-
 class NoExport final : public ExportLauncher {
 public:
     void showExport(PDFLogic&, QWidget*) override {}
@@ -39,7 +35,7 @@ ReaderSeams ReaderSeams::withStandIns() const {
     if (!seams.passwordPrompt) seams.passwordPrompt = std::make_shared<CancellingPrompt>();
     if (!seams.catalogDialog) seams.catalogDialog = std::make_shared<NoCatalog>();
     if (!seams.sidePanels) seams.sidePanels = std::make_shared<NoSidePanels>();
-    if (!seams.excerptMarks) seams.excerptMarks = std::make_shared<NoExcerptMarks>();
+    if (!seams.excerptMarks) seams.excerptMarks = std::make_shared<DigestMarks>();
     if (!seams.exportLauncher) seams.exportLauncher = std::make_shared<NoExport>();
     return seams;
 }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -93,6 +95,18 @@ struct ChunkedUpload {
     std::map<std::int64_t, std::string> chunks;
 };
 
+// The knowledge sync's side of the cloud: each user's summary groups (knowledge bases), summaries
+// (entries) and tags, stored as the client sent them (with the server's id and owner added).
+struct SummaryModel {
+    struct Store {
+        std::vector<nlohmann::ordered_json> groups;
+        std::vector<nlohmann::ordered_json> summaries;
+        std::vector<nlohmann::ordered_json> tags;
+    };
+    std::map<std::int64_t, Store> byUser;
+    std::int64_t nextId = 1;
+};
+
 struct CloudModel {
     std::string origin;  // "http://127.0.0.1:<port>", for addresses in answers
 
@@ -119,6 +133,7 @@ struct CloudModel {
     bool fullPathDisplay = false;
     std::vector<std::string> syncMarks;  // "start", "end:Y", "end:N" in arrival order
     DownloadKnobs download;
+    SummaryModel summary;  // the knowledge sync's route set
 
     // Private cloud: chunked uploads by upload id, and a knob that answers the next n form or
     // chunk requests 400 "FILE_UPLOAD_FAILED" (an upload address the server no longer takes).

@@ -74,6 +74,8 @@ RouteSet downloadRoutes();
 RouteSet uploadRoutes();
 // A private cloud's form and chunk upload routes (see docs/fake-cloud.md).
 RouteSet privateCloudRoutes();
+// The knowledge sync's summary API over CloudModel::summary (summary_routes.cpp).
+RouteSet summaryRoutes();
 // The private-cloud addresses of an upload application, under a host only the server knows:
 // {"fullUploadUrl": <form upload of innerName>, "partUploadUrl": <chunk upload>}.
 Json privateCloudUploadUrls(const std::string& innerName);

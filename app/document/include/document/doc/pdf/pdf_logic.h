@@ -185,11 +185,13 @@ public:
     QPointF pointerDownPoint() const { return pointerDown_; }
     QPointF pointerPoint() const { return pointer_; }
     bool isOverText() const { return isOverText_; }
-    // Whether the point lies on a line of the page's structured text; no text lines are known
-    // until the selection feature loads them.
+    // Whether the point lies on a line of the page's structured text.
     bool isStructText(QPointF point) const;
-    // A tap on the page area at the pointer point; the selection feature acts on it.
+    // Selects the text between the pointer-down and the pointer point; the menu when asked.
+    QCoro::Task<> selectText(bool showMenu);
+    // A tap on the page area at the pointer point: the excerpt or link under it.
     void handleTapUp();
+    const ExcerptMarks& excerptMarks() const { return *seams_.excerptMarks; }
 
     // Test seam.
     void setPageRenderer(PageRenderer renderer) { renderer_ = std::move(renderer); }

@@ -1,9 +1,11 @@
 #pragma once
 // What the PDF reader's controller leaves to the reader's other features, each behind a small
 // interface: the password prompt, the contents dialog, the side panels' loads, the excerpt
-// marks and selection, and the export dialog. The stand-ins below serve until those features
-// come: the prompt cancels, the others do nothing.
+// marks and selection, and the export dialog. Without a given seam the excerpt marks are
+// DigestMarks (digest_marks.h); the stand-ins below serve the others until those features come:
+// the prompt cancels, the others do nothing.
 
+#include <QPointF>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -46,6 +48,12 @@ public:
     virtual QCoro::Task<> loadDigest(PDFLogic& logic) = 0;
     // Drops the selection, its menu and its structured-text page.
     virtual void clearSelection(PDFLogic& logic) = 0;
+    // Whether the page-area point lies on a text line of the page.
+    virtual bool isStructText(const PDFLogic& logic, QPointF point) = 0;
+    // Selects between the pointer-down and the current pointer point; the menu on release.
+    virtual QCoro::Task<> selectText(PDFLogic& logic, QWidget* context, bool showMenu) = 0;
+    // A tap at the pointer point.
+    virtual QCoro::Task<> handleTapUp(PDFLogic& logic, QWidget* context) = 0;
 };
 
 class ExportLauncher {

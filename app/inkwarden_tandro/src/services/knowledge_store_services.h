@@ -1,0 +1,16 @@
+#pragma once
+// The home controller's hold on the knowledge store: the rename watcher of the process and the
+// store's binding to the app database after a change of user.
+
+#include "ui/home/home_neighbours.h"
+
+#include <memory>
+
+namespace iw::shell {
+
+std::shared_ptr<DocumentFileWatcher> processDocumentFileWatcher();
+// refreshDatabase binds the store to the newly registered app database; the knowledge screens
+// have no home page to refresh yet.
+std::shared_ptr<KnowledgeStore> processKnowledgeStore();
+
+}  // namespace iw::shell

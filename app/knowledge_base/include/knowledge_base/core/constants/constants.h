@@ -1,0 +1,22 @@
+#pragma once
+// The two knowledge bases that are no rows: the default base (id 0, empty unique attribute),
+// which holds every entry whose base attribute is empty, and the view of all entries (id -1).
+// Each is made at its first use, with the time of that moment, and never stored.
+
+#include "lib_base/database/tables/knowledge_base.h"
+
+#include <QString>
+
+namespace iw::knowledge_base {
+
+namespace constants {
+const db::KnowledgeBaseData& defaultKnowledgeBase();
+const db::KnowledgeBaseData& allKnowledgeBase();
+}  // namespace constants
+
+struct KnowledegStrings {
+    // "digest_modify_hint_save_failed" with the text in its placeholder.
+    static QString saveFailed(const QString& text);
+};
+
+}  // namespace iw::knowledge_base

@@ -1,0 +1,61 @@
+#pragma once
+// NetRepository: what the knowledge sync asks of the summary API. It composes the "channel" at
+// its first request and keeps it for its life, hands every request a fresh cancellation token
+// that it remembers (cancel ends every one handed out so far), and checks every answer with
+// Utils::parseHttpResult on the record's own toJson. UI thread only.
+
+#include "knowledge_base/sync/core/api_service.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace iw::knowledge_base {
+
+struct Utils {
+    // Nothing when "success" is true; else one console line and SyncHttpException (status -1,
+    // the answer's "errorCode", its "errorMsg" or the translated "file_explorer_sync_please_retry").
+    static void parseHttpResult(const Json& answer);
+};
+
+class NetRepository {
+public:
+    // The push client's random code (the process's socket client unless a test gives another).
+    using RandomCodeSource = std::function<QString()>;
+    explicit NetRepository(RandomCodeSource randomCode = {});
+
+    QString channel();
+    http::CancelToken cancelToken();
+    void cancel();
+
+    QCoro::Task<QuerySummaryResponse> querySummaryById(qint64 id);
+    QCoro::Task<QuerySummaryResponse> querySummaryByIds(std::vector<qint64> ids);
+    QCoro::Task<QueryAllSummariesResponse> queryAllSummaries(std::optional<qint64> page = {}, std::optional<QString> parentUniqueIdentifier = {},
+                                                             std::optional<qint64> size = {});
+    QCoro::Task<QuerySummaryHashResponse> querySummaryHash(std::optional<qint64> page = {}, std::optional<qint64> size = {});
+    QCoro::Task<QueryAllSummaryGroupsResponse> queryAllSummaryGroups(std::optional<qint64> page = {}, std::optional<qint64> size = {});
+    QCoro::Task<QueryAllSummaryTagsResponse> queryAllSummaryTags();
+    QCoro::Task<AddResponse> addSummary(AddSummaryRequestBody body);
+    QCoro::Task<AddResponse> addSummaryGroup(QString md5Hash, QString name, QString uniqueIdentifier,
+                                             std::optional<qint64> creationTime = {}, std::optional<QString> description = {},
+                                             std::optional<qint64> lastModifiedTime = {});
+    QCoro::Task<AddResponse> addSummaryTag();
+    QCoro::Task<ModifyResponse> updateSummary(UpdateSummaryRequestBody body);
+    QCoro::Task<UpdateSummaryGroupResponse> updateSummaryGroup(UpdateSummaryGroupRequestBody body);
+    QCoro::Task<ModifyResponse> updateSummaryTag();
+    QCoro::Task<ModifyResponse> deleteSummary(qint64 id);
+    QCoro::Task<ModifyResponse> deleteSummaryGroup(qint64 id);
+    QCoro::Task<ModifyResponse> deleteSummaryTag();
+    QCoro::Task<DownloadSummaryResponse> downloadSummary();
+    QCoro::Task<ApplyUploadAnswer> applySummaryUpload(QString fileName);
+
+private:
+    template <class M>
+    QCoro::Task<M> checked(SummaryApi api, std::optional<Json> body);
+
+    RandomCodeSource randomCode_;
+    std::optional<QString> channel_;
+    std::vector<http::CancelToken> cancelTokens_;
+};
+
+}  // namespace iw::knowledge_base

@@ -1,0 +1,40 @@
+#include "knowledge_base/core/constants/constants.h"
+
+#include "core/clock.h"
+#include "lib_base/translation.h"
+
+namespace iw::knowledge_base {
+namespace {
+
+db::KnowledgeBaseData pseudoBase(std::int64_t id, const QString& nameKey) {
+    db::KnowledgeBaseData base;
+    base.id = id;
+    base.name = iw::tr(nameKey);
+    base.state = db::KnowledgeRecordState::normal;
+    base.syncState = db::KnowledgeSyncStatus::synced;
+    base.creationTime = iw::clock().now();
+    base.lastModifiedTime = base.creationTime;
+    return base;
+}
+
+}  // namespace
+
+namespace constants {
+
+const db::KnowledgeBaseData& defaultKnowledgeBase() {
+    static const db::KnowledgeBaseData base = pseudoBase(0, QStringLiteral("digest_knowledge_base_default_name"));
+    return base;
+}
+
+const db::KnowledgeBaseData& allKnowledgeBase() {
+    static const db::KnowledgeBaseData base = pseudoBase(-1, QStringLiteral("digest_knowledge_base_all"));
+    return base;
+}
+
+}  // namespace constants
+
+QString KnowledegStrings::saveFailed(const QString& text) {
+    return iw::trArgs(QStringLiteral("digest_modify_hint_save_failed"), {text});
+}
+
+}  // namespace iw::knowledge_base

@@ -1,0 +1,75 @@
+#include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
+
+#include "knowledge_base/knowledge_routes.h"
+
+#include "lib_base/routing/page_navigation.h"
+#include "lib_base/ui/ui_theme.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace iw::knowledge_base {
+
+KnowledgeDetailPanel::KnowledgeDetailPanel(QWidget* detailPage, QWidget* parent) : QWidget(parent), panel_(new QWidget(this)) {
+    setObjectName(QStringLiteral("knowledgeDetailPanel"));
+    panel_->setObjectName(QStringLiteral("knowledgeDetailContent"));
+    panel_->setAttribute(Qt::WA_StyledBackground);
+    panel_->setStyleSheet(QStringLiteral("QWidget#knowledgeDetailContent { background: %1; }").arg(ui::uiTheme().pageBackground.name()));
+    auto* shadow = new QGraphicsDropShadowEffect(panel_);
+    shadow->setColor(QColor(0, 0, 0, 26));
+    shadow->setOffset(-2, 0);
+    shadow->setBlurRadius(10);
+    panel_->setGraphicsEffect(shadow);
+    auto* layout = new QVBoxLayout(panel_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (detailPage) layout->addWidget(detailPage);
+}
+
+void KnowledgeDetailPanel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 128));
+}
+
+void KnowledgeDetailPanel::mousePressEvent(QMouseEvent* event) {
+    if (!panel_->geometry().contains(event->position().toPoint())) routing::closePage(this);
+}
+
+void KnowledgeDetailPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    panel_->setGeometry(width() - kPanelWidth, 0, kPanelWidth, height());
+}
+
+void KnowledgeDetailPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (slid_) return;
+    slid_ = true;
+    auto* slide = new QPropertyAnimation(panel_, "pos", panel_);
+    slide->setDuration(kTransitionMs);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setStartValue(QPoint(width(), 0));
+    slide->setEndValue(QPoint(width() - kPanelWidth, 0));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+routing::RouteEntry knowledgeDetailDialogRoute() {
+    return routing::RouteEntry{
+        .name = QStringLiteral("/detailDialog"),
+        .page = [](const routing::RouteSettings& settings) -> QWidget* {
+            // The detail page of the knowledge routes, with the same parameters.
+            const routing::RouteTable pages = knowledgePages();
+            const QString detailName = QStringLiteral("/knowledge_base/knowledge_detail");
+            const routing::RouteEntry* detail = routing::findRoute(pages, detailName);
+            routing::RouteSettings detailSettings = settings;
+            detailSettings.name = detailName;
+            detailSettings.path = detailName;
+            return new KnowledgeDetailPanel(detail ? detail->page(detailSettings) : nullptr);
+        },
+        .opaque = false,
+        .transition = routing::RouteTransition::dialog,
+    };
+}
+
+}  // namespace iw::knowledge_base

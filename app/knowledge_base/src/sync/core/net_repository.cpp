@@ -1,0 +1,148 @@
+#include "knowledge_base/sync/core/net_repository.h"
+
+#include "lib_base/cloud_channel.h"
+#include "lib_base/console.h"
+#include "lib_base/log_extension.h"
+#include "lib_base/socket_manager_client.h"
+#include "lib_base/translation.h"
+#include "sync_base/utils/sync_errors.h"
+
+namespace iw::knowledge_base {
+namespace {
+
+using sync_base::SyncHttpException;
+
+std::optional<QString> textOf(const Json& answer, const char* key) {
+    const auto found = answer.find(key);
+    if (found == answer.end() || !found->is_string()) return std::nullopt;
+    return QString::fromStdString(found->get<std::string>());
+}
+
+QString typeName(const Json& value) {
+    if (value.is_boolean()) return QStringLiteral("bool");
+    if (value.is_null()) return QStringLiteral("Null");
+    return QString::fromLatin1(value.type_name());
+}
+
+Json optionalJson(const std::optional<qint64>& value) { return value ? Json(*value) : Json(); }
+Json optionalJson(const std::optional<QString>& value) { return value ? Json(value->toStdString()) : Json(); }
+
+// Outside the coroutines: GCC 12 cannot keep braced temporaries in a coroutine frame.
+Json idsBody(const std::vector<qint64>& ids) { return Json{{"ids", Json(ids)}}; }
+Json idBody(qint64 id) { return Json{{"id", id}}; }
+Json pagedBody(const std::optional<qint64>& page, const std::optional<QString>& parent, const std::optional<qint64>& size) {
+    return Json{{"ids", nullptr}, {"page", optionalJson(page)}, {"parentUniqueIdentifier", optionalJson(parent)}, {"size", optionalJson(size)}};
+}
+
+}  // namespace
+
+void Utils::parseHttpResult(const Json& answer) {
+    const auto success = answer.find("success");
+    if (success != answer.end() && success->is_boolean() && success->get<bool>()) return;
+    printToStdout(LogExtension::obfuscateSignature(QString::fromStdString(answer.dump()) + QStringLiteral("data[success]") +
+                                                   (success == answer.end() ? QStringLiteral("Null") : typeName(*success)) + u' '));
+    const std::optional<QString> message = textOf(answer, "errorMsg");
+    throw SyncHttpException(-1, textOf(answer, "errorCode"),
+                            message ? message : std::optional<QString>(iw::tr(QStringLiteral("file_explorer_sync_please_retry"))));
+}
+
+NetRepository::NetRepository(RandomCodeSource randomCode) : randomCode_(std::move(randomCode)) {}
+
+QString NetRepository::channel() {
+    if (!channel_) channel_ = cloudChannel(randomCode_ ? randomCode_() : SocketManagerClient::_getInstance().getRandomCode());
+    return *channel_;
+}
+
+http::CancelToken NetRepository::cancelToken() {
+    cancelTokens_.push_back(http::CancelToken());
+    return cancelTokens_.back();
+}
+
+void NetRepository::cancel() {
+    for (http::CancelToken& token : cancelTokens_) token.cancel();
+    cancelTokens_.clear();
+}
+
+template <class M>
+QCoro::Task<M> NetRepository::checked(SummaryApi api, std::optional<Json> body) {
+    const QString channelText = channel();
+    QCoro::Task<M> calling = apiService().call<M>(api, channelText, std::move(body), cancelToken());
+    M record = co_await std::move(calling);
+    Utils::parseHttpResult(record.toJson());
+    co_return record;
+}
+
+QCoro::Task<QuerySummaryResponse> NetRepository::querySummaryById(qint64 id) { return querySummaryByIds({id}); }
+
+QCoro::Task<QuerySummaryResponse> NetRepository::querySummaryByIds(std::vector<qint64> ids) {
+    return checked<QuerySummaryResponse>(SummaryApi::querySummaryById, idsBody(ids));
+}
+
+QCoro::Task<QueryAllSummariesResponse> NetRepository::queryAllSummaries(std::optional<qint64> page, std::optional<QString> parentUniqueIdentifier,
+                                                                        std::optional<qint64> size) {
+    return checked<QueryAllSummariesResponse>(SummaryApi::queryAllSummaries, pagedBody(page, parentUniqueIdentifier, size));
+}
+
+QCoro::Task<QuerySummaryHashResponse> NetRepository::querySummaryHash(std::optional<qint64> page, std::optional<qint64> size) {
+    return checked<QuerySummaryHashResponse>(SummaryApi::querySummaryHash, pagedBody(page, std::nullopt, size));
+}
+
+QCoro::Task<QueryAllSummaryGroupsResponse> NetRepository::queryAllSummaryGroups(std::optional<qint64> page, std::optional<qint64> size) {
+    return checked<QueryAllSummaryGroupsResponse>(SummaryApi::queryAllSummaryGroups,
+                                                  Json{{"page", optionalJson(page)}, {"size", optionalJson(size)}});
+}
+
+QCoro::Task<QueryAllSummaryTagsResponse> NetRepository::queryAllSummaryTags() {
+    return checked<QueryAllSummaryTagsResponse>(SummaryApi::queryAllSummaryTags, std::nullopt);
+}
+
+QCoro::Task<AddResponse> NetRepository::addSummary(AddSummaryRequestBody body) {
+    return checked<AddResponse>(SummaryApi::addSummary, body.toJson());
+}
+
+QCoro::Task<AddResponse> NetRepository::addSummaryGroup(QString md5Hash, QString name, QString uniqueIdentifier,
+                                                        std::optional<qint64> creationTime, std::optional<QString> description,
+                                                        std::optional<qint64> lastModifiedTime) {
+    return checked<AddResponse>(SummaryApi::addSummaryGroup,
+                                Json{{"creationTime", optionalJson(creationTime)}, {"description", optionalJson(description)},
+                                     {"lastModifiedTime", optionalJson(lastModifiedTime)}, {"md5Hash", md5Hash.toStdString()},
+                                     {"name", name.toStdString()}, {"uniqueIdentifier", uniqueIdentifier.toStdString()}});
+}
+
+QCoro::Task<AddResponse> NetRepository::addSummaryTag() {
+    return checked<AddResponse>(SummaryApi::addSummaryTag, Json{{"name", "测试标签"}});
+}
+
+QCoro::Task<ModifyResponse> NetRepository::updateSummary(UpdateSummaryRequestBody body) {
+    return checked<ModifyResponse>(SummaryApi::updateSummary, body.toJson());
+}
+
+QCoro::Task<UpdateSummaryGroupResponse> NetRepository::updateSummaryGroup(UpdateSummaryGroupRequestBody body) {
+    return checked<UpdateSummaryGroupResponse>(SummaryApi::updateSummaryGroup, body.toJson());
+}
+
+QCoro::Task<ModifyResponse> NetRepository::updateSummaryTag() {
+    return checked<ModifyResponse>(SummaryApi::updateSummaryTag, Json{{"id", 1}, {"name", "更新后的标签名"}});
+}
+
+QCoro::Task<ModifyResponse> NetRepository::deleteSummary(qint64 id) { return checked<ModifyResponse>(SummaryApi::deleteSummary, idBody(id)); }
+
+QCoro::Task<ModifyResponse> NetRepository::deleteSummaryGroup(qint64 id) {
+    return checked<ModifyResponse>(SummaryApi::deleteSummaryGroup, idBody(id));
+}
+
+QCoro::Task<ModifyResponse> NetRepository::deleteSummaryTag() { return checked<ModifyResponse>(SummaryApi::deleteSummaryTag, idBody(1)); }
+
+QCoro::Task<DownloadSummaryResponse> NetRepository::downloadSummary() {
+    return checked<DownloadSummaryResponse>(SummaryApi::downloadSummary, idBody(1));
+}
+
+QCoro::Task<ApplyUploadAnswer> NetRepository::applySummaryUpload(QString fileName) {
+    const QString channelText = channel();
+    QCoro::Task<ApplyUploadAnswer> calling = apiService().applySummaryUpload(channelText, Json{{"fileName", fileName.toStdString()}}, cancelToken());
+    ApplyUploadAnswer answer = co_await std::move(calling);
+    Utils::parseHttpResult(answer.record.toJson());
+    co_return answer;
+}
+
+}  // namespace iw::knowledge_base

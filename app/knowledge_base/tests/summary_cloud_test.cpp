@@ -1,0 +1,98 @@
+// The summary API against the fake cloud, with the interceptors start-up installs: the cloud's
+// token and channel checks pass, it keeps what it is sent, and the day's log holds no token.
+
+#include "knowledge_base/sync/core/net_repository.h"
+
+#include "assistant/model/net/interceptor.h"
+#include "fake_cloud/fake_cloud.h"
+#include "lib_base/alog.h"
+#include "lib_base/app_meta.h"
+#include "lib_base/auth_service.h"
+#include "lib_base/dependency_registry.h"
+#include "lib_base/http_exchange_logger.h"
+#include "lib_base/http_manager.h"
+#include "lib_base/key_value_store.h"
+#include "lib_base/link_device_storage.h"
+#include "sync_base/utils/sync_errors.h"
+#include "test_support/log_tail.h"
+#include "test_support/run_task.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace iw::knowledge_base::test {
+namespace {
+
+using iw::test::runTask;
+using namespace iw::test::fake_cloud;
+
+class SummaryCloudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppMeta::init(QStringLiteral("1234"));
+        auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(folder.path()));
+        runTask(auth->init());
+        links = DependencyRegistry::instance().put(std::make_shared<LinkDeviceStorage>(folder.path()));
+        runTask(links->init());
+        static bool installed = false;
+        if (!installed) {
+            installed = true;
+            http::HttpClient& client = HttpManager::_getInstance().client();
+            client.addInterceptor(assistant::getInterceptor([](const QString&) {}));
+            client.addInterceptor(httpExchangeLogger(aLogSink()));
+        }
+        HttpManager::_getInstance().setBaseUrl(cloud.baseUrl());
+        token = cloud.withModel([](CloudModel& model) {
+            CloudUser& user = model.addUser({.email = "a@b.c", .userName = "Ada"});
+            return model.issueToken(user.userId);
+        });
+        auth->setToken(QString::fromStdString(token));
+    }
+    void TearDown() override {
+        runTask(auth->userBox().lastSave().wait());
+        DependencyRegistry::instance().remove<LinkDeviceStorage>({}, RemoveMode::force);
+        DependencyRegistry::instance().remove<AuthService>({}, RemoveMode::force);
+        KeyValueStore::forgetOpenStoresForTests();
+    }
+
+    QTemporaryDir folder;
+    FakeCloud cloud;
+    std::shared_ptr<AuthService> auth;
+    std::shared_ptr<LinkDeviceStorage> links;
+    std::string token;
+};
+
+TEST_F(SummaryCloudTest, EntriesAndBasesRoundTripAndTheLogHoldsNoToken) {
+    const iw::test::LogTail log;
+    NetRepository net([] { return QStringLiteral("1700000000001"); });
+    AddSummaryRequestBody entry;
+    entry.content = QStringLiteral("abc");
+    entry.md5Hash = QStringLiteral("m1");
+    entry.parentUniqueIdentifier = QStringLiteral("u1");
+    const qint64 id = *runTask(net.addSummary(entry)).id;
+    const qint64 base = *runTask(net.addSummaryGroup(QStringLiteral("h"), QStringLiteral("B"), QStringLiteral("u1"))).id;
+
+    const QuerySummaryHashResponse hashes = runTask(net.querySummaryHash(1, 500));
+    ASSERT_EQ(hashes.summaryInfoVOList->size(), 1u);
+    EXPECT_EQ(hashes.summaryInfoVOList->at(0).md5Hash, QStringLiteral("m1"));
+    EXPECT_EQ(hashes.totalRecords, 1);
+    EXPECT_EQ(runTask(net.querySummaryById(id)).summaryDOList->at(0).content, QStringLiteral("abc"));
+    EXPECT_EQ(runTask(net.queryAllSummaries(1, QStringLiteral("u1"), 10)).summaryDOList->size(), 1u);
+    EXPECT_EQ(runTask(net.queryAllSummaryGroups(1, 500)).summaryDOList->at(0).name, QStringLiteral("B"));
+
+    UpdateSummaryRequestBody changed;
+    changed.id = id;
+    changed.content = QStringLiteral("abcd");
+    runTask(net.updateSummary(changed));
+    EXPECT_EQ(runTask(net.querySummaryById(id)).summaryDOList->at(0).content, QStringLiteral("abcd"));
+    runTask(net.deleteSummary(id));
+    runTask(net.deleteSummaryGroup(base));
+    EXPECT_TRUE(runTask(net.querySummaryById(id)).summaryDOList->empty());
+    EXPECT_THROW(runTask(net.deleteSummary(id)), iw::sync_base::SyncHttpException) << "the cloud no longer has it";
+
+    EXPECT_TRUE(log.matching(QString::fromStdString(token)).isEmpty());
+    EXPECT_FALSE(log.matching(QStringLiteral("channel")).isEmpty());
+}
+
+}  // namespace
+}  // namespace iw::knowledge_base::test
