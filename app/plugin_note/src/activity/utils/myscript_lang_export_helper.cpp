@@ -1,13 +1,9 @@
 #include <plugin_note/activity/utils/myscript_lang_export_helper.h>
 
 #include <plugin_note/activity/dialogs/tips_dialogs.h>
-#include <plugin_note/common/lang/lang_utils.h>
 
 #include <core/clock.h>
-#include <lib_base/alog.h>
-#include <lib_base/dependency_registry.h>
 #include <lib_base/file_open_service_factory.h>
-#include <lib_base/settings_service.h>
 #include <lib_base/translation.h>
 #include <lib_base/ui/dialog_presenter.h>
 
@@ -27,25 +23,6 @@ using namespace std::chrono_literals;
 QCoro::Task<> endOfFrame() { co_await QCoro::sleepFor(0ms); }
 
 }  // namespace
-
-QString resolveExportLang(const std::optional<QString>& code) {
-    const QString given = code.value_or(QString()).trimmed();
-    if (!given.isEmpty()) return given;
-    const std::optional<QString> saved = DependencyRegistry::instance().find<SettingsService>()->myScriptLanguage();
-    ALog(QStringLiteral("resolveExportLang :saved ") + saved.value_or(QString()));
-    const QString answer = saved && !saved->isEmpty() ? *saved : QStringLiteral("en_US");
-    ALog(QStringLiteral("resolveExportLang : ") + answer);
-    return answer;
-}
-
-QString displayLangName(const QString& code) {
-    QString key = note::LangUtils::langMap().value(code);
-    if (key.isEmpty()) {
-        key = QStringLiteral("note_lang_") + code;
-        if (iw::tr(key) == key) return code;
-    }
-    return iw::tr(key);
-}
 
 QCoro::Task<> showLangPackMissingDialogForLang(QString code, QWidget* parent) {
     const QString name = displayLangName(code);
