@@ -4,6 +4,8 @@
 #include "assistant/ui/page/agreement/hobby_select_page.h"
 #include "assistant/ui/page/agreement/user_agreement_page.h"
 #include "assistant/ui/page/login/new_login_page.h"
+#include "assistant/ui/page/myscript_manager/language_test_page.h"
+#include "assistant/ui/page/myscript_manager/myscript_manager_page.h"
 #include "assistant/ui/page/private_cloud/private_cloud_logic.h"
 #include "assistant/ui/page/private_cloud/private_cloud_page.h"
 #include "assistant/ui/page/quick_login/quick_login_page.h"
@@ -94,6 +96,10 @@ routing::RouteTable buildPages() {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new CountryCodePickerPage(); };
         } else if (entry.name == QStringLiteral("/hobbySelect")) {
             entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new HobbySelectPage(settings.arguments.toString()); };
+        } else if (entry.name == QStringLiteral("/languageTest")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new LanguageTestPage(); };
+        } else if (entry.name == QStringLiteral("/languageManager")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new MyscriptManagerPage(); };
         } else if (entry.name == QStringLiteral("/userAgreement")) {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new UserAgreementPage(); };
         }

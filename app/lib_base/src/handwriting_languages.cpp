@@ -83,6 +83,12 @@ const QList<QString>& builtInHandwritingLanguages() {
 
 bool isBuiltInHandwritingLanguage(const QString& code) { return builtInHandwritingLanguages().contains(code); }
 
+std::optional<QString> handwritingLanguageName(const QString& code) {
+    for (const HandwritingLanguage& language : handwritingLanguages())
+        if (language.code == code) return language.nativeName;
+    return std::nullopt;
+}
+
 QString noteLanguageKey(const QString& code) { return QStringLiteral("note_lang_") + code; }
 
 }  // namespace iw::util

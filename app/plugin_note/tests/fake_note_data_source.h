@@ -14,6 +14,10 @@ public:
     void cancelUpdateFile() override { ++cancels; }
     QCoro::Task<QString> recognizeNoteTrails(QString, int, QString, QString, QString) override { co_return QString(); }
     void cancelRecognizeNoteTrails() override {}
+    QCoro::Task<QString> fetchNoteRecognLanguage(QString) override { co_return QString(); }
+    QCoro::Task<int> fetchPageRecognStatus(QString, QString, int) override { co_return -1; }
+    QCoro::Task<QString> fetchPageRecognText(QString, QString, int) override { co_return QString(); }
+    QCoro::Task<QString> convertRecognizeResultWithText(QString, QString, int) override { co_return QString(); }
     QCoro::Task<QString> fetchNoteFileId(QString) override { co_return QStringLiteral("_"); }
     QCoro::Task<QString> getNoteVersion(QString) override { co_return QString(); }
     QCoro::Task<BaseNoteModel> getBaseNoteModel(QString) override { co_return BaseNoteModel(); }

@@ -1,7 +1,11 @@
 #include "note_window_fixture.h"
+#include "service_stores.h"
 
 #include <plugin_note/activity/dialogs/note_bar_dialogs.h>
-#include <lib_base/ui/stand_in_dialog.h>
+#include <plugin_note/activity/dialogs/select_lang_dialog.h>
+#include <plugin_note/common/global.h>
+#include <plugin_note/data/repositories/myscript_repository_impl.h>
+#include <plugin_note/injection.h>
 
 #include <file_explorer/file_routes.h>
 #include <lib_base/guarded_context.h>
@@ -12,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
 
@@ -247,19 +252,29 @@ TEST_F(NoteOpenWindowTest, LanguagesLoadAfterTheOpenAndStayWhenTheyCannotBe) {
         EXPECT_EQ(catalog->clears, clears + 1) << "the catalog is built afresh for the note";
     }
 
-    // The window's own language source loads nothing yet: the list stays.
+    // The window's own language source copies the shipped resources and lists the built-ins.
+    note::test_stores::ServiceStores stores;
+    QTemporaryDir resources;
+    note::injection::locator().put(std::shared_ptr<note::MyScriptRepository>(
+        std::make_shared<note::MyScriptRepositoryImpl>(std::make_shared<note::MyScriptDataSource>())));
     NoteController standard(repository);
-    test::runTask(standard.loadLang(QStringLiteral("/ms/install")));
-    EXPECT_EQ(note->noteState()->langList(), before);
+    test::runTask(standard.loadLang(resources.filePath(QStringLiteral("install"))));
+    QStringList codes;
+    for (const note::LangEntity& entity : note->noteState()->langList()) codes << entity.lang;
+    EXPECT_EQ(codes.join(QLatin1Char(' ')), QStringLiteral("en_US zh_CN zh_TW ja_JP"));
+    note::Global::reset();
 
-    // The language selection's stand-in lists the note's languages, the current one marked.
+    // The language list shows the note's languages, the current one marked.
     note->noteState()->setLangList(found);
     startDetached(noteBarDialogs().showSelectLangDialog(page));
-    ui::StandInDialog* dialog = nullptr;
-    waitUntil([&] { return (dialog = page->findChild<ui::StandInDialog*>()) && dialog->isVisible(); });
-    EXPECT_EQ(dialog->dialogName(), QStringLiteral("SelectLangDialog"));
-    EXPECT_EQ(dialog->values().value(QStringLiteral("languages")), QVariant(QVariantList{"en_US", "de_DE*"}));
+    SelectLangDialog* dialog = nullptr;
+    waitUntil([&] { return (dialog = page->window()->findChild<SelectLangDialog*>()) && dialog->isVisible(); });
+    ASSERT_NE(dialog, nullptr);
+    waitUntil([&] { return dialog->entries().size() == 3; });
+    ASSERT_EQ(dialog->entries().size(), 3);
+    EXPECT_NE(dialog->entries()[1]->findChild<QWidget*>(QStringLiteral("currentDot")), nullptr);
     dialog->reject();
+    note::injection::locator().remove<note::MyScriptRepository>({}, RemoveMode::force);
 }
 
 }  // namespace

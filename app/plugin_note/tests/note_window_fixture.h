@@ -6,6 +6,7 @@
 #include "note_open_fixture.h"
 
 #include <plugin_note/activity/controllers/note_bar_controller.h>
+#include <plugin_note/activity/controllers/select_lang_controller.h>
 #include <plugin_note/activity/dialogs/tips_dialogs.h>
 #include <plugin_note/activity/note_window_host.h>
 #include <plugin_note/activity/pages/note_main_page.h>
@@ -104,6 +105,8 @@ protected:
         registry.remove<NoteBarController>();
         registry.remove<NotePageShowController>();
         registry.remove<NoteController>();
+        registry.remove<SelectLangController>({}, RemoveMode::force);
+        registry.remove<SelectLangState>({}, RemoveMode::force);
         drain();
         registry.remove<NoteState>({}, RemoveMode::force);
         registry.remove<CurrentPageState>({}, RemoveMode::force);

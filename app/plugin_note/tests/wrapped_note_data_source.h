@@ -62,6 +62,16 @@ public:
         return inner_->recognizeNoteTrails(path, page, conf, tmp, lang);
     }
     void cancelRecognizeNoteTrails() override { inner_->cancelRecognizeNoteTrails(); }
+    QCoro::Task<QString> fetchNoteRecognLanguage(QString path) override { return inner_->fetchNoteRecognLanguage(path); }
+    QCoro::Task<int> fetchPageRecognStatus(QString path, QString pageId, int page) override {
+        return inner_->fetchPageRecognStatus(path, pageId, page);
+    }
+    QCoro::Task<QString> fetchPageRecognText(QString path, QString pageId, int page) override {
+        return inner_->fetchPageRecognText(path, pageId, page);
+    }
+    QCoro::Task<QString> convertRecognizeResultWithText(QString jiix, QString path, int page) override {
+        return inner_->convertRecognizeResultWithText(jiix, path, page);
+    }
     QCoro::Task<QString> fetchNoteFileId(QString path) override {
         ++fileIdReads[path];
         return inner_->fetchNoteFileId(path);

@@ -4,6 +4,8 @@
 #include "lib_base/translation.h"
 #include "new_sync/auto_sync_wake.h"
 #include "plugin_note/injection.h"
+#include "plugin_note/data/repositories/myscript_repository_impl.h"
+#include "plugin_note/domain/usecases/lang_usecases.h"
 #include "services/cloud_bind_status_query.h"
 #include "services/knowledge_store_services.h"
 #include "sync/file_sync_manager.h"
@@ -36,7 +38,14 @@ public:
 class NoteLibraryStandIn final : public NoteLibrary {
 public:
     QCoro::Task<> initLocale() override { co_return; }
-    QCoro::Task<bool> loadDefaultLanguage(QString) override { co_return false; }
+    // The home's own copy of the handwriting resources, through the note viewer's use case.
+    QCoro::Task<bool> loadDefaultLanguage(QString installFolder) override {
+        const std::shared_ptr<note::LoadDefaultLangUseCase> loading =
+            note::makeLoadDefaultLangUseCase(note::fixedRepository(
+                std::make_shared<note::MyScriptRepositoryImpl>(std::make_shared<note::MyScriptDataSource>())));
+        QCoro::Task<bool> loaded = loading->call(installFolder);
+        co_return co_await std::move(loaded);
+    }
 };
 
 // Opens the file through the file browser, until the page it shows closes.

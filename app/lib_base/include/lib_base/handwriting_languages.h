@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace iw::util {
 
 struct HandwritingLanguage {
@@ -18,6 +20,8 @@ const QList<HandwritingLanguage>& handwritingLanguages();
 // en_US, zh_CN, zh_TW, ja_JP, in this order.
 const QList<QString>& builtInHandwritingLanguages();
 bool isBuiltInHandwritingLanguage(const QString& code);
+// The native display name of a code of the table, none for any other code.
+std::optional<QString> handwritingLanguageName(const QString& code);
 // "note_lang_" + code.
 QString noteLanguageKey(const QString& code);
 

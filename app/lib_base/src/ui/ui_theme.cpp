@@ -21,6 +21,7 @@ UiTheme UiTheme::light() {
         .bodyMedium = body,
         .pageBackground = QColor(0xF2, 0xF5, 0xF7),
         .onPrimary = QColor(0xFF, 0xFF, 0xFF),
+        .error = QColor(0xD3, 0x2F, 0x2F),
     };
 }
 

@@ -25,6 +25,7 @@ struct Values {
     std::optional<QString> ffiLogDir;
     QString myscriptPackageDir = QStringLiteral("D:/Note/myscript_test/package");  // until a language folder is loaded
     QString myscriptConfDir = QStringLiteral("D:/Note/myscript_test/conf");        // likewise
+    QString myscriptTempDir = QStringLiteral("D:/Note/myscript_test/temp");        // likewise
 };
 
 Values& values() {
@@ -109,6 +110,9 @@ void setMyscriptPackageDir(const QString& path) { values().myscriptPackageDir = 
 
 QString myscriptConfDir() { return values().myscriptConfDir; }
 void setMyscriptConfDir(const QString& path) { values().myscriptConfDir = path; }
+
+QString myscriptTempDir() { return values().myscriptTempDir; }
+void setMyscriptTempDir(const QString& path) { values().myscriptTempDir = path; }
 
 void reset() { values() = Values{}; }
 

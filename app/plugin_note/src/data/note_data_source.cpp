@@ -59,6 +59,10 @@ IW_NOTE_OPERATION(getStyleBySystem)
 IW_NOTE_OPERATION(compareStyles)
 IW_NOTE_OPERATION(fetchFileCover)
 IW_NOTE_OPERATION(recognizeNoteTrails)
+IW_NOTE_OPERATION(fetchFileRecognLanguage)
+IW_NOTE_OPERATION(fetchPageRecognStatus)
+IW_NOTE_OPERATION(fetchPageRecognText)
+IW_NOTE_OPERATION(convertRecognizeResultWithText)
 IW_NOTE_OPERATION(syncFile)
 IW_NOTE_OPERATION(resetFileDirtyPages)
 IW_NOTE_OPERATION(removePage)
@@ -274,6 +278,30 @@ QCoro::Task<QString> LibraryNoteDataSource::recognizeNoteTrails(QString notePath
 }
 
 void LibraryNoteDataSource::cancelRecognizeNoteTrails() { exportThread.pause(); }
+
+QCoro::Task<QString> LibraryNoteDataSource::fetchNoteRecognLanguage(QString notePath) {
+    const QVariantList args{QVariant(notePath)};
+    const QVariant language = co_await onLibraryThread(library::fetchFileRecognLanguage(), args);
+    co_return language.toString();
+}
+
+QCoro::Task<int> LibraryNoteDataSource::fetchPageRecognStatus(QString notePath, QString pageId, int page) {
+    const QVariantList args{QVariant(notePath), QVariant(pageId), page};
+    const QVariant status = co_await onLibraryThread(library::fetchPageRecognStatus(), args);
+    co_return status.toInt();
+}
+
+QCoro::Task<QString> LibraryNoteDataSource::fetchPageRecognText(QString notePath, QString pageId, int page) {
+    const QVariantList args{QVariant(notePath), QVariant(pageId), page};
+    const QVariant text = co_await onLibraryThread(library::fetchPageRecognText(), args);
+    co_return text.toString();
+}
+
+QCoro::Task<QString> LibraryNoteDataSource::convertRecognizeResultWithText(QString jiix, QString notePath, int page) {
+    const QVariantList args{QVariant(jiix), QVariant(notePath), page};
+    const QVariant text = co_await onLibraryThread(library::convertRecognizeResultWithText(), args);
+    co_return text.toString();
+}
 
 QCoro::Task<QString> LibraryNoteDataSource::fetchNoteFileId(QString notePath) {
     if (options_.beforeLibraryCall) options_.beforeLibraryCall(QStringLiteral("fetchFileId"));

@@ -14,6 +14,7 @@ struct UiTheme {
     QFont bodyMedium;
     QColor pageBackground;  // behind a page's content and its title bar
     QColor onPrimary;       // icons and text drawn on the primary colour
+    QColor error;           // destructive actions and error marks
 
     static UiTheme light();
 };

@@ -47,6 +47,9 @@ void setMyscriptPackageDir(const QString& path);
 // The configuration folder of the handwriting recognition (one file per installed language).
 QString myscriptConfDir();
 void setMyscriptConfDir(const QString& path);
+// The handwriting recognition's temporary folder.
+QString myscriptTempDir();
+void setMyscriptTempDir(const QString& path);
 
 // Forgets every value; for tests that start two windows in one process.
 void reset();

@@ -49,6 +49,14 @@ public:
                                                      QString lang) = 0;
     // Abandons the recognition in flight, which then answers "" at once.
     virtual void cancelRecognizeNoteTrails() = 0;
+    // The note's recognition language ("" or "none" for none).
+    virtual QCoro::Task<QString> fetchNoteRecognLanguage(QString notePath) = 0;
+    // The page's recognition status (1: a stored result), -1 on failure.
+    virtual QCoro::Task<int> fetchPageRecognStatus(QString notePath, QString pageId, int page) = 0;
+    // The page's stored recognition result (JIIX), "" when none.
+    virtual QCoro::Task<QString> fetchPageRecognText(QString notePath, QString pageId, int page) = 0;
+    // A recognition result laid out as the page's text.
+    virtual QCoro::Task<QString> convertRecognizeResultWithText(QString jiix, QString notePath, int page) = 0;
     // The library's file id; else the file name without folder and extension; else "_".
     virtual QCoro::Task<QString> fetchNoteFileId(QString notePath) = 0;
 
@@ -124,6 +132,10 @@ public:
     QCoro::Task<QString> recognizeNoteTrails(QString notePath, int page, QString confDir, QString tmpDir,
                                              QString lang) override;
     void cancelRecognizeNoteTrails() override;
+    QCoro::Task<QString> fetchNoteRecognLanguage(QString notePath) override;
+    QCoro::Task<int> fetchPageRecognStatus(QString notePath, QString pageId, int page) override;
+    QCoro::Task<QString> fetchPageRecognText(QString notePath, QString pageId, int page) override;
+    QCoro::Task<QString> convertRecognizeResultWithText(QString jiix, QString notePath, int page) override;
     QCoro::Task<QString> fetchNoteFileId(QString notePath) override;
     QCoro::Task<QString> getNoteVersion(QString notePath) override;
     QCoro::Task<BaseNoteModel> getBaseNoteModel(QString notePath) override;

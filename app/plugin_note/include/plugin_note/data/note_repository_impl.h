@@ -39,6 +39,23 @@ public:
     QCoro::Task<QString> fetchPageId(QString notePath, int page) override {
         return dataSource_->fetchPageId(std::move(notePath), page);
     }
+    QCoro::Task<QString> recognizeNoteTrails(QString notePath, int page, QString confDir, QString tmpDir,
+                                             QString lang) override {
+        return dataSource_->recognizeNoteTrails(std::move(notePath), page, std::move(confDir), std::move(tmpDir), std::move(lang));
+    }
+    void cancelRecognizeNoteTrails() override { dataSource_->cancelRecognizeNoteTrails(); }
+    QCoro::Task<QString> fetchNoteRecognLanguage(QString notePath) override {
+        return dataSource_->fetchNoteRecognLanguage(std::move(notePath));
+    }
+    QCoro::Task<int> fetchPageRecognStatus(QString notePath, QString pageId, int page) override {
+        return dataSource_->fetchPageRecognStatus(std::move(notePath), std::move(pageId), page);
+    }
+    QCoro::Task<QString> fetchPageRecognText(QString notePath, QString pageId, int page) override {
+        return dataSource_->fetchPageRecognText(std::move(notePath), std::move(pageId), page);
+    }
+    QCoro::Task<QString> convertRecognizeResultWithText(QString jiix, QString notePath, int page) override {
+        return dataSource_->convertRecognizeResultWithText(std::move(jiix), std::move(notePath), page);
+    }
     QCoro::Task<bool> compareStyle(QString notePath, int firstPage, int secondPage) override {
         return dataSource_->compareStyle(std::move(notePath), firstPage, secondPage);
     }

@@ -1,8 +1,10 @@
 #pragma once
-// The repositories and data sources of the note data layer besides the note ones. Each holds
-// what it is made with; their operations come with the features that use them.
+// The repositories and data sources of the note data layer besides the note ones (the
+// recognition languages' have headers of their own). Each holds what it is made with; their
+// operations come with the features that use them.
 
 #include <plugin_note/data/database/db_datasource.h>
+#include <plugin_note/data/repositories/myscript_repository_impl.h>
 #include <plugin_note/data/repositories/windows_repository_impl.h>
 
 #include <lib_base/http_manager.h>
@@ -12,8 +14,6 @@
 #include <memory>
 
 namespace iw::note {
-
-class MyScriptDataSource {};
 
 // Keeps the window's PDF engine instance for the window's life.
 class PdfDataSource {
@@ -40,7 +40,6 @@ private:
 };
 
 class PdfRepository {};
-class MyScriptRepository {};
 class NetRepository {};
 
 class PdfRepositoryImp : public PdfRepository {
@@ -49,14 +48,6 @@ public:
 
 private:
     std::shared_ptr<PdfDataSource> source_;
-};
-
-class MyScriptRepositoryImpl : public MyScriptRepository {
-public:
-    explicit MyScriptRepositoryImpl(std::shared_ptr<MyScriptDataSource> source) : source_(std::move(source)) {}
-
-private:
-    std::shared_ptr<MyScriptDataSource> source_;
 };
 
 // Keeps nothing: it only makes sure the network source exists.

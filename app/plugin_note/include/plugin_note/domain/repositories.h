@@ -43,6 +43,14 @@ public:
     virtual QCoro::Task<int> getNoteTotalPageNum(QString notePath) = 0;
     // The page's id ("" when the page is not there).
     virtual QCoro::Task<QString> fetchPageId(QString notePath, int page) = 0;
+    // Handwriting recognition of the text export: see NoteDataSource.
+    virtual QCoro::Task<QString> recognizeNoteTrails(QString notePath, int page, QString confDir, QString tmpDir,
+                                                     QString lang) = 0;
+    virtual void cancelRecognizeNoteTrails() = 0;
+    virtual QCoro::Task<QString> fetchNoteRecognLanguage(QString notePath) = 0;
+    virtual QCoro::Task<int> fetchPageRecognStatus(QString notePath, QString pageId, int page) = 0;
+    virtual QCoro::Task<QString> fetchPageRecognText(QString notePath, QString pageId, int page) = 0;
+    virtual QCoro::Task<QString> convertRecognizeResultWithText(QString jiix, QString notePath, int page) = 0;
     // The page's layers, nameless ones named by their id; none without layer information.
     virtual QCoro::Task<std::optional<QList<LayerData>>> getNotePageLayers(QString notePath, int page) = 0;
     // New records of the page's layer images; none when the library renders none.

@@ -1,6 +1,8 @@
 #include "plugin_note/activity/dialogs/note_bar_dialogs.h"
 
+#include "plugin_note/activity/controllers/select_lang_controller.h"
 #include "plugin_note/activity/dialogs/dialog_utils.h"
+#include "plugin_note/activity/dialogs/select_lang_dialog.h"
 #include "lib_base/ui/stand_in_dialog.h"
 #include "plugin_note/activity/states/note_state.h"
 
@@ -12,14 +14,6 @@ namespace {
 // The dialogs are made before the awaits: GCC 12 mishandles braced lists inside coroutines.
 ui::StandInDialog* standIn(const QString& name, const QVariantMap& values = QVariantMap()) {
     return new ui::StandInDialog(name, values);
-}
-
-// The note's languages by code, the current one marked with "*".
-QVariantMap languagesOf(const QList<note::LangEntity>& languages) {
-    QVariantList codes;
-    for (const note::LangEntity& language : languages)
-        codes.append(language.isCurrent ? language.lang + QLatin1Char('*') : language.lang);
-    return {{QStringLiteral("languages"), codes}};
 }
 
 QVariantMap pagesOf(const QList<int>& pages) {
@@ -34,8 +28,9 @@ public:
         return dialog_utils::showCatalogDialog(context);
     }
     QCoro::Task<> showSelectLangDialog(QWidget* context) override {
-        ui::StandInDialog* dialog = standIn(QStringLiteral("SelectLangDialog"), languagesOf(NoteState::get()->langList()));
-        co_await ui::showDialog(context, dialog, ui::Dismissible::Yes);
+        auto* dialog = new SelectLangDialog(SelectLangController::get());
+        QCoro::Task<std::optional<bool>> showing = ui::showDialog(context ? context->window() : nullptr, dialog, ui::Dismissible::Yes);
+        co_await std::move(showing);
     }
     QCoro::Task<> showExportDialog(QWidget* context, QList<int> pages) override {
         ui::StandInDialog* dialog = standIn(QStringLiteral("ExportDialog"), pagesOf(pages));

@@ -33,6 +33,10 @@ void NoteState::setLangList(QList<note::LangEntity> list) {
     emit langListChanged();
 }
 
+void NoteState::markCurrentLang(const QString& code) {
+    for (note::LangEntity& entity : langList_) entity.isCurrent = entity.lang == code;
+}
+
 void NoteState::updateNoteBaseInfo(const note::BaseNoteInfo& info) {
     setTotalPageNum(info.totalPageNum);
     setCurrentPageNum(info.currentPageNum);

@@ -34,6 +34,9 @@ public:
     // The recognition languages offered for the note.
     const QList<note::LangEntity>& langList() const { return langList_; }
     void setLangList(QList<note::LangEntity> list);
+    // Marks the language of that code current and every other not, announcing no change (the
+    // choice of the language list, which shows these same entries).
+    void markCurrentLang(const QString& code);
 
     void updateNoteBaseInfo(const note::BaseNoteInfo& info);
     // Empties the name and the file id; the other fields keep their values.
