@@ -17,6 +17,7 @@
 #include "calendar/widgets/adaptive_ink_well.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/message_dialog.h"
+#include "lib_base/ui/popup_menu/popup_menu_route.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QLabel>
-#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
@@ -169,12 +169,17 @@ TEST_F(ViewerTest, TheMenuFollowsTheSelection) {
     // A right click on one item of a selection keeps the selection.
     viewer->rightClick(indexOf(QStringLiteral("b.txt")), QPoint(10, 10));
     EXPECT_EQ(viewer->selectedIndices().size(), 2u);
+    viewer->window()->findChild<ui::PopupMenuRoute*>()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(labels(QStringLiteral("b.txt")), (QStringList{all[0], all[2], all[3], all[5]}));
     // A right click on an unselected item selects it alone first.
     viewer->rightClick(indexOf(QStringLiteral("Alpha")), QPoint(10, 10));
     EXPECT_EQ(viewer->selectedIndices(), std::vector<int>{indexOf(QStringLiteral("Alpha"))});
     EXPECT_EQ(labels(QStringLiteral("Alpha")), (QStringList{all[1], all[2], all[3], all[4], all[5]}));
-    qDeleteAll(viewer->findChildren<QMenu*>());
+    auto* menu = viewer->window()->findChild<ui::PopupMenuRoute*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->entries().size(), 5);
+    menu->close();
 }
 
 TEST_F(ViewerTest, RenameKeepsTheExtensionAndItsBytes) {

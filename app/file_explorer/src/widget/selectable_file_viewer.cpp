@@ -18,6 +18,8 @@
 #include "lib_base/ui/dialog_presenter.h"
 #include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/observable_bool.h"
+#include "lib_base/ui/popup_menu/popup_menu_item_widget.h"
+#include "lib_base/ui/popup_menu/popup_menu_route.h"
 #include "lib_base/ui/stand_in_dialog.h"
 #include "lib_base/ui/toast_util.h"
 #include "lib_base/ui/ui_theme.h"
@@ -29,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,6 +41,9 @@ namespace iw::file_explorer {
 namespace {
 
 const QColor kErrorColor = QColor::fromRgba(0xFFBA1A1A);
+constexpr int kMenuEntryHeight = 48;
+constexpr int kMenuMinWidth = 180;
+constexpr QSize kMenuMaxSize(350, 600);
 
 QString asset(const char* name) { return QStringLiteral(":/file_explorer/assets/images/") + QLatin1String(name); }
 
@@ -345,16 +349,22 @@ std::vector<ViewerMenuEntry> SelectableFileViewer::rightMenu(const FileEntity& u
 
 void SelectableFileViewer::rightClick(int index, const QPoint& globalPos) {
     if (!selectList_.at(index).selected) selectItem(index, true, QGuiApplication::keyboardModifiers());
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu { padding: 8px; } QMenu::item { min-width: 180px; height: 48px; padding: 0 12px; }"));
-    menu->setMaximumSize(350, 600);
+    QList<ui::PopupMenuProItem> items;
     for (ViewerMenuEntry& entry : rightMenu(selectList_.at(index).entity)) {
-        QAction* action = menu->addAction(QIcon(entry.icon), iw::tr(entry.label));
-        if (entry.danger) action->setProperty("danger", true);
-        connect(action, &QAction::triggered, this, std::move(entry.onChoose));
+        ui::PopupMenuItemLook look;
+        look.font = ui::uiTheme().bodyMedium;
+        if (entry.danger) look.textColor = kErrorColor;
+        items.push_back({std::move(entry.onChoose), true, kMenuEntryHeight, [entry, look] {
+                             auto* widget = new ui::PopupMenuItemWidget(entry.icon, iw::tr(entry.label), look);
+                             widget->setMinimumWidth(kMenuMinWidth);
+                             return widget;
+                         }});
     }
-    menu->popup(globalPos);
+    QWidget* overlay = window();
+    const QRect at(overlay->mapFromGlobal(globalPos), QSize(0, 0));
+    auto* menu = new ui::PopupMenuRoute(overlay, std::move(items), {ui::PopupMenuAnchor::fromRect(at, overlay->size())});
+    menu->setMaximumSize(kMenuMaxSize);
+    menu->open();
 }
 
 void SelectableFileViewer::deleteFile() {
