@@ -7,6 +7,7 @@
 #include "file_explorer/file_names.h"
 #include "file_explorer/file_sync_badge.h"
 #include "file_explorer/middle_elided_label.h"
+#include "file_explorer/pdf_thumbnail.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
@@ -128,7 +129,12 @@ private:
 
 QWidget* fileThumbnail(const FileEntity& entity, bool directoryThumbnail, QWidget* parent) {
     if (entity.isDirectory()) return new FolderThumbnail(entity, directoryThumbnail, parent);
-    if (isImage(entity) && !entity.isCloud()) return new ImagePreview(entity, parent);
+    if (isImage(entity)) {
+        // A cloud image has no preview to be had: the entries of the file tab are local.
+        if (!entity.isCloud()) return new ImagePreview(entity, parent);
+    } else if (isPdfViewSupport(entity)) {
+        return new PdfThumbnailWidget(entity, new DefaultPreview(entity, nullptr), parent);
+    }
     return new DefaultPreview(entity, parent);
 }
 
