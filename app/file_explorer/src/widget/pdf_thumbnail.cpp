@@ -45,7 +45,8 @@ QByteArray renderPdfThumbnail(const QString& pdfPath) {
             const QImage page = pdf_engine::renderPagePixmap(instance, 0, kPdfThumbnailWidth / size.width);
             QBuffer out(&bytes);
             out.open(QIODevice::WriteOnly);
-            if (!page.save(&out, "PNG")) bytes.clear();
+            // The page is opaque: an RGB PNG, as MuPDF writes it, is a quarter smaller to pack.
+            if (!page.convertToFormat(QImage::Format_RGB888).save(&out, "PNG")) bytes.clear();
         }
     } catch (const std::exception& error) {
         ALog(QStringLiteral("pdf thumbnail error ") + QString::fromUtf8(error.what()), ALogMode::error);
