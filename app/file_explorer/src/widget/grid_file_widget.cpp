@@ -7,6 +7,7 @@
 #include "file_explorer/file_names.h"
 #include "file_explorer/file_sync_badge.h"
 #include "file_explorer/middle_elided_label.h"
+#include "file_explorer/note_thumbnail.h"
 #include "file_explorer/pdf_thumbnail.h"
 
 #include "lib_base/alog.h"
@@ -134,6 +135,8 @@ QWidget* fileThumbnail(const FileEntity& entity, bool directoryThumbnail, QWidge
         if (!entity.isCloud()) return new ImagePreview(entity, parent);
     } else if (isPdfViewSupport(entity)) {
         return new PdfThumbnailWidget(entity, new DefaultPreview(entity, nullptr), parent);
+    } else if (isNote(entity)) {
+        return new NoteThumbnailWidget(entity, new DefaultPreview(entity, nullptr), parent);
     }
     return new DefaultPreview(entity, parent);
 }
