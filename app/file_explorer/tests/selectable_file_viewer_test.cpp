@@ -98,16 +98,7 @@ protected:
         QDropEvent event(QPointF(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
         deliver(target, &event);
     }
-    // Spins the loop, the fake clock moving 1 ms a turn, until the condition holds (or for
-    // 400 turns without one).
-    template <class Condition>
-    bool waitFor(Condition condition, int turns = 20000) {
-        for (int turn = 0; turn < turns && !condition(); ++turn) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            world->clock().advance(std::chrono::milliseconds(1));
-        }
-        return condition();
-    }
+    // 400 turns of the loop, the fake clock moving.
     void settle() {
         waitFor([] { return false; }, 400);
     }
