@@ -1,11 +1,11 @@
 #include "stand_ins/home_stand_ins.h"
 
-#include "file_explorer/note_open_impl.h"
 #include "lib_base/translation.h"
 #include "navigation/navigator.h"
 #include "new_sync/auto_sync_wake.h"
 #include "navigation/navigator_ids.h"
 #include "plugin_note/injection.h"
+#include "services/file_browser_opener.h"
 #include "services/cloud_bind_status_query.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
@@ -52,15 +52,6 @@ public:
     QCoro::Task<bool> loadDefaultLanguage(QString) override { co_return false; }
 };
 
-// Opens the file through the file browser, until the page it shows closes.
-class FileOpenerStandIn final : public FileOpener {
-public:
-    QCoro::Task<> openFile(QString path, std::optional<int> pageNum) override {
-        QCoro::Task<> opened = file_explorer::openFile(file_explorer::SFile::fromPath(path), pageNum);
-        co_await std::move(opened);
-    }
-};
-
 // No excerpts are kept yet: nothing is made, deleted or found.
 class KnowledgeDocumentsStandIn final : public knowledge_base::KnowledgeDocuments {
 public:
@@ -103,11 +94,6 @@ std::shared_ptr<SyncManager> processSyncManager() {
 std::shared_ptr<KnowledgeSyncManager> processKnowledgeSync() {
     static const auto manager = std::make_shared<KnowledgeSyncManagerStandIn>();
     return manager;
-}
-
-std::shared_ptr<FileOpener> standardFileOpener() {
-    static const auto opener = std::make_shared<FileOpenerStandIn>();
-    return opener;
 }
 
 std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase() {
