@@ -1,10 +1,8 @@
-// The shared page components: turning icons on the fake clock, the page frame's title, the
-// logo header, the tablet sizes.
+// The shared page components: the page frame's title, the logo header, the tablet sizes.
 
 #include "assistant/ui/base_page_widget.h"
 #include "assistant/ui/device_size.h"
 #include "assistant/ui/logo_widget.h"
-#include "assistant/ui/rotate_widget.h"
 #include "page_fixture.h"
 #include "test_support/fake_clock.h"
 
@@ -14,24 +12,6 @@ using namespace std::chrono_literals;
 
 namespace iw::assistant::test {
 namespace {
-
-TEST(PageComponents, LogoRotatesMadeApartTurnOutOfStep) {
-    iw::test::FakeClock clock;
-    clock.install();
-    LogoRotate first(kLogoFile, 24);
-    clock.advance(300ms);
-    LogoRotate second(kLogoFile, 24);
-    EXPECT_EQ(second.animation().angle(), 0.0);
-    EXPECT_GT(first.animation().angle(), 0.0);
-    clock.advance(200ms);
-    EXPECT_NE(first.animation().angle(), second.animation().angle());
-    const qreal before = second.animation().angle();
-    clock.advance(500ms);
-    EXPECT_GT(second.animation().angle(), before) << "turning on, clockwise";
-    clock.advance(300ms);
-    EXPECT_LT(second.animation().angle(), 1.0) << "a new turn starts at zero after one second";
-    setClock(nullptr);
-}
 
 TEST(PageComponents, TheFrameTitleAtTheStartOrCentred) {
     BasePageWidget start(QStringLiteral("Keyboard"), new QWidget(), BasePageWidget::TitleAlignment::start);

@@ -3,6 +3,7 @@
 #include "document/doc/pdf/pdf_page.h"
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/file_reader_page.h"
+#include "file_explorer/image_page.h"
 #include "file_explorer/recent_file_page.h"
 #include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
@@ -63,7 +64,9 @@ routing::RouteTable fileExplorerPages() {
         documentRoute(QStringLiteral("/doc_pdfView"), pdfReader, document::pdfRouteBinding()),
         documentRoute(QStringLiteral("/doc_epubView"), standInReader(QStringLiteral("EPubPage"))),
         documentRoute(QStringLiteral("/doc_otherView"), standInReader(QStringLiteral("OtherPage"))),
-        standInRoute(QStringLiteral("/imageView"), QStringLiteral("ImagePage")),
+        RouteEntry{.name = QStringLiteral("/imageView"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new ImagePage(settings.parameter(QStringLiteral("path")).value_or(QString()));
+                    }},
         RouteEntry{.name = QStringLiteral("/vskView"), .page = [](const RouteSettings& settings) -> QWidget* {
                         return new VskViewPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
                     }},

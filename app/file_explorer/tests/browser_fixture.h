@@ -79,6 +79,16 @@ protected:
         if (outcome->error) std::rethrow_exception(outcome->error);
         if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
     }
+    // Spins the loop, the fake clock moving 1 ms a turn, until the condition holds (or for the
+    // turns given without one).
+    template <class Condition>
+    bool waitFor(Condition condition, int turns = 20000) {
+        for (int turn = 0; turn < turns && !condition(); ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            world->clock().advance(std::chrono::milliseconds(1));
+        }
+        return condition();
+    }
     // Spins the loop (the clock still) until the condition holds.
     template <class Condition>
     bool settleUntil(Condition condition) {

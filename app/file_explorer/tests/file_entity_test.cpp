@@ -29,6 +29,9 @@ TEST_F(EntityTest, PathAndUriFactories) {
     EXPECT_EQ(file.uri(), QUrl::fromLocalFile(root + QStringLiteral("/Note/a.pdf")));
     EXPECT_EQ(SDirectory::fromPath(root + QStringLiteral("/Note")).uri().toString(), QStringLiteral("file://") + root + QStringLiteral("/Note/"));
     EXPECT_NE(FileEntity(EntityKind::cloudFile, QStringLiteral("x")), FileEntity(EntityKind::localFile, QStringLiteral("x")));
+    const FileEntity note = FileEntity::fromUri(SDirectory::fromPath(root + QStringLiteral("/Note")).uri());
+    EXPECT_EQ(note, SDirectory::fromPath(root + QStringLiteral("/Note"))) << "a folder's URI comes back without its \"/\"";
+    EXPECT_EQ(note.name(), QStringLiteral("Note"));
 
     const FileEntity missing = FileEntity::fromPath(root + QStringLiteral("/Note/none"));
     EXPECT_EQ(missing.kind(), EntityKind::localDirectory);

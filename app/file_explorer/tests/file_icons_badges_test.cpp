@@ -1,11 +1,14 @@
 // Entry icons by kind, and the sync badges over a fake status provider: which changes reach
-// which badge, a provider set later, none, and the overlay's corner.
+// which badge, a provider set later, none, the syncing turn, and the overlay's corner.
 
 #include "file_explorer/file_icon.h"
 #include "file_explorer/file_sync_badge.h"
+#include "test_support/fake_clock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace iw::file_explorer::test {
@@ -119,6 +122,21 @@ TEST(SyncStatusIcon, StatusChoosesTheDrawing) {
         const QString expected = *row.asset ? QStringLiteral(":/file_explorer/assets/images/") + QLatin1String(row.asset) : QString();
         EXPECT_EQ(SyncStatusIcon(row.status, 18).asset(), expected) << row.asset;
     }
+}
+
+TEST(SyncStatusIcon, SyncingTurnsAndStopsWithTheState) {
+    iw::test::FakeClock clock;
+    clock.install();
+    SyncStatusIcon icon(FileSyncOverlayStatus::synced, 18);
+    EXPECT_EQ(icon.turning(), nullptr);
+    icon.setStatus(FileSyncOverlayStatus::syncing);
+    ASSERT_NE(icon.turning(), nullptr);
+    EXPECT_EQ(icon.turning()->size(), QSize(18, 18));
+    clock.advance(std::chrono::milliseconds(250));
+    EXPECT_GT(icon.turning()->animation().angle(), 0.0);
+    icon.setStatus(FileSyncOverlayStatus::failed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(icon.turning(), nullptr);
 }
 
 TEST(FileSyncStatusOverlay, BadgeSitsInTheBottomLeftCorner) {

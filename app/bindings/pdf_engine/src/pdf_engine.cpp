@@ -102,7 +102,7 @@ OriginalSize getOriginalWH(MuPdfInst* ctx, int pageNumber) {
 
 int getRotate(MuPdfInst* ctx, int pageNumber) { return bindings().getRotate(ctx, pageNumber); }
 
-QCoro::Task<QImage> getPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom) {
+QImage renderPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom) {
     iw::ALog(QStringLiteral("getPagePixmap() called with: ctx = [") + addressText(ctx) +
              QStringLiteral("], pageNumber = [") + QString::number(pageNumber) + QStringLiteral("], level = [") +
              QString::number(zoom) + QStringLiteral("]"));
@@ -117,12 +117,16 @@ QCoro::Task<QImage> getPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom) {
         if (status != 0) throw PdfEngineError(QStringLiteral("getPagePixmap: cannot render page %1").arg(pageNumber));
         QImage image = imageFromRgb(pixels, width, height, components);
         entries.freePagePixmap(pixels);
-        co_return image;
+        return image;
     } catch (const std::exception& error) {
         iw::ALog(QStringLiteral(" getPagePixmap() e ") + QString::fromUtf8(error.what()), iw::ALogMode::error);
         if (pixels) entries.freePagePixmap(pixels);
         throw;
     }
+}
+
+QCoro::Task<QImage> getPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom) {
+    co_return renderPagePixmap(ctx, pageNumber, zoom);
 }
 
 void freePagePixmap(unsigned char* pixels) { bindings().freePagePixmap(pixels); }

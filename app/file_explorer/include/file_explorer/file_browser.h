@@ -15,7 +15,8 @@ namespace iw::file_explorer {
 QCoro::Task<QString> getRootPath();
 // The six root folders under the local sync root, in their order, as local folder entries.
 QCoro::Task<std::vector<FileEntity>> initRootList();
-// Shows the folder that holds the file (Linux has no common way to select the file in it).
+// Shows the file selected in the file manager (its D-Bus ShowItems), else the folder that holds
+// it; throws when neither can be shown.
 QCoro::Task<> openFilePath(QString path);
 
 }  // namespace iw::file_explorer

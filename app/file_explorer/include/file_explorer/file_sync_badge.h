@@ -1,11 +1,12 @@
 #pragma once
 // The sync-state badge of an entry. SyncStatusIcon draws one state (nothing for unsynced or
-// none); FileSyncStatusBadge follows the provider held by FileExplorerSyncStatus and asks it
-// again whenever a change reaches its own path; FileSyncStatusOverlay puts an 18-pixel badge
+// none; syncing turns); FileSyncStatusBadge follows the provider held by
+// FileExplorerSyncStatus and asks it again whenever a change reaches its own path; FileSyncStatusOverlay puts an 18-pixel badge
 // in the bottom-left corner of an entry's preview. UI thread only.
 
 #include "file_explorer/file_entity.h"
 #include "file_explorer/file_sync_overlay_status.h"
+#include "lib_base/ui/rotate_widget.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -31,12 +32,17 @@ public:
     std::optional<FileSyncOverlayStatus> status() const { return status_; }
     // The drawing shown, empty for the empty square.
     QString asset() const;
+    // The syncing drawing turns (one eased turn a second) while the state is syncing.
+    const ui::LogoRotate* turning() const { return turning_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showTurning();
+
     std::optional<FileSyncOverlayStatus> status_;
+    QPointer<ui::LogoRotate> turning_;
 };
 
 class FileSyncStatusBadge : public QWidget {

@@ -12,6 +12,13 @@ namespace iw::file_explorer {
 
 // <cache location>/.thumbnails (not created).
 QString thumbnailFolder();
+// The preview file of a key text: <folder>/<MD5 of the key's UTF-8, 32 lower-case hex>.png.
+QString thumbnailPath(const QString& key);
+// Sets the file's access time to now (relatime mounts would not), keeping its modification time.
+void markThumbnailUsed(const QString& path);
+// Writes the bytes to a unique sibling and renames it over the path, so a reader sees the old
+// file or the whole new one. No fsync: the cache is made again at will. False on a failure.
+bool writeThumbnail(const QString& path, const QByteArray& bytes);
 // Deletes each direct entry of the folder (a folder with everything below it) last accessed
 // more than two hours before now; the number deleted. A missing folder deletes nothing.
 int removeStaleThumbnails(const QString& folder, TimePoint now);

@@ -65,7 +65,12 @@ FileEntity SDirectory::fromPath(const QString& path) {
 
 FileEntity SDirectory::fromUri(const QUrl& uri) {
     if (uri.scheme() == kScheme) return FileEntity(EntityKind::cloudDirectory, recordForm(uri));
-    if (uri.isLocalFile()) return SDirectory::fromPath(uri.toLocalFile());
+    if (uri.isLocalFile()) {
+        // A folder's URI ends with "/", its path does not: the entry round-trips and has a name.
+        QString path = uri.toLocalFile();
+        while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+        return SDirectory::fromPath(path);
+    }
     throw NotImplementedError();
 }
 

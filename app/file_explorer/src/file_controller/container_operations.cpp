@@ -8,6 +8,7 @@
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/file_moves.h"
 #include "file_explorer/file_names.h"
+#include "file_explorer/file_payload.h"
 #include "file_explorer/file_texts.h"
 #include "file_explorer/note_open_impl.h"
 #include "file_explorer/recent_file_manager.h"
@@ -43,14 +44,12 @@ QString logLine(const QString& head, const std::exception_ptr& error) {
 }  // namespace
 
 QCoro::Task<> FileContainerController::addToClipboard(std::vector<SelectAble> items, bool isCopy) {
-    QStringList uris;
+    std::vector<FileEntity> selected;
     for (const SelectAble& item : items) {
-        if (!item.selected) continue;
-        const QString uri = QString::fromLatin1(item.entity.uri().toEncoded());
-        if (!uris.contains(uri)) uris << uri;
+        if (item.selected) selected.push_back(item.entity);
     }
     auto* data = new QMimeData;
-    data->setData(isCopy ? kCopyFormat : kMoveFormat, uris.join(kClipboardSeparator).toLatin1());
+    data->setData(isCopy ? kCopyFormat : kMoveFormat, encodeEntries(selected));
     QGuiApplication::clipboard()->setMimeData(data);
     co_return;
 }

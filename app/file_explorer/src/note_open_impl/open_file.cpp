@@ -1,5 +1,7 @@
 #include "file_explorer/note_open_impl.h"
 
+#include "file_explorer/download_util.h"
+
 #include "file_explorer/file_kinds.h"
 #include "note_open_impl/run_confirmation.h"
 
@@ -16,6 +18,7 @@
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include <exception>
@@ -120,12 +123,16 @@ void setRunConfirmation(RunConfirmation confirm) { installedConfirmation = std::
 
 QCoro::Task<> openFile(FileEntity entity, std::optional<int> pageNum, bool toNote2) {
     ALog(QStringLiteral("openFile ") + entity.path());
-    const QString path = entity.getLocalFile();
-    // A cloud file opens through its local copy until downloads run from here.
-    if (entity.isCloud() && !fileSystemOps().stat(path, LinkMode::follow).exists()) {
-        ui::toast_util::showToast(iw::tr(QStringLiteral("file_explorer_download_file_not_exists")));
+    if (entity.kind() == EntityKind::cloudFile) {
+        // Brought into the sync folder first; dismissing the dialog opens nothing.
+        QCoro::Task<std::optional<QUrl>> downloading = FileDownloadDialog::show(QApplication::activeWindow(), entity.path());
+        const std::optional<QUrl> local = co_await std::move(downloading);
+        if (!local) co_return;
+        QCoro::Task<> opening = openFile(FileEntity::fromUri(*local), pageNum, toNote2);
+        co_await std::move(opening);
         co_return;
     }
+    const QString path = entity.getLocalFile();
     const FileEntity file = SFile::fromPath(path);
     const QString prefixed = maybeWindowsPath(path);
     if (toNote2) {

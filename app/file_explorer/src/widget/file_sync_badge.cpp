@@ -36,12 +36,25 @@ bool statusChangeAffectsPath(const QString& changedPath, const QString& ownPath)
 SyncStatusIcon::SyncStatusIcon(std::optional<FileSyncOverlayStatus> status, int size, QWidget* parent)
     : QWidget(parent), status_(status) {
     setFixedSize(size, size);
+    showTurning();
 }
 
 void SyncStatusIcon::setStatus(std::optional<FileSyncOverlayStatus> status) {
     if (status == status_) return;
     status_ = status;
+    showTurning();
     update();
+}
+
+void SyncStatusIcon::showTurning() {
+    const bool syncing = status_ == FileSyncOverlayStatus::syncing;
+    if (syncing == (turning_ != nullptr)) return;
+    if (!syncing) {
+        delete turning_.data();
+        return;
+    }
+    turning_ = new ui::LogoRotate(asset(), width(), this);
+    turning_->show();
 }
 
 QString SyncStatusIcon::asset() const {
@@ -57,7 +70,7 @@ QString SyncStatusIcon::asset() const {
 
 void SyncStatusIcon::paintEvent(QPaintEvent*) {
     const QString file = asset();
-    if (file.isEmpty()) return;
+    if (file.isEmpty() || turning_) return;
     QPainter painter(this);
     QSvgRenderer(file).render(&painter, QRectF(rect()));
 }

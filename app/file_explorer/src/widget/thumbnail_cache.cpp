@@ -3,11 +3,17 @@
 #include "lib_base/alog.h"
 #include "lib_base/sync_directory/disk_worker.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <chrono>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace iw::file_explorer {
 namespace {
@@ -18,6 +24,27 @@ constexpr std::chrono::hours kUnusedFor{2};
 
 QString thumbnailFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/.thumbnails");
+}
+
+QString thumbnailPath(const QString& key) {
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex();
+    return thumbnailFolder() + u'/' + QString::fromLatin1(digest) + QStringLiteral(".png");
+}
+
+void markThumbnailUsed(const QString& path) {
+    const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+    if (utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        ALog(QStringLiteral("markThumbnailUsed failed ") + path, ALogMode::warning);
+}
+
+bool writeThumbnail(const QString& path, const QByteArray& bytes) {
+    QTemporaryFile sibling(path + QStringLiteral(".XXXXXX"));
+    if (!sibling.open() || sibling.write(bytes) != bytes.size()) return false;
+    sibling.close();
+    if (std::rename(QFile::encodeName(sibling.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    sibling.setAutoRemove(false);
+    return true;
 }
 
 int removeStaleThumbnails(const QString& folder, TimePoint now) {

@@ -1,12 +1,12 @@
 #include "stand_ins/home_stand_ins.h"
 
-#include "file_explorer/note_open_impl.h"
 #include "lib_base/translation.h"
 #include "new_sync/auto_sync_wake.h"
 #include "plugin_note/injection.h"
 #include "plugin_note/data/repositories/myscript_repository_impl.h"
 #include "plugin_note/domain/usecases/lang_usecases.h"
 #include "services/cloud_bind_status_query.h"
+#include "services/file_browser_opener.h"
 #include "services/knowledge_store_services.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
@@ -48,15 +48,6 @@ public:
     }
 };
 
-// Opens the file through the file browser, until the page it shows closes.
-class FileOpenerStandIn final : public FileOpener {
-public:
-    QCoro::Task<> openFile(QString path, std::optional<int> pageNum) override {
-        QCoro::Task<> opened = file_explorer::openFile(file_explorer::SFile::fromPath(path), pageNum);
-        co_await std::move(opened);
-    }
-};
-
 }  // namespace
 
 QCoro::Task<> KnowledgeSyncManagerStandIn::reinitialize() {
@@ -74,11 +65,7 @@ std::shared_ptr<SyncManager> processSyncManager() {
 std::shared_ptr<KnowledgeSyncManager> processKnowledgeSync() {
     static const auto manager = std::make_shared<KnowledgeSyncManagerStandIn>();
     return manager;
-}
 
-std::shared_ptr<FileOpener> standardFileOpener() {
-    static const auto opener = std::make_shared<FileOpenerStandIn>();
-    return opener;
 }
 
 std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase() {

@@ -50,6 +50,8 @@ int getRotate(MuPdfInst* ctx, int pageNumber);
 // The page at zoom as an RGBA image (alpha 255). A failed render throws PdfEngineError naming
 // the page from the task.
 QCoro::Task<QImage> getPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom);
+// The same, completed before it returns (for workers that wait on nothing).
+QImage renderPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom);
 void freePagePixmap(unsigned char* pixels);
 fz_stext_page* getStextPage(MuPdfInst* ctx, fz_page* page);
 void releaseStextPage(MuPdfInst* ctx, fz_stext_page* stextPage);

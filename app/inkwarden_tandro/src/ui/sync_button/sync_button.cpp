@@ -42,11 +42,11 @@ SyncButton::SyncButton(std::shared_ptr<SyncStatusService> syncStatus, std::share
       syncStatus_(std::move(syncStatus)),
       knowledge_(std::move(knowledge)),
       tooltip_(new SyncTooltip(this)),
-      turning_(new assistant::TurnAnimation(this)) {
+      turning_(new ui::TurnAnimation(this)) {
     setObjectName(QStringLiteral("syncButton"));
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
-    connect(turning_, &assistant::TurnAnimation::frame, this, qOverload<>(&QWidget::update));
+    connect(turning_, &ui::TurnAnimation::frame, this, qOverload<>(&QWidget::update));
     connect(syncStatus_.get(), &SyncStatusService::socketStatusChanged, this, [this](SocketStatus status) {
         if (status == SocketStatus::connectSuccess) return;
         publish(SyncState{status, state_ ? state_->syncStatus : std::nullopt});

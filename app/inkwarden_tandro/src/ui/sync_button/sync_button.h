@@ -7,7 +7,7 @@
 // sync ("startKnowledgeSync"), the to-do sync and the full file sync, turning the icon at once.
 // UI thread only.
 
-#include "assistant/ui/rotate_widget.h"
+#include "lib_base/ui/rotate_widget.h"
 #include "sync/knowledge_sync.h"
 #include "sync/sync_status_service.h"
 #include "ui/sync_button/sync_state.h"
@@ -54,7 +54,7 @@ private:
     std::optional<SyncState> state_;
     Icon icon_ = Icon::sync;
     SyncTooltip* tooltip_;
-    assistant::TurnAnimation* turning_;
+    ui::TurnAnimation* turning_;
 };
 
 }  // namespace iw::shell

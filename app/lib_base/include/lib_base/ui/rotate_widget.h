@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace iw::assistant {
+namespace iw::ui {
 
 class TurnAnimation : public QObject {
     Q_OBJECT
@@ -60,4 +60,4 @@ public:
     using RotateWidget::RotateWidget;
 };
 
-}  // namespace iw::assistant
+}  // namespace iw::ui

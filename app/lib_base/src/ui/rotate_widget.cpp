@@ -1,4 +1,4 @@
-#include "assistant/ui/rotate_widget.h"
+#include "lib_base/ui/rotate_widget.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -9,7 +9,7 @@
 
 using namespace std::chrono_literals;
 
-namespace iw::assistant {
+namespace iw::ui {
 namespace {
 
 constexpr auto kFrame = 16ms;
@@ -67,4 +67,4 @@ void RotateWidget::paintEvent(QPaintEvent*) {
     picture.render(&painter, QRectF(-size_ / 2.0, -size_ / 2.0, size_, size_));
 }
 
-}  // namespace iw::assistant
+}  // namespace iw::ui

@@ -1,0 +1,56 @@
+// Showing a file in the file manager: the reveal first, the holding folder when it refuses, a
+// failure when neither can be shown.
+
+#include "browser_fixture.h"
+
+#include "file_explorer/file_browser.h"
+
+#include "file_opener/file_manager_reveal.h"
+#include "url_launcher/url_launcher.h"
+
+namespace iw::file_explorer::test {
+namespace {
+
+class RecordingReveal : public file_opener::FileManagerReveal {
+public:
+    QCoro::Task<bool> showItem(QString path) override {
+        shown << path;
+        co_return answer;
+    }
+    QStringList shown;
+    bool answer = true;
+};
+
+class RecordingUrls : public url::UrlLauncher {
+public:
+    bool launch(const QUrl& url) override {
+        launched << url;
+        return answer;
+    }
+    QList<QUrl> launched;
+    bool answer = true;
+};
+
+TEST_F(BrowserTest, OpenFilePathRevealsElseShowsTheFolder) {
+    RecordingReveal reveal;
+    RecordingUrls urls;
+    file_opener::setFileManagerReveal(&reveal);
+    url::setUrlLauncher(&urls);
+    const QString file = disk(QStringLiteral("Document/a b.pdf"));
+
+    run(openFilePath(file));
+    EXPECT_EQ(reveal.shown, QStringList{file});
+    EXPECT_TRUE(urls.launched.isEmpty());
+
+    reveal.answer = false;
+    run(openFilePath(file));
+    EXPECT_EQ(urls.launched, QList<QUrl>{QUrl::fromLocalFile(disk(QStringLiteral("Document")))});
+
+    urls.answer = false;
+    EXPECT_THROW(run(openFilePath(file)), IwError);
+    file_opener::setFileManagerReveal(nullptr);
+    url::setUrlLauncher(nullptr);
+}
+
+}  // namespace
+}  // namespace iw::file_explorer::test
