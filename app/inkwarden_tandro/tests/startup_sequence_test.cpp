@@ -7,6 +7,7 @@
 #include "lib_base/local_paths.h"
 #include "lib_base/log_writer.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
+#include "method_channels/method_channel.h"
 #include "app/my_app.h"
 #include "ui/home/home_page.h"
 #include "stand_ins/stand_ins.h"
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTimer>
+#include <qcoro/qcorosignal.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -109,6 +112,22 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
         at = found - lines.begin() + 1;
     }
     EXPECT_TRUE(log.matching(QStringLiteral("FAILED")).isEmpty());
+}
+
+TEST_F(StartupSequenceTest, ACrashLoggerThatNeverAnswersDelaysNothing) {
+    // The plugin takes the folder and never answers: it waits for a timer nobody starts.
+    const channels::MethodChannel crashLogger(QStringLiteral("crash_logger"));
+    QVariantMap asked;
+    auto* never = new QTimer(QCoreApplication::instance());
+    crashLogger.setMethodCallHandler([&asked, never](channels::MethodCall call) -> QCoro::Task<QVariant> {
+        asked = call.arguments.toMap();
+        co_await qCoro(never, &QTimer::timeout);
+        co_return true;
+    });
+    auto recorder = start({});
+    EXPECT_EQ(recorder->journal.last(), QStringLiteral("step 24")) << "the sequence ended";
+    EXPECT_EQ(asked.value(QStringLiteral("crashLogPath")).toString(), applicationSupportDir() + QStringLiteral("/log"));
+    crashLogger.setMethodCallHandler({});
 }
 
 TEST_F(StartupSequenceTest, TheApplicationFolderIsTheOwnersAloneAndSoAreTheLogAndTheDatabase) {
