@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace iw::assistant {
@@ -72,6 +73,7 @@ void CrashLoggerTestPage::rebuild() {
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget();
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(16, 8, 16, 16);
@@ -83,8 +85,12 @@ void CrashLoggerTestPage::rebuild() {
     platform_ = new QLabel(QStringLiteral("运行平台: ") + _platformVersion);
     platformColumn->addWidget(platform_);
     if (!_crashLogPath.isEmpty()) {
-        platformColumn->addWidget(new QLabel(QStringLiteral("崩溃日志路径: ") + _crashLogPath));
+        auto* path = new QLabel(QStringLiteral("崩溃日志路径: ") + _crashLogPath);
+        path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        path->setToolTip(_crashLogPath);
+        platformColumn->addWidget(path);
         auto* used = new QLabel(reportedPath_.isEmpty() ? QString() : QStringLiteral("使用") + reportedPath_ + QStringLiteral("目录"));
+        used->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         used->setStyleSheet(QStringLiteral("color: #1976d2; font-style: italic; font-size: 11px;"));
         platformColumn->addWidget(used);
     }
@@ -105,7 +111,9 @@ void CrashLoggerTestPage::rebuild() {
     if (!files_.isEmpty()) {
         reportColumn->addWidget(new QLabel(QStringLiteral("崩溃日志文件:")));
         for (const QString& path : files_) {
-            auto* row = new QPushButton(QStringLiteral("📄 ") + path + QStringLiteral("  ›"));
+            auto* row = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), path + QStringLiteral("  ›"));
+            row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            row->setToolTip(path);
             row->setFlat(true);
             row->setObjectName(QStringLiteral("reportRow"));
             row->setStyleSheet(QStringLiteral("text-align: left;"));
