@@ -19,8 +19,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QTimer>
-#include <qcoro/qcorosignal.h>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -40,8 +40,13 @@ QStringList steps(int from, int to) {
 
 class StartupSequenceTest : public ::testing::Test {
 protected:
-    void SetUp() override { clock.install(); }
+    void SetUp() override {
+        clock.install();
+        // The host's crash logger plugin, as the program installs it before start-up.
+        crashLogger.setMethodCallHandler([](channels::MethodCall) -> QCoro::Task<QVariant> { co_return true; });
+    }
     void TearDown() override {
+        crashLogger.setMethodCallHandler({});
         QCoreApplication::sendPostedEvents();
         DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
         DependencyRegistry::instance().remove<SyncDirectoryService>({}, RemoveMode::force);
@@ -68,6 +73,7 @@ protected:
         recorder.journal.removeLast();
     }
 
+    const channels::MethodChannel crashLogger{QStringLiteral("crash_logger")};
     // Real time: the settings store's log upkeep compares file times with the clock's today.
     iw::test::FakeClock clock{std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now())};
 };
@@ -115,19 +121,27 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
 }
 
 TEST_F(StartupSequenceTest, ACrashLoggerThatNeverAnswersDelaysNothing) {
-    // The plugin takes the folder and never answers: it waits for a timer nobody starts.
-    const channels::MethodChannel crashLogger(QStringLiteral("crash_logger"));
+    // The plugin takes the folder and answers only when the test lets it (the gate goes).
     QVariantMap asked;
-    auto* never = new QTimer(QCoreApplication::instance());
-    crashLogger.setMethodCallHandler([&asked, never](channels::MethodCall call) -> QCoro::Task<QVariant> {
+    QPromise<void> gate;
+    gate.start();
+    const QFuture<void> opened = gate.future();
+    crashLogger.setMethodCallHandler([&asked, opened](channels::MethodCall call) -> QCoro::Task<QVariant> {
         asked = call.arguments.toMap();
-        co_await qCoro(never, &QTimer::timeout);
+        co_await opened;
         co_return true;
     });
     auto recorder = start({});
     EXPECT_EQ(recorder->journal.last(), QStringLiteral("step 24")) << "the sequence ended";
     EXPECT_EQ(asked.value(QStringLiteral("crashLogPath")).toString(), applicationSupportDir() + QStringLiteral("/log"));
-    crashLogger.setMethodCallHandler({});
+    // Now it answers, so the waiting start of the crash logger ends with the test.
+    gate.finish();
+    QDeadlineTimer deadline(5000);
+    while (!asked.isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (opened.isFinished()) break;
+    }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 TEST_F(StartupSequenceTest, TheApplicationFolderIsTheOwnersAloneAndSoAreTheLogAndTheDatabase) {
