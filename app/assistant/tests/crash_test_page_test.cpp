@@ -28,8 +28,9 @@ using channels::MethodChannel;
 class CrashTestPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir(logDir()).removeRecursively();
+        // Only the reports go: the application log in the same folder stays open.
         QDir().mkpath(logDir());
+        for (const QString& report : QDir(logDir()).entryList({QStringLiteral("*.txt")}, QDir::Files)) QFile::remove(QDir(logDir()).filePath(report));
         channel.setMethodCallHandler([](MethodCall call) -> QCoro::Task<QVariant> {
             if (call.method == QLatin1String("getPlatformVersion")) co_return QStringLiteral("Linux 6.1");
             if (call.method == QLatin1String("getCrashLogPath")) co_return logDir();
@@ -54,7 +55,7 @@ TEST_F(CrashTestPageTest, ReportsAreCreatedListedAndCleared) {
     ASSERT_TRUE(iw::test::waitUntil([&] { return printed.contains(QStringLiteral("崩溃捕获器初始化成功")) && page.platformLabel()->text().endsWith(QStringLiteral("Linux 6.1")); }));
     EXPECT_TRUE(page.crashLogFiles().isEmpty());
     page.button(QStringLiteral("创建测试日志"))->click();
-    ASSERT_TRUE(iw::test::waitUntil([&] { return !QDir(logDir()).entryList(QDir::Files).isEmpty(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return !QDir(logDir()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty(); }));
     page.button(QStringLiteral("刷新日志"))->click();
     ASSERT_TRUE(iw::test::waitUntil([&] { return page.crashLogFiles().size() == 1; }));
     EXPECT_TRUE(QFileInfo(page.crashLogFiles()[0]).fileName().startsWith(QStringLiteral("test_crash_")));
@@ -66,7 +67,7 @@ TEST_F(CrashTestPageTest, ReportsAreCreatedListedAndCleared) {
     page.button(QStringLiteral("清理日志"))->click();
     ASSERT_TRUE(iw::test::waitUntil([&] { return page.latestCrashCard() == nullptr; }));
     EXPECT_TRUE(page.crashLogFiles().isEmpty());
-    EXPECT_TRUE(QDir(logDir()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(logDir()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
 }
 
 TEST_F(CrashTestPageTest, TheFfiCrashWithAndWithoutTheLibrary) {

@@ -145,6 +145,8 @@ protected:
     QString settingText(const QString& prefix) { return QString::fromStdString(settings->settingsBox().read(prefix + QStringLiteral("7")).dump()); }
 
     iw::test::FakeClock clock;
+    // Outlives the service, whose disk work may still run while a test ends.
+    iw::test::FailingFileSystemOps disk;
     QTemporaryDir stores;
     QTemporaryDir work;
     std::shared_ptr<AuthService> auth;
@@ -293,7 +295,6 @@ TEST_F(SyncDirectoryChangeTest, CancelAtTheFirstEntryThenRetryMovesEverything) {
 TEST_F(SyncDirectoryChangeTest, AMoveErrorShowsTheFailure) {
     makeFile(current + QStringLiteral("/Note/a.note"));
     const QString target = work.path() + QStringLiteral("/made/target");  // made by the run: no cancel
-    iw::test::FailingFileSystemOps disk;
     disk.failOn(FsOp::rename, current + QStringLiteral("/Note/a.note"), EIO);
     disk.failOn(FsOp::copy, current + QStringLiteral("/Note/a.note"), EIO);
     auto logic = std::make_shared<SyncDirectoryMigrationLogic>(target, true);

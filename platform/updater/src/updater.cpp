@@ -101,8 +101,8 @@ QCoro::Task<> FeedReadingUpdater::check() {
     QPointer<FeedReadingUpdater> self(this);
     if (feed_.isEmpty() || !network_) co_return;
     try {
-        auto awaited1 = readFeed();
-        const std::optional<FeedItem> newest = co_await std::move(awaited1);
+        auto pendingReadFeed = readFeed();
+        const std::optional<FeedItem> newest = co_await std::move(pendingReadFeed);
         if (!self) co_return;
         if (newest && newest->version > running_) {
             logToSink(QStringLiteral("Updater: version %1 is available (running %2); install it from the download page")
@@ -120,8 +120,8 @@ QCoro::Task<> FeedReadingUpdater::checkForUpdates() {
     QPointer<FeedReadingUpdater> self(this);
     QString text;
     try {
-        auto awaited2 = readFeed();
-        const std::optional<FeedItem> newest = co_await std::move(awaited2);
+        auto pendingReadFeed2 = readFeed();
+        const std::optional<FeedItem> newest = co_await std::move(pendingReadFeed2);
         if (!self) co_return;
         if (newest && newest->version > running_) {
             text = QStringLiteral("A new version is available: %1 (you have %2).").arg(newest->version.toString(), running_.toString());

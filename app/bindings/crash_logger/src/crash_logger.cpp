@@ -25,13 +25,15 @@ QStringList reportsIn(const QString& folder) {
 QCoro::Task<bool> CrashLogger::initializeCrashLogger(std::optional<QString> crashLogPath) {
     if (crashLogPath && !QFileInfo::exists(*crashLogPath) && !QDir().mkpath(*crashLogPath))
         throw std::runtime_error(("cannot create the crash log folder " + *crashLogPath).toStdString());
-    co_return co_await CrashLoggerPlatform::instance().initializeCrashLogger(std::move(crashLogPath));
+    auto pendingInitialize = CrashLoggerPlatform::instance().initializeCrashLogger(std::move(crashLogPath));
+    co_return co_await std::move(pendingInitialize);
 }
 
 QCoro::Task<std::optional<QString>> CrashLogger::getCrashLogPath() { return CrashLoggerPlatform::instance().getCrashLogPath(); }
 
 QCoro::Task<QStringList> CrashLogger::getCrashLogFiles() {
-    const std::optional<QString> folder = co_await getCrashLogPath();
+    auto pendingGetCrashLogPath = getCrashLogPath();
+    const std::optional<QString> folder = co_await std::move(pendingGetCrashLogPath);
     if (!folder || !QFileInfo(*folder).isDir()) co_return QStringList();
     try {
         co_return reportsIn(*folder);
@@ -42,7 +44,8 @@ QCoro::Task<QStringList> CrashLogger::getCrashLogFiles() {
 }
 
 QCoro::Task<bool> CrashLogger::clearCrashLogs() {
-    const std::optional<QString> folder = co_await getCrashLogPath();
+    auto pendingGetCrashLogPath2 = getCrashLogPath();
+    const std::optional<QString> folder = co_await std::move(pendingGetCrashLogPath2);
     if (!folder) co_return false;
     if (!QFileInfo(*folder).isDir()) co_return true;
     try {

@@ -53,7 +53,8 @@ QCoro::Task<QVariantMap> CrashLoggerDebug::checkCrashLogStatus() {
 }
 
 QCoro::Task<> CrashLoggerDebug::printDebugInfo(ConsolePrinter print) {
-    const QVariantMap status = co_await checkCrashLogStatus();
+    auto pendingCheckCrashLogStatus = checkCrashLogStatus();
+    const QVariantMap status = co_await std::move(pendingCheckCrashLogStatus);
     print(QStringLiteral("=== Crash Logger Debug Info ==="));
     print(QStringLiteral("Crash Log Path: ") + valueText(status.value(QStringLiteral("crashLogPath"))));
     print(QStringLiteral("Directory Exists: ") + valueText(status.value(QStringLiteral("directoryExists"))));
@@ -85,7 +86,8 @@ QCoro::Task<bool> CrashLoggerDebug::createTestCrashLog(ConsolePrinter print) {
 QCoro::Task<> BufferOverflowDebug::testBufferOverflowWithDebug(NativeCrashSimulator simulator, ConsolePrinter print) {
     try {
         print(QStringLiteral("=== Buffer Overflow Debug Test ==="));
-        const QVariantMap status = co_await CrashLoggerDebug::checkCrashLogStatus();
+        auto pendingCheckCrashLogStatus2 = CrashLoggerDebug::checkCrashLogStatus();
+        const QVariantMap status = co_await std::move(pendingCheckCrashLogStatus2);
         print(QStringLiteral("Before crash - Directory exists: ") + valueText(status.value(QStringLiteral("directoryExists"))));
         print(QStringLiteral("Before crash - File count: ") + valueText(status.value(QStringLiteral("fileCount"))));
         print(QStringLiteral("Triggering buffer overflow crash..."));
@@ -99,8 +101,10 @@ QCoro::Task<> BufferOverflowDebug::testBufferOverflowWithDebug(NativeCrashSimula
 QCoro::Task<> BufferOverflowDebug::checkBufferOverflowLogs(ConsolePrinter print) {
     try {
         print(QStringLiteral("=== Checking Buffer Overflow Logs ==="));
-        co_await clock().sleep(2s);
-        const QVariantMap status = co_await CrashLoggerDebug::checkCrashLogStatus();
+        auto pendingSleep = clock().sleep(2s);
+        co_await std::move(pendingSleep);
+        auto pendingCheckCrashLogStatus3 = CrashLoggerDebug::checkCrashLogStatus();
+        const QVariantMap status = co_await std::move(pendingCheckCrashLogStatus3);
         print(QStringLiteral("After crash - Directory exists: ") + valueText(status.value(QStringLiteral("directoryExists"))));
         print(QStringLiteral("After crash - File count: ") + valueText(status.value(QStringLiteral("fileCount"))));
         const QStringList files = status.value(QStringLiteral("files")).toStringList();
@@ -123,12 +127,16 @@ QCoro::Task<> BufferOverflowDebug::checkBufferOverflowLogs(ConsolePrinter print)
 
 QCoro::Task<> BufferOverflowDebug::runFullBufferOverflowTest(NativeCrashSimulator simulator, ConsolePrinter print) {
     print(QStringLiteral("🚀 Starting full buffer overflow test..."));
-    co_await CrashLogger(print).initializeCrashLogger();
-    co_await CrashLoggerDebug::printDebugInfo(print);
+    CrashLogger logger(print);
+    auto pendingInitializeCrashLogger = logger.initializeCrashLogger();
+    co_await std::move(pendingInitializeCrashLogger);
+    auto pendingPrintDebugInfo = CrashLoggerDebug::printDebugInfo(print);
+    co_await std::move(pendingPrintDebugInfo);
     print(QString());
     print(QStringLiteral("💥 Triggering buffer overflow crash..."));
     print(QStringLiteral("⚠️  Application will crash - restart to check logs"));
-    co_await clock().sleep(1s);
+    auto pendingSleep2 = clock().sleep(1s);
+    co_await std::move(pendingSleep2);
     simulator.triggerCrashByType(4);
 }
 

@@ -17,10 +17,10 @@ void AboutLogic::getAppInfo() {
 
 QCoro::Task<> AboutLogic::checkVersion() {
     const std::shared_ptr<updater::Updater> updater = updater_;
-    auto awaited1 = updater->setFeedURL(F::pcUpgradeUrl());
-    co_await std::move(awaited1);
-    auto awaited2 = updater->checkForUpdates();
-    co_await std::move(awaited2);
+    auto pendingSetFeedURL = updater->setFeedURL(F::pcUpgradeUrl());
+    co_await std::move(pendingSetFeedURL);
+    auto pendingCheckForUpdates = updater->checkForUpdates();
+    co_await std::move(pendingCheckForUpdates);
 }
 
 }  // namespace iw::assistant

@@ -152,8 +152,8 @@ void CrashLoggerTestPage::rebuild() {
     connect(create, &QPushButton::clicked, this, [this] {
         QPointer<CrashLoggerTestPage> self(this);
         auto run = [](QPointer<CrashLoggerTestPage> page, ConsolePrinter print) -> QCoro::Task<> {
-            auto awaited1 = crash_logger::CrashLoggerDebug::createTestCrashLog(print);
-            const bool made = co_await std::move(awaited1);
+            auto pendingCreateTestCrashLog = crash_logger::CrashLoggerDebug::createTestCrashLog(print);
+            const bool made = co_await std::move(pendingCreateTestCrashLog);
             if (page) page->showSnackBar(made ? QStringLiteral("测试日志创建成功") : QStringLiteral("测试日志创建失败"));
         };
         startDetached(run(self, print_));
@@ -205,8 +205,8 @@ QCoro::Task<> CrashLoggerTestPage::initPlatformState() {
     QPointer<CrashLoggerTestPage> self(this);
     QString platform;
     try {
-        auto awaited2 = _crashLogger.getPlatformVersion();
-        const std::optional<QString> version = co_await std::move(awaited2);
+        auto pendingGetPlatformVersion = _crashLogger.getPlatformVersion();
+        const std::optional<QString> version = co_await std::move(pendingGetPlatformVersion);
         platform = version.value_or(QStringLiteral("Unknown platform version"));
     } catch (const channels::PlatformChannelError&) {
         platform = QStringLiteral("Failed to get platform version.");
@@ -214,8 +214,8 @@ QCoro::Task<> CrashLoggerTestPage::initPlatformState() {
     if (!self) co_return;
     _platformVersion = platform;
     rebuild();
-    auto awaited3 = initializeCrashLogger();
-    co_await std::move(awaited3);
+    auto pendingInitializeCrashLogger = initializeCrashLogger();
+    co_await std::move(pendingInitializeCrashLogger);
 }
 
 QCoro::Task<> CrashLoggerTestPage::initializeCrashLogger() {
@@ -230,17 +230,17 @@ QCoro::Task<> CrashLoggerTestPage::initializeCrashLogger() {
         });
         co_await std::move(installing);
         if (!self) co_return;
-        auto awaited4 = _crashLogger.getCrashLogPath();
-        const std::optional<QString> path = co_await std::move(awaited4);
+        auto pendingGetCrashLogPath = _crashLogger.getCrashLogPath();
+        const std::optional<QString> path = co_await std::move(pendingGetCrashLogPath);
         if (!self) co_return;
         _crashLogPath = path.value_or(QString());
-        auto awaited5 = _crashLogger.getCrashLogFiles();
-        const QStringList files = co_await std::move(awaited5);
+        auto pendingGetCrashLogFiles = _crashLogger.getCrashLogFiles();
+        const QStringList files = co_await std::move(pendingGetCrashLogFiles);
         if (!self) co_return;
         files_ = files;
         rebuild();
-        auto awaited6 = _crashLogger.getCrashLogPath();
-        const std::optional<QString> reported = co_await std::move(awaited6);
+        auto pendingGetCrashLogPath2 = _crashLogger.getCrashLogPath();
+        const std::optional<QString> reported = co_await std::move(pendingGetCrashLogPath2);
         if (!self) co_return;
         reportedPath_ = reported.value_or(QString());
         rebuild();
@@ -252,8 +252,8 @@ QCoro::Task<> CrashLoggerTestPage::initializeCrashLogger() {
 QCoro::Task<> CrashLoggerTestPage::refreshCrashLogs() {
     QPointer<CrashLoggerTestPage> self(this);
     try {
-        auto awaited7 = _crashLogger.getCrashLogFiles();
-        const QStringList files = co_await std::move(awaited7);
+        auto pendingGetCrashLogFiles2 = _crashLogger.getCrashLogFiles();
+        const QStringList files = co_await std::move(pendingGetCrashLogFiles2);
         if (!self) co_return;
         files_ = files;
         rebuild();
@@ -265,8 +265,8 @@ QCoro::Task<> CrashLoggerTestPage::refreshCrashLogs() {
 QCoro::Task<> CrashLoggerTestPage::clearCrashLogs() {
     QPointer<CrashLoggerTestPage> self(this);
     try {
-        auto awaited8 = _crashLogger.clearCrashLogs();
-        const bool cleared = co_await std::move(awaited8);
+        auto pendingClearCrashLogs = _crashLogger.clearCrashLogs();
+        const bool cleared = co_await std::move(pendingClearCrashLogs);
         if (!self) co_return;
         if (cleared) {
             files_.clear();
@@ -283,8 +283,8 @@ QCoro::Task<> CrashLoggerTestPage::clearCrashLogs() {
 
 QCoro::Task<> CrashLoggerTestPage::triggerTestCrash() {
     try {
-        auto awaited9 = _crashLogger.triggerTestCrash();
-        co_await std::move(awaited9);
+        auto pendingTriggerTestCrash = _crashLogger.triggerTestCrash();
+        co_await std::move(pendingTriggerTestCrash);
     } catch (...) {
         print_(QStringLiteral("触发测试崩溃时出错: ") + errorText(std::current_exception()));
     }

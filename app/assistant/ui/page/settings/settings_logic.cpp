@@ -121,8 +121,8 @@ QCoro::Task<> SettingsLogic::getUserInfo() {
     userInfo_ = service_helper::userInfo();
     emit changed();
     try {
-        auto awaited1 = NetClient::_getInstance().client.queryUser();
-        const BaseHttpResponse<UserInfoEntity> answer = co_await std::move(awaited1);
+        auto pendingQueryUser = NetClient::_getInstance().client.queryUser();
+        const BaseHttpResponse<UserInfoEntity> answer = co_await std::move(pendingQueryUser);
         if (self && answer.data) service_helper::setUserInfo(*answer.data);
     } catch (...) {
         // The header keeps what it shows.
@@ -133,8 +133,8 @@ QCoro::Task<> SettingsLogic::capacityQuery() {
     if (!service_helper::isLogin()) co_return;
     QPointer<SettingsLogic> self(this);
     try {
-        auto awaited2 = NetClient::_getInstance().client.capacityQuery();
-        const CapacityResultEntity answer = co_await std::move(awaited2);
+        auto pendingCapacityQuery = NetClient::_getInstance().client.capacityQuery();
+        const CapacityResultEntity answer = co_await std::move(pendingCapacityQuery);
         if (!self) co_return;
         const qint64 used = answer.usedCapacity.value_or(0);
         const qint64 total = answer.totalCapacity.value_or(0);
@@ -148,8 +148,8 @@ QCoro::Task<> SettingsLogic::capacityQuery() {
 
 QCoro::Task<> SettingsLogic::initTempSize() {
     QPointer<SettingsLogic> self(this);
-    auto awaited3 = QtConcurrent::run([folder = cacheFolder()] { return cacheSizeBelow(folder); });
-    const qint64 size = co_await std::move(awaited3);
+    auto pendingRun = QtConcurrent::run([folder = cacheFolder()] { return cacheSizeBelow(folder); });
+    const qint64 size = co_await std::move(pendingRun);
     if (!self) co_return;
     tempSize_ = size;
     emit changed();
@@ -206,8 +206,8 @@ QCoro::Task<> SettingsLogic::changeAutoSync(bool value) {
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     ui::MessageDialog* dialog = ui::messageDialog(text, {.title = translated("assistant_alert_title_hint")});
-    auto awaited4 = ui::showDialog(page_, dialog, ui::Dismissible::No);
-    const std::optional<bool> confirmed = co_await std::move(awaited4);
+    auto pendingShowDialog = ui::showDialog(page_, dialog, ui::Dismissible::No);
+    const std::optional<bool> confirmed = co_await std::move(pendingShowDialog);
     if (!self) co_return;
     if (confirmed.value_or(false)) {
         store->setIsAutoSyncOpen(value);
@@ -231,8 +231,8 @@ QCoro::Task<> SettingsLogic::_refreshSyncDirDisplay() {
     QPointer<SettingsLogic> self(this);
     QString shown;
     if (auto service = registered<SyncDirectoryService>()) {
-        auto awaited5 = service->refreshDisplayPath();
-        co_await std::move(awaited5);
+        auto pendingRefreshDisplayPath = service->refreshDisplayPath();
+        co_await std::move(pendingRefreshDisplayPath);
         shown = service->displayPath();
     } else {
         shown = util::resolveSyncPath();
@@ -253,8 +253,8 @@ QCoro::Task<> SettingsLogic::changeSyncDir() {
 QCoro::Task<> SettingsLogic::repairExplorerOverlay() {
     const QString failed = iw::trArgs(QStringLiteral("assistant_operate_failed_hint"), {translated("assistant_settings_sync_overlay_try_repair")});
     try {
-        auto awaited6 = overlay::SyncOverlay().repairOverlayIcons();
-        const QString result = co_await std::move(awaited6);
+        auto pendingRepairOverlayIcons = overlay::SyncOverlay().repairOverlayIcons();
+        const QString result = co_await std::move(pendingRepairOverlayIcons);
         if (result == QLatin1String("cancelled")) co_return;
         if (result == QLatin1String("ok")) ui::toast_util::showSuccess(translated("assistant_settings_sync_overlay_repair_done"));
         else ui::toast_util::showError(failed);

@@ -237,8 +237,8 @@ QWidget* SettingsPage::signOut() {
         text->setWordWrap(true);
         QPointer<SettingsPage> self(this);
         auto confirm = [](QPointer<SettingsPage> page, ui::MessageDialog* dialog) -> QCoro::Task<> {
-            auto awaited1 = ui::showDialog(page, dialog, ui::Dismissible::Yes);
-            const std::optional<bool> confirmed = co_await std::move(awaited1);
+            auto pendingShowDialog = ui::showDialog(page, dialog, ui::Dismissible::Yes);
+            const std::optional<bool> confirmed = co_await std::move(pendingShowDialog);
             if (page && confirmed.value_or(false)) page->logic_->logout();
         };
         startDetached(confirm(self, ui::messageDialog(text, {.title = t("assistant_settings_logout_alert_title")})));

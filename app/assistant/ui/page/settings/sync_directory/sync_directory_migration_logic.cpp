@@ -41,14 +41,14 @@ SyncDirectoryMigrationLogic::SyncDirectoryMigrationLogic(QString targetPath, boo
 
 QCoro::Task<> SyncDirectoryMigrationLogic::onReady() {
     startTime_ = clock().now();
-    auto awaited2 = _start();
-    co_await std::move(awaited2);
+    auto pendingStart = _start();
+    co_await std::move(pendingStart);
 }
 
 QCoro::Task<> SyncDirectoryMigrationLogic::_start() {
     QPointer<SyncDirectoryMigrationLogic> self(this);
-    auto awaited3 = callShell("prepareSyncDirectoryMigration");
-    co_await std::move(awaited3);
+    auto pendingCallShell = callShell("prepareSyncDirectoryMigration");
+    co_await std::move(pendingCallShell);
     if (!self) co_return;
     sourcePath_ = util::resolveSyncPath();
     QCoro::Task<bool> preparing = _prepareTargetDirectory();
@@ -91,13 +91,13 @@ QCoro::Task<> SyncDirectoryMigrationLogic::_start() {
     if (!self) co_return;
     if (cancelled) {
         const QString text = t("assistant_sync_directory_migration_cancelled");
-        auto awaited5 = _showFailure(text, text);
-        co_await std::move(awaited5);
+        auto pendingShowFailure = _showFailure(text, text);
+        co_await std::move(pendingShowFailure);
         co_return;
     }
     if (failure) {
-        auto awaited6 = _showFailure(failedText(errorText(failure)));
-        co_await std::move(awaited6);
+        auto pendingShowFailure2 = _showFailure(failedText(errorText(failure)));
+        co_await std::move(pendingShowFailure2);
         co_return;
     }
     if (!self) co_return;
@@ -105,8 +105,8 @@ QCoro::Task<> SyncDirectoryMigrationLogic::_start() {
     processedCount_ = std::max(totalCount_, 1);
     totalCount_ = std::max(totalCount_, 1);
     emit changed();
-    auto awaited7 = _ensureMinimumDisplayDuration();
-    co_await std::move(awaited7);
+    auto pendingMinimumDisplay = _ensureMinimumDisplayDuration();
+    co_await std::move(pendingMinimumDisplay);
     if (!self) co_return;
     QCoro::Task<> finishing = _finishSuccess();
     co_await std::move(finishing);
@@ -118,16 +118,16 @@ QCoro::Task<bool> SyncDirectoryMigrationLogic::_prepareTargetDirectory() {
     canCancel_ = false;
     emit changed();
     if (QDir().mkpath(targetPath_)) co_return true;
-    auto awaited9 = _showFailure(failedText(QStringLiteral("cannot create ") + targetPath_));
-    co_await std::move(awaited9);
+    auto pendingShowFailure3 = _showFailure(failedText(QStringLiteral("cannot create ") + targetPath_));
+    co_await std::move(pendingShowFailure3);
     co_return false;
 }
 
 QCoro::Task<> SyncDirectoryMigrationLogic::_ensureMinimumDisplayDuration() {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock().now() - startTime_);
     if (elapsed >= kMinimumDisplay) co_return;
-    auto awaited10 = clock().sleep(std::chrono::ceil<std::chrono::milliseconds>(kMinimumDisplay - elapsed));
-    co_await std::move(awaited10);
+    auto pendingSleep = clock().sleep(std::chrono::ceil<std::chrono::milliseconds>(kMinimumDisplay - elapsed));
+    co_await std::move(pendingSleep);
 }
 
 QCoro::Task<> SyncDirectoryMigrationLogic::_finishSuccess() {
@@ -136,8 +136,8 @@ QCoro::Task<> SyncDirectoryMigrationLogic::_finishSuccess() {
         const auto settings = registered<SettingsService>();
         if (settings && settings->isAutoSyncOpen()) GlobalPath::directorySyncResumeMode = DirectorySyncResumeMode::directoryResyncRequired;
     }
-    auto awaited11 = callShell("finishSyncDirectoryMigration");
-    co_await std::move(awaited11);
+    auto pendingCallShell2 = callShell("finishSyncDirectoryMigration");
+    co_await std::move(pendingCallShell2);
     ui::toast_util::showSuccess(t("assistant_sync_directory_migration_success_toast"));
     if (self) goBack();
 }
@@ -148,8 +148,8 @@ QCoro::Task<> SyncDirectoryMigrationLogic::_showFailure(QString message, std::op
         QCoro::Task<> refreshing = folders->refreshHealth();
         co_await std::move(refreshing);
     }
-    auto awaited13 = callShell("finishSyncDirectoryMigration");
-    co_await std::move(awaited13);
+    auto pendingCallShell3 = callShell("finishSyncDirectoryMigration");
+    co_await std::move(pendingCallShell3);
     if (!self) co_return;
     pageTitle_ = title.value_or(t("assistant_sync_directory_migration_failed_title"));
     statusText_ = std::move(message);
@@ -169,8 +169,8 @@ QCoro::Task<> SyncDirectoryMigrationLogic::retry() {
     pageTitle_ = t("assistant_sync_directory_migration_title");
     startTime_ = clock().now();
     emit changed();
-    auto awaited14 = _start();
-    co_await std::move(awaited14);
+    auto pendingStart2 = _start();
+    co_await std::move(pendingStart2);
 }
 
 void SyncDirectoryMigrationLogic::cancelMigration() {
