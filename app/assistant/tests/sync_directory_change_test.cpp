@@ -11,7 +11,9 @@
 #include "lib_base/interface_locale.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/settings_service.h"
+#include "lib_base/sync_directory/sync_directory_globals.h"
 #include "lib_base/sync_directory/sync_directory_prompts.h"
+#include "lib_base/sync_directory/sync_history.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
 #include "lib_base/ui/message_dialog.h"
 #include "page_fixture.h"
@@ -42,6 +44,17 @@ class NoPrompts final : public SyncDirectoryPrompts {
 public:
     QCoro::Task<bool> confirmFirstSyncDirectory(QString, FirstRunChoices) override { co_return false; }
     void showToast(const QString&) override {}
+};
+
+// The sync state table: emptied by a switch to an empty folder.
+class CountedHistory final : public SyncHistory {
+public:
+    QCoro::Task<bool> hasHistory() override { co_return rows > 0; }
+    QCoro::Task<> clear() override {
+        rows = 0;
+        co_return;
+    }
+    int rows = 5;
 };
 
 void makeFile(const QString& path, const QByteArray& bytes = "x") {
@@ -89,7 +102,7 @@ protected:
         service_helper::setUserInfo(user);
         settings = registry.put(std::make_shared<SettingsService>(stores.path()));
         runTask(settings->init());
-        service = registry.put(std::make_shared<SyncDirectoryService>(std::make_shared<NoPrompts>(), nullptr));
+        service = registry.put(std::make_shared<SyncDirectoryService>(std::make_shared<NoPrompts>(), history));
         auto& factory = FileOpenServiceFactory::instance();
         factory.registerCallback(QStringLiteral("isFileSyncRunning"), [this] { return syncRunning; });
         factory.registerCallback(QStringLiteral("prepareSyncDirectoryMigration"), [this] { shell << QStringLiteral("prepare"); });
@@ -151,6 +164,7 @@ protected:
     QTemporaryDir work;
     std::shared_ptr<AuthService> auth;
     std::shared_ptr<SettingsService> settings;
+    std::shared_ptr<CountedHistory> history = std::make_shared<CountedHistory>();
     std::shared_ptr<SyncDirectoryService> service;
     QString current;
     bool syncRunning = false;
@@ -248,7 +262,7 @@ TEST_F(SyncDirectoryChangeTest, ThreeFilesMoveInAtLeastTheMinimumTime) {
     EXPECT_EQ(shell, (QStringList{QStringLiteral("prepare"), QStringLiteral("finish")}));
 }
 
-TEST_F(SyncDirectoryChangeTest, CancelAtTheFirstEntryThenRetryMovesEverything) {
+TEST_F(SyncDirectoryChangeTest, CancelAtOnceThenRetryMovesEverything) {
     for (int i = 0; i < 30; ++i) makeFile(current + QStringLiteral("/Note/n%1.note").arg(i, 2, 10, QLatin1Char('0')));
     const QString target = work.path() + QStringLiteral("/target");
     QDir().mkpath(target);
@@ -263,7 +277,8 @@ TEST_F(SyncDirectoryChangeTest, CancelAtTheFirstEntryThenRetryMovesEverything) {
         co_await std::move(task);
         co_return running->failed() ? 1 : 0;
     }(logic.get(), std::move(started)), [&] {
-        if (!cancelled && logic->processedCount() >= 1 && dialog.button(QStringLiteral("Cancel"))) {
+        // Pressed before the mover has begun: the press must not be lost.
+        if (!cancelled && dialog.button(QStringLiteral("Cancel"))) {
 
             dialog.button(QStringLiteral("Cancel"))->click();
             cancelled = true;
@@ -290,6 +305,35 @@ TEST_F(SyncDirectoryChangeTest, CancelAtTheFirstEntryThenRetryMovesEverything) {
     EXPECT_FALSE(logic->failed());
     EXPECT_EQ(cancelOffered, 0) << "no cancel past a tenth";
     EXPECT_EQ(filesBelow(target + QStringLiteral("/Note")).size(), 30);
+}
+
+TEST_F(SyncDirectoryChangeTest, TheDefaultPathSkipsThePickerAndAnUnlistableFolderIsNotMoved) {
+    makeFile(current + QStringLiteral("/Note/a.note"));
+    disk.failOn(FsOp::list, current, EACCES);
+    settings->setIsAutoSyncOpen(true);
+    GlobalPath::directorySyncResumeMode = DirectorySyncResumeMode::none;
+    int picks = 0;
+    note::FolderPicker picker = [&picks]() -> QCoro::Task<std::optional<QString>> {
+        ++picks;
+        co_return std::nullopt;
+    };
+    bool confirmationShown = false;
+    const bool result = drive(runChangeSyncDirectoryFlow(picker), [&] {
+        if (ui::MessageDialog* dialog = openMessageDialog()) {
+            if (dialog->titleLabel()->text() == QStringLiteral("Change Sync Folder")) confirmationShown = true;
+            press(dialog->confirmButton());  // "Use Default Path"
+        }
+    });
+    disk.clearFailures();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(picks, 0);
+    EXPECT_FALSE(confirmationShown);
+    EXPECT_EQ(settings->rootPath(), util::getDefaultSyncPath());
+    EXPECT_TRUE(QFileInfo(util::getDefaultSyncPath() + QStringLiteral("/Note")).isDir());
+    EXPECT_EQ(GlobalPath::directorySyncResumeMode, DirectorySyncResumeMode::directoryResyncRequired);
+    EXPECT_EQ(settingText(QStringLiteral("syncDirIsCustom_")), QStringLiteral("false"));
+    EXPECT_EQ(history->rows, 0) << "\"file_sync_info\" emptied";
+    GlobalPath::directorySyncResumeMode = DirectorySyncResumeMode::none;
 }
 
 TEST_F(SyncDirectoryChangeTest, AMoveErrorShowsTheFailure) {

@@ -68,6 +68,8 @@ QCoro::Task<> SyncDirectoryMigrationLogic::_start() {
                 self->progress_ = step.total == 0 ? 0.0 : static_cast<double>(step.processed) / step.total;
                 self->currentItem_ = step.currentPath.value_or(QString());
                 if (step.processed > step.total * 0.1) self->canCancel_ = false;
+                // A cancel pressed before the mover ran reaches it now, before its next entry.
+                if (self->cancelRequested_) self->cancelMigration();
                 emit self->changed();
             });
             co_await std::move(moving);
@@ -160,6 +162,7 @@ QCoro::Task<> SyncDirectoryMigrationLogic::_showFailure(QString message, std::op
 
 QCoro::Task<> SyncDirectoryMigrationLogic::retry() {
     failed_ = false;
+    cancelRequested_ = false;
     progress_ = 0.0;
     processedCount_ = 0;
     totalCount_ = 0;
@@ -175,6 +178,7 @@ QCoro::Task<> SyncDirectoryMigrationLogic::retry() {
 
 void SyncDirectoryMigrationLogic::cancelMigration() {
     if (!canCancel_ || failed_) return;
+    cancelRequested_ = true;
     if (const std::shared_ptr<SyncDirectoryService> folders = service()) folders->cancelMigration();
 }
 

@@ -65,6 +65,7 @@ private:
     QString pageTitle_;
     bool canCancel_ = true;
     bool failed_ = false;
+    bool cancelRequested_ = false;  // until the run ends: the mover may not exist yet
     TimePoint startTime_{};
 };
 
