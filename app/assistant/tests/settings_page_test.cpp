@@ -12,6 +12,7 @@
 #include "method_channels/method_channel.h"
 #include "page_fixture.h"
 #include "test_support/failing_file_system_ops.h"
+#include "test_support/log_tail.h"
 #include "test_support/fake_clock.h"
 #include "test_support/wait_until.h"
 
@@ -210,6 +211,7 @@ TEST_F(SettingsPageTest, OverlayRepairAnswersBecomeToasts) {
 }
 
 TEST_F(SettingsPageTest, SignOutEndsThePushChannelAndErasesTheStore) {
+    iw::test::LogTail log;
     const std::string token = signIn();
     auth->userBox().write(auth_keys::lastLoginUrl, cloud.baseUrl().toStdString());
     SettingsLogic logic;
@@ -230,6 +232,11 @@ TEST_F(SettingsPageTest, SignOutEndsThePushChannelAndErasesTheStore) {
     }
     EXPECT_TRUE(sawChannel);
     EXPECT_TRUE(auth->userBox().snapshot().empty());
+    // The request's answer arrives too, so nothing of it is pending when the test ends.
+    iw::test::waitUntil([&] { return log.lines().filter(QStringLiteral("synchronous/end")).size() >= 2; }, 2s);
+    const QString written = log.lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(written.contains(QStringLiteral("synchronous/end"))) << "the request was logged";
+    EXPECT_FALSE(written.contains(QString::fromStdString(token))) << "the token reached the log";
 }
 
 TEST(UserAvatar, AddressesDifferingInTheQueryShareAKey) {
