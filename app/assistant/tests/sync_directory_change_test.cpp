@@ -22,6 +22,7 @@
 #include "test_support/run_task.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -135,7 +136,8 @@ protected:
             *finished = true;
         };
         QCoro::Task<> settling = settle(std::move(task), &result, &done);
-        for (int turn = 0; !done && turn < 20000; ++turn) {
+        QDeadlineTimer deadline(20000);
+        while (!done && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (act) act();
             if (done) break;
@@ -334,6 +336,37 @@ TEST_F(SyncDirectoryChangeTest, TheDefaultPathSkipsThePickerAndAnUnlistableFolde
     EXPECT_EQ(settingText(QStringLiteral("syncDirIsCustom_")), QStringLiteral("false"));
     EXPECT_EQ(history->rows, 0) << "\"file_sync_info\" emptied";
     GlobalPath::directorySyncResumeMode = DirectorySyncResumeMode::none;
+}
+
+TEST_F(SyncDirectoryChangeTest, AFileThatCannotGoBackIsNamedAndHoldsTheChangeUntilRetry) {
+    makeFile(current + QStringLiteral("/Note/a.note"), "aaa");
+    makeFile(current + QStringLiteral("/Note/bb.note"), "bbb");
+    const QString target = work.path() + QStringLiteral("/target");
+    QDir().mkpath(target);
+    // bb.note does not move, and the roll-back cannot bring a.note back.
+    for (FsOp op : {FsOp::rename, FsOp::copy}) {
+        disk.failOn(op, current + QStringLiteral("/Note/bb.note"), EIO);
+        disk.failOn(op, target + QStringLiteral("/Note/a.note"), EIO);
+    }
+    auto logic = std::make_shared<SyncDirectoryMigrationLogic>(target, true);
+    const auto run = [this](QCoro::Task<> task) {
+        drive([](QCoro::Task<> running) -> QCoro::Task<int> {
+            co_await std::move(running);
+            co_return 0;
+        }(std::move(task)));
+    };
+    run(logic->onReady());
+    ASSERT_TRUE(logic->failed());
+    EXPECT_TRUE(logic->statusText().contains(QStringLiteral("Note/a.note"))) << logic->statusText().toStdString();
+    EXPECT_TRUE(service->hasUnfinishedMigration()) << "the sync stays stopped";
+    EXPECT_EQ(settings->rootPath(), current);
+
+    disk.clearFailures();
+    run(logic->retry());
+    EXPECT_FALSE(logic->failed());
+    EXPECT_FALSE(service->hasUnfinishedMigration());
+    EXPECT_EQ(settings->rootPath(), target);
+    EXPECT_EQ(filesBelow(target + QStringLiteral("/Note")), (QStringList{QStringLiteral("a.note"), QStringLiteral("bb.note")}));
 }
 
 TEST_F(SyncDirectoryChangeTest, AMoveErrorShowsTheFailure) {
