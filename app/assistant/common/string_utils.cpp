@@ -56,12 +56,4 @@ QString toSha256(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-bool isLocalAddress(const QString& address) {
-    const QStringList parts = address.split(QLatin1Char('.'));
-    if (parts.size() < 2) return false;
-    const int first = parts[0].toInt();
-    const int second = parts[1].toInt();
-    return first == 10 || (first == 192 && second == 168) || (first == 172 && second >= 16 && second <= 31);
-}
-
 }  // namespace iw::assistant

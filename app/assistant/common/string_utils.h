@@ -1,8 +1,9 @@
 #pragma once
-// Text checks and masks of the account screens, and isLocalAddress of the tablet link's
-// manual address entry. Pure functions; any thread.
+// Text checks and masks of the account screens (the tablet link's manual address entry finds
+// isLocalAddress here too). Pure functions; any thread.
 
 #include "core/iw_error.h"
+#include "lib_base/local_address.h"
 
 #include <QString>
 
@@ -37,8 +38,5 @@ std::optional<QString> maskPhone(const std::optional<QString>& text);
 std::optional<QString> maskEmail(const std::optional<QString>& text);
 // SHA-256 of the UTF-8 bytes, 64 lower-case hex digits.
 QString toSha256(const QString& text);
-
-// A dotted IPv4 address (checked by the caller) in 10/8, 172.16/12 or 192.168/16.
-bool isLocalAddress(const QString& address);
 
 }  // namespace iw::assistant

@@ -4,13 +4,15 @@
 
 #include <plugin_note/common/sync_directory_callbacks.h>
 
+#include <functional>
+
 namespace iw::assistant::routes {
 
-// The settings pages' sync-folder change flow; a stand-in that changes nothing (false) until
-// those pages are built.
-QCoro::Task<bool> runChangeSyncDirectoryFlow();
+// The sync-folder change flow with the picker initServices was given (the system's folder
+// dialog before that); onPathChanged runs after its migration dialog closed.
+QCoro::Task<bool> runChangeSyncDirectoryFlow(std::function<void()> onPathChanged = {});
 
-// Registers "pickSyncDirectory" (with the picker) and "changeSyncDir".
+// Registers "pickSyncDirectory" (with the picker) and "changeSyncDir" (the flow with it).
 void initServices(note::FolderPicker picker = note::systemFolderPicker());
 
 }  // namespace iw::assistant::routes

@@ -1,6 +1,11 @@
 #include "assistant/routes/route_config.h"
 
 #include "assistant/logic/direct_transfer_logic.h"
+#include "assistant/ui/page/about/about_page.h"
+#include "assistant/ui/page/crash_test/crash_logger_test_page.h"
+#include "assistant/ui/page/language/language_page.h"
+#include "assistant/ui/page/settings/settings_page.h"
+#include "assistant/ui/page/update_text/update_text_page.h"
 #include "assistant/ui/page/agreement/hobby_select_page.h"
 #include "assistant/ui/page/agreement/user_agreement_page.h"
 #include "assistant/ui/page/login/new_login_page.h"
@@ -102,6 +107,16 @@ routing::RouteTable buildPages() {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new MyscriptManagerPage(); };
         } else if (entry.name == QStringLiteral("/userAgreement")) {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new UserAgreementPage(); };
+        } else if (entry.name == QStringLiteral("/settings")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new SettingsPage(); };
+        } else if (entry.name == QStringLiteral("/settings/about")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new AboutPage(); };
+        } else if (entry.name == QStringLiteral("/settings/language")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new LanguagePage(); };
+        } else if (entry.name == QStringLiteral("/updateText")) {
+            entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new UpdateTextPage(settings.arguments); };
+        } else if (entry.name == QStringLiteral("/crash_test")) {
+            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new CrashLoggerTestPage(); };
         }
     }
     return table;

@@ -12,6 +12,7 @@
 #include "services/cloud_clients_setup.h"
 #include "services/note_viewer_registry.h"
 #include "services/object_storage_log.h"
+#include "services/plugin_crash_logger.h"
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
 #include "services/sync_directory_startup.h"
@@ -43,7 +44,7 @@ StartupServices StartupServices::standard() {
     services.syncDirectory = make<IStartupService, SyncDirectoryStartupService>();
     services.appMeta = make<IStartupService, AppMetaService>();
     services.assistantCallbacks = make<IInstaller, AssistantCallbacks>();
-    services.crashLogger = make<ICrashLogger, CrashLoggerStandIn>();
+    services.crashLogger = make<ICrashLogger, PluginCrashLogger>();
     services.packageInfo = make<IPackageInfo, BuildPackageInfo>();
     services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();
     services.httpClient = make<IHttpClientSetup, CloudClientsSetup>();

@@ -7,6 +7,7 @@
 #include "lib_base/local_paths.h"
 #include "lib_base/log_writer.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
+#include "method_channels/method_channel.h"
 #include "app/my_app.h"
 #include "ui/home/home_page.h"
 #include "stand_ins/stand_ins.h"
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -37,8 +40,13 @@ QStringList steps(int from, int to) {
 
 class StartupSequenceTest : public ::testing::Test {
 protected:
-    void SetUp() override { clock.install(); }
+    void SetUp() override {
+        clock.install();
+        // The host's crash logger plugin, as the program installs it before start-up.
+        crashLogger.setMethodCallHandler([](channels::MethodCall) -> QCoro::Task<QVariant> { co_return true; });
+    }
     void TearDown() override {
+        crashLogger.setMethodCallHandler({});
         QCoreApplication::sendPostedEvents();
         DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
         DependencyRegistry::instance().remove<SyncDirectoryService>({}, RemoveMode::force);
@@ -65,6 +73,7 @@ protected:
         recorder.journal.removeLast();
     }
 
+    const channels::MethodChannel crashLogger{QStringLiteral("crash_logger")};
     // Real time: the settings store's log upkeep compares file times with the clock's today.
     iw::test::FakeClock clock{std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now())};
 };
@@ -109,6 +118,30 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
         at = found - lines.begin() + 1;
     }
     EXPECT_TRUE(log.matching(QStringLiteral("FAILED")).isEmpty());
+}
+
+TEST_F(StartupSequenceTest, ACrashLoggerThatNeverAnswersDelaysNothing) {
+    // The plugin takes the folder and answers only when the test lets it (the gate goes).
+    QVariantMap asked;
+    QPromise<void> gate;
+    gate.start();
+    const QFuture<void> opened = gate.future();
+    crashLogger.setMethodCallHandler([&asked, opened](channels::MethodCall call) -> QCoro::Task<QVariant> {
+        asked = call.arguments.toMap();
+        co_await opened;
+        co_return true;
+    });
+    auto recorder = start({});
+    EXPECT_EQ(recorder->journal.last(), QStringLiteral("step 24")) << "the sequence ended";
+    EXPECT_EQ(asked.value(QStringLiteral("crashLogPath")).toString(), applicationSupportDir() + QStringLiteral("/log"));
+    // Now it answers, so the waiting start of the crash logger ends with the test.
+    gate.finish();
+    QDeadlineTimer deadline(5000);
+    while (!asked.isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (opened.isFinished()) break;
+    }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 TEST_F(StartupSequenceTest, TheApplicationFolderIsTheOwnersAloneAndSoAreTheLogAndTheDatabase) {

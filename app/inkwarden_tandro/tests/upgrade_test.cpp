@@ -37,6 +37,10 @@ struct RecordingUpdater final : updater::Updater {
         if (failCheck) throw IwError(QStringLiteral("updater unavailable"));
         co_return;
     }
+    QCoro::Task<> checkForUpdates() override {
+        calls << QStringLiteral("foreground check");
+        co_return;
+    }
     QCoro::Task<> setScheduledCheckInterval(int seconds) override {
         calls << QStringLiteral("interval %1").arg(seconds);
         co_return;

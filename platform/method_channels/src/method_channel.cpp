@@ -1,36 +1,23 @@
 #include "method_channels/method_channel.h"
 
-#include <QHash>
-#include <QObject>
-#include <qcoro/qcorosignal.h>
+#include "call_queue.h"
 
-#include <cstdint>
+#include <QHash>
 
 namespace iw::channels {
 namespace {
 
-// Hands out turns to the calls of one channel: a call waits until the calls before it ended.
-class CallQueue : public QObject {
-    Q_OBJECT
-public:
-    std::uint64_t take() { return nextTicket_++; }
-    bool isServing(std::uint64_t ticket) const { return serving_ == ticket; }
-    void finish() {
-        ++serving_;
-        emit advanced();
-    }
+using detail::CallQueue;
 
-signals:
-    void advanced();
-
-private:
-    std::uint64_t nextTicket_ = 0;
-    std::uint64_t serving_ = 0;
+// One direction of a channel: its handler and the order of its calls.
+struct Direction {
+    MethodCallHandler handler;
+    std::shared_ptr<CallQueue> queue = std::make_shared<CallQueue>();
 };
 
 struct ChannelState {
-    MethodCallHandler handler;
-    std::shared_ptr<CallQueue> queue = std::make_shared<CallQueue>();
+    Direction toPlugin;
+    Direction toApplication;
 };
 
 QHash<QString, ChannelState>& channels() {
@@ -38,11 +25,17 @@ QHash<QString, ChannelState>& channels() {
     return all;
 }
 
-// Ends the turn however the call ends.
-struct TurnGuard {
-    std::shared_ptr<CallQueue> queue;
-    ~TurnGuard() { queue->finish(); }
-};
+QCoro::Task<QVariant> call(QString channel, Direction ChannelState::*direction, QString method, QVariant arguments) {
+    std::shared_ptr<CallQueue> queue = (channels()[channel].*direction).queue;
+    QCoro::Task<CallQueue::Turn> waiting = CallQueue::waitForTurn(std::move(queue));
+    const CallQueue::Turn turn = co_await std::move(waiting);
+    // Looked up at the call's turn: the handler may have changed while it waited.
+    const MethodCallHandler handler = (channels()[channel].*direction).handler;
+    if (!handler) throw MissingPluginError(method, channel);
+    // Made first: GCC 12 destroys temporaries of a co_await expression twice.
+    QCoro::Task<QVariant> answer = handler(MethodCall{method, std::move(arguments)});
+    co_return co_await std::move(answer);
+}
 
 }  // namespace
 
@@ -61,22 +54,20 @@ MethodNotImplementedError::MethodNotImplementedError(const QString& method)
 
 MethodChannel::MethodChannel(QString name) : name_(std::move(name)) {}
 
-void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const { channels()[name_].handler = std::move(handler); }
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
+    channels()[name_].toPlugin.handler = std::move(handler);
+}
+
+void MethodChannel::setCallbackHandler(MethodCallHandler handler) const {
+    channels()[name_].toApplication.handler = std::move(handler);
+}
 
 QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant arguments) const {
-    const QString channel = name_;
-    std::shared_ptr<CallQueue> queue = channels()[channel].queue;
-    const std::uint64_t ticket = queue->take();
-    while (!queue->isServing(ticket)) co_await qCoro(queue.get(), &CallQueue::advanced);
-    TurnGuard turn{queue};
-    // Looked up at the call's turn: the handler may have changed while it waited.
-    const MethodCallHandler handler = channels().value(channel).handler;
-    if (!handler) throw MissingPluginError(method, channel);
-    // Made first: GCC 12 destroys temporaries of a co_await expression twice.
-    QCoro::Task<QVariant> answer = handler(MethodCall{method, std::move(arguments)});
-    co_return co_await std::move(answer);
+    return call(name_, &ChannelState::toPlugin, std::move(method), std::move(arguments));
+}
+
+QCoro::Task<QVariant> MethodChannel::invokeCallback(QString method, QVariant arguments) const {
+    return call(name_, &ChannelState::toApplication, std::move(method), std::move(arguments));
 }
 
 }  // namespace iw::channels
-
-#include "method_channel.moc"

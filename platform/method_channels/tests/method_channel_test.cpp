@@ -1,4 +1,5 @@
 #include "method_channels/method_channel.h"
+#include "method_channels/message_channel.h"
 
 #include "core/clock.h"
 #include "test_support/fake_clock.h"
@@ -79,6 +80,35 @@ TEST_F(MethodChannelTest, HandsArgumentsAndErrorsThrough) {
 TEST_F(MethodChannelTest, WithoutHandlerTheCallFailsAsMissingPlugin) {
     EXPECT_THROW(iw::test::runTask(MethodChannel(QStringLiteral("nobody")).invokeMethod(QStringLiteral("x"))),
                  iw::channels::MissingPluginError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MethodChannelTest, PluginCallsReachTheApplicationsCallbackHandler) {
+    // Both directions on one name: the plugin's handler answers the application, the
+    // application's callback handler answers the plugin, and neither replaces the other.
+    channel_.setMethodCallHandler([](MethodCall call) -> QCoro::Task<QVariant> { co_return QStringLiteral("plugin:") + call.method; });
+    QStringList received;
+    channel_.setCallbackHandler([&received](MethodCall call) -> QCoro::Task<QVariant> {
+        received << call.method + QLatin1Char('=') + call.arguments.toString();
+        co_return QVariant();
+    });
+    EXPECT_EQ(iw::test::runTask(channel_.invokeCallback(QStringLiteral("onCrash"), QStringLiteral("boom"))), QVariant());
+    EXPECT_EQ(iw::test::runTask(channel_.invokeMethod(QStringLiteral("x"))).toString(), QStringLiteral("plugin:x"));
+    EXPECT_EQ(received, QStringList{QStringLiteral("onCrash=boom")});
+    channel_.setCallbackHandler({});
+    EXPECT_THROW(iw::test::runTask(channel_.invokeCallback(QStringLiteral("onCrash"))), iw::channels::MissingPluginError);
+}
+
+TEST(MessageChannelTest, RepliesThroughTheHandlerOrNullWithoutOne) {
+    const iw::channels::MessageChannel channel(QStringLiteral("test_messages"));
+    EXPECT_TRUE(iw::test::runTask(channel.send(QVariant())).isNull());
+    channel.setMessageHandler([](QVariant message) -> QCoro::Task<QVariant> { co_return QVariantList{message, 2}; });
+    EXPECT_EQ(iw::test::runTask(channel.send(1)).toList(), (QVariantList{1, 2}));
+    channel.setMessageHandler({});
+    EXPECT_TRUE(iw::test::runTask(channel.send(1)).isNull());
 }
 
 }  // namespace

@@ -72,10 +72,18 @@ void SharedPreferences::setDouble(const QString& key, double value) {
 
 void SharedPreferences::remove(const QString& key) { change(key, nullptr); }
 
+void SharedPreferences::clear() { store(Json::object()); }
+
+bool SharedPreferences::isEmpty() const { return values_->empty(); }
+
 void SharedPreferences::change(const QString& key, const Json* value) {
     Json next = *values_;
     if (value) next[keyOf(key)] = *value;
     else next.erase(keyOf(key));
+    store(std::move(next));
+}
+
+void SharedPreferences::store(Json next) {
     const QString folder = QFileInfo(filePath_).absolutePath();
     if (!QDir().mkpath(folder)) throw SharedPreferencesError(QStringLiteral("shared preferences: cannot create ") + folder);
     const QString failure = replaceFileDurably(filePath_, QByteArray::fromStdString(next.dump()));

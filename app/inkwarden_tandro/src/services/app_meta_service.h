@@ -1,6 +1,6 @@
 #pragma once
 // Gives the application metadata the build number that file-sync requests send as their
-// client version.
+// client version, and the application object the version the pages show.
 
 #include "inkwarden_tandro/startup_services.h"
 

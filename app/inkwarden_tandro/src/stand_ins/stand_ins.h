@@ -17,9 +17,4 @@ public:
     void install() override {}
 };
 
-class CrashLoggerStandIn final : public ICrashLogger {
-public:
-    QCoro::Task<> initialize(const QString&) override { co_return; }
-};
-
 }  // namespace iw::shell

@@ -60,6 +60,10 @@ QCoro::Task<> prepareSyncDirectoryMigration(std::shared_ptr<SyncManager> syncMan
 }
 
 QCoro::Task<> finishSyncDirectoryMigration(SyncOverlayBridge* bridge, std::shared_ptr<SyncManager> syncManager) {
+    // Files that could not go back stand in the new folder: the engine would take them for
+    // deleted from the old one, so it stays stopped until a retry completes the change.
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    if (registry.isRegistered<SyncDirectoryService>() && registry.find<SyncDirectoryService>()->hasUnfinishedMigration()) co_return;
     syncDirectoryMigrating = false;
     if (!isLogin()) co_return;
     QCoro::Task<> refreshed = refreshSyncOverlayRoot(bridge);

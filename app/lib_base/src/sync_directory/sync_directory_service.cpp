@@ -237,11 +237,11 @@ QCoro::Task<bool> SyncDirectoryService::hasSyncHistory() {
     }
 }
 
-void SyncDirectoryService::storeRootPath(const QString& path, bool custom) {
+StoreSave SyncDirectoryService::storeRootPath(const QString& path, bool custom) {
     SettingsService& store = settings();
     store.setRootPath(path);
     store.setSyncDirConfirmed();
-    store.setSyncDirIsCustom(custom);
+    return store.setSyncDirIsCustom(custom);
 }
 
 QCoro::Task<> SyncDirectoryService::setRootPath(QString path, bool custom) {
@@ -339,6 +339,14 @@ QCoro::Task<> SyncDirectoryService::settleUnfinishedMigration() {
 QCoro::Task<> SyncDirectoryService::rollBackUnfinishedMigration() {
     const std::optional<migration_marker::Marker> marker = co_await readMarker();
     if (!marker) co_return;
+    const std::optional<QString> stored = settings().rootPath();
+    if (stored && platformPathRules().same(*stored, marker->target)) {
+        // The files were all moved and the target stored; only the marker was left.
+        co_await removeMarker();
+        ALog(QStringLiteral("unfinished sync folder change completed: ") + marker->source + QStringLiteral(" -> ") +
+             marker->target);
+        co_return;
+    }
     co_await SyncDirectoryMigrator::rollBack(marker->target, marker->source);
     co_await removeMarker();
     ALog(QStringLiteral("unfinished sync folder change rolled back: ") + marker->target + QStringLiteral(" -> ") +
@@ -390,7 +398,9 @@ QCoro::Task<> SyncDirectoryService::moveAndSwitch(std::shared_ptr<SyncDirectoryM
         return !self || self->state_ != SyncDirectoryState::migrating;
     };
     co_await migrator->migrate(std::move(stopped), target, source, std::move(onProgress));
-    storeRootPath(target, !isDefaultFolder(target));
+    // On disk before the marker goes: a kill between the two finds the marker and the stored
+    // target, and the next start completes the change instead of rolling it back.
+    co_await storeRootPath(target, !isDefaultFolder(target)).wait();
     co_await removeMarker();
     unfinishedMigration_ = false;
     co_await ensureStandardSubdirs(target);

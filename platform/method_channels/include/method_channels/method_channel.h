@@ -4,6 +4,9 @@
 // calls of one name to its handler one at a time, in the order they were made, so a later call
 // is answered after an earlier one even when the handler suspends.
 //
+// Calls also run the other way: the application installs a callback handler on the channel,
+// and the plugin's invokeCallback reaches it (in its own call order, beside the plugin's).
+//
 // Failures reach the caller as exceptions:
 // - PlatformChannelError: the handler answered with an error (code, message, details);
 // - MissingPluginError: no handler is installed for the channel;
@@ -65,6 +68,12 @@ public:
     // one); an empty handler removes it. Calls already queued go to the handler in place
     // when their turn comes.
     void setMethodCallHandler(MethodCallHandler handler) const;
+
+    // The application's handler of the calls the plugin makes on this channel (replacing an
+    // earlier one; empty removes it).
+    void setCallbackHandler(MethodCallHandler handler) const;
+    // The plugin's call to the application's callback handler; MissingPluginError without one.
+    QCoro::Task<QVariant> invokeCallback(QString method, QVariant arguments = {}) const;
 
 private:
     QString name_;

@@ -40,9 +40,14 @@ public:
     void setString(const QString& key, const QString& value);
     void setDouble(const QString& key, double value);
     void remove(const QString& key);
+    // Removes every key.
+    void clear();
+    bool isEmpty() const;
 
 private:
     void change(const QString& key, const nlohmann::ordered_json* value);
+    // Writes the values durably, then keeps them.
+    void store(nlohmann::ordered_json next);
 
     QString filePath_;
     std::unique_ptr<nlohmann::ordered_json> values_;

@@ -1,9 +1,12 @@
 #pragma once
 // The automatic updater as the application drives it: the appcast feed's address, a check in
-// the background, and the interval of the scheduled checks.
+// the background, a check in the foreground (the updater's own dialog tells the result), and
+// the interval of the scheduled checks.
 //
 // FeedReadingUpdater (Linux): each check reads the feed and, when an item's version is newer
-// than the running one, logs one line naming it. It downloads nothing and runs nothing: an
+// than the running one, logs one line naming it; a foreground check also opens its dialog,
+// which names the newer version with its release notes link, says that the running version is
+// current, or that the feed could not be read. It downloads nothing and runs nothing: an
 // updater that installs what a feed offers must check the package's signature first, which
 // the Windows updater does. Checks repeat at the interval on iw::clock(). UI thread only.
 
@@ -11,6 +14,7 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QVersionNumber>
 #include <qcoro/qcorotask.h>
@@ -29,12 +33,22 @@ public:
     virtual ~Updater() = default;
     virtual QCoro::Task<> setFeedURL(QString url) = 0;
     virtual QCoro::Task<> checkForUpdatesInBackground() = 0;
+    // Completes once the result is shown.
+    virtual QCoro::Task<> checkForUpdates() = 0;
     virtual QCoro::Task<> setScheduledCheckInterval(int seconds) = 0;
 };
 
-// The newest item version of an appcast (the items' sparkle:version, as an element or as the
-// enclosure's attribute); none when the feed names none.
+struct FeedItem {
+    QVersionNumber version;
+    QString releaseNotesLink;  // the item's sparkle:releaseNotesLink, empty when it has none
+};
+
+// The item of the newest version of an appcast (an item's sparkle:version, as an element or as
+// its enclosure's attribute); none when the feed names none.
+std::optional<FeedItem> newestFeedItem(const QByteArray& appcast);
 std::optional<QVersionNumber> newestFeedVersion(const QByteArray& appcast);
+
+
 
 class FeedReadingUpdater final : public QObject, public Updater {
     Q_OBJECT
@@ -44,7 +58,11 @@ public:
 
     QCoro::Task<> setFeedURL(QString url) override;
     QCoro::Task<> checkForUpdatesInBackground() override;
+    QCoro::Task<> checkForUpdates() override;
     QCoro::Task<> setScheduledCheckInterval(int seconds) override;
+
+    // The foreground check's dialog while it is open.
+    QWidget* resultDialog() const { return dialog_; }
 
 signals:
     // A check ended (whatever it found).
@@ -54,6 +72,9 @@ private:
     // Starts a check unless one runs; the updater holds it while it runs.
     void startCheck();
     QCoro::Task<> check();
+    // Reads the feed: the newest item, none when the feed names none; throws on a failed read.
+    QCoro::Task<std::optional<FeedItem>> readFeed();
+    void showResult(const QString& text);
 
     QVersionNumber running_;
     QString feed_;
@@ -63,6 +84,7 @@ private:
     // The feed's request while a check waits for it. When the program quits the request is
     // aborted and the network released, so the check ends before the process does.
     QPointer<QNetworkReply> reply_;
+    QPointer<QWidget> dialog_;
 };
 
 }  // namespace iw::updater

@@ -10,6 +10,7 @@
 // new runMigration to the same target; setMigrating(false) does nothing meanwhile.
 
 #include "lib_base/sync_directory/sync_directory_migrator.h"
+#include "lib_base/key_value_store.h"
 #include "lib_base/sync_directory/sync_directory_validator.h"
 
 #include <QObject>
@@ -65,6 +66,9 @@ public:
     QCoro::Task<bool> ensureReadyForFullSync() { return ensureSyncDirectoryReady(); }
 
     bool canSync() const { return state_ == SyncDirectoryState::ready; }
+    // A folder change whose roll-back left files in the target: sync must stay stopped until
+    // a new runMigration to the same target completes it.
+    bool hasUnfinishedMigration() const { return unfinishedMigration_; }
     bool syncDirConfirmed() const;
 
     // Makes the path the confirmed sync folder, with its standard subfolders. Errors of the
@@ -110,7 +114,8 @@ private:
     QCoro::Task<> dropMarkerAfterRollBack();
     QCoro::Task<> refuseUnlessMovable(QString target, QString source);
     static QCoro::Task<> runShared(SyncDirectoryService* service, std::shared_ptr<detail::PendingReadiness> pending);
-    void storeRootPath(const QString& path, bool custom);
+    // The save of the last key; waiting for it waits for all three.
+    StoreSave storeRootPath(const QString& path, bool custom);
     void holdUnfinishedMigration();
     void setState(SyncDirectoryState state);
     void setDisplayPath(const QString& path);
