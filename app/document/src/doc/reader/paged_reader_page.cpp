@@ -103,7 +103,11 @@ PagedReaderPage::PagedReaderPage(std::shared_ptr<PagedReaderLogic> logic, QStrin
     connect(reader, &PagedReaderLogic::currentPageChanged, this, &PagedReaderPage::showState);
     connect(reader, &PagedReaderLogic::pageCountChanged, this, &PagedReaderPage::showState);
     connect(reader, &PagedReaderLogic::inertChanged, this, &PagedReaderPage::showState);
-    connect(reader, &PagedReaderLogic::layoutChanged, this, &PagedReaderPage::layOut);
+    // The first rendered page shapes the box: the box is sized again whenever the layout changes.
+    connect(reader, &PagedReaderLogic::layoutChanged, this, [this] {
+        logic_->wrapSize(QSizeF(size()));
+        layOut();
+    });
     connect(reader, &PagedReaderLogic::closeRequested, this, [this] { routing::closePage(this); });
     showState();
 }

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace iw::ui {
@@ -42,6 +43,13 @@ class MessageDialog;
 }
 
 namespace iw::document {
+
+// How the page bar's page-jump dialog differs from the menu's: its own upper bound (the page
+// count when none), and a cancel that also empties the field.
+struct PageDialogOptions {
+    std::optional<int> total;
+    bool cancelClears = false;
+};
 
 class PDFLogic : public QObject, public Lifecycle {
     Q_OBJECT
@@ -102,7 +110,7 @@ public:
     void nextPage();
     void prevPage();
     // The page-jump dialog, shown over the parent; it goes when it closes.
-    ui::MessageDialog* showPageDialog(QWidget* parent);
+    ui::MessageDialog* showPageDialog(QWidget* parent, PageDialogOptions options = {});
     QCoro::Task<> onCatalogClick(QWidget* context);
     void navigatorPop();
     void onPageScale(QPointF delta);
@@ -221,7 +229,7 @@ private:
     void setPageCount(int value);
     void setDeviceSize(double width, double height);
     void watchWindow();
-    void confirmPageInput(const QString& text);
+    void confirmPageInput(const QString& text, int total);
 
     ReaderSeams seams_;
     PDFProvider* p_ = nullptr;

@@ -41,6 +41,8 @@ class PagedReaderPage : public QWidget {
 public:
     static constexpr int kTitleBarHeight = 48;
 
+    ~PagedReaderPage() override;
+
     PagedReaderLogic& readerLogic() const { return *logic_; }
     QLabel* title() const { return title_; }
     QWidget* contentsButton() const { return contentsButton_; }
@@ -55,8 +57,6 @@ protected:
     PagedReaderPage(std::shared_ptr<PagedReaderLogic> logic, QString path, int lastPageCache,
                     std::function<void(QWidget* context)> onCatalog,
                     const std::function<ReaderPageBar*(QWidget* parent)>& makeBar, QWidget* parent);
-    ~PagedReaderPage() override;
-
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
