@@ -164,6 +164,7 @@ TEST_F(PagedReaderTest, QuickTurnsMoveTheNumberAndRenderOnceAfterTheLast) {
     ASSERT_TRUE(shown(reader));
     EXPECT_EQ(renders, 1);
     EXPECT_EQ(reader.loadedPage(), 5);
+    EPUBProvider::observeCalls({});
 }
 
 TEST_F(PagedReaderTest, ATapOnALinkGoesToItsChapter) {
@@ -232,6 +233,7 @@ TEST_F(PagedReaderTest, ClosingWhileCountingLeavesTheWorkerToEndUnheard) {
     settle();
     EXPECT_TRUE(counted.isEmpty()) << "no \"close\" handled";
     EXPECT_EQ(reader.loadedPage(), -1);
+    EPUBProvider::observeCalls({});
     epub.reset();
 }
 

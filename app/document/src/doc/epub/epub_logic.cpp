@@ -1,6 +1,8 @@
 #include "document/doc/epub/epub_logic.h"
 
 #include "document/doc/data/page_links.h"
+#include "document/doc/epub/catalog_dialog.h"
+#include "document/doc/epub/controller/epub_mark_controllers.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
@@ -101,12 +103,22 @@ void EPubLogic::logLoadPage(int page, LoadStep step) {
     ALog(QStringLiteral("_MupdfDocAppState loadPage()"), ALogMode::error);
 }
 
+QCoro::Task<> EPubLogic::onCatalogClick(QWidget* context) { return CatalogDialog::show(context); }
+
+fz_outline* EPubLogic::outlineRoot() { return p_->getOutLine2(); }
+
+int EPubLogic::outlinePage(fz_outline* entry) { return p_->pageNumberFromLocation(p_->resolveLink(entry), chapterCount_); }
+
 void EPubLogic::onClose() {
     ALog(QStringLiteral("EpubLogic onClose()"));
     // The worker is told to stop and left to end by itself; its later messages are dropped.
     countWorker_.reset();
     closeReader();
     if (isLoaded_) p_->clearMuPDF();
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    registry.remove<EPUBMarkTocController>();
+    registry.remove<EPUBMarkKeywordController>();
+    registry.remove<EPUBMarkAnnotationController>();
 }
 
 void EPubLogic::setIsCounting(bool value) {

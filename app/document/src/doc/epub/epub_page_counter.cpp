@@ -4,8 +4,6 @@
 
 #include "lib_base/alog.h"
 
-#include <atomic>
-#include <mutex>
 #include <thread>
 
 namespace iw::document::epub {
@@ -18,56 +16,16 @@ public:
     void close() override { EPUBProvider::instance().clearMuPDF(); }
 };
 
-}  // namespace
-
-std::unique_ptr<CountedBook> engineBook() { return std::make_unique<EngineBook>(); }
-
-struct EpubPageCounter::Channel {
-    std::mutex mutex;
-    EpubPageCounter* receiver = nullptr;  // null once stopped
-    std::atomic<bool> stopped{false};
-
-    void send(const QVariant& value) {
-        std::lock_guard lock(mutex);
-        if (!receiver) return;
-        // Held under the lock, the receiver cannot go before the message is posted; posted
-        // messages go with it.
-        EpubPageCounter* to = receiver;
-        QMetaObject::invokeMethod(to, [to, value] { emit to->message(value); }, Qt::QueuedConnection);
-    }
-};
-
-namespace {
-
-void count(std::shared_ptr<EpubPageCounter::Channel> channel, QString path, int chapters, CountedBookFactory factory);
-
-}  // namespace
-
-EpubPageCounter::EpubPageCounter(const QString& path, int chapters, CountedBookFactory book, QObject* parent)
-    : QObject(parent), channel_(std::make_shared<Channel>()) {
-    channel_->receiver = this;
-    std::thread(count, channel_, path, chapters, std::move(book)).detach();
-}
-
-EpubPageCounter::~EpubPageCounter() { stop(); }
-
-void EpubPageCounter::stop() {
-    std::lock_guard lock(channel_->mutex);
-    channel_->receiver = nullptr;
-    channel_->stopped = true;
-}
-
-namespace {
-
-void count(std::shared_ptr<EpubPageCounter::Channel> channel, QString path, int chapters, CountedBookFactory factory) {
+void count(const std::shared_ptr<WorkerPort::Channel>& port, const QString& path, int chapters,
+           const CountedBookFactory& factory) {
     ALog(QStringLiteral("EPubLogic getEPUBPageCountWithIsolate()"));
     try {
         const std::unique_ptr<CountedBook> book = factory();
         book->open(path);
         int total = 0;
-        for (int chapter = 0; chapter < chapters && !channel->stopped; ++chapter) {
+        for (int chapter = 0; chapter < chapters && !port->stopped(); ++chapter) {
             total += book->getPageByChapter(chapter);
-            channel->send(total);
+            port->send(total);
         }
         book->close();
     } catch (const std::exception& error) {
@@ -75,9 +33,21 @@ void count(std::shared_ptr<EpubPageCounter::Channel> channel, QString path, int 
         ALog(QStringLiteral("EPubLogic getEPUBPageCountWithIsolate() error: ") + QString::fromUtf8(error.what()),
              ALogMode::error);
     }
-    channel->send(QStringLiteral("close"));
+    port->send(QStringLiteral("close"));
 }
 
 }  // namespace
+
+std::unique_ptr<CountedBook> engineBook() { return std::make_unique<EngineBook>(); }
+
+void getEPUBPageCountWithIsolate(std::shared_ptr<WorkerPort::Channel> port, const QString& path, int chapters,
+                                 CountedBookFactory book) {
+    std::thread(count, std::move(port), path, chapters, std::move(book)).detach();
+}
+
+EpubPageCounter::EpubPageCounter(const QString& path, int chapters, CountedBookFactory book, QObject* parent)
+    : WorkerPort(parent) {
+    getEPUBPageCountWithIsolate(channel(), path, chapters, std::move(book));
+}
 
 }  // namespace iw::document::epub

@@ -1,6 +1,8 @@
 #include "document/doc/other/other_logic.h"
 
 #include "document/doc/data/page_links.h"
+#include "document/doc/other/catalog_dialog.h"
+#include "document/doc/other/controller/other_mark_controllers.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
@@ -70,10 +72,20 @@ void OtherLogic::logLoadPage(int /*page*/, LoadStep step) {
     if (step == LoadStep::asked) ALog(QStringLiteral("_MupdfDocAppState loadPage()"), ALogMode::error);
 }
 
+QCoro::Task<> OtherLogic::onCatalogClick(QWidget* context) { return CatalogDialog::show(context); }
+
+fz_outline* OtherLogic::outlineRoot() { return p_->getOutLine2(); }
+
+int OtherLogic::outlinePage(fz_outline* entry) { return p_->pageNumberFromLocation(p_->resolveLink(entry), chapterCount_); }
+
 void OtherLogic::onClose() {
     ALog(QStringLiteral("OtherLogic onClose()"));
     closeReader();
     if (isLoaded_) p_->clearMuPDF();
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    registry.remove<OtherMarkTocController>();
+    registry.remove<OtherMarkKeywordController>();
+    registry.remove<OtherMarkAnnotationController>();
 }
 
 }  // namespace iw::document::other

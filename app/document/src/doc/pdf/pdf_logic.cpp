@@ -1,5 +1,6 @@
 #include "document/doc/pdf/pdf_logic.h"
 
+#include "document/doc/pdf/controller/pdf_mark_controllers.h"
 #include "document/doc/pdf/controller/pdf_mark_highlight_controller.h"
 #include "document/doc/pdf/query_path.h"
 #include "document/doc/utils/recent_page.h"
@@ -226,15 +227,14 @@ void PDFLogic::onClose() {
     fiveStarPages_.clear();
     markPages_.clear();
     if (isLoaded_) p_->clearMuPDF();
-    seams_.sidePanels->removeControllers();
-    DependencyRegistry::instance().remove<PDFMarkHighlightController>();
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    registry.remove<PDFMarkTocController>();
+    registry.remove<PDFMarkKeywordController>();
+    registry.remove<PDFMarkAnnotationController>();
+    registry.remove<PDFMarkHighlightController>();
 }
 
 QCoro::Task<> PDFLogic::loadDigest() { return seams_.excerptMarks->loadDigest(*this); }
-
-void PDFLogic::loadKeyword() { seams_.sidePanels->loadKeyword(*this); }
-
-void PDFLogic::loadToc() { seams_.sidePanels->loadToc(*this); }
 
 void PDFLogic::showExport(QWidget* context) { seams_.exportLauncher->showExport(*this, context); }
 

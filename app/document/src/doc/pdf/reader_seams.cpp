@@ -13,14 +13,6 @@ public:
     QCoro::Task<> show(PDFLogic&, QWidget*) override { co_return; }
 };
 
-class NoSidePanels final : public SidePanels {
-public:
-    void loadKeyword(PDFLogic&) override {}
-    void loadToc(PDFLogic&) override {}
-    void loadAnnotations(PDFLogic&) override {}
-    void removeControllers() override {}
-};
-
 class NoExcerptMarks final : public ExcerptMarks {
 public:
     QCoro::Task<> loadDigest(PDFLogic&) override { co_return; }
@@ -38,7 +30,6 @@ ReaderSeams ReaderSeams::withStandIns() const {
     ReaderSeams seams = *this;
     if (!seams.passwordPrompt) seams.passwordPrompt = std::make_shared<CancellingPrompt>();
     if (!seams.catalogDialog) seams.catalogDialog = std::make_shared<NoCatalog>();
-    if (!seams.sidePanels) seams.sidePanels = std::make_shared<NoSidePanels>();
     if (!seams.excerptMarks) seams.excerptMarks = std::make_shared<NoExcerptMarks>();
     if (!seams.exportLauncher) seams.exportLauncher = std::make_shared<NoExport>();
     return seams;

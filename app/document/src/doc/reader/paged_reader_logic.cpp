@@ -1,14 +1,16 @@
 #include "document/doc/reader/paged_reader_logic.h"
 
 #include "document/doc/data/device_size.h"
+#include "document/doc/reader/outline_walk.h"
+#include "document/doc/reader/side_panel_controllers.h"
 #include "document/doc/utils/recent_page.h"
 #include "document/doc/utils/utils.h"
 
+#include "core/clock.h"
 #include "lib_base/alog.h"
+#include "note_ffi/note_ffi.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
-#include "lib_base/ui/dialog_presenter.h"
-#include "lib_base/ui/stand_in_dialog.h"
 #include "lib_base/ui/toast_util.h"
 
 #include <QFileInfo>
@@ -165,10 +167,44 @@ void PagedReaderLogic::turn(int step, const QString& tag) {
     });
 }
 
-QCoro::Task<> PagedReaderLogic::onCatalogClick(QWidget* context) {
-    // A stand-in until the readers' catalogue of contents, keywords and annotations comes.
-    if (!context) co_return;
-    co_await ui::showDialog(context, new ui::StandInDialog(QStringLiteral("CatalogDialog"), {}), ui::Dismissible::Yes);
+QCoro::Task<> PagedReaderLogic::loadKeyword(MarkKeywordController& into) {
+    if (!QFileInfo::exists(markPath())) co_return;
+    for (const KeywordInfo& keyword : note_ffi::getKeywordList(markPath())) into.appendKeyword(keyword);
+}
+
+QCoro::Task<> PagedReaderLogic::loadToc(MarkTocController& into) {
+    QPointer<PagedReaderLogic> self(this);
+    QPointer<MarkTocController> panel(&into);
+    co_await iw::clock().sleep(std::chrono::seconds(1));
+    if (!self || !panel) co_return;
+    const OutlineWalk walk{.style = TocStyle::plainTitles,
+                           .pageOf = [this](fz_outline* entry) { return outlinePage(entry); },
+                           .append = [panel](const TocInfo& entry) {
+                               if (panel) panel->appendToc(entry);
+                           },
+                           .seenTitles = &tocSeen_};
+    walk._loadToc(outlineRoot(), 0);
+}
+
+QCoro::Task<> PagedReaderLogic::loadMarkAnnotation() {
+    QPointer<PagedReaderLogic> self(this);
+    co_await iw::clock().sleep(std::chrono::seconds(5));
+    if (!self || !hasMark_) co_return;
+    const QString mark = markPath();
+    const QList<int> pages = noteData_.fetchPagesOfMark(mark);
+    fiveStarPages_.append(noteData_.getFiveStars(mark));
+    for (int page : pages)
+        if (!noteData_.checkMarkPageEmpty(mark, page)) markPages_.append(page);
+    emit panelsChanged();
+    const QList<int> inked = markPages_;
+    for (int page : inked) {
+        const QString png = co_await noteData_.bitmapSaveAsPng(cacheDir_, mark, page, 0, isLandscape_);
+        if (!self) co_return;
+        if (png.isEmpty()) continue;
+        pngPathsMap_[page] = png;
+        if (fiveStarPages_.contains(page)) pngPathsFiveStarMap_[page] = png;
+        emit panelsChanged();
+    }
 }
 
 void PagedReaderLogic::closeReader() {

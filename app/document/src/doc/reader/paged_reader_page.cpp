@@ -36,6 +36,7 @@ QLabel* loadingLabel(QWidget* parent) {
 ReaderPageBox::ReaderPageBox(PagedReaderLogic& logic, QWidget* parent)
     : QWidget(parent), logic_(logic), loadingText_(loadingLabel(this)) {
     setObjectName(QStringLiteral("readerPageBox"));
+    loadingText_->setVisible(logic.pageImage().isNull());
     connect(&logic, &PagedReaderLogic::pageImageChanged, this, [this] {
         loadingText_->setVisible(logic_.pageImage().isNull());
         update();

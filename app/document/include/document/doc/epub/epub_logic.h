@@ -28,6 +28,7 @@ public:
     void onClose() override;
     void onStart();
     void onDelete();
+    QCoro::Task<> onCatalogClick(QWidget* context) override;
 
     QCoro::Task<> loadEpub();
     bool isCounting() const { return isCounting_; }
@@ -42,6 +43,8 @@ protected:
     QList<JumpLink> _getPageJumpLinks(int page) override;
     QSizeF measureOriginalSize(int page) override;
     void logLoadPage(int page, LoadStep step) override;
+    fz_outline* outlineRoot() override;
+    int outlinePage(fz_outline* entry) override;
 
 private:
     void onCountMessage(const QVariant& message);

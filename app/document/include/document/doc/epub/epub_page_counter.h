@@ -1,13 +1,12 @@
 #pragma once
 // The EPUB reader's page counter: lays every chapter of the book out on a thread of its own,
 // with its own engine instance, and reports the running total of pages after each chapter, then
-// "close". Stopping (or dropping the counter) never waits: the worker reads a stop flag between
-// chapters, and what it sends after the stop is dropped. The worker holds no pointer to the
-// reader, only the shared channel.
+// "close", through its worker port. Stopping (or dropping the counter) never waits: the worker
+// reads the stop between chapters, and what it sends after it is dropped.
 
-#include <QObject>
+#include "document/doc/utils/worker_port.h"
+
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -27,24 +26,16 @@ using CountedBookFactory = std::function<std::unique_ptr<CountedBook>()>;
 // The worker's book through its thread's EPUBProvider.
 std::unique_ptr<CountedBook> engineBook();
 
-class EpubPageCounter : public QObject {
+// Starts the worker at once. Its messages, on the port: an int, the pages of chapters 0 to i,
+// for each chapter i; then the string "close".
+void getEPUBPageCountWithIsolate(std::shared_ptr<WorkerPort::Channel> port, const QString& path, int chapters,
+                                 CountedBookFactory book = engineBook);
+
+class EpubPageCounter : public WorkerPort {
     Q_OBJECT
 public:
-    // Starts the worker at once; its messages arrive on this object's thread.
     EpubPageCounter(const QString& path, int chapters, CountedBookFactory book = engineBook, QObject* parent = nullptr);
-    ~EpubPageCounter() override;
-
-    void stop();
-
-    // What the worker and the counter share: the receiver while not stopped, and the flag.
-    struct Channel;
-
-signals:
-    // An int, the pages of chapters 0 to i, for each chapter i; then the string "close".
-    void message(const QVariant& value);
-
-private:
-    std::shared_ptr<Channel> channel_;
+    void stop() { close(); }
 };
 
 }  // namespace iw::document::epub

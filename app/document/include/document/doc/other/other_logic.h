@@ -21,6 +21,7 @@ public:
     void onClose() override;
     void onStart();
     void onDelete();
+    QCoro::Task<> onCatalogClick(QWidget* context) override;
 
     QCoro::Task<> loadOther();
     void wrapSize(QSizeF window) override;
@@ -30,6 +31,8 @@ protected:
     QList<JumpLink> _getPageJumpLinks(int page) override;
     QSizeF measureOriginalSize(int page) override;
     void logLoadPage(int page, LoadStep step) override;
+    fz_outline* outlineRoot() override;
+    int outlinePage(fz_outline* entry) override;
 
 private:
     PDFProvider* p_ = nullptr;

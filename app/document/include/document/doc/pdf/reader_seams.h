@@ -1,7 +1,7 @@
 #pragma once
 // What the PDF reader's controller leaves to the reader's other features, each behind a small
-// interface: the password prompt, the contents dialog, the side panels' loads, the excerpt
-// marks and selection, and the export dialog. The stand-ins below serve until those features
+// interface: the password prompt, the contents dialog, the excerpt marks and selection, and the
+// export dialog. The stand-ins below serve until those features
 // come: the prompt cancels, the others do nothing.
 
 #include <QWidget>
@@ -28,17 +28,6 @@ public:
     virtual QCoro::Task<> show(PDFLogic& logic, QWidget* context) = 0;
 };
 
-class SidePanels {
-public:
-    virtual ~SidePanels() = default;
-    virtual void loadKeyword(PDFLogic& logic) = 0;
-    virtual void loadToc(PDFLogic& logic) = 0;
-    // Starts the worker that renders the annotated mark pages.
-    virtual void loadAnnotations(PDFLogic& logic) = 0;
-    // The panels' controllers leave the registry with the reader.
-    virtual void removeControllers() = 0;
-};
-
 class ExcerptMarks {
 public:
     virtual ~ExcerptMarks() = default;
@@ -57,7 +46,6 @@ public:
 struct ReaderSeams {
     std::shared_ptr<PasswordPrompt> passwordPrompt{};
     std::shared_ptr<CatalogDialog> catalogDialog{};
-    std::shared_ptr<SidePanels> sidePanels{};
     std::shared_ptr<ExcerptMarks> excerptMarks{};
     std::shared_ptr<ExportLauncher> exportLauncher{};
 

@@ -28,7 +28,12 @@
 #include <functional>
 #include <map>
 
+struct fz_outline;
+
 namespace iw::document {
+
+class MarkKeywordController;
+class MarkTocController;
 
 class PagedReaderLogic : public QObject, public Lifecycle {
     Q_OBJECT
@@ -68,7 +73,7 @@ public:
     void nextPage();
     void prevPage();
     // Shows the reader's catalogue over the context, modal, and completes when it closes.
-    QCoro::Task<> onCatalogClick(QWidget* context);
+    virtual QCoro::Task<> onCatalogClick(QWidget* context) = 0;
     // Turning, the contents button and the page entry do nothing while this holds.
     virtual bool isInert() const { return false; }
 
@@ -95,6 +100,16 @@ public:
     // The links of each page read so far, in the order of the page's chain.
     const std::map<int, QList<JumpLink>>& jumpLinksByPage() const { return jumpLinksByPage_; }
     const QMap<int, QString>& pngPathsMap() const { return pngPathsMap_; }
+    const QMap<int, QString>& pngPathsFiveStarMap() const { return pngPathsFiveStarMap_; }
+    const QList<int>& markPages() const { return markPages_; }
+    const QList<int>& fiveStarPages() const { return fiveStarPages_; }
+
+    // The side panels' loaders: the mark file's keywords into the controller; the outline's
+    // entries after 1 s; after 5 s the mark pages that carry ink with their pictures (at the
+    // kestrel's size in the document's orientation) and the five-star pages.
+    QCoro::Task<> loadKeyword(MarkKeywordController& into);
+    QCoro::Task<> loadToc(MarkTocController& into);
+    QCoro::Task<> loadMarkAnnotation();
 
     // Test seam.
     void setPageRenderer(PageRenderer renderer) { renderer_ = std::move(renderer); }
@@ -105,6 +120,8 @@ signals:
     void pageImageChanged();
     void markImageChanged();
     void layoutChanged();
+    // markPages, fiveStarPages or the picture maps changed.
+    void panelsChanged();
     // isInert changed.
     void inertChanged();
     // The reader screen is to close (a damaged document).
@@ -121,6 +138,9 @@ protected:
     enum class LoadStep { asked, adjusted };
     // The reader's own log lines of a page load: when it is asked and once the page is clamped.
     virtual void logLoadPage(int page, LoadStep step) = 0;
+    // The document's outline (the engine keeps it) and the page an entry leads to.
+    virtual fz_outline* outlineRoot() = 0;
+    virtual int outlinePage(fz_outline* entry) = 0;
 
     // The long toast "document_this_file_has_been_damaged", then the route closes.
     void showDamaged();
@@ -167,6 +187,10 @@ private:
     bool isLandscape_ = false;
     std::map<int, QList<JumpLink>> jumpLinksByPage_;
     QMap<int, QString> pngPathsMap_;  // mark page (from 1) to its picture
+    QMap<int, QString> pngPathsFiveStarMap_;
+    QList<int> markPages_;
+    QList<int> fiveStarPages_;
+    QSet<QString> tocSeen_;  // contents titles listed
 };
 
 }  // namespace iw::document
