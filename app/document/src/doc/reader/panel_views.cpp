@@ -336,9 +336,9 @@ QWidget* KeywordFragment::_getKeyWordItem(const KeywordInfo& keyword, QWidget* r
     chip->setStyleSheet(QStringLiteral("QWidget#keywordChip { border: 1px solid #868686; border-radius: 15px; }"));
     auto* layout = new QHBoxLayout(chip);
     layout->setContentsMargins(12, 0, 12, 0);
+    // The translation's placeholder is filled as a text: a translation is never a format string.
     const QString text = order_.get() ? keyword.keyword
-                                      : QString::asprintf(iw::tr(QStringLiteral("file_explorer_search_page_no")).toUtf8().constData(),
-                                                          keyword.page);
+                                      : iw::trArgs(QStringLiteral("file_explorer_search_page_no"), {QString::number(keyword.page)});
     auto* label = new QLabel;
     label->setStyleSheet(QStringLiteral("border: none; color: black;"));
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, kChipMaxWidth - 24));
