@@ -155,6 +155,7 @@ PanelView::PanelView(std::shared_ptr<PanelHost> host, QWidget* parent)
     status_->setStyleSheet(QStringLiteral("color: #868686; font-size: 16px;"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     scroll_->setWidget(content_);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
