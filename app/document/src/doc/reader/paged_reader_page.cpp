@@ -111,6 +111,7 @@ PagedReaderPage::PagedReaderPage(std::shared_ptr<PagedReaderLogic> logic, QStrin
     });
     connect(reader, &PagedReaderLogic::closeRequested, this, [this] { routing::closePage(this); });
     showState();
+    setFocus();
 }
 
 PagedReaderPage::~PagedReaderPage() = default;

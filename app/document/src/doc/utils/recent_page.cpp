@@ -16,8 +16,9 @@ QCoro::Task<> addRecent(std::shared_ptr<db::AppDatabase> database, QString path,
 }  // namespace
 
 void recordRecentPage(const QString& path, int page) {
-    std::shared_ptr<db::AppDatabase> database = DependencyRegistry::instance().find<db::AppDatabase>();
-    if (database) startDetached(addRecent(std::move(database), path, page));
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    if (!registry.isRegistered<db::AppDatabase>()) return;
+    startDetached(addRecent(registry.find<db::AppDatabase>(), path, page));
 }
 
 }  // namespace iw::document
