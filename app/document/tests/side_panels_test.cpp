@@ -9,6 +9,7 @@
 #include "document/doc/reader/outline_walk.h"
 
 #include "note_fixture/picture_notes.h"
+#include "test_support/run_task.h"
 
 #include <mupdf/fitz.h>
 
@@ -102,6 +103,28 @@ TEST(SidePanels, ContentsWalkTheOutlineWithTheReadersIndentAndDuplicates) {
     Outline intro;
     fz_outline* repeated = intro.entry("Intro", 0, intro.entry("Intro", 0));
     EXPECT_EQ(walked(repeated, TocStyle::indentedRecords), QStringList{"Intro"}) << "a child repeating its parent";
+}
+
+TEST_F(PagedReaderTest, TheBooksContentsListEachTitleOnceWithoutIndent) {
+    iw::test::EpubBuilder builder;
+    for (const char* title : {"A", "A1", "A2", "A2a", "B", "C"}) builder.chapter(title).paragraph(title);
+    builder.contentsEntry("A", 0).contentsEntry("A1", 1, 1).contentsEntry("A2", 2, 1).contentsEntry("A2a", 3, 2);
+    builder.contentsEntry("B", 4).contentsEntry("A", 5);  // the same title on another page
+    builder.write(folder_.file("contents.epub"));
+    epub::EPubLogic& reader = openEpub(file("contents.epub"));
+    ASSERT_TRUE(shown(reader));
+    epub::EPUBMarkTocController toc;
+    QCoro::Task<> loading = reader.loadToc(toc);
+    advance(1000);
+    iw::test::runTask(std::move(loading));
+    QStringList titles;
+    QList<int> pages;
+    for (const TocInfo& entry : toc.tocList()) {
+        titles << entry.title;
+        pages << entry.page;
+    }
+    EXPECT_EQ(titles, (QStringList{"A", "A1", "A2", "A2a", "B"}));
+    EXPECT_EQ(pages, (QList<int>{0, 1, 2, 3, 4})) << "one page a chapter";
 }
 
 TEST(SidePanels, ThePdfContentsScrollToTheFirstEntryAtOrAfterThePage) {

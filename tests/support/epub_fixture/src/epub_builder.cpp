@@ -87,11 +87,31 @@ std::string EpubBuilder::packageDocument() const {
            "</package>\n";
 }
 
+EpubBuilder& EpubBuilder::contentsEntry(std::string title, int chapter, int depth) {
+    contents_.push_back({std::move(title), chapter, depth});
+    return *this;
+}
+
+std::vector<EpubBuilder::ContentsEntry> EpubBuilder::contents() const {
+    if (!contents_.empty()) return contents_;
+    std::vector<ContentsEntry> entries;
+    for (size_t i = 0; i < chapters_.size(); ++i) entries.push_back({chapters_[i].title, static_cast<int>(i), 0});
+    return entries;
+}
+
 std::string EpubBuilder::navigation() const {
+    // Nested lists: an entry's list item stays open while deeper entries follow it.
     std::string items;
-    for (size_t i = 0; i < chapters_.size(); ++i)
-        items += "      <li><a href=\"" + chapterFile(static_cast<int>(i)) + "\">" + escaped(chapters_[i].title) +
-                 "</a></li>\n";
+    int open = -1;
+    for (const ContentsEntry& entry : contents()) {
+        for (; open > entry.depth; --open) items += "</li></ol>\n";
+        if (open == entry.depth) items += "</li>\n";
+        else if (open >= 0) items += "<ol>\n";
+        items += "<li><a href=\"" + chapterFile(entry.chapter) + "\">" + escaped(entry.title) + "</a>";
+        open = entry.depth;
+    }
+    for (; open > 0; --open) items += "</li></ol>\n";
+    if (open == 0) items += "</li>\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">\n"
            "<head><title>" + escaped(title_) + "</title></head>\n"
@@ -104,14 +124,19 @@ std::string EpubBuilder::navigation() const {
 }
 
 std::string EpubBuilder::ncx() const {
+    // Nested navPoints: an entry's point stays open while deeper entries follow it.
     std::string points;
-    for (size_t i = 0; i < chapters_.size(); ++i) {
-        const std::string order = std::to_string(i + 1);
-        points += "    <navPoint id=\"p" + order + "\" playOrder=\"" + order + "\">\n"
-                  "      <navLabel><text>" + escaped(chapters_[i].title) + "</text></navLabel>\n"
-                  "      <content src=\"" + chapterFile(static_cast<int>(i)) + "\"/>\n"
-                  "    </navPoint>\n";
+    int open = -1;
+    int order = 0;
+    for (const ContentsEntry& entry : contents()) {
+        for (; open >= entry.depth; --open) points += "    </navPoint>\n";
+        const std::string number = std::to_string(++order);
+        points += "    <navPoint id=\"p" + number + "\" playOrder=\"" + number + "\">\n"
+                  "      <navLabel><text>" + escaped(entry.title) + "</text></navLabel>\n"
+                  "      <content src=\"" + chapterFile(entry.chapter) + "\"/>\n";
+        open = entry.depth;
     }
+    for (; open >= 0; --open) points += "    </navPoint>\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\">\n"
            "  <head><meta name=\"dtb:uid\" content=\"urn:uuid:00000000-0000-4000-8000-000000000053\"/></head>\n"
