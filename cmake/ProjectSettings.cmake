@@ -33,4 +33,6 @@ if(IW_SANITIZE_THREAD)
 endif()
 
 # Backtraces of the project's error type name the functions of the program too.
-add_link_options(-rdynamic)
+if(NOT WIN32)
+  add_link_options(-rdynamic)
+endif()

@@ -1,19 +1,27 @@
-# iw_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# iw_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#             [PROPERTIES <test properties...>])
 # Builds one GoogleTest program into <build>/tests and lets CTest discover its cases when the
 # tests run, so a changed test list never needs a re-configure.
 include(GoogleTest)
 enable_testing()
 
 function(iw_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   # Where tests find the built libraries and the source tree's data files.
   target_compile_definitions(${name} PRIVATE
     IW_BIN_DIR="${CMAKE_BINARY_DIR}/bin" IW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Under wine64 the first listing also makes the Wine prefix (about 7 s).
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(discovery_timeout 120)
+  else()
+    set(discovery_timeout 5)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${discovery_timeout}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
 endfunction()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in the debug build with
-# sanitizers (dev) and in the optimised build that users run (release). Both must pass. Then
-# the note library's fuzz targets are built with clang (fuzz) and each runs a fixed number of
-# inputs from the seed notes. IW_JOBS sets the parallel jobs (default: every core); links run
-# fewer at a time, as the free memory allows (cmake/LinkPool.cmake). At the end, passed or
-# not, it prints the peak resident memory of each build and test step.
+# sanitizers (dev) and in the optimised build that users run (release). Both must pass. Then the
+# Windows form of the plain C++ parts is cross-built with mingw-w64 and its tests run under
+# wine64 (win64), and the note library's fuzz targets are built with clang (fuzz) and each runs
+# a fixed number of inputs from the seed notes. IW_JOBS sets the parallel jobs (default: every
+# core); links run fewer at a time, as the free memory allows (cmake/LinkPool.cmake). At the
+# end, passed or not, it prints the peak resident memory of each build and test step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -79,7 +80,7 @@ step() {
   return "$status"
 }
 
-for preset in dev release; do
+for preset in dev release win64; do
   echo "== ${preset}"
   cmake --preset "${preset}"
   step "${preset} build" cmake --build --preset "${preset}" -j"${jobs}"

@@ -12,6 +12,7 @@
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
 #include "test_support/x_display.h"
+#include "x_actions.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,21 +43,14 @@ const QString kSignedOutFrame = QStringLiteral("main first frame route=/ isLogin
 const QString kSignedInFrame = QStringLiteral("main first frame route=/ isLogin=true");
 const QString kSignedInHome = QStringLiteral("HomePage build isMobile=false isLogin=true");
 
-QByteArray run(const QString& program, const QStringList& arguments, const QString& display = {}) {
+QByteArray run(const QString& program, const QStringList& arguments) {
     QProcess process;
-    if (!display.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        process.setProcessEnvironment(environment);
-    }
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString() << ": "
                                      << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput();
 }
-
-QByteArray xdotool(const QString& display, const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments, display); }
 
 // Lets the program draw (the test's own loop has nothing to do meanwhile).
 void pause(std::chrono::milliseconds time) { QThread::msleep(static_cast<unsigned long>(time.count())); }
@@ -90,39 +84,10 @@ QByteArray decrypted(const QString& path, const QString& password, const QString
     return plain;
 }
 
-// A window's place and size on the screen, as xdotool reports it.
-struct Geometry {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-Geometry geometryOf(const QString& display, const QString& window) {
-    Geometry geometry;
-    for (const QByteArray& line : xdotool(display, {"getwindowgeometry", "--shell", window}).split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() != 2) continue;
-        const int value = pair[1].toInt();
-        if (pair[0] == "X") geometry.x = value;
-        if (pair[0] == "Y") geometry.y = value;
-        if (pair[0] == "WIDTH") geometry.width = value;
-        if (pair[0] == "HEIGHT") geometry.height = value;
-    }
-    return geometry;
-}
-
 QImage grab(const QString& display, const QString& name) {
-    QDir().mkpath(QDir::currentPath() + QStringLiteral("/screenshots"));
-    const QString file = QDir::currentPath() + QStringLiteral("/screenshots/") + name;
-    run(QStringLiteral(IW_GRAB_PATH), {display, file});
-    QImage image(file);
+    QImage image = grabScreen(display, name);
     EXPECT_EQ(image.size(), QSize(1280, 800)) << name.toStdString();
     return image;
-}
-
-// The pointer comes in first, as a user's does, so the button has seen it enter.
-void click(const QString& display, int x, int y) {
-    xdotool(display, {"mousemove", "--sync", QString::number(x), QString::number(y)});
-    pause(300ms);
-    xdotool(display, {"click", "1"});
 }
 
 void prepareStores(const QTemporaryDir& data, std::int64_t userId, const QString& root) {
@@ -136,7 +101,7 @@ void prepareStores(const QTemporaryDir& data, std::int64_t userId, const QString
 }
 
 // The 210-px white column right of the 48-px rail, below its six roots.
-bool whiteColumn(const QImage& image, const Geometry& window) {
+bool whiteColumn(const QImage& image, const WindowGeometry& window) {
     const int left = window.x + 48;
     for (int y = window.y + window.height / 2; y < window.y + window.height - 40; y += 20) {
         for (int x = left + 4; x < left + 206; x += 10) {
@@ -147,7 +112,7 @@ bool whiteColumn(const QImage& image, const Geometry& window) {
 }
 
 // The rail above its two bottom buttons, where the sync button sits once signed in.
-QImage syncButtonArea(const QImage& image, const Geometry& window) {
+QImage syncButtonArea(const QImage& image, const WindowGeometry& window) {
     return image.copy(window.x + 3, window.y + window.height - 12 - 2 * (42 + 6) - 42, 42, 42);
 }
 
@@ -181,7 +146,7 @@ TEST(SignInSmoke, TheRealProgramSignsInThroughItsPages) {
         xdotool(display.display(), {"search", "--sync", "--name", "^Inkwarden Tandro$"}).split('\n').value(0));
     ASSERT_FALSE(window.isEmpty());
     xdotool(display.display(), {"windowfocus", "--sync", window});
-    const Geometry place = geometryOf(display.display(), window);
+    const WindowGeometry place = geometryOf(display.display(), window);
     ASSERT_GT(place.width, 300);
     pause(1000ms);
     const QImage before = grab(display.display(), QStringLiteral("sign_in_before.png"));

@@ -1,8 +1,10 @@
 #include "x_actions.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QStandardPaths>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
@@ -65,6 +67,51 @@ std::vector<xcb_window_t> windowsOf(xcb_connection_t* connection, qint64 pid, in
 }
 
 }  // namespace
+
+std::optional<QByteArray> tryXdotool(const QString& display, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
+    return tool.readAllStandardOutput();
+}
+
+QByteArray xdotool(const QString& display, const QStringList& arguments) {
+    const std::optional<QByteArray> output = tryXdotool(display, arguments);
+    EXPECT_TRUE(output) << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString();
+    return output.value_or(QByteArray());
+}
+
+WindowGeometry geometryOf(const QString& display, const QString& window) {
+    WindowGeometry geometry;
+    for (const QByteArray& line : xdotool(display, {"getwindowgeometry", "--shell", window}).split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2) continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X") geometry.x = value;
+        if (pair[0] == "Y") geometry.y = value;
+        if (pair[0] == "WIDTH") geometry.width = value;
+        if (pair[0] == "HEIGHT") geometry.height = value;
+    }
+    return geometry;
+}
+
+QImage grabScreen(const QString& display, const QString& name) {
+    QDir().mkpath(QDir::currentPath() + QStringLiteral("/screenshots"));
+    const QString file = QDir::currentPath() + QStringLiteral("/screenshots/") + name;
+    QProcess grab;
+    grab.start(QStringLiteral(IW_GRAB_PATH), {display, file});
+    EXPECT_TRUE(grab.waitForFinished(30000) && grab.exitCode() == 0) << grab.readAllStandardError().toStdString();
+    return QImage(file);
+}
+
+void click(const QString& display, int x, int y) {
+    xdotool(display, {"mousemove", "--sync", QString::number(x), QString::number(y)});
+    QThread::msleep(300);
+    xdotool(display, {"click", "1"});
+}
 
 bool askWindowsToClose(const QString& display, qint64 pid) {
     Connection connection(display);
@@ -139,23 +186,15 @@ bool pickLastTrayMenuItem(const QString& display, qint64 pid) {
         Connection connection(display);
         return connection.ok() && windowsOf(connection.handle, pid, 0).size() > shownBefore;
     };
-    const auto xdotool = [&](const QStringList& arguments) {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    };
-    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(*icon), QStringLiteral("4"),
-                  QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")}))
+    if (!tryXdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(*icon), QStringLiteral("4"),
+                              QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")}))
         return false;
     QDeadlineTimer deadline(10000);
     while (!menuShown()) {
         if (deadline.hasExpired()) return false;
         QThread::msleep(20);
     }
-    return xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+    return tryXdotool(display, {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}).has_value();
 }
 
 }  // namespace iw::test

@@ -88,7 +88,7 @@ QCoro::Task<QImage> getPagePixmap(EpubInst* ctx, int pageNumber) {
         // The samples stay the instance's (its kept render): converted here, never freed.
         if (bindings().getPagePixmap(ctx, pageNumber, &samples, &width, &height, &components) != 0)
             throw EpubEngineError(QStringLiteral("getPagePixmap: cannot render page %1").arg(pageNumber));
-        QImage image = pdf_engine::rgbaFromRgb(samples, width, height, components);
+        QImage image = pdf_engine::imageFromRgb(samples, width, height, components);
         co_return image;
     } catch (const std::exception& error) {
         iw::ALog(QStringLiteral(" getPagePixmap() e ") + QString::fromUtf8(error.what()), iw::ALogMode::error);

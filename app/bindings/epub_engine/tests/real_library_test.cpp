@@ -69,15 +69,14 @@ TEST_F(RealLibraryTest, ThePageImageIsTheInstancesPixelsWhileACounterCountsOnIts
         counter->start();
         const QImage image = iw::test::runTask(epub_engine::getPagePixmap(ctx, 0));
         ASSERT_EQ(image.size(), QSize(1404, 1872));
-        EXPECT_EQ(image.format(), QImage::Format_RGBA8888);
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
         // The instance's kept render is what the image was made from.
         const unsigned char* samples = ctx->pixmap->samples;
         bool equal = true;
         for (int y = 0; y < image.height() && equal; ++y) {
-            const uchar* row = image.constScanLine(y);
             for (int x = 0; x < image.width(); ++x) {
                 const unsigned char* rgb = samples + (static_cast<size_t>(y) * image.width() + x) * 3;
-                if (row[4 * x] != rgb[0] || row[4 * x + 1] != rgb[1] || row[4 * x + 2] != rgb[2] || row[4 * x + 3] != 255)
+                if (image.pixel(x, y) != qRgba(rgb[0], rgb[1], rgb[2], 255))
                     equal = false;
             }
         }

@@ -44,12 +44,13 @@ protected:
     EpubEngineStubState* state_ = nullptr;
 };
 
-TEST_F(StubLibraryTest, RgbSamplesBecomeRgbaWithOpaqueAlpha) {
+TEST_F(StubLibraryTest, RgbSamplesBecomeOpaquePixels) {
     onFreshThread([&] {
         const QImage image = iw::test::runTask(epub_engine::getPagePixmap(epub_engine::newEpubInst(), 4));
         ASSERT_EQ(image.size(), QSize(2, 1));
-        const std::vector<uchar> actual(image.constScanLine(0), image.constScanLine(0) + 8);
-        EXPECT_EQ(actual, (std::vector<uchar>{10, 20, 30, 255, 40, 50, 60, 255}));
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
+        EXPECT_EQ(image.pixel(0, 0), qRgba(10, 20, 30, 255));
+        EXPECT_EQ(image.pixel(1, 0), qRgba(40, 50, 60, 255));
         EXPECT_EQ(state_->renderedPage, 4);
     });
 }

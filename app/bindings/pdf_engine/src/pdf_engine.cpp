@@ -115,7 +115,7 @@ QCoro::Task<QImage> getPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom) {
         const int status =
             entries.getPagePixmap(ctx, pageNumber, &pixels, &width, &height, &components, static_cast<float>(zoom));
         if (status != 0) throw PdfEngineError(QStringLiteral("getPagePixmap: cannot render page %1").arg(pageNumber));
-        QImage image = rgbaFromRgb(pixels, width, height, components);
+        QImage image = imageFromRgb(pixels, width, height, components);
         entries.freePagePixmap(pixels);
         co_return image;
     } catch (const std::exception& error) {

@@ -62,12 +62,9 @@ std::vector<unsigned char> exportRgb(MuPdfInst* ctx, int pageNumber, int& width,
 
 bool equalsRgbWithOpaqueAlpha(const QImage& image, const std::vector<unsigned char>& rgb) {
     for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
         for (int x = 0; x < image.width(); ++x) {
             const size_t i = (static_cast<size_t>(y) * image.width() + x) * 3;
-            if (row[4 * x] != rgb[i] || row[4 * x + 1] != rgb[i + 1] || row[4 * x + 2] != rgb[i + 2] ||
-                row[4 * x + 3] != 255)
-                return false;
+            if (image.pixel(x, y) != qRgba(rgb[i], rgb[i + 1], rgb[i + 2], 255)) return false;
         }
     }
     return true;
@@ -80,7 +77,7 @@ TEST_F(RealLibraryTest, PageImageIsTheExportsRgbWithOpaqueAlpha) {
         ASSERT_EQ(pdf_engine::loadDocument(ctx, qpath_), 0);
         const QImage image = iw::test::runTask(pdf_engine::getPagePixmap(ctx, 0, 1.0));
         EXPECT_EQ(image.size(), QSize(612, 792));
-        EXPECT_EQ(image.format(), QImage::Format_RGBA8888);
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
         int width = 0, height = 0;
         const auto rgb = exportRgb(ctx, 0, width, height);
         EXPECT_TRUE(equalsRgbWithOpaqueAlpha(image, rgb));

@@ -48,13 +48,16 @@ protected:
     PdfEngineStubState* state_ = nullptr;
 };
 
-TEST_F(StubLibraryTest, RgbPixelsBecomeRgbaWithOpaqueAlpha) {
+TEST_F(StubLibraryTest, RgbPixelsBecomeOpaquePixels) {
     onFreshThread([&] {
         const QImage image = iw::test::runTask(pdf_engine::getPagePixmap(pdf_engine::newPdfInst(), 0, 1.0));
         ASSERT_EQ(image.size(), QSize(2, 2));
-        const std::vector<uchar> expected{10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 100, 110, 120, 255};
-        std::vector<uchar> actual;
-        for (int y = 0; y < 2; ++y) actual.insert(actual.end(), image.constScanLine(y), image.constScanLine(y) + 8);
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
+        const std::vector<QRgb> expected{qRgba(10, 20, 30, 255), qRgba(40, 50, 60, 255), qRgba(70, 80, 90, 255),
+                                         qRgba(100, 110, 120, 255)};
+        std::vector<QRgb> actual;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) actual.push_back(image.pixel(x, y));
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(state_->freedPixmaps, 1);
     });

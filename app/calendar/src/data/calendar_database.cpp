@@ -76,21 +76,24 @@ QString groupCondition(const std::optional<QString>& groupId, db::SqlParams& par
     return QStringLiteral("\"task_list_id\" = ?%1").arg(params.size());
 }
 
-// Deletes the tasks with the given ids, in statements of at most maxParameters ids.
+// Deletes the tasks with the given ids in chunks of at most maxParameters ids, all of one size
+// (the last one filled up with NULL, which matches no task: the column is NOT NULL), so one
+// prepared statement runs them all on the worker.
 QCoro::Task<std::int64_t> deleteTaskIds(const db::SqlExecutor& executor, QStringList taskIds) {
-    std::int64_t deleted = 0;
-    for (qsizetype start = 0; start < taskIds.size(); start += maxParameters) {
-        db::SqlParams params;
-        QStringList placeholders;
-        for (qsizetype i = start; i < std::min<qsizetype>(taskIds.size(), start + maxParameters); ++i) {
-            params.push_back(taskIds[i]);
-            placeholders << QStringLiteral("?%1").arg(params.size());
-        }
-        QCoro::Task<db::ExecResult> deleting = executor.execute(
-            QStringLiteral("DELETE FROM \"task\" WHERE \"task_id\" IN (%1)").arg(placeholders.join(u',')), std::move(params));
-        deleted += (co_await std::move(deleting)).changes;
+    if (taskIds.isEmpty()) co_return 0;
+    const auto ids = static_cast<std::size_t>(taskIds.size());
+    const std::size_t chunks = (ids + maxParameters - 1) / maxParameters;
+    const std::size_t perChunk = (ids + chunks - 1) / chunks;
+    QStringList placeholders;
+    for (std::size_t i = 1; i <= perChunk; ++i) placeholders << QStringLiteral("?%1").arg(i);
+    db::BatchParams chunkParams;
+    for (std::size_t i = 0; i < chunks * perChunk; ++i) {
+        chunkParams.add(i < ids ? db::SqlValue(taskIds[static_cast<qsizetype>(i)]) : db::SqlValue());
+        if ((i + 1) % perChunk == 0) chunkParams.endRow();
     }
-    co_return deleted;
+    QCoro::Task<db::ExecResult> deleting = executor.executeBatch(
+        QStringLiteral("DELETE FROM \"task\" WHERE \"task_id\" IN (%1)").arg(placeholders.join(u',')), std::move(chunkParams));
+    co_return (co_await std::move(deleting)).changes;
 }
 
 // The rows as a sequence of replace-by-id writes leaves them: the last row of each task id, in
@@ -151,20 +154,30 @@ QCoro::Task<std::int64_t> CalendarDatabase::insertTask(TaskData row) {
 
 QCoro::Task<> CalendarDatabase::insertTasks(std::vector<TaskData> rows) {
     rows = lastOfEachTaskId(std::move(rows));
+    if (rows.empty()) co_return;
     QStringList taskIds;
-    std::vector<TaskCompanion> changes;
-    changes.reserve(rows.size());
-    for (const TaskData& row : rows) {
-        taskIds << row.taskId;
-        changes.push_back(row.toCompanion());
-        TaskTable::validateIntegrity(changes.back(), true);
-    }
-    if (changes.empty()) co_return;
+    taskIds.reserve(static_cast<qsizetype>(rows.size()));
+    for (const TaskData& row : rows) taskIds << row.taskId;
     QCoro::Task<> writing = executor().transaction([&](const db::SqlExecutor& inner) -> QCoro::Task<> {
+        // The worker deletes the stored rows of these ids while the change sets are made; the
+        // insert checks them before it writes, and a failure of either undoes both.
         QCoro::Task<std::int64_t> deleting = deleteTaskIds(inner, taskIds);
-        co_await std::move(deleting);
+        std::vector<TaskCompanion> changes;
+        changes.reserve(rows.size());
+        for (const TaskData& row : rows) changes.push_back(row.toCompanion());
         QCoro::Task<std::int64_t> inserting = db::insertRows<TaskTable>(inner, std::move(changes));
-        co_await std::move(inserting);
+        std::exception_ptr failure;
+        try {
+            co_await std::move(deleting);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            co_await std::move(inserting);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        if (failure) std::rethrow_exception(failure);
     });
     co_await std::move(writing);
 }

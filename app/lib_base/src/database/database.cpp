@@ -111,11 +111,11 @@ public:
         });
     }
 
-    QFuture<StatementOutcome> submitBatch(int lane, QString sql, std::vector<SqlParams> rows) {
+    QFuture<StatementOutcome> submitBatch(int lane, QString sql, std::shared_ptr<const BatchParams> rows) {
         return submit<StatementOutcome>(
             lane, [sql = std::move(sql), rows = std::move(rows)](std::unique_ptr<NativeConnection>& connection) {
                 if (!connection) throw DatabaseClosedError();
-                return connection->runBatch(sql, rows);
+                return connection->runBatch(sql, *rows);
             });
     }
 
@@ -286,10 +286,13 @@ QCoro::Task<ExecResult> SqlExecutor::execute(QString sql, SqlParams params) cons
     co_return outcome.exec;
 }
 
-QCoro::Task<ExecResult> SqlExecutor::executeBatch(QString sql, std::vector<SqlParams> rows) const {
+QCoro::Task<ExecResult> SqlExecutor::executeBatch(QString sql, BatchParams rows) const {
     const std::shared_ptr<DatabaseCore> core = core_;
     const int lane = lane_;
-    const QFuture<StatementOutcome> pending = core->submitBatch(lane, std::move(sql), std::move(rows));
+    // The rows are held here too, so they are freed on this thread once written: the worker's
+    // time goes to writing, and a batch made here is not handed back piece by piece.
+    const auto shared = std::make_shared<const BatchParams>(std::move(rows));
+    const QFuture<StatementOutcome> pending = core->submitBatch(lane, std::move(sql), shared);
     const StatementOutcome outcome = co_await pending;
     core->recordWrites(lane, outcome.writes);
     co_return outcome.exec;

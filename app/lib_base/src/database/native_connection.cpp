@@ -53,6 +53,25 @@ int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
     return std::visit(Binder{statement, index}, value);
 }
 
+// A batch's rows outlive its statement, and every row's binding replaces the one before ahead of
+// the next step, so their bytes are bound as they are (SQLITE_STATIC: no copy).
+int bindBound(sqlite3_stmt* statement, int index, const BatchParams::Bound& value) {
+    struct Binder {
+        sqlite3_stmt* statement;
+        int index;
+        int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
+        int operator()(std::int64_t v) const { return sqlite3_bind_int64(statement, index, v); }
+        int operator()(double v) const { return sqlite3_bind_double(statement, index, v); }
+        int operator()(const BatchParams::Utf8Text& v) const {
+            return sqlite3_bind_text(statement, index, v.bytes.constData(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+        }
+        int operator()(const QByteArray& v) const {
+            return sqlite3_bind_blob(statement, index, v.constData(), static_cast<int>(v.size()), SQLITE_STATIC);
+        }
+    };
+    return std::visit(Binder{statement, index}, value);
+}
+
 bool isInternalTable(const char* name) { return !name || sqlite3_strnicmp(name, "sqlite_", 7) == 0; }
 
 // Set by a test on the UI thread, read by the workers.
@@ -137,13 +156,23 @@ void NativeConnection::prepareSingle(const QString& sql, sqlite3_stmt** statemen
     if (rest.statement) throw SqlError(SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("more than one statement in: ") + sql);
 }
 
-void NativeConnection::bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql) {
+void NativeConnection::checkParameterCount(sqlite3_stmt* statement, std::size_t given, const QString& sql) {
     const int expected = sqlite3_bind_parameter_count(statement);
-    if (expected != static_cast<int>(params.size()))
+    if (expected != static_cast<int>(given))
         throw SqlError(SQLITE_RANGE, SQLITE_RANGE,
-                       QStringLiteral("%1 parameters given, %2 expected in: %3").arg(params.size()).arg(expected).arg(sql));
-    for (int i = 0; i < expected; ++i)
-        if (const int code = bindValue(statement, i + 1, params[static_cast<std::size_t>(i)]); code != SQLITE_OK) fail(code, sql);
+                       QStringLiteral("%1 parameters given, %2 expected in: %3").arg(given).arg(expected).arg(sql));
+}
+
+void NativeConnection::bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql) {
+    checkParameterCount(statement, params.size(), sql);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (const int code = bindValue(statement, static_cast<int>(i) + 1, params[i]); code != SQLITE_OK) fail(code, sql);
+}
+
+void NativeConnection::bindRow(sqlite3_stmt* statement, std::span<const BatchParams::Bound> row, const QString& sql) {
+    checkParameterCount(statement, row.size(), sql);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (const int code = bindBound(statement, static_cast<int>(i) + 1, row[i]); code != SQLITE_OK) fail(code, sql);
 }
 
 StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
@@ -176,7 +205,7 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
     return outcome;
 }
 
-StatementOutcome NativeConnection::runBatch(const QString& sql, const std::vector<SqlParams>& rows) {
+StatementOutcome NativeConnection::runBatch(const QString& sql, const BatchParams& rows) {
     runStatementProbe(sql);
     checkDoubleQuotes(sql);
     StatementOutcome outcome;
@@ -184,8 +213,8 @@ StatementOutcome NativeConnection::runBatch(const QString& sql, const std::vecto
     StatementHandle handle;
     prepareSingle(sql, &handle.statement);
     sqlite3_stmt* statement = handle.statement;
-    for (const SqlParams& params : rows) {
-        bindAll(statement, params, sql);
+    for (std::size_t row = 0; row < rows.rowCount(); ++row) {
+        bindRow(statement, rows.row(row), sql);
         int code = SQLITE_OK;
         while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
         }

@@ -112,7 +112,8 @@ QCoro::Task<std::int64_t> RecentFileDao::updateRecentDir(QString oldKey, QString
 QCoro::Task<> RecentFileDao::removeRecent(QStringList keys) const {
     std::vector<SqlParams> rows;
     for (const QString& key : keys) rows.push_back({key});
-    QCoro::Task<ExecResult> removing = executor_.executeBatch(QStringLiteral("DELETE FROM recent WHERE id = ?1"), rows);
+    QCoro::Task<ExecResult> removing =
+        executor_.executeBatch(QStringLiteral("DELETE FROM recent WHERE id = ?1"), BatchParams(rows));
     co_await std::move(removing);
 }
 

@@ -17,6 +17,26 @@ QString sqlLiteral(const SqlValue& value) {
     return std::visit(Literal{}, value);
 }
 
+BatchParams::BatchParams(const std::vector<SqlParams>& rows) {
+    for (const SqlParams& row : rows) {
+        for (const SqlValue& value : row) add(value);
+        endRow();
+    }
+}
+
+void BatchParams::add(SqlValue value) {
+    if (auto* text = std::get_if<QString>(&value)) values_.emplace_back(Utf8Text{text->toUtf8()});
+    else if (auto* blob = std::get_if<QByteArray>(&value)) values_.emplace_back(std::move(*blob));
+    else if (auto* real = std::get_if<double>(&value)) values_.emplace_back(*real);
+    else if (auto* integer = std::get_if<std::int64_t>(&value)) values_.emplace_back(*integer);
+    else values_.emplace_back(std::monostate{});
+}
+
+std::span<const BatchParams::Bound> BatchParams::row(std::size_t index) const {
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::span<const Bound>(values_).subspan(begin, ends_[index] - begin);
+}
+
 const SqlValue& SqlResult::value(std::size_t row, const QString& column) const {
     const int index = columnIndex(column);
     if (index < 0) throw SqlError(1, 1, QStringLiteral("the result has no column ") + column);

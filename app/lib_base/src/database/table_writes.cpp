@@ -48,53 +48,38 @@ QString bindExcluded(const QString& expression, const ColumnValues& newRow, SqlP
 }
 
 // Rows per batch: the next batch's parameters are made on this thread while the worker writes
-// the one before.
-constexpr std::size_t rowsPerBatch = 4096;
+// the one before. The first batch is small, so the worker starts at once; each next one doubles
+// up to the most, so few statements are prepared.
+constexpr std::size_t firstBatchRows = 64;
+constexpr std::size_t mostBatchRows = 4096;
 
 bool sameColumns(const ColumnValues& a, const ColumnValues& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) { return x.first == y.first; });
 }
 
-QString insertSql(const QString& table, const ColumnValues& shape) {
-    if (shape.empty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
+QString insertSql(const QString& table, const QStringList& columns) {
+    if (columns.empty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
     QStringList names;
     QStringList placeholders;
-    for (const auto& column : shape) {
-        names << quoted(column.first);
+    for (const QString& column : columns) {
+        names << quoted(column);
         placeholders << QStringLiteral("?%1").arg(names.size());
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(quoted(table), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
 }
 
-// Each batch is posted as soon as it is made (a Task runs until its first wait), so the worker
-// writes one while the next is made; then all are awaited, so one failing leaves none of them
-// pending, and the first error is rethrown.
-QCoro::Task<std::int64_t> postBatches(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf) {
-    std::vector<QCoro::Task<ExecResult>> posted;
-    std::optional<ColumnValues> next;
-    for (std::size_t index = 0; index < count;) {
-        const ColumnValues shape = next ? std::move(*next) : columnsOf(index);
-        next.reset();
-        std::vector<SqlParams> batch;
-        const auto add = [&batch](ColumnValues columns) {
-            SqlParams params;
-            params.reserve(columns.size());
-            for (auto& column : columns) params.push_back(std::move(column.second));
-            batch.push_back(std::move(params));
-        };
-        const QString sql = insertSql(table, shape);
-        add(shape);
-        for (++index; index < count && batch.size() < rowsPerBatch; ++index) {
-            ColumnValues columns = columnsOf(index);
-            if (!sameColumns(shape, columns)) {
-                next = std::move(columns);
-                break;
-            }
-            add(std::move(columns));
-        }
-        posted.push_back(executor.executeBatch(sql, std::move(batch)));
-    }
+QString insertSql(const QString& table, const ColumnValues& shape) {
+    QStringList columns;
+    for (const auto& column : shape) columns << column.first;
+    return insertSql(table, columns);
+}
+
+std::size_t nextBatchRows(std::size_t rows) { return std::min(rows * 2, mostBatchRows); }
+
+// Awaits every posted batch, so one failing leaves none of them pending; the first error is
+// rethrown. Completes with the rows inserted.
+QCoro::Task<std::int64_t> awaitBatches(std::vector<QCoro::Task<ExecResult>> posted) {
     std::int64_t inserted = 0;
     std::exception_ptr firstError;
     for (QCoro::Task<ExecResult>& batch : posted) {
@@ -107,6 +92,73 @@ QCoro::Task<std::int64_t> postBatches(const SqlExecutor& executor, QString table
     }
     if (firstError) std::rethrow_exception(firstError);
     co_return inserted;
+}
+
+// The posting runs in a savepoint of its own: a failing row undoes every batch of this insert,
+// also those the worker ran after it.
+using BatchPosting = std::function<QCoro::Task<std::int64_t>(const SqlExecutor& inner)>;
+QCoro::Task<std::int64_t> inSavepoint(const SqlExecutor& executor, BatchPosting posting) {
+    auto inserted = std::make_shared<std::int64_t>(0);
+    const SqlExecutor::TransactionBody body = [posting = std::move(posting), inserted](const SqlExecutor& inner) -> QCoro::Task<> {
+        QCoro::Task<std::int64_t> posted = posting(inner);
+        *inserted = co_await std::move(posted);
+    };
+    QCoro::Task<> running = executor.transaction(body);
+    co_await std::move(running);
+    co_return *inserted;
+}
+
+// Each batch is posted as soon as it is made (a Task runs until its first wait), so the worker
+// writes one while the next is made.
+QCoro::Task<std::int64_t> postBatches(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf) {
+    std::vector<QCoro::Task<ExecResult>> posted;
+    std::optional<ColumnValues> next;
+    std::size_t rowsPerBatch = firstBatchRows;
+    for (std::size_t index = 0; index < count; rowsPerBatch = nextBatchRows(rowsPerBatch)) {
+        const ColumnValues shape = next ? std::move(*next) : columnsOf(index);
+        next.reset();
+        BatchParams batch;
+        batch.reserve(std::min(rowsPerBatch, count - index) * shape.size());
+        const auto add = [&batch](ColumnValues columns) {
+            for (auto& column : columns) batch.add(std::move(column.second));
+            batch.endRow();
+        };
+        const QString sql = insertSql(table, shape);
+        add(shape);
+        for (++index; index < count && batch.rowCount() < rowsPerBatch; ++index) {
+            ColumnValues columns = columnsOf(index);
+            if (!sameColumns(shape, columns)) {
+                next = std::move(columns);
+                break;
+            }
+            add(std::move(columns));
+        }
+        posted.push_back(executor.executeBatch(sql, std::move(batch)));
+    }
+    QCoro::Task<std::int64_t> awaiting = awaitBatches(std::move(posted));
+    co_return co_await std::move(awaiting);
+}
+
+// As postBatches, for rows whose layout is known by its present columns: no names per row.
+QCoro::Task<std::int64_t> postLaidOutBatches(const SqlExecutor& executor, QString table, QStringList columns,
+                                             std::size_t count, RowLayout layoutOf, RowValues valuesOf) {
+    std::vector<QCoro::Task<ExecResult>> posted;
+    std::size_t rowsPerBatch = firstBatchRows;
+    for (std::size_t index = 0; index < count; rowsPerBatch = nextBatchRows(rowsPerBatch)) {
+        const PresentColumns layout = layoutOf(index);
+        QStringList present;
+        for (qsizetype column = 0; column < columns.size(); ++column)
+            if (layout & (PresentColumns{1} << column)) present << columns[column];
+        BatchParams batch;
+        batch.reserve(std::min(rowsPerBatch, count - index) * static_cast<std::size_t>(present.size()));
+        for (; index < count && batch.rowCount() < rowsPerBatch && (batch.rowCount() == 0 || layoutOf(index) == layout); ++index) {
+            valuesOf(index, batch);
+            batch.endRow();
+        }
+        posted.push_back(executor.executeBatch(insertSql(table, present), std::move(batch)));
+    }
+    QCoro::Task<std::int64_t> awaiting = awaitBatches(std::move(posted));
+    co_return co_await std::move(awaiting);
 }
 
 }  // namespace
@@ -132,16 +184,20 @@ QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString tab
 }
 
 QCoro::Task<std::int64_t> insertColumnRows(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf) {
-    auto inserted = std::make_shared<std::int64_t>(0);
-    // A savepoint of its own: a failing row undoes every batch of this insert, also those the
-    // worker ran after it.
-    const SqlExecutor::TransactionBody body = [table, count, columnsOf, inserted](const SqlExecutor& inner) -> QCoro::Task<> {
-        QCoro::Task<std::int64_t> posting = postBatches(inner, table, count, columnsOf);
-        *inserted = co_await std::move(posting);
-    };
-    QCoro::Task<> running = executor.transaction(body);
-    co_await std::move(running);
-    co_return *inserted;
+    QCoro::Task<std::int64_t> inserting = inSavepoint(executor, [table, count, columnsOf](const SqlExecutor& inner) {
+        return postBatches(inner, table, count, columnsOf);
+    });
+    co_return co_await std::move(inserting);
+}
+
+QCoro::Task<std::int64_t> insertLaidOutRows(const SqlExecutor& executor, QString table, QStringList columns, std::size_t count,
+                                            RowLayout layoutOf, RowValues valuesOf) {
+    if (columns.size() > maxLaidOutColumns)
+        throw InvalidDataError(QStringLiteral("%1 has more columns than a row layout holds").arg(table));
+    QCoro::Task<std::int64_t> inserting = inSavepoint(executor, [=](const SqlExecutor& inner) {
+        return postLaidOutBatches(inner, table, columns, count, layoutOf, valuesOf);
+    });
+    co_return co_await std::move(inserting);
 }
 
 QCoro::Task<std::int64_t> updateColumns(const SqlExecutor& executor, QString table, ColumnValues columns,

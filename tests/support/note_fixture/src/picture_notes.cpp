@@ -111,13 +111,21 @@ void writeMarkNote(const std::filesystem::path& path, const MarkNote& note) {
     if (!note.highlightInfo.empty())
         featureItems.emplace_back("HIGHLIGHTINFO", std::to_string(file.base64Block(note.highlightInfo)));
     const std::int32_t feature = file.moduleBlock(featureItems);
-    std::string inked = pixels(kMainRoadWidth, kMainRoadHeight);
-    paint(inked, kMainRoadWidth, kMarkInkBlock, 0x00);
-    if (note.halfStream) inked.resize(inked.size() / 2);
-    const std::int32_t layers[] = {file.layerBlock("MAINLAYER", referenceRleEncode(inked)),
-                                   file.layerBlock("MAINLAYER", referenceRleEncode(pixels(kMainRoadWidth, kMainRoadHeight)))};
-    const std::int32_t inkStroke = file.dataBlock(plainTotalPath(
-        {StrokeRecord(lineStroke({{kMarkInkBlock.x0, kMarkInkBlock.y0}, {kMarkInkBlock.x1, kMarkInkBlock.y1}}, 1)).bytes()}));
+    const PixelBlock* const inkBlocks[] = {&kMarkInkBlock, note.inkOnSecondPage ? &kMarkSecondPageInkBlock : nullptr};
+    std::int32_t layers[2] = {};
+    std::int32_t strokes[2] = {};
+    for (int page = 0; page < 2; ++page) {
+        std::string bitmap = pixels(kMainRoadWidth, kMainRoadHeight);
+        const PixelBlock* block = inkBlocks[page];
+        if (block) {
+            paint(bitmap, kMainRoadWidth, *block, 0x00);
+            // The ink is a stroke too, which the library's emptiness check reads.
+            strokes[page] = file.dataBlock(
+                plainTotalPath({StrokeRecord(lineStroke({{block->x0, block->y0}, {block->x1, block->y1}}, 1)).bytes()}));
+        }
+        if (page == 0 && note.halfStream) bitmap.resize(bitmap.size() / 2);
+        layers[page] = file.layerBlock("MAINLAYER", referenceRleEncode(bitmap));
+    }
     NoteFileBuilder::OffsetItems footer{{"FILE_FEATURE", feature}};
     for (int page = 1; page <= 2; ++page) {
         NoteFileBuilder::TextItems items{{"LAYERSEQ", "MAINLAYER"},
@@ -125,8 +133,7 @@ void writeMarkNote(const std::filesystem::path& path, const MarkNote& note) {
                                          {"PAGEID", "M" + std::to_string(page)},
                                          {"ORIENTATION", "1000"}};
         if (note.pageMachineType) items.emplace_back("PAGEMACHINETYPE", note.model);
-        // Page 1's ink is a stroke too, which the library's emptiness check reads.
-        if (page == 1) items.emplace_back("TOTALPATH", std::to_string(inkStroke));
+        if (inkBlocks[page - 1]) items.emplace_back("TOTALPATH", std::to_string(strokes[page - 1]));
         footer.emplace_back("PAGE" + std::to_string(page), file.moduleBlock(items));
     }
     file.tail("tail", file.footer(footer));

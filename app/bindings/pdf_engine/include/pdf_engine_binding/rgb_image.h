@@ -5,8 +5,9 @@
 
 namespace pdf_engine {
 
-// The rows as Format_RGBA8888 with alpha 255. Throws std::out_of_range for pixels that are not
-// 3 components, a negative size, or none for a page that has a size.
-QImage rgbaFromRgb(const unsigned char* pixels, int width, int height, int components);
+// The rows as an opaque image (Format_RGB32, alpha 255), the format a window's backing store
+// takes without converting each pixel at every paint. Throws std::out_of_range for pixels that
+// are not 3 components, a negative size, or none for a page that has a size.
+QImage imageFromRgb(const unsigned char* pixels, int width, int height, int components);
 
 }  // namespace pdf_engine

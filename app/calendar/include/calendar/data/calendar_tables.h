@@ -80,6 +80,7 @@ struct TaskCompanion {
 
     bool operator==(const TaskCompanion&) const = default;
     db::ColumnValues toColumns() const;
+    static constexpr bool plainColumns = true;
     QString toString() const;
 };
 

@@ -40,6 +40,7 @@ QString versionKey(const QString& markPath, ExportHandwritingColor color) {
 
 bool NoteData::checkMarkPageEmpty(const QString& markPath, int page) const {
     ALog(QStringLiteral("NoteData checkMarkPageEmpty() page %1").arg(page));
+    if (observer()) observer()("checkMarkPageEmpty");
     return note_ffi::checkMarkPageEmpty(markPath, page);
 }
 

@@ -123,7 +123,10 @@ void PDFProvider::releaseLinks(fz_link* links) { pdf_engine::releaseLinks(ctx(),
 
 pdf_engine::LinkDestView PDFProvider::getLinkDest(const char* uri) { return pdf_engine::getLinkDest(ctx(), uri); }
 
-fz_stext_page* PDFProvider::getStextPage(fz_page* page) { return pdf_engine::getStextPage(ctx(), page); }
+fz_stext_page* PDFProvider::getStextPage(fz_page* page) {
+    told("getStextPage");
+    return pdf_engine::getStextPage(ctx(), page);
+}
 
 void PDFProvider::releaseStextPage(fz_stext_page* stextPage) { pdf_engine::releaseStextPage(ctx(), stextPage); }
 

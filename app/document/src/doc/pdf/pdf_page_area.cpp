@@ -69,7 +69,8 @@ PDFPageArea::PDFPageArea(std::shared_ptr<PDFLogic> logic, QWidget* parent)
     connect(source, &PDFLogic::pageImageChanged, this, &PDFPageArea::rebuild);
     connect(source, &PDFLogic::layoutChanged, this, &PDFPageArea::rebuild);
     connect(source, &PDFLogic::viewChanged, this, &PDFPageArea::rebuild);
-    connect(source, &PDFLogic::markImageChanged, markLayer_, qOverload<>(&QWidget::update));
+    // The mark's picture comes after the page's, and its layer shows only once it has one.
+    connect(source, &PDFLogic::markImageChanged, this, &PDFPageArea::rebuild);
     rebuild();
 }
 

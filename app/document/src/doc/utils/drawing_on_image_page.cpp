@@ -6,6 +6,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace iw::document {
 namespace {
@@ -82,7 +83,15 @@ void DrawingOnImagePage::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF imageBox = containRect(shown_, rect());
-    if (!image_.isNull()) painter.drawImage(containRect(image_.size(), imageBox), image_);
+    if (!image_.isNull()) {
+        const QRectF target = containRect(image_.size(), imageBox);
+        // The page rendered at its shown size is copied pixel for pixel: a scaled draw of the
+        // same size costs a smooth transform of the whole page on every paint.
+        if (std::abs(target.width() - image_.width()) < 1 && std::abs(target.height() - image_.height()) < 1)
+            painter.drawImage(target.topLeft().toPoint(), image_);
+        else
+            painter.drawImage(target, image_);
+    }
     painter.translate(imageBox.topLeft());
     DrawingPainter::of(*logic_, shown_).paint(painter, imageBox.size());
 }

@@ -68,7 +68,7 @@ public:
     QCoro::Task<ExecResult> execute(QString sql, SqlParams params = {}) const;
     // One statement run once per parameter row on the worker, prepared once: for bulk writes,
     // inside a transaction. Completes with the changes of all rows.
-    QCoro::Task<ExecResult> executeBatch(QString sql, std::vector<SqlParams> rows) const;
+    QCoro::Task<ExecResult> executeBatch(QString sql, BatchParams rows) const;
     using TransactionBody = std::function<QCoro::Task<>(const SqlExecutor& inner)>;
     QCoro::Task<> transaction(TransactionBody body) const;
     // Deliveries go to onRows on the UI thread; errors of a refresh go to onError (logged when

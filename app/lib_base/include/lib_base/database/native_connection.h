@@ -52,7 +52,7 @@ public:
     ExecResult execute(const QString& sql, const SqlParams& params = {}) { return run(sql, params).exec; }
     // Runs one statement once per parameter row, prepared once; the changes add up, the last
     // insert rowid is the last row's. Stops at the first failing row (the earlier rows stay).
-    StatementOutcome runBatch(const QString& sql, const std::vector<SqlParams>& rows);
+    StatementOutcome runBatch(const QString& sql, const BatchParams& rows);
 
     // Test seam: runs on the worker before each statement of every connection is prepared (a
     // batch counts once); an exception thrown here fails that statement. Empty: none.
@@ -67,6 +67,8 @@ private:
     struct Collecting;
     void prepareSingle(const QString& sql, sqlite3_stmt** statement);
     void bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql);
+    void bindRow(sqlite3_stmt* statement, std::span<const BatchParams::Bound> row, const QString& sql);
+    void checkParameterCount(sqlite3_stmt* statement, std::size_t given, const QString& sql);
     void checkDoubleQuotes(const QString& sql);
     void refreshKnownNames();
     void addNamedTables(const QString& sql, QSet<QString>& tables);

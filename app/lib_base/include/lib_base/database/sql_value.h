@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,31 @@ struct SqlResult {
     int columnIndex(const QString& name) const { return static_cast<int>(columns.indexOf(name)); }
     // The value of a named column in a row; throws SqlError when the result has no such column.
     const SqlValue& value(std::size_t row, const QString& column) const;
+};
+
+// The parameter rows of a batch, made ready to bind where they are made: the rows' values lie end
+// to end and texts are already in UTF-8, so the thread that runs the statement binds them as
+// they are, without converting or copying.
+class BatchParams {
+public:
+    struct Utf8Text {
+        QByteArray bytes;
+    };
+    using Bound = std::variant<std::monostate, std::int64_t, double, Utf8Text, QByteArray>;
+
+    BatchParams() = default;
+    explicit BatchParams(const std::vector<SqlParams>& rows);
+
+    void reserve(std::size_t values) { values_.reserve(values); }
+    // The next value of the row being made; endRow closes the row.
+    void add(SqlValue value);
+    void endRow() { ends_.push_back(values_.size()); }
+    std::size_t rowCount() const { return ends_.size(); }
+    std::span<const Bound> row(std::size_t index) const;
+
+private:
+    std::vector<Bound> values_;
+    std::vector<std::size_t> ends_;
 };
 
 // What a data-changing statement reports.

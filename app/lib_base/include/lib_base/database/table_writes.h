@@ -5,6 +5,7 @@
 #include "lib_base/database/database.h"
 #include "lib_base/database/tables/column_value.h"
 #include "lib_base/database/tables/file_sync_info.h"
+#include "lib_base/database/tables/record_columns.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -18,6 +19,15 @@ QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString tab
 // columnsOf(i) gives row i's columns; it is called while the worker writes earlier rows.
 using RowColumns = std::function<ColumnValues(std::size_t row)>;
 QCoro::Task<std::int64_t> insertColumnRows(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf);
+// The same for rows of a prepared column layout: layoutOf(i) gives the columns row i holds (bit
+// n for columns[n]), valuesOf(i, batch) adds its values in column order; no names are made per
+// row. Both are called while the worker writes earlier rows.
+using PresentColumns = std::uint64_t;
+constexpr qsizetype maxLaidOutColumns = 64;
+using RowLayout = std::function<PresentColumns(std::size_t row)>;
+using RowValues = std::function<void(std::size_t row, BatchParams& batch)>;
+QCoro::Task<std::int64_t> insertLaidOutRows(const SqlExecutor& executor, QString table, QStringList columns, std::size_t count,
+                                            RowLayout layoutOf, RowValues valuesOf);
 // UPDATE of the given columns where the condition holds (its parameters follow the columns');
 // completes with the number of rows changed.
 QCoro::Task<std::int64_t> updateColumns(const SqlExecutor& executor, QString table, ColumnValues columns,
@@ -31,14 +41,25 @@ QCoro::Task<std::int64_t> insertRow(const SqlExecutor& executor, Change row) {
     QCoro::Task<std::int64_t> inserting = insertColumns(executor, QString::fromLatin1(Table::tableName), row.toColumns());
     co_return co_await std::move(inserting);
 }
-// The integrity check of every change set, then their inserts as batches (insertColumnRows).
+// The integrity check of every change set, then their inserts as batches: through the table's
+// column layout for change sets of plain columns (record::hasPlainColumns), through toColumns
+// (insertColumnRows) for the others.
 template <class Table, class Change>
 QCoro::Task<std::int64_t> insertRows(const SqlExecutor& executor, std::vector<Change> rows) {
     for (const Change& row : rows) Table::validateIntegrity(row, true);
     const auto shared = std::make_shared<const std::vector<Change>>(std::move(rows));
-    QCoro::Task<std::int64_t> inserting = insertColumnRows(executor, QString::fromLatin1(Table::tableName), shared->size(),
-                                                           [shared](std::size_t row) { return (*shared)[row].toColumns(); });
-    co_return co_await std::move(inserting);
+    const QString table = QString::fromLatin1(Table::tableName);
+    if constexpr (record::hasPlainColumns<Change>) {
+        QCoro::Task<std::int64_t> inserting = insertLaidOutRows(
+            executor, table, Table::columns(), shared->size(),
+            [shared](std::size_t row) { return record::presentColumns<Table>((*shared)[row]); },
+            [shared](std::size_t row, BatchParams& batch) { record::addPresentValues<Table>((*shared)[row], batch); });
+        co_return co_await std::move(inserting);
+    } else {
+        QCoro::Task<std::int64_t> inserting =
+            insertColumnRows(executor, table, shared->size(), [shared](std::size_t row) { return (*shared)[row].toColumns(); });
+        co_return co_await std::move(inserting);
+    }
 }
 // The change set's integrity check, then the update of its present columns where the condition
 // holds. Completes with the number of rows changed.

@@ -10,7 +10,7 @@
 //   a cover block (COVER_3 unless told otherwise) holding coverPng(), 600 x 800
 //
 // A mark (writeMarkNote): page 1 inked (its MAINLAYER and one stroke), page 2 with an empty
-// MAINLAYER and no strokes.
+// MAINLAYER and no strokes unless told to ink it as well.
 // A title note (writeTitleNote): one page and one title whose bitmap is a whole page in files
 // before IW_FILE_VER_20230014 and cropped to the title's rectangle from then on.
 
@@ -31,6 +31,7 @@ inline constexpr int kCoverHeight = 800;
 // Ink of page 2 (landscape page pixels) and of the mark's page 1.
 inline constexpr PixelBlock kLandscapeInkBlock{1500, 1000, 1599, 1099};
 inline constexpr PixelBlock kMarkInkBlock{300, 400, 599, 499};
+inline constexpr PixelBlock kMarkSecondPageInkBlock{800, 1200, 1099, 1299};
 
 // A grey PNG of the user background: kUserPaperGrey with a band of grey 40.
 std::string userPaperPng();
@@ -50,6 +51,7 @@ struct MarkNote {
     bool pageMachineType = true;    // PAGEMACHINETYPE (the model) on every page
     bool halfStream = false;        // page 1's stream covers only the top half of the page
     std::string highlightInfo;      // the HIGHLIGHTINFO text; empty: no such block
+    bool inkOnSecondPage = false;   // page 2 inked on kMarkSecondPageInkBlock, with its stroke
 };
 // Both pages are portrait 1404 x 1872; page 1 has ink 0x00 on kMarkInkBlock and a stroke across it.
 void writeMarkNote(const std::filesystem::path& path, const MarkNote& note = {});

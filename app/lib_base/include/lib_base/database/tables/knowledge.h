@@ -100,6 +100,7 @@ struct KnowledgeCompanion {
     bool operator==(const KnowledgeCompanion&) const = default;
     KnowledgeCompanion copyWith(const KnowledgeCompanion& changes) const;
     ColumnValues toColumns() const;
+    static constexpr bool plainColumns = true;
     QString toString() const;
 };
 

@@ -67,6 +67,7 @@ struct KnowledgeBaseCompanion {
     KnowledgeBaseCompanion copyWith(const KnowledgeBaseCompanion& changes) const;
     // The present slots in column order, converters applied.
     ColumnValues toColumns() const;
+    static constexpr bool plainColumns = true;
     QString toString() const;
 };
 

@@ -123,6 +123,7 @@ Record map(const SqlResult& result, std::size_t row, const QString& prefix) {
 template <class Table, class Change>
 ColumnValues toColumns(const Change& change) {
     ColumnValues present;
+    present.reserve(static_cast<std::size_t>(Table::columns().size()));
     // The names come from the table's shared column list: no text is made per row.
     auto name = Table::columns().cbegin();
     Table::forEachColumn(
@@ -133,6 +134,36 @@ ColumnValues toColumns(const Change& change) {
         },
         change);
     return present;
+}
+
+// A change set whose columns are exactly its table's slots (its toColumns is toColumns below)
+// declares `static constexpr bool plainColumns = true;`: bulk inserts then take its values
+// straight from the slots, through the table's column layout.
+template <class Change>
+constexpr bool hasPlainColumns = requires { requires Change::plainColumns; };
+
+// The present slots as bits, bit n for the table's column n.
+template <class Table, class Change>
+std::uint64_t presentColumns(const Change& change) {
+    std::uint64_t present = 0;
+    int column = 0;
+    Table::forEachColumn(
+        [&](const char*, const char*, const auto& slot) {
+            if (slot.present()) present |= std::uint64_t{1} << column;
+            ++column;
+        },
+        change);
+    return present;
+}
+
+// The present slots' values, in column order, as the next values of the batch's row.
+template <class Table, class Change>
+void addPresentValues(const Change& change, BatchParams& batch) {
+    Table::forEachColumn(
+        [&](const char*, const char*, const auto& slot) {
+            if (slot.present()) batch.add(sqlOf(slot.value()));
+        },
+        change);
 }
 
 // "Type(field: value, ...)"; a field can be shown through `shown` (the identity by default).
