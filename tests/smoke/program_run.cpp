@@ -49,7 +49,7 @@ void startProgram(QProcess& program, const QTemporaryDir& data, const QStringLis
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), data.path() + QStringLiteral("/cache"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(options.channels);
-    program.start(QStringLiteral(IW_PROGRAM_PATH), arguments);
+    program.start(options.executable.isEmpty() ? QStringLiteral(IW_PROGRAM_PATH) : options.executable, arguments);
 }
 
 }  // namespace iw::test

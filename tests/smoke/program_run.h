@@ -13,6 +13,7 @@ struct ProgramOptions {
     QString display;  // empty: the offscreen platform
     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
     QStringList configEntries;  // extra "key": value pairs of the program's configuration file
+    QString executable = {};    // empty: the program itself
 };
 
 QString appSupport(const QTemporaryDir& data);

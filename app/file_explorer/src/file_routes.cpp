@@ -1,5 +1,7 @@
 #include "file_explorer/file_routes.h"
 
+#include "document/doc/epub/epub_page.h"
+#include "document/doc/other/other_page.h"
 #include "document/doc/pdf/pdf_page.h"
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/file_reader_page.h"
@@ -7,7 +9,6 @@
 #include "file_explorer/recent_file_page.h"
 #include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
-#include "lib_base/ui/stand_in_page.h"
 #include "plugin_note/note_routes.h"
 
 namespace iw::file_explorer {
@@ -33,16 +34,16 @@ RouteEntry documentRoute(const QString& name, ReaderPage page, routing::RouteBin
                       .binding = std::move(binding)};
 }
 
-// A reader whose screen is not built yet.
-ReaderPage standInReader(const QString& pageName) {
-    return [pageName](const RouteSettings& settings, const QString& path, int lastPage) -> QWidget* {
-        return new ui::StandInPage(pageName, settings,
-                                   {{QStringLiteral("path"), path}, {QStringLiteral("lastPageCache"), lastPage}});
-    };
-}
-
 QWidget* pdfReader(const RouteSettings& /*settings*/, const QString& path, int lastPage) {
     return document::buildPDFPage(path, lastPage);
+}
+
+QWidget* epubReader(const RouteSettings& /*settings*/, const QString& path, int lastPage) {
+    return document::epub::buildEPubPage(path, lastPage);
+}
+
+QWidget* otherReader(const RouteSettings& /*settings*/, const QString& path, int lastPage) {
+    return document::other::buildOtherPage(path, lastPage);
 }
 
 QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -62,8 +63,8 @@ routing::RouteTable fileExplorerPages() {
         plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
         standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
         documentRoute(QStringLiteral("/doc_pdfView"), pdfReader, document::pdfRouteBinding()),
-        documentRoute(QStringLiteral("/doc_epubView"), standInReader(QStringLiteral("EPubPage"))),
-        documentRoute(QStringLiteral("/doc_otherView"), standInReader(QStringLiteral("OtherPage"))),
+        documentRoute(QStringLiteral("/doc_epubView"), epubReader, document::epub::epubRouteBinding()),
+        documentRoute(QStringLiteral("/doc_otherView"), otherReader, document::other::otherRouteBinding()),
         RouteEntry{.name = QStringLiteral("/imageView"), .page = [](const RouteSettings& settings) -> QWidget* {
                         return new ImagePage(settings.parameter(QStringLiteral("path")).value_or(QString()));
                     }},

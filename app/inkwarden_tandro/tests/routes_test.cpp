@@ -2,6 +2,8 @@
 
 #include "document/doc/pdf/pdf_logic.h"
 #include "document/doc/pdf/pdf_page.h"
+#include "document/doc/reader/paged_reader_logic.h"
+#include "document/doc/reader/paged_reader_page.h"
 #include "file_explorer/file_routes.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/routing/page_navigation.h"
@@ -104,12 +106,15 @@ TEST_F(RoutesTest, PagesReadTheirParametersAsTheReadersTakeThem) {
         {"/doc_pdfView?path=p&lastPageCache=x", "lastPageCache", QVariant(0)},
         {"/doc_pdfView?path=p&lastPageCache=2", "lastPageCache", QVariant(2)},
         {"/doc_epubView?path=p&lastPageCache=7", "lastPageCache", QVariant(7)},
+        {"/doc_otherView?path=p&lastPageCache=x", "lastPageCache", QVariant(0)},
     };
     for (const auto& row : rows) {
         navigator.push(QString::fromLatin1(row.route));
         QVariant value;
         if (auto* reader = qobject_cast<document::PDFPage*>(navigator.currentPage())) {
             value = reader->logic()->lastPageCache();
+        } else if (auto* paged = qobject_cast<document::PagedReaderPage*>(navigator.currentPage())) {
+            value = paged->readerLogic().lastPageCache();
         } else {
             auto* page = qobject_cast<ui::StandInPage*>(navigator.currentPage());
             ASSERT_NE(page, nullptr) << row.route;

@@ -1,8 +1,7 @@
 #include "epub_fixture/epub_builder.h"
 
-#include <zip.h>
+#include "zip_bytes.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -32,48 +31,6 @@ const char* kContainer =
     "    <rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>\n"
     "  </rootfiles>\n"
     "</container>\n";
-
-// Adds the entries in order to a zip held in memory and returns its bytes.
-std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries, bool storeAll) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!memory) throw std::runtime_error("epub: no zip buffer");
-    zip_source_keep(memory);
-    zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
-    if (!archive) {
-        zip_source_free(memory);
-        throw std::runtime_error("epub: cannot start the zip");
-    }
-    bool added = true;
-    for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
-        const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            zip_source_free(source);
-            added = false;
-            break;
-        }
-        // The format asks for the media type uncompressed, so it can be read at a fixed offset.
-        if (storeAll || name == "mimetype") zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    if (!added || zip_close(archive) != 0) {
-        if (added) zip_discard(archive);
-        zip_source_free(memory);
-        throw std::runtime_error("epub: cannot write the zip");
-    }
-    std::string bytes;
-    if (zip_source_open(memory) == 0) {
-        zip_source_seek(memory, 0, SEEK_END);
-        bytes.resize(static_cast<size_t>(zip_source_tell(memory)));
-        zip_source_seek(memory, 0, SEEK_SET);
-        zip_source_read(memory, bytes.data(), bytes.size());
-        zip_source_close(memory);
-    }
-    zip_source_free(memory);
-    if (bytes.empty()) throw std::runtime_error("epub: cannot read the zip back");
-    return bytes;
-}
 
 }  // namespace
 
@@ -130,11 +87,31 @@ std::string EpubBuilder::packageDocument() const {
            "</package>\n";
 }
 
+EpubBuilder& EpubBuilder::contentsEntry(std::string title, int chapter, int depth) {
+    contents_.push_back({std::move(title), chapter, depth});
+    return *this;
+}
+
+std::vector<EpubBuilder::ContentsEntry> EpubBuilder::contents() const {
+    if (!contents_.empty()) return contents_;
+    std::vector<ContentsEntry> entries;
+    for (size_t i = 0; i < chapters_.size(); ++i) entries.push_back({chapters_[i].title, static_cast<int>(i), 0});
+    return entries;
+}
+
 std::string EpubBuilder::navigation() const {
+    // Nested lists: an entry's list item stays open while deeper entries follow it.
     std::string items;
-    for (size_t i = 0; i < chapters_.size(); ++i)
-        items += "      <li><a href=\"" + chapterFile(static_cast<int>(i)) + "\">" + escaped(chapters_[i].title) +
-                 "</a></li>\n";
+    int open = -1;
+    for (const ContentsEntry& entry : contents()) {
+        for (; open > entry.depth; --open) items += "</li></ol>\n";
+        if (open == entry.depth) items += "</li>\n";
+        else if (open >= 0) items += "<ol>\n";
+        items += "<li><a href=\"" + chapterFile(entry.chapter) + "\">" + escaped(entry.title) + "</a>";
+        open = entry.depth;
+    }
+    for (; open > 0; --open) items += "</li></ol>\n";
+    if (open == 0) items += "</li>\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">\n"
            "<head><title>" + escaped(title_) + "</title></head>\n"
@@ -147,14 +124,19 @@ std::string EpubBuilder::navigation() const {
 }
 
 std::string EpubBuilder::ncx() const {
+    // Nested navPoints: an entry's point stays open while deeper entries follow it.
     std::string points;
-    for (size_t i = 0; i < chapters_.size(); ++i) {
-        const std::string order = std::to_string(i + 1);
-        points += "    <navPoint id=\"p" + order + "\" playOrder=\"" + order + "\">\n"
-                  "      <navLabel><text>" + escaped(chapters_[i].title) + "</text></navLabel>\n"
-                  "      <content src=\"" + chapterFile(static_cast<int>(i)) + "\"/>\n"
-                  "    </navPoint>\n";
+    int open = -1;
+    int order = 0;
+    for (const ContentsEntry& entry : contents()) {
+        for (; open >= entry.depth; --open) points += "    </navPoint>\n";
+        const std::string number = std::to_string(++order);
+        points += "    <navPoint id=\"p" + number + "\" playOrder=\"" + number + "\">\n"
+                  "      <navLabel><text>" + escaped(entry.title) + "</text></navLabel>\n"
+                  "      <content src=\"" + chapterFile(entry.chapter) + "\"/>\n";
+        open = entry.depth;
     }
+    for (; open >= 0; --open) points += "    </navPoint>\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\">\n"
            "  <head><meta name=\"dtb:uid\" content=\"urn:uuid:00000000-0000-4000-8000-000000000053\"/></head>\n"
@@ -183,14 +165,9 @@ std::string EpubBuilder::bytes() const {
     };
     for (size_t i = 0; i < chapters_.size(); ++i)
         entries.emplace_back(kContentFolder + chapterFile(static_cast<int>(i)), chapterDocument(chapters_[i]));
-    return zipOf(entries, uncompressed_);
+    return zipBytes(entries, uncompressed_);
 }
 
-void EpubBuilder::write(const std::string& path) const {
-    const std::string data = bytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out) throw std::runtime_error("epub: cannot write " + path);
-}
+void EpubBuilder::write(const std::string& path) const { writeFileBytes(path, bytes()); }
 
 }  // namespace iw::test

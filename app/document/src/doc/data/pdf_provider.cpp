@@ -2,6 +2,7 @@
 
 #include "document/doc/bean/document_annotation_bean.h"
 #include "document/doc/bean/jump_link.h"
+#include "document/doc/data/chapter_pages.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
@@ -147,20 +148,11 @@ fz_outline* PDFProvider::getOutLine2() { return pdf_engine::getOutLine2(ctx()); 
 pdf_engine::LocationView PDFProvider::resolveLink(fz_outline* outline) { return pdf_engine::resolveLink(ctx(), outline); }
 
 int PDFProvider::pageNumberFromLocation(pdf_engine::LocationView location, int chapterCount) {
-    std::map<int, int>& cache = state().chapterStartPage;
-    int start = 0;
-    for (int chapter = 0; chapter < chapterCount; ++chapter) {
-        if (location.chapter() == chapter) return start + location.page();
-        const auto cached = cache.find(chapter);
-        if (cached != cache.end()) {
-            start = cached->second;
-        } else {
-            told("getPageByChapter");
-            start += pdf_engine::getPageByChapter(ctx(), chapter);
-            cache[chapter] = start;
-        }
-    }
-    return -1;
+    return document::pageNumberFromLocation(location.chapter(), location.page(), chapterCount, state().chapterStartPage,
+                                            [](int chapter) {
+                                                told("getPageByChapter");
+                                                return pdf_engine::getPageByChapter(ctx(), chapter);
+                                            });
 }
 
 pdf_engine::LocationView PDFProvider::fzLocationFromPageNumber(int pageNumber) {

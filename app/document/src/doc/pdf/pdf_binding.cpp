@@ -1,5 +1,6 @@
 #include "document/doc/pdf/pdf_binding.h"
 
+#include "document/doc/pdf/dialog/catalog_dialog.h"
 #include "document/doc/pdf/dialog/password_dialog.h"
 #include "document/doc/pdf/pdf_logic.h"
 
@@ -17,13 +18,6 @@ QCoro::Task<> showStandIn(QWidget* context, QString name) {
     co_await ui::showDialog(context, new ui::StandInDialog(std::move(name), {}), ui::Dismissible::Yes);
 }
 
-class CatalogStandIn final : public CatalogDialog {
-public:
-    QCoro::Task<> show(PDFLogic&, QWidget* context) override {
-        return showStandIn(context, QStringLiteral("CatalogDialog"));
-    }
-};
-
 class ExportStandIn final : public ExportLauncher {
 public:
     void showExport(PDFLogic&, QWidget* context) override {
@@ -36,7 +30,7 @@ public:
 void PDFBinding::dependencies() const {
     DependencyRegistry::instance().lazyPut<PDFLogic>([] {
         return std::make_shared<PDFLogic>(ReaderSeams{.passwordPrompt = std::make_shared<PasswordDialogPrompt>(),
-                                                      .catalogDialog = std::make_shared<CatalogStandIn>(),
+                                                      .catalogDialog = std::make_shared<pdf::CatalogDialog>(),
                                                       .exportLauncher = std::make_shared<ExportStandIn>()});
     });
 }

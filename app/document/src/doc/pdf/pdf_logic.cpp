@@ -1,11 +1,11 @@
 #include "document/doc/pdf/pdf_logic.h"
 
+#include "document/doc/pdf/controller/pdf_mark_controllers.h"
 #include "document/doc/pdf/controller/pdf_mark_highlight_controller.h"
 #include "document/doc/pdf/query_path.h"
+#include "document/doc/utils/recent_page.h"
 
 #include "lib_base/alog.h"
-#include "lib_base/database/app_database.h"
-#include "lib_base/database/recent_file_dao.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/translation.h"
@@ -17,15 +17,6 @@
 #include <QStandardPaths>
 
 namespace iw::document {
-namespace {
-
-QCoro::Task<> addRecent(QString path, int page) {
-    const auto database = DependencyRegistry::instance().find<db::AppDatabase>();
-    const db::RecentFileDao recent(database->executor());
-    co_await recent.addLocalRecent(std::move(path), page);
-}
-
-}  // namespace
 
 PDFLogic::PDFLogic(ReaderSeams seams, QObject* parent) : QObject(parent), seams_(seams.withStandIns()) {}
 
@@ -193,7 +184,7 @@ QCoro::Task<> PDFLogic::_loadSingleMark(int page) {
     if (pngPathsMap_.contains(page) && page == currentPage_ + 1) setMarkImage(QImage(pngPathsMap_.value(page)));
 }
 
-void PDFLogic::recordRecent(int page) { startDetached(addRecent(path_, page)); }
+void PDFLogic::recordRecent(int page) { recordRecentPage(path_, page); }
 
 void PDFLogic::resetView() {
     scale_ = 1.0;
@@ -236,15 +227,14 @@ void PDFLogic::onClose() {
     fiveStarPages_.clear();
     markPages_.clear();
     if (isLoaded_) p_->clearMuPDF();
-    seams_.sidePanels->removeControllers();
-    DependencyRegistry::instance().remove<PDFMarkHighlightController>();
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    registry.remove<PDFMarkTocController>();
+    registry.remove<PDFMarkKeywordController>();
+    registry.remove<PDFMarkAnnotationController>();
+    registry.remove<PDFMarkHighlightController>();
 }
 
 QCoro::Task<> PDFLogic::loadDigest() { return seams_.excerptMarks->loadDigest(*this); }
-
-void PDFLogic::loadKeyword() { seams_.sidePanels->loadKeyword(*this); }
-
-void PDFLogic::loadToc() { seams_.sidePanels->loadToc(*this); }
 
 void PDFLogic::showExport(QWidget* context) { seams_.exportLauncher->showExport(*this, context); }
 

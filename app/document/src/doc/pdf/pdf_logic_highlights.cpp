@@ -4,6 +4,7 @@
 #include "document/doc/pdf/pdf_logic.h"
 
 #include "document/doc/bean/document_annotation_bean.h"
+#include "document/doc/data/page_links.h"
 #include "document/doc/pdf/controller/pdf_mark_highlight_controller.h"
 
 #include "lib_base/alog.h"
@@ -12,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 namespace iw::document {
 namespace {
@@ -46,17 +46,6 @@ QString recordText(PDFProvider& provider, fz_page* page, const DocumentAnnotatio
     }
     provider.releaseStextPage(text);
     return joined;
-}
-
-// A uri with a scheme ("https:", "mailto:") leads out of the document. The engine resolves such
-// a uri to the document's first page, so the scheme decides, as the engine's own test does.
-bool isExternalUri(const char* uri) {
-    if (!uri || !std::isalpha(static_cast<unsigned char>(*uri))) return false;
-    for (const char* c = uri + 1; *c; ++c) {
-        if (*c == ':') return true;
-        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '+' && *c != '-' && *c != '.') return false;
-    }
-    return false;
 }
 
 }  // namespace
@@ -142,20 +131,8 @@ void PDFLogic::_loadLinks(int page) {
 
 std::set<JumpLink> PDFLogic::_getPageJumpLinks(int page) {
     ALog(QStringLiteral("PDFLogic _getPageJumpLinks() i %1").arg(page), ALogMode::error);
-    fz_page* handle = p_->getPage(page);
-    fz_link* first = p_->getLinks(handle);
-    const pdf_engine::OriginalSize size = p_->getOriginalSize(page);
-    std::set<JumpLink> links;
-    for (pdf_engine::LinkView link(first); !link.isNull(); link = link.next()) {
-        const int toPage =
-            isExternalUri(link.uri()) ? 0 : p_->pageNumberFromLocation(p_->getLinkDest(link.uri()).loc(), chapterCount_) + 1;
-        const pdf_engine::RectView rect = link.rect();
-        links.insert(JumpLink{toPage, rect.x0(), rect.y0(), rect.x1(), rect.y1(),
-                              QString::fromUtf8(link.uri() ? link.uri() : ""), size.width, size.height});
-    }
-    if (first) p_->releaseLinks(first);
-    p_->releasePage(handle);
-    return links;
+    const QList<JumpLink> links = pdfPageLinks(*p_, page, chapterCount_);
+    return {links.begin(), links.end()};
 }
 
 void PDFLogic::loadAllQuads() {

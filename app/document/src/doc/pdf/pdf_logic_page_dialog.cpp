@@ -15,7 +15,7 @@
 
 namespace iw::document {
 
-ui::MessageDialog* PDFLogic::showPageDialog(QWidget* parent) {
+ui::MessageDialog* PDFLogic::showPageDialog(QWidget* parent, PageDialogOptions options) {
     pageInput_.clear();
     auto* field = new QLineEdit;
     field->setObjectName(QStringLiteral("pageInputField"));
@@ -29,14 +29,19 @@ ui::MessageDialog* PDFLogic::showPageDialog(QWidget* parent) {
     });
 
     QPointer<QLineEdit> input(field);
+    const int total = options.total.value_or(pageCount_);
     ui::MessageDialog* dialog = ui::messageDialog2(
-        field, inputValid, [this] { navigatorPop(); },
-        [this, input] {
-            if (input) confirmPageInput(input->text());
+        field, inputValid,
+        [this, input, clears = options.cancelClears] {
+            navigatorPop();
+            if (clears && input) input->clear();
+        },
+        [this, input, total] {
+            if (input) confirmPageInput(input->text(), total);
         },
         iw::tr(QStringLiteral("document_tip_input_page")));
-    connect(field, &QLineEdit::returnPressed, dialog, [this, input] {
-        if (input) confirmPageInput(input->text());
+    connect(field, &QLineEdit::returnPressed, dialog, [this, input, total] {
+        if (input) confirmPageInput(input->text(), total);
     });
     pageDialog_ = dialog;
     field->setFocus();
@@ -46,10 +51,10 @@ ui::MessageDialog* PDFLogic::showPageDialog(QWidget* parent) {
     return dialog;
 }
 
-void PDFLogic::confirmPageInput(const QString& text) {
+void PDFLogic::confirmPageInput(const QString& text, int total) {
     bool isNumber = false;
     const int page = text.toInt(&isNumber);
-    if (!isNumber || page < 1 || page > pageCount_) {
+    if (!isNumber || page < 1 || page > total) {
         ui::toast_util::showToast(iw::tr(QStringLiteral("document_invaild_page")));
         return;
     }

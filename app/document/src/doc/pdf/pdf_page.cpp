@@ -1,5 +1,6 @@
 #include "document/doc/pdf/pdf_page.h"
 
+#include "document/doc/pdf/page_bar.h"
 #include "document/doc/pdf/pdf_binding.h"
 #include "document/doc/pdf/pdf_logic.h"
 #include "document/doc/pdf/pdf_page_area.h"
@@ -79,12 +80,7 @@ PDFPage::PDFPage(QString path, int lastPageCache, QWidget* parent)
     menuButton_->setFocusPolicy(Qt::NoFocus);
     row->addWidget(menuButton_);
 
-    pageBar_ = new ui::PageBar({.previousIcon = asset(QStringLiteral("ic_arrow_left")),
-                                .nextIcon = asset(QStringLiteral("ic_arrow_right")),
-                                .onPrevious = [logic] { logic->prevPage(); },
-                                .onNext = [logic] { logic->nextPage(); },
-                                .onTextTap = [this, logic] { logic->showPageDialog(this); }},
-                               area_);
+    pageBar_ = new pdf::PageBar(area_);
     connect(logic, &PDFLogic::currentPageChanged, this, &PDFPage::showPages);
     connect(logic, &PDFLogic::pageCountChanged, this, &PDFPage::showPages);
     connect(logic, &PDFLogic::closeRequested, this, [this] { routing::closePage(this); });

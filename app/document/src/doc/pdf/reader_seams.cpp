@@ -15,14 +15,6 @@ public:
     QCoro::Task<> show(PDFLogic&, QWidget*) override { co_return; }
 };
 
-class NoSidePanels final : public SidePanels {
-public:
-    void loadKeyword(PDFLogic&) override {}
-    void loadToc(PDFLogic&) override {}
-    void loadAnnotations(PDFLogic&) override {}
-    void removeControllers() override {}
-};
-
 class NoExport final : public ExportLauncher {
 public:
     void showExport(PDFLogic&, QWidget*) override {}
@@ -34,7 +26,6 @@ ReaderSeams ReaderSeams::withStandIns() const {
     ReaderSeams seams = *this;
     if (!seams.passwordPrompt) seams.passwordPrompt = std::make_shared<CancellingPrompt>();
     if (!seams.catalogDialog) seams.catalogDialog = std::make_shared<NoCatalog>();
-    if (!seams.sidePanels) seams.sidePanels = std::make_shared<NoSidePanels>();
     if (!seams.excerptMarks) seams.excerptMarks = std::make_shared<DigestMarks>();
     if (!seams.exportLauncher) seams.exportLauncher = std::make_shared<NoExport>();
     return seams;

@@ -7,7 +7,8 @@
 //     book.chapter("Three");
 //     book.write(path);
 //
-// Chapters count from 0; each verb acts on the last chapter. The archive holds "mimetype"
+// Chapters count from 0; each verb acts on the last chapter; contentsEntry gives a nested table
+// of contents in place of one entry per chapter. The archive holds "mimetype"
 // first and stored, the container, the package document, the navigation document (and its
 // NCX twin, which older readers take the table of contents from) and one XHTML file per
 // chapter, whose title heads it and names its table-of-contents entry.
@@ -26,6 +27,11 @@ public:
     // A paragraph that is one link to the start of chapter toChapter.
     EpubBuilder& linkTo(int toChapter, std::string text);
 
+    // A table-of-contents entry leading to the start of the chapter, nested one level below the
+    // last entry of depth - 1 (0: top level). Without any, each chapter has one top-level entry
+    // named by its title. Titles may repeat.
+    EpubBuilder& contentsEntry(std::string title, int chapter, int depth = 0);
+
     // Every entry stored as it is, not only "mimetype", so that damage done to the file's bytes
     // reaches the documents inside.
     EpubBuilder& uncompressed();
@@ -43,7 +49,14 @@ private:
         std::string body;
     };
 
+    struct ContentsEntry {
+        std::string title;
+        int chapter;
+        int depth;
+    };
+
     Chapter& last();
+    std::vector<ContentsEntry> contents() const;
     std::string packageDocument() const;
     std::string navigation() const;
     std::string ncx() const;
@@ -51,6 +64,7 @@ private:
 
     std::string title_;
     std::vector<Chapter> chapters_;
+    std::vector<ContentsEntry> contents_;
     bool uncompressed_ = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "document/doc/bean/highlight_info.h"
 #include "document/doc/bean/jump_link.h"
+#include "document/doc/bean/toc_info.h"
 #include "document/doc/data/device_size.h"
 #include "document/doc/data/note_data.h"
 #include "document/doc/data/pdf_provider.h"
@@ -35,6 +36,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace iw::ui {
@@ -42,6 +44,13 @@ class MessageDialog;
 }
 
 namespace iw::document {
+
+// How the page bar's page-jump dialog differs from the menu's: its own upper bound (the page
+// count when none), and a cancel that also empties the field.
+struct PageDialogOptions {
+    std::optional<int> total;
+    bool cancelClears = false;
+};
 
 class PDFLogic : public QObject, public Lifecycle {
     Q_OBJECT
@@ -102,7 +111,7 @@ public:
     void nextPage();
     void prevPage();
     // The page-jump dialog, shown over the parent; it goes when it closes.
-    ui::MessageDialog* showPageDialog(QWidget* parent);
+    ui::MessageDialog* showPageDialog(QWidget* parent, PageDialogOptions options = {});
     QCoro::Task<> onCatalogClick(QWidget* context);
     void navigatorPop();
     void onPageScale(QPointF delta);
@@ -119,8 +128,16 @@ public:
 
     // What other features of the reader bring.
     QCoro::Task<> loadDigest();
-    void loadKeyword();
-    void loadToc();
+    // The side panels' loaders (the annotations load belongs to its controller): the mark
+    // file's keywords, and the outline's entries after 1 s.
+    QCoro::Task<> loadKeyword();
+    QCoro::Task<> loadToc();
+    // What the annotations panel's worker reports, applied in order.
+    void appendMarkPage(int page);
+    void setLandscape(int page, bool landscape);
+    void setPngPath(int page, const QString& path);
+    void setFiveStarPngPath(int page, const QString& path);
+    void appendFiveStarPages(const QList<int>& pages);
     void showExport(QWidget* context);
 
     const QString& path() const { return path_; }
@@ -142,6 +159,7 @@ public:
     double deviceWidth() const { return deviceWidth_; }
     double deviceHeight() const { return deviceHeight_; }
     bool sortByPage() const { return sortByPage_; }
+    void setSortByPage(bool byPage);
     const QString& documentPassword() const { return documentPassword_; }
     void setDocumentPassword(const QString& password);
     double zoom() const { return zoom_; }
@@ -208,6 +226,8 @@ signals:
     void layoutChanged();
     void viewChanged();
     void overlayChanged();
+    // markPages, fiveStarPages, landscapeMap or the picture maps changed.
+    void panelsChanged();
     // The reader screen is to close (a damaged document, a refused password).
     void closeRequested();
 
@@ -223,7 +243,7 @@ private:
     void setPageCount(int value);
     void setDeviceSize(double width, double height);
     void watchWindow();
-    void confirmPageInput(const QString& text);
+    void confirmPageInput(const QString& text, int total);
 
     ReaderSeams seams_;
     PDFProvider* p_ = nullptr;
@@ -283,10 +303,10 @@ private:
     QList<int> fiveStarPages_;
     std::map<int, std::set<JumpLink>> jumpLinksByPage_;
     QList<JRect> textLineRects_;
-    // The excerpt marks and the selection of the current page, and the contents entries already
-    // listed: filled by the excerpt, selection and contents features.
+    // The excerpt marks and the selection of the current page: filled by the excerpt and
+    // selection features.
     PageOverlay overlay_;
-    QSet<QString> tocSeen_;
+    std::set<TocInfo> tocSeen_;  // contents records listed
 };
 
 }  // namespace iw::document

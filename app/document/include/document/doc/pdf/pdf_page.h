@@ -5,7 +5,7 @@
 // document's path and the page to open at; the route closes when the controller asks.
 
 #include "lib_base/routing/route_entry.h"
-#include "lib_base/ui/page_bar.h"
+#include "document/doc/pdf/page_bar.h"
 #include "lib_base/ui/popup_menu/popup_menu_button.h"
 
 #include <QLabel>
@@ -28,7 +28,7 @@ public:
     const std::shared_ptr<PDFLogic>& logic() const { return logic_; }
     QLabel* title() const { return title_; }
     PDFPageArea* area() const { return area_; }
-    ui::PageBar* pageBar() const { return pageBar_; }
+    pdf::PageBar* pageBar() const { return pageBar_; }
     ui::PopupMenuProButton* menuButton() const { return menuButton_; }
 
     // The menu's entries: page jump and export.
@@ -47,7 +47,7 @@ private:
     QLabel* title_;
     ui::PopupMenuProButton* menuButton_;
     PDFPageArea* area_;
-    ui::PageBar* pageBar_;
+    pdf::PageBar* pageBar_;
 };
 
 // The route's page: "path" and "lastPageCache" as the route read them.

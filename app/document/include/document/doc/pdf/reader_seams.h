@@ -1,9 +1,9 @@
 #pragma once
 // What the PDF reader's controller leaves to the reader's other features, each behind a small
-// interface: the password prompt, the contents dialog, the side panels' loads, the excerpt
-// marks and selection, and the export dialog. Without a given seam the excerpt marks are
-// DigestMarks (digest_marks.h); the stand-ins below serve the others until those features come:
-// the prompt cancels, the others do nothing.
+// interface: the password prompt, the contents dialog, the excerpt marks and selection, and the
+// export dialog. Without a given seam the excerpt marks are DigestMarks (digest_marks.h); the
+// stand-ins below serve the others until those features come: the prompt cancels, the others
+// do nothing.
 
 #include <QPointF>
 #include <QWidget>
@@ -30,17 +30,6 @@ public:
     virtual QCoro::Task<> show(PDFLogic& logic, QWidget* context) = 0;
 };
 
-class SidePanels {
-public:
-    virtual ~SidePanels() = default;
-    virtual void loadKeyword(PDFLogic& logic) = 0;
-    virtual void loadToc(PDFLogic& logic) = 0;
-    // Starts the worker that renders the annotated mark pages.
-    virtual void loadAnnotations(PDFLogic& logic) = 0;
-    // The panels' controllers leave the registry with the reader.
-    virtual void removeControllers() = 0;
-};
-
 class ExcerptMarks {
 public:
     virtual ~ExcerptMarks() = default;
@@ -65,7 +54,6 @@ public:
 struct ReaderSeams {
     std::shared_ptr<PasswordPrompt> passwordPrompt{};
     std::shared_ptr<CatalogDialog> catalogDialog{};
-    std::shared_ptr<SidePanels> sidePanels{};
     std::shared_ptr<ExcerptMarks> excerptMarks{};
     std::shared_ptr<ExportLauncher> exportLauncher{};
 
