@@ -39,7 +39,7 @@ QString ApiClient::randomCode() const {
 }
 
 QString ApiClient::channel() {
-    if (!channel_) channel_ = signInToken() + QLatin1Char('_') + push_service::deviceType() + clientId() + QLatin1Char('_') + randomCode();
+    if (!channel_) channel_ = push_service::channel(signInToken(), clientId(), randomCode());
     return *channel_;
 }
 
