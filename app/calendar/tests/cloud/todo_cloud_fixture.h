@@ -126,10 +126,7 @@ public:
     Either<bool> sync(TodoDevice& device) {
         std::optional<Either<bool>> result;
         startDetached(device.driver->call(SyncDataParams{true, [&](Either<bool> outcome) { result = std::move(outcome); }}));
-        const bool ended = waitUntil([&] {
-            clock.advance(250ms);
-            return result.has_value();
-        });
+        const bool ended = waitUntil([&] { return device.driver->isDebouncing(); }) && (clock.advance(3s), waitUntil([&] { return result.has_value(); }));
         if (!ended) {
             ADD_FAILURE() << "the run did not end";
             return Either<bool>::failure(Failure{QStringLiteral("no end")});
@@ -137,7 +134,7 @@ public:
         return *result;
     }
 
-    // Runs the device's syncs until one succeeds (at most n).
+    // One run that must succeed.
     void syncOk(TodoDevice& device) {
         const Either<bool> result = sync(device);
         EXPECT_TRUE(result.isValue()) << (result.isFailure() ? result.failureRef().message.toStdString() : "");

@@ -54,6 +54,8 @@ public:
     void cancel();
     // cancel and the pending debounce stopped.
     void dispose();
+    // An accepted request waits for its debounce.
+    bool isDebouncing() const { return debounce_->isActive(); }
 
     SyncTaskGroupUseCase& taskGroupHalf() { return *syncTaskGroupUseCase_; }
     SyncTaskUseCase& taskHalf() { return *syncTaskUseCase_; }
