@@ -30,6 +30,7 @@ TEST_F(TodoCloudTest, TasksMergePerFieldGroupAndEqualTimesWriteNothing) {
     TaskPtr equal = localTask("equal", std::nullopt, 100, true);
     TaskPtr equalThere = localTask("equal", std::nullopt, 100, true);
     equalThere->title = QStringLiteral("Other title");
+    equal->sort = equalThere->sort = 1;  // numbered as the list's positions: the order reset keeps them
     store(a, TaskList{mine, equal});
     cloud.withModel([&](CloudModel& model) { model.todo.tasks = {serverTask(theirs), serverTask(equalThere)}; });
     syncOk(a);

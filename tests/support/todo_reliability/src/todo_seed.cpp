@@ -179,29 +179,38 @@ private:
         const std::size_t k = 1 + draw(8);
         using Kind = NumberedFault::Kind;
         static const char* const names[] = {"none", "500", "cut", "stall"};
+        const std::size_t armedAt = world_.cloud.requests().size();
         if (fault == 1) world_.cloud.setNumberedFault({.kind = Kind::status, .k = k});
         if (fault == 2) world_.cloud.setNumberedFault({.kind = Kind::cut, .k = k, .cutAfter = 5});
         if (fault == 3) world_.cloud.setNumberedFault({.kind = Kind::holdAfter, .k = k});
         log_ << name(d) + QStringLiteral(": sync, fault %1 at request %2").arg(QLatin1String(names[fault])).arg(k);
 
-        std::optional<Either<bool>> first;
-        startDetached(device.driver->call(SyncDataParams{true, [&](Either<bool> r) { first = std::move(r); }}));
-        if (waitUntil([&] { return device.driver->isDebouncing() || world_.cloud.heldNumbered() > 0; }) && device.driver->isDebouncing()) {
+        // Held by the driver: a request accepted late may still answer after this step.
+        const auto first = std::make_shared<std::optional<Either<bool>>>();
+        startDetached(device.driver->call(SyncDataParams{true, [first](Either<bool> r) { *first = std::move(r); }}));
+        const bool accepted =
+            waitUntil([&] { return device.driver->isDebouncing() || world_.cloud.heldNumbered() > 0; }) && device.driver->isDebouncing();
+        if (accepted) {
             world_.clock.advance(3s);
-            waitUntil([&] { return first.has_value() || world_.cloud.heldNumbered() > 0; });
+            waitUntil([&] { return first->has_value() || world_.cloud.heldNumbered() > 0; });
         }
         if (world_.cloud.heldNumbered() > 0) {
             // The stalled run holds the next one back for 30 s, which then cancels it.
-            std::optional<Either<bool>> second;
-            startDetached(device.driver->call(SyncDataParams{true, [&](Either<bool> r) { second = std::move(r); }}));
+            const auto second = std::make_shared<std::optional<Either<bool>>>();
+            startDetached(device.driver->call(SyncDataParams{true, [second](Either<bool> r) { *second = std::move(r); }}));
             waitUntil([&] { return device.driver->isDebouncing(); });
             world_.clock.advance(3s);
             waitUntil([] { return false; }, 200ms);
+            // The held request belongs to a run unless it is a binding check (of a request not
+            // yet running, which may still start its run afterwards).
+            const std::vector<iw::test::RecordedRequest> requests = world_.cloud.requests();
+            const bool heldInARun = accepted && requests.size() >= armedAt + k &&
+                                    requests[armedAt + k - 1].path != "/api/equipment/bind/status";
             world_.clock.advance(30s);
-            waitUntil([&] { return second.has_value(); });
+            waitUntil([&] { return second->has_value(); });
             world_.cloud.releaseNumbered();
             waitUntil([] { return false; }, 200ms);
-            if (first) failures_ << QStringLiteral("the cancelled run's callback fired");
+            if (heldInARun && first->has_value()) failures_ << QStringLiteral("the cancelled run's callback fired");
         }
         world_.cloud.clearNumbered();
     }
@@ -264,7 +273,20 @@ private:
         // The cloud keeps tasks in its own form: compare through the same model.
         Snapshot cloudTasks = cloud;
         for (auto& [id, text] : cloudTasks.tasks) text = TaskModel::fromJson(WireJson::parse(text)).toJson().dump();
-        if (a.tasks != b.tasks || a.tasks != cloudTasks.tasks) failures_ << QStringLiteral("the tasks differ between A, B and the cloud");
+        if (a.tasks != b.tasks || a.tasks != cloudTasks.tasks) {
+            failures_ << QStringLiteral("the tasks differ between A, B and the cloud");
+            std::set<QString> ids;
+            for (const Side* side : {&a.tasks, &b.tasks, static_cast<const Side*>(&cloudTasks.tasks)})
+                for (const auto& [id, text] : *side) ids.insert(id);
+            const auto textIn = [](const Side& side, const QString& id) {
+                const auto found = side.find(id);
+                return found == side.end() ? QStringLiteral("absent") : QString::fromStdString(found->second);
+            };
+            for (const QString& id : ids) {
+                const QString inA = textIn(a.tasks, id), inB = textIn(b.tasks, id), inCloud = textIn(cloudTasks.tasks, id);
+                if (inA != inB || inA != inCloud) failures_ << QStringLiteral("  %1: A %2 | B %3 | cloud %4").arg(id, inA, inB, inCloud);
+            }
+        }
         if (a.groups != b.groups || a.groups != cloud.groups) failures_ << QStringLiteral("the lists differ between A, B and the cloud");
 
         for (TodoDevice* d : devices_) {

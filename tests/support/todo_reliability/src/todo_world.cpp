@@ -90,12 +90,13 @@ TodoDevice& TodoWorld::device(const QString& name) {
 }
 
 std::optional<Either<bool>> TodoWorld::sync(TodoDevice& device) {
-    std::optional<Either<bool>> result;
-    startDetached(device.driver->call(SyncDataParams{true, [&](Either<bool> outcome) { result = std::move(outcome); }}));
+    // Held by the driver too: a run that outlives the wait answers into it harmlessly.
+    const auto result = std::make_shared<std::optional<Either<bool>>>();
+    startDetached(device.driver->call(SyncDataParams{true, [result](Either<bool> outcome) { *result = std::move(outcome); }}));
     if (!waitUntil([&] { return device.driver->isDebouncing(); })) return std::nullopt;
     clock.advance(3s);
-    waitUntil([&] { return result.has_value(); });
-    return result;
+    waitUntil([&] { return result->has_value(); });
+    return *result;
 }
 
 }  // namespace iw::calendar::test

@@ -1,6 +1,7 @@
 #include "calendar/domain/sync/sync_task_use_case.h"
 
 #include "calendar/common/logd.h"
+#include "calendar/common/time_utils.h"
 #include "calendar/domain/db_usecase/reset_task_sort_use_case.h"
 #include "lib_base/guarded_context.h"
 #include "sync_texts.h"
@@ -87,6 +88,35 @@ QCoro::Task<> checkNet2LocalData(const TaskList& local, const TaskList& net, con
             decide(pass, "DELETE_NET", *n, QStringLiteral("local_deleted"));
         } else {
             decide(pass, "NO_CHANGE", *n, QStringLiteral("both_exist_and_not_deleted"));
+        }
+    }
+}
+
+// The order numbers of a task and their stamps, before the order reset.
+struct OrderBefore {
+    std::int64_t sort, sortCompleted, plannedSort, sortTime, plannedSortTime;
+};
+
+QHash<const TaskEntity*, OrderBefore> ordersOf(const TaskList& tasks) {
+    QHash<const TaskEntity*, OrderBefore> orders;
+    orders.reserve(static_cast<qsizetype>(tasks.size()));
+    for (const TaskPtr& t : tasks) orders.insert(t.get(), {t->sort, t->sortCompleted, t->plannedSort, t->sortTime, t->plannedSortTime});
+    return orders;
+}
+
+// The reset also renumbers each list by position without a stamp; a number it changed that way
+// would stay on this device only (the other side's equal stamp wins nothing), so it gets the
+// present time and goes out like a moved task.
+void stampRenumbered(const TaskList& tasks, const QHash<const TaskEntity*, OrderBefore>& before, std::int64_t now) {
+    for (const TaskPtr& t : tasks) {
+        const OrderBefore was = before.value(t.get());
+        if ((t->sort != was.sort || t->sortCompleted != was.sortCompleted) && t->sortTime == was.sortTime) {
+            t->sortTime = now;
+            t->hasChange = true;
+        }
+        if (t->plannedSort != was.plannedSort && t->plannedSortTime == was.plannedSortTime) {
+            t->plannedSortTime = now;
+            t->hasChange = true;
         }
     }
 }
@@ -262,9 +292,11 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
 
     logAction("sortLocalData");
     try {
+        const QHash<const TaskEntity*, OrderBefore> before = ordersOf(local);
         ResetTaskSortUseCase reset;
         QCoro::Task<Either<ResetTaskSortResponse>> sorting = reset.call(ResetTaskSortParams{local, w.insertLocal});
         co_await std::move(sorting);
+        stampRenumbered(local, before, nowMillis());
     } catch (const std::exception& error) {
         failure = whatOf(error);
     }

@@ -10,7 +10,9 @@
 //
 // Beyond the plain rules: a server task the local store would refuse (no taskId or title) is
 // skipped with a log line; a task whose server delete was not confirmed (and which the server
-// still lists as live) keeps its local tombstone for the next run; and, when the driver passes
+// still lists as live) keeps its local tombstone for the next run; a number the order reset
+// changes by renumbering a list gets the present time like a moved one, so both sides keep the
+// same numbers; and, when the driver passes
 // the ids of the lists the server holds, a task of a list gone on both sides is deleted on the
 // server too, while one of a list not yet stored here waits for the next run. One run at a time.
 
