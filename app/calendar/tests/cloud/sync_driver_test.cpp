@@ -4,7 +4,11 @@
 #include "todo_records.h"
 
 #include "calendar/domain/sync/auto_sync_use_case.h"
+#include "lib_base/push_service.h"
+#include "lib_base/socket_manager_client.h"
+#include "sync_base/core/push_socket_client.h"
 #include "test_support/log_tail.h"
+#include "test_support/scripted_eio_peer.h"
 
 namespace iw::calendar::test {
 namespace {
@@ -155,6 +159,45 @@ TEST_F(TodoCloudTest, TheSocketAsksForUnforcedRunsThatTheDebounceMerges) {
     push.deliver(todoSocketEvent, std::string(R"({"code":"200"})"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(a.driver->isDebouncing()) << "stopped: state 0 until the next change";
+}
+
+TEST_F(TodoCloudTest, AToDoNoticeFromTheSocketIoPeerIsAcknowledgedAndStartsOneRun) {
+    iw::test::ScriptedEioPeer peer;
+    peer.setGreeting(iw::test::ScriptedEioPeer::openPacket(600000, 60000));
+    const QString api = QStringLiteral("https://api.cn.example.test/api/");
+    PushSocketSources sources;
+    sources.token = [] { return QStringLiteral("tok"); };
+    sources.clientId = [] { return QStringLiteral("c1d2"); };
+    sources.baseUrl = [api] { return api; };
+    sources.isPrivate = [] { return false; };
+    sources.privateCloudUrl = [] { return std::optional<QString>(); };
+    sources.pushHosts = [api, push = peer.origin().toString()] { return std::vector<PushHost>{{api, push}}; };
+    sources.signingKey = [] { return QByteArray("a-test-key"); };
+    auto client = std::make_unique<SocketManagerClient>(sources, push_service::createOps());
+    {
+        const std::unique_ptr<sync_base::PushSocketClient> pushClient = sync_base::pushSocketClientOver(*client);
+        TodoDevice& a = device(QStringLiteral("a"));
+        auto socket = std::make_shared<SocketRepositoryImpl>(
+            std::make_shared<SocketIODataSource>(std::make_unique<sync_base::SocketManager>(todoSocketEvent, *pushClient)));
+        SyncDataUseCase driver(a.net, a.db, socket, a.bindStatus);
+        AutoSyncUseCase autoSync(socket);
+        int synced = 0;
+        runTask(autoSync.call(AutoSyncParams{[&] { ++synced; }, &driver}));
+        client->connect();
+        ASSERT_TRUE(waitUntil([&] { return driver.isDebouncing(); })) << "the connection asks for a run";
+        clock.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return synced == 1; }));
+
+        peer.send(QStringLiteral(R"(42["to-do","{\"code\":\"200\"}"])"));
+        ASSERT_TRUE(waitUntil([&] { return peer.received().contains(R"(42["to-do","Received"])"); }));
+        ASSERT_TRUE(waitUntil([&] { return driver.isDebouncing(); }));
+        clock.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return synced == 2; }));
+        EXPECT_EQ(countOf(cloud.requests(), "file/schedule/group/all"), 2u);
+        autoSync.stop();
+        driver.dispose();
+    }
+    client.reset();
 }
 
 }  // namespace
