@@ -196,18 +196,21 @@ private:
         }
         if (world_.cloud.heldNumbered() > 0) {
             // The stalled run holds the next one back for 30 s, which then cancels it.
-            const auto second = std::make_shared<std::optional<Either<bool>>>();
-            startDetached(device.driver->call(SyncDataParams{true, [second](Either<bool> r) { *second = std::move(r); }}));
+            const auto secondResult = std::make_shared<std::optional<Either<bool>>>();
+            startDetached(device.driver->call(SyncDataParams{true, [secondResult](Either<bool> r) { *secondResult = std::move(r); }}));
             waitUntil([&] { return device.driver->isDebouncing(); });
             world_.clock.advance(3s);
-            waitUntil([] { return false; }, 200ms);
             // The held request belongs to a run unless it is a binding check (of a request not
             // yet running, which may still start its run afterwards).
             const std::vector<iw::test::RecordedRequest> requests = world_.cloud.requests();
             const bool heldInARun = accepted && requests.size() >= armedAt + k &&
                                     requests[armedAt + k - 1].path != "/api/equipment/bind/status";
-            world_.clock.advance(30s);
-            waitUntil([&] { return second->has_value(); });
+            // Time moves a second at a time, so the 30 s wait starts whenever the second run's
+            // binding check answers, however slow the machine.
+            for (int tick = 0; tick < 60 && !secondResult->has_value(); ++tick) {
+                waitUntil([&] { return secondResult->has_value(); }, 50ms);
+                world_.clock.advance(1s);
+            }
             world_.cloud.releaseNumbered();
             waitUntil([] { return false; }, 200ms);
             if (heldInARun && first->has_value()) failures_ << QStringLiteral("the cancelled run's callback fired");

@@ -89,13 +89,13 @@ TodoDevice& TodoWorld::device(const QString& name) {
     return *devices.back();
 }
 
-std::optional<Either<bool>> TodoWorld::sync(TodoDevice& device) {
+std::optional<Either<bool>> TodoWorld::sync(TodoDevice& device, std::chrono::milliseconds bound) {
     // Held by the driver too: a run that outlives the wait answers into it harmlessly.
     const auto result = std::make_shared<std::optional<Either<bool>>>();
     startDetached(device.driver->call(SyncDataParams{true, [result](Either<bool> outcome) { *result = std::move(outcome); }}));
     if (!waitUntil([&] { return device.driver->isDebouncing(); })) return std::nullopt;
     clock.advance(3s);
-    waitUntil([&] { return result->has_value(); });
+    waitUntil([&] { return result->has_value(); }, bound);
     return *result;
 }
 

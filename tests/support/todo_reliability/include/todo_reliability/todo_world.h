@@ -53,7 +53,7 @@ public:
     TodoDevice& device(const QString& name);
     // One forced run of the device's driver to its end (the debounce advanced on the fake
     // clock); none when it did not end within the real-time bound.
-    std::optional<Either<bool>> sync(TodoDevice& device);
+    std::optional<Either<bool>> sync(TodoDevice& device, std::chrono::milliseconds bound = std::chrono::seconds(10));
 
     iw::test::FakeClock clock;
     QTemporaryDir folder;
