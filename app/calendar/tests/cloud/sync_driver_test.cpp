@@ -107,15 +107,18 @@ TEST_F(TodoCloudTest, ARunStalledForThirtySecondsIsCancelledAndNothingOfItReache
     EXPECT_TRUE(requestsSince(before).empty()) << "nor does it send its steps";
 }
 
-TEST_F(TodoCloudTest, DisposeStopsAnAcceptedRequest) {
+TEST_F(TodoCloudTest, DisposeStopsAcceptedRequestsAndThoseInTheirBindingCheck) {
     TodoDevice& a = device(QStringLiteral("a"));
     Outcomes outcomes;
     runTask(a.driver->call({true, outcomes.callbackOf(1)}));
+    startDetached(a.driver->call({true, outcomes.callbackOf(2)}));  // still in its binding check
     const std::size_t before = cloud.requests().size();
     a.driver->dispose();
+    waitUntil([] { return false; }, 200ms);
+    EXPECT_FALSE(a.driver->isDebouncing());
     clock.advance(5s);
     waitUntil([] { return false; }, 100ms);
-    EXPECT_TRUE(requestsSince(before).empty());
+    EXPECT_EQ(calls(requestsSince(before)), (std::vector<std::string>{"POST equipment/bind/status"})) << "only the check in flight";
     EXPECT_TRUE(outcomes.heard.empty());
 }
 

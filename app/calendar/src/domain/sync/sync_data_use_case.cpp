@@ -65,6 +65,7 @@ QCoro::Task<bool> SyncDataUseCase::isBound() {
 
 QCoro::Task<> SyncDataUseCase::call(SyncDataParams params) {
     const QPointer<SyncDataUseCase> self(this);
+    const std::uint64_t disposals = disposals_;
     const int state = socketRepository_->getSocketState();
     log(QStringLiteral("call getSocketState:%1").arg(state));
     if (!params.force && state != 2) {
@@ -73,7 +74,8 @@ QCoro::Task<> SyncDataUseCase::call(SyncDataParams params) {
     }
     QCoro::Task<bool> checking = isBound();
     const bool bound = co_await std::move(checking);
-    if (!self) co_return;
+    // Disposed meanwhile: the request is dropped with the rest.
+    if (!self || disposals != disposals_) co_return;
     if (!bound) {
         log(QStringLiteral("skip sync: device not bound"));
         co_return;
@@ -177,6 +179,7 @@ void SyncDataUseCase::cancel() {
 }
 
 void SyncDataUseCase::dispose() {
+    ++disposals_;
     debounce_->stop();
     pending_.reset();
     cancel();

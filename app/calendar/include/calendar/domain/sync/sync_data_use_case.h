@@ -9,7 +9,8 @@
 //
 // Each run carries its number; after cancel (or the next run) nothing of the old run reaches
 // the new one, though its request or write in flight completes. dispose() also stops the
-// pending debounce, so nothing starts afterwards. Every step is logged through logd.
+// pending debounce and drops the requests still in their binding check, so nothing starts
+// afterwards. Every step is logged through logd.
 // UI thread.
 
 #include "calendar/data/socket/socket_io_data_source.h"
@@ -75,6 +76,7 @@ private:
     std::shared_ptr<SyncCompletion> completion_;
     std::unique_ptr<Timer> debounce_;
     std::optional<SyncDataParams> pending_;
+    std::uint64_t disposals_ = 0;  // a request whose binding check outlives a dispose is dropped
     SyncRuns runs_;
 };
 
