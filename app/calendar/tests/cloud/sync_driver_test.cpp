@@ -30,6 +30,7 @@ TEST_F(TodoCloudTest, RequestsWithinThreeSecondsMakeOneRunForTheLastOne) {
     TodoDevice& a = device(QStringLiteral("a"));
     Outcomes outcomes;
     LogTail tail(QStringLiteral("calendar"));
+    LogTail everything;  // the request logger's lines too, "channel" among their headers
     runTask(a.driver->call({true, outcomes.callbackOf(1)}));
     clock.advance(1s);
     runTask(a.driver->call({true, outcomes.callbackOf(2)}));
@@ -41,10 +42,11 @@ TEST_F(TodoCloudTest, RequestsWithinThreeSecondsMakeOneRunForTheLastOne) {
     EXPECT_EQ(outcomes.heard, std::vector<int>{2});
     EXPECT_EQ(countOf(cloud.requests(), "file/schedule/group/all"), 1u);
 
-    const QStringList lines = tail.lines();
     EXPECT_FALSE(tail.matching(QStringLiteral("SyncDataUseCase debounce 3s then executeSync")).isEmpty());
     EXPECT_FALSE(tail.matching(QStringLiteral("SyncTaskUseCase action:_SyncTaskAction.syncFinish")).isEmpty());
-    for (const QString& line : lines) EXPECT_FALSE(line.contains(QString::fromStdString(token))) << line.toStdString();
+    const QStringList all = everything.lines();
+    EXPECT_FALSE(everything.matching(QStringLiteral("file/schedule/group/all")).isEmpty()) << "the requests are logged";
+    for (const QString& line : all) EXPECT_FALSE(line.contains(QString::fromStdString(token))) << line.toStdString();
 }
 
 TEST_F(TodoCloudTest, UnforcedRequestsNeedTheSocketAndEveryRequestTheBinding) {
