@@ -31,9 +31,13 @@ TEST_F(TodoCloudTest, TasksMergePerFieldGroupAndEqualTimesWriteNothing) {
     TaskPtr equalThere = localTask("equal", std::nullopt, 100, true);
     equalThere->title = QStringLiteral("Other title");
     equal->sort = equalThere->sort = 1;  // numbered as the list's positions: the order reset keeps them
-    store(a, TaskList{mine, equal});
-    cloud.withModel([&](CloudModel& model) { model.todo.tasks = {serverTask(theirs), serverTask(equalThere)}; });
+    // Its insert reached the server, the answer did not: the row still reads unsynced.
+    TaskPtr answerLost = localTask("answer-lost", std::nullopt, 100);
+    answerLost->sort = 2;
+    store(a, TaskList{mine, equal, answerLost});
+    cloud.withModel([&](CloudModel& model) { model.todo.tasks = {serverTask(theirs), serverTask(equalThere), serverTask(answerLost)}; });
     syncOk(a);
+    EXPECT_TRUE(tasksOf(a).at("answer-lost")->hasSync) << "on both sides: synced, so a delete is sent, not skipped";
 
     const TaskPtr merged = tasksOf(a).at("merged");
     EXPECT_EQ(merged->title, QStringLiteral("Local"));

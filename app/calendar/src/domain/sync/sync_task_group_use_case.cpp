@@ -58,6 +58,12 @@ void checkLocal2NetData(const TaskGroupList& local, const TaskGroupList& net, Ta
             } else if (lt < nt) {
                 w.updateLocal.push_back(n);
                 decide(pass, "UPDATE_LOCAL", *l, QStringLiteral("net_newer_") + times);
+            } else if (!l->hasSync) {
+                // The server holds it (the answer of its insert was lost): stored as synced, so a
+                // local delete sends a delete instead of removing the row at once.
+                l->hasSync = true;
+                w.updateLocal.push_back(l);
+                decide(pass, "UPDATE_LOCAL", *l, QStringLiteral("net_exists_local_not_synced"));
             } else {
                 decide(pass, "NO_CHANGE", *l, QStringLiteral("same_lastModified:") + of(l->lastModified));
             }

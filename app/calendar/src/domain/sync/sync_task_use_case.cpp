@@ -129,6 +129,12 @@ void merge(const TaskPtr& l, const TaskPtr& n, TaskWork& w) {
     c->hasChange = l->hasChange;
     bool toLocal = l->hasChange;
     bool toServer = false;
+    // The server holds it, so it is synced, also when the answer of its insert was lost; left
+    // unsynced, a local delete would remove it at once and the server's copy would come back.
+    if (!l->hasSync) {
+        c->hasSync = true;
+        toLocal = true;
+    }
 
     const std::int64_t lt = l->lastModified.value_or(0);
     const std::int64_t nt = n->lastModified.value_or(0);
