@@ -2,7 +2,7 @@
 
 #include "assistant/model/net/log_upload_auth.h"
 #include "assistant/model/net/my_log_interceptor.h"
-#include "assistant/model/net/net_error_helper.h"
+#include "lib_base/net_error_helper.h"
 #include "assistant/model/net/net_exception.h"
 #include "cloud_fixture.h"
 #include "test_support/fake_clock.h"

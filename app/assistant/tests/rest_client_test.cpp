@@ -2,7 +2,7 @@
 // the sign-out rules and the fault knobs.
 
 #include "assistant/model/net/log_upload_auth.h"
-#include "assistant/model/net/net_error_helper.h"
+#include "lib_base/net_error_helper.h"
 #include "cloud_fixture.h"
 #include "test_support/fake_clock.h"
 #include "test_support/wait_until.h"

@@ -1,5 +1,7 @@
 #include "calendar/injection.h"
 
+#include "calendar/data/net/net_repository.h"
+#include "calendar/data/socket/socket_io_data_source.h"
 #include "calendar/domain/db_repository.h"
 #include "plugin_note/injection.h"
 
@@ -40,7 +42,20 @@ QString errorText(const std::exception_ptr& error) {
     }
 }
 
-std::vector<Registration> cloudBlock() { return {}; }
+std::vector<Registration> cloudBlock() {
+    return {
+        lazySingleton<NetRepository>([] {
+            return std::make_shared<NetRepositoryImpl>(note::injection::locator().find<NetDatasource>());
+        }),
+        lazySingleton<SocketRepository>([] {
+            return std::make_shared<SocketRepositoryImpl>(note::injection::locator().find<SocketIODataSource>());
+        }),
+        lazySingleton<NetDatasource>([] { return std::make_shared<NetDatasource>(std::make_shared<CalendarApiService>()); }),
+        lazySingleton<SocketIODataSource>([] {
+            return std::make_shared<SocketIODataSource>(std::make_unique<sync_base::SocketManager>(todoSocketEvent));
+        }),
+    };
+}
 
 std::vector<Registration> localBlock() {
     return {
@@ -72,6 +87,10 @@ QCoro::Task<> unregister() {
         co_await std::move(disposing);
         removeOrThrow<DBDatasource>(locator);
         removeOrThrow<DBRepository>(locator);
+        removeOrThrow<NetDatasource>(locator);
+        removeOrThrow<SocketIODataSource>(locator);
+        removeOrThrow<NetRepository>(locator);
+        removeOrThrow<SocketRepository>(locator);
     } catch (...) {
     }
 }

@@ -3,6 +3,8 @@
 #include "todo_fixture.h"
 
 #include "calendar/common/drag_ext.h"
+#include "calendar/data/net/net_repository.h"
+#include "calendar/data/socket/socket_io_data_source.h"
 #include "calendar/common/event_bus_manager.h"
 #include "calendar/injection.h"
 #include "plugin_note/injection.h"
@@ -35,6 +37,33 @@ TEST_F(WiringTest, ASecondInitKeepsTheFirstRegistrationsAndUnregisterClosesTheDa
     EXPECT_TRUE(QFileInfo::exists(supportPath("default/en_calendar_db.sqlite")));
 
     EXPECT_NO_THROW(runTask(injection::unregister())) << "nothing registered: silent";
+}
+
+QStringList& consoleLines() {
+    static QStringList lines;
+    return lines;
+}
+
+TEST_F(WiringTest, TheCloudBlockRegistersItsFourTypesAndOnlyASecondInitReportsAnError) {
+    DependencyRegistry& locator = note::injection::locator();
+    consoleLines().clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { consoleLines() << text; });
+    injection::init();
+    EXPECT_FALSE(consoleLines().join(u'\n').contains(QStringLiteral("locator init error"))) << "a first build reports nothing";
+    const auto repository = locator.find<NetRepository>();
+    EXPECT_TRUE(locator.find<SocketRepository>());
+    EXPECT_TRUE(locator.isRegistered<NetDatasource>());
+    EXPECT_EQ(locator.find<SocketIODataSource>()->socketState(), -1);
+    injection::init();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(consoleLines().filter(QStringLiteral("locator init error")).size(), 1);
+    EXPECT_EQ(locator.find<NetRepository>(), repository);
+
+    runTask(injection::unregister());
+    EXPECT_FALSE(locator.isRegistered<NetRepository>());
+    EXPECT_FALSE(locator.isRegistered<SocketRepository>());
+    EXPECT_FALSE(locator.isRegistered<NetDatasource>());
+    EXPECT_FALSE(locator.isRegistered<SocketIODataSource>());
 }
 
 TEST(TodoBus, EventsArriveOnTheNextLoopTurnOnlyForListenersThatWereThere) {

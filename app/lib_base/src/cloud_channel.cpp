@@ -11,7 +11,7 @@ QString cloudChannel(const QString& randomCode) {
     auto& registry = DependencyRegistry::instance();
     const QString token = registry.find<AuthService>()->token().value_or(QString());
     const QString clientId = registry.find<LinkDeviceStorage>()->_getClientId();
-    return token + u'_' + push_service::deviceType() + clientId + u'_' + randomCode;
+    return push_service::channel(token, clientId, randomCode);
 }
 
 }  // namespace iw

@@ -8,6 +8,10 @@ namespace iw::push_service {
 
 QString deviceType() { return QStringLiteral("WINDOWS"); }
 
+QString channel(const QString& token, const QString& clientId, const QString& randomCode) {
+    return token + QLatin1Char('_') + deviceType() + clientId + QLatin1Char('_') + randomCode;
+}
+
 QString random() {
     const auto sinceEpoch = clock().now().time_since_epoch();
     return QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());

@@ -7,7 +7,10 @@
 
 namespace iw::calendar::injection {
 
-// Registers the cloud block (its types come with the cloud sources) and then the local block:
+// Registers the cloud block: NetRepository (NetRepositoryImpl over the registered
+// NetDatasource), SocketRepository (SocketRepositoryImpl over the registered
+// SocketIODataSource), NetDatasource (over a CalendarApiService on the shared HTTP client),
+// SocketIODataSource (over a SocketManager for "to-do", state -1); and then the local block:
 // DBRepository (DBRepositoryImpl over the registered DBDatasource), DBDatasource. A type
 // registered already fails its block: the cloud block then prints "locator init error" and
 // the error to the debug console, the local block's failure is ignored; the registrations made
@@ -16,7 +19,8 @@ namespace iw::calendar::injection {
 void init();
 
 // Closes the registered data source's database (building the source when it was never looked
-// up), then removes DBDatasource and DBRepository, each in turn. Stops silently at the first
+// up), then removes DBDatasource, DBRepository, NetDatasource, SocketIODataSource,
+// NetRepository and SocketRepository, each in turn. Stops silently at the first
 // failure (nothing registered, for one).
 QCoro::Task<> unregister();
 

@@ -112,8 +112,8 @@ std::vector<TaskData> lastOfEachTaskId(std::vector<TaskData> rows) {
 
 }  // namespace
 
-CalendarConnection _openConnection(std::optional<QString> userFolder) {
-    return CalendarConnection{std::move(userFolder), db::configuredDatabaseSettings().passphrase.toUtf8()};
+CalendarConnection _openConnection(std::optional<QString> userFolder, std::optional<QString> baseFolder) {
+    return CalendarConnection{std::move(userFolder), db::configuredDatabaseSettings().passphrase.toUtf8(), std::move(baseFolder)};
 }
 
 CalendarDatabase::CalendarDatabase(CalendarConnection connection) : connection_(std::move(connection)) {}
@@ -124,7 +124,10 @@ QString CalendarDatabase::userFolder() {
     return *resolvedFolder_;
 }
 
-QString CalendarDatabase::filePath() { return db::userDatabaseFolder(userFolder()) + u'/' + calendarFileNames.encrypted; }
+QString CalendarDatabase::filePath() {
+    const QString folder = connection_.baseFolder ? *connection_.baseFolder + u'/' + userFolder() : db::userDatabaseFolder(userFolder());
+    return folder + u'/' + calendarFileNames.encrypted;
+}
 
 const db::SqlExecutor& CalendarDatabase::executor() {
     if (!database_) {
@@ -133,7 +136,8 @@ const db::SqlExecutor& CalendarDatabase::executor() {
             throw db::DatabaseSetupError(QStringLiteral("the to-do database's user folder \"%1\" is no user id").arg(folder));
         database_ = db::connect(
             folder, connection_.passphrase,
-            [](const db::SqlExecutor& opening, bool) { return prepareSchema(opening); }, calendarFileNames);
+            [](const db::SqlExecutor& opening, bool) { return prepareSchema(opening); }, calendarFileNames,
+            connection_.baseFolder.value_or(QString()));
     }
     return database_->executor();
 }

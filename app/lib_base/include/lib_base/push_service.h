@@ -12,6 +12,11 @@ namespace iw::push_service {
 // Stays "WINDOWS" on every platform: the cloud knows desktop clients by it.
 QString deviceType();
 
+// The "channel" header of the cloud calls that name the device: the session token (empty when
+// signed out), "_", the device type directly followed by the tablet-link client id, "_", the
+// push socket's random code.
+QString channel(const QString& token, const QString& clientId, const QString& randomCode);
+
 // The current time on iw::clock() in milliseconds since 1970-01-01 UTC, as decimal text.
 QString random();
 

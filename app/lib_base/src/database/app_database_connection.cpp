@@ -24,10 +24,11 @@ QString plainDatabasePath(const QString& userId) { return userDatabaseFolder(use
 QCoro::Task<QString> databaseFile(QString userId) { co_return encryptedDatabasePath(userId); }
 
 std::unique_ptr<Database> connect(const QString& userId, const QByteArray& passphrase, SchemaPreparation prepare,
-                                  const DatabaseFileNames& files) {
+                                  const DatabaseFileNames& files, const QString& baseFolder) {
     ALog(QStringLiteral("databaseFile connect ") + userId);
-    const QString encryptedPath = userDatabaseFolder(userId) + u'/' + files.encrypted;
-    const QString plainPath = userDatabaseFolder(userId) + u'/' + files.plain;
+    const QString folder = baseFolder.isEmpty() ? userDatabaseFolder(userId) : baseFolder + u'/' + userId;
+    const QString encryptedPath = folder + u'/' + files.encrypted;
+    const QString plainPath = folder + u'/' + files.plain;
     ALog(QStringLiteral("databaseFile connect ") + encryptedPath);
     // Written by the worker before the open completes, read on the UI thread after it.
     auto isNew = std::make_shared<std::atomic<bool>>(false);

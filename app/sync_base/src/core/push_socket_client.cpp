@@ -7,8 +7,10 @@
 namespace iw::sync_base {
 namespace {
 
-class ProcessPushSocketClient final : public PushSocketClient {
+class ClientAdapter final : public PushSocketClient {
 public:
+    explicit ClientAdapter(SocketManagerClient* client = nullptr) : client_(client) {}
+
     int state() const override { return client().state(); }
     bool isConnected() const override { return client().isConnected(); }
     void connect() override { client().connect(); }
@@ -27,14 +29,19 @@ public:
     }
 
 private:
-    static SocketManagerClient& client() { return SocketManagerClient::_getInstance(); }
+    // None: the process's client, taken at each use.
+    SocketManagerClient& client() const { return client_ ? *client_ : SocketManagerClient::_getInstance(); }
+
+    SocketManagerClient* client_;
 };
 
 }  // namespace
 
 PushSocketClient& pushSocketClient() {
-    static ProcessPushSocketClient client;
+    static ClientAdapter client;
     return client;
 }
+
+std::unique_ptr<PushSocketClient> pushSocketClientOver(SocketManagerClient& client) { return std::make_unique<ClientAdapter>(&client); }
 
 }  // namespace iw::sync_base

@@ -36,10 +36,12 @@ bool channelMatches(const RecordedRequest& request, const Json& body) {
 
 }  // namespace
 
+std::string routeSuffix(const RecordedRequest& request) { return request.path.substr(request.path.rfind('/') + 1); }
+
 FakeCloud::FakeCloud(std::string signingKey) : signingKey_(std::move(signingKey)) {
     model_.origin = server_.baseUrl();
     for (RouteSet set : {accountRoutes(), driveRoutes(), storeRoutes(), fileSyncRoutes(), downloadRoutes(), uploadRoutes(),
-                         privateCloudRoutes(), summaryRoutes()})
+                         privateCloudRoutes(), summaryRoutes(), todoRoutes()})
         addRoutes(std::move(set));
     server_.otherwise([this](const RecordedRequest& request) { return dispatch(request); });
 }
@@ -128,7 +130,10 @@ bool FakeCloud::waitForRequests(std::size_t n) const {
 const Route* FakeCloud::routeFor(const RecordedRequest& request, std::string* routePath) const {
     for (const Route& route : routes_) {
         if (route.method != request.method) continue;
-        if (route.isPrefix ? request.path.rfind(route.path, 0) == 0 : request.path == apiPrefix + route.path) {
+        const std::string full = apiPrefix + route.path;
+        const bool withId = route.takesId && request.path.size() > full.size() + 1 && request.path.rfind(full + "/", 0) == 0 &&
+                            request.path.find('/', full.size() + 1) == std::string::npos;
+        if (route.isPrefix ? request.path.rfind(route.path, 0) == 0 : (route.takesId ? withId : request.path == full)) {
             *routePath = route.path;
             return &route;
         }

@@ -1,6 +1,6 @@
 #include "assistant/model/net/simple_http.h"
 
-#include "assistant/model/net/net_error_helper.h"
+#include "lib_base/net_error_helper.h"
 #include "assistant/model/net/net_exception.h"
 #include "assistant/service/service_helper.h"
 #include "lib_base/ui/loading_overlay.h"

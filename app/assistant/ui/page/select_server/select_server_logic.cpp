@@ -1,7 +1,7 @@
 #include "assistant/ui/page/select_server/select_server_logic.h"
 
 #include "assistant/common/constants.h"
-#include "assistant/model/net/net_error_helper.h"
+#include "lib_base/net_error_helper.h"
 #include "assistant/model/net/net_exception.h"
 #include "assistant/model/net/rest_client.h"
 #include "assistant/service/service_helper.h"

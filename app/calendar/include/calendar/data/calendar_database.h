@@ -35,13 +35,16 @@ namespace iw::calendar {
 inline constexpr int calendarSchemaVersion = 1;
 
 // What a CalendarDatabase opens: the user folder (none: the current user id, read at the first
-// statement) and the key.
+// statement) in the base folder (none: the application-support folder), and the key.
 struct CalendarConnection {
     std::optional<QString> userFolder;
     QByteArray passphrase;
+    std::optional<QString> baseFolder = std::nullopt;
 };
-// A connection of the configured key, for the given user folder or the current user's.
-CalendarConnection _openConnection(std::optional<QString> userFolder = std::nullopt);
+// A connection of the configured key, for the given user folder or the current user's, in the
+// given base folder (two devices of one user in one test process) or the application-support
+// folder.
+CalendarConnection _openConnection(std::optional<QString> userFolder = std::nullopt, std::optional<QString> baseFolder = std::nullopt);
 
 class CalendarDatabase {
 public:

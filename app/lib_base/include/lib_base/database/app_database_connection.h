@@ -34,8 +34,9 @@ using SchemaPreparation = std::function<QCoro::Task<>(const SqlExecutor& opening
 
 // Returns at once a database whose worker converts a plain file when needed, opens (creating
 // the user's folder and the file when missing) and keys the encrypted file, then runs prepare
-// ahead of every caller's statement. The files are the given names in the user's folder.
+// ahead of every caller's statement. The files are the given names in the user's folder, which
+// lies in baseFolder (empty: the application-support folder).
 std::unique_ptr<Database> connect(const QString& userId, const QByteArray& passphrase, SchemaPreparation prepare,
-                                  const DatabaseFileNames& files = appDatabaseFileNames);
+                                  const DatabaseFileNames& files = appDatabaseFileNames, const QString& baseFolder = QString());
 
 }  // namespace iw::db

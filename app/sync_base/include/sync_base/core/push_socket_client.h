@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace iw::sync_base {
 
@@ -31,5 +32,7 @@ public:
 
 // SocketManagerClient::_getInstance() behind the interface.
 PushSocketClient& pushSocketClient();
+// The given client behind the interface (a test's own client); the client outlives it.
+std::unique_ptr<PushSocketClient> pushSocketClientOver(SocketManagerClient& client);
 
 }  // namespace iw::sync_base

@@ -4,6 +4,7 @@
 // from one counter and times from a settable base time, so answers are the same in every run.
 // Touched only under the fake cloud's lock: by its handlers and by tests through withModel.
 
+#include "fake_cloud/todo_model.h"
 #include "fake_cloud/upload_model.h"
 
 #include <cstddef>
@@ -134,6 +135,7 @@ struct CloudModel {
     std::vector<std::string> syncMarks;  // "start", "end:Y", "end:N" in arrival order
     DownloadKnobs download;
     SummaryModel summary;  // the knowledge sync's route set
+    TodoModel todo;  // the to-do lists (todo_routes.cpp)
 
     // Private cloud: chunked uploads by upload id, and a knob that answers the next n form or
     // chunk requests 400 "FILE_UPLOAD_FAILED" (an upload address the server no longer takes).

@@ -60,6 +60,9 @@ struct Route {
     // The request must carry "channel" = <its token>_WINDOWS<client id>_<code>, and a body
     // "equipmentNo", when it has one, must read WINDOWS-<client id>.
     bool channel = false;
+    // The path is followed by "/" and one more segment, an id the handler reads
+    // (routeSuffix); faults name the route's path without it.
+    bool takesId = false;
 };
 using RouteSet = std::vector<Route>;
 
@@ -76,6 +79,10 @@ RouteSet uploadRoutes();
 RouteSet privateCloudRoutes();
 // The knowledge sync's summary API over CloudModel::summary (summary_routes.cpp).
 RouteSet summaryRoutes();
+// The to-do lists and tasks over CloudModel::todo (see docs/fake-cloud.md).
+RouteSet todoRoutes();
+// The segment after a takesId route's path ("/api/file/schedule/task/abc" gives "abc").
+std::string routeSuffix(const RecordedRequest& request);
 // The private-cloud addresses of an upload application, under a host only the server knows:
 // {"fullUploadUrl": <form upload of innerName>, "partUploadUrl": <chunk upload>}.
 Json privateCloudUploadUrls(const std::string& innerName);

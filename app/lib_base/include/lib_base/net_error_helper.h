@@ -6,11 +6,11 @@
 
 #include <QString>
 
-namespace iw::assistant {
+namespace iw {
 
 class NetErrorHelper {
 public:
     static QString getNetErrorMessage(const http::HttpError& error);
 };
 
-}  // namespace iw::assistant
+}  // namespace iw

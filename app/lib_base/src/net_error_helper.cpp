@@ -1,8 +1,8 @@
-#include "assistant/model/net/net_error_helper.h"
+#include "lib_base/net_error_helper.h"
 
 #include "lib_base/translation.h"
 
-namespace iw::assistant {
+namespace iw {
 
 QString NetErrorHelper::getNetErrorMessage(const http::HttpError& error) {
     using http::HttpErrorKind;
@@ -23,4 +23,4 @@ QString NetErrorHelper::getNetErrorMessage(const http::HttpError& error) {
     return tr(QStringLiteral("file_explorer_sync_net_error"));
 }
 
-}  // namespace iw::assistant
+}  // namespace iw
