@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace iw::note {
+namespace iw::plugin_note {
 namespace {
 
 TEST(ExportOptionsTest, TextFormsNameTheEnumerationAndTheMember) {
@@ -23,7 +23,7 @@ TEST(FileManagerRevealTest, WithoutAFileManagerTheFolderIsOpened) {
     // No session bus in the test's environment: the URL launcher opens the folder.
     const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    test_open::RecordingUrlLauncher launcher;
+    note::test_open::RecordingUrlLauncher launcher;
     DesktopFileManagerReveal reveal;
     reveal.revealFile(QStringLiteral("/exports/report(1).pdf"));
     reveal.revealFolder(QStringLiteral("/exports/png"));
@@ -32,4 +32,4 @@ TEST(FileManagerRevealTest, WithoutAFileManagerTheFolderIsOpened) {
 }
 
 }  // namespace
-}  // namespace iw::note
+}  // namespace iw::plugin_note

@@ -6,9 +6,11 @@
 
 #include <plugin_note/common/global.h>
 #include <plugin_note/data/note_repository_impl.h>
+#include <plugin_note/data/repositories/pdf_repository_imp.h>
 #include <plugin_note/domain/usecases/export_pdf_usecase.h>
 
 #include <core/iw_error.h>
+#include <native_library/thread_library.h>
 #include <test_support/run_task.h>
 
 #include <QColor>
@@ -16,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -216,6 +221,78 @@ TEST_F(ExportPdfTest, EachExportHasAFolderOfItsOwn) {
     EXPECT_TRUE(test::runTask(std::move(next)).isValue());
     EXPECT_EQ(pdf->merged.back(), 3);
     EXPECT_EQ(second->merged, (std::vector<int>{3}));
+}
+
+QJsonObject qpdfJson(const QString& pdf) {
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json"), pdf});
+    qpdf.waitForFinished();
+    return QJsonDocument::fromJson(qpdf.readAllStandardOutput()).object();
+}
+
+// The pages' MediaBoxes and the kinds of their link annotations, as qpdf reads the file.
+struct PeerView {
+    QList<QJsonArray> mediaBoxes;
+    QList<QStringList> links;  // per page: "page" or the URI
+};
+
+PeerView peerView(const QString& pdf) {
+    const QJsonObject json = qpdfJson(pdf);
+    const QJsonObject objects = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const auto objectOf = [&objects](const QString& reference) {
+        return objects.value(QStringLiteral("obj:") + reference).toObject().value(QStringLiteral("value")).toObject();
+    };
+    PeerView view;
+    for (const QJsonValue& page : json.value(QStringLiteral("pages")).toArray()) {
+        const QJsonObject dictionary = objectOf(page.toObject().value(QStringLiteral("object")).toString());
+        view.mediaBoxes.append(dictionary.value(QStringLiteral("/MediaBox")).toArray());
+        QStringList links;
+        for (const QJsonValue& annotation : dictionary.value(QStringLiteral("/Annots")).toArray()) {
+            const QJsonObject annot = annotation.isString() ? objectOf(annotation.toString()) : annotation.toObject();
+            const QJsonValue action = annot.value(QStringLiteral("/A"));
+            const QJsonObject a = action.isString() ? objectOf(action.toString()) : action.toObject();
+            // qpdf marks a text string with "u:".
+            QString uri = a.value(QStringLiteral("/URI")).toString();
+            if (uri.startsWith(QStringLiteral("u:"))) uri.remove(0, 2);
+            links.append(a.contains(QStringLiteral("/URI")) ? uri : QStringLiteral("page"));
+        }
+        view.links.append(links);
+    }
+    return view;
+}
+
+TEST_F(ExportPdfTest, TheEnginesFilePassesPeerChecks) {
+    iw::setNativeLibraryFolder(QStringLiteral(IW_PDF_ENGINE_DIR));
+    {
+        auto engine = std::make_shared<PdfRepositoryImp>(std::make_shared<PdfDataSource>(pdf_engine::newPdfInst()));
+        ExportPDFUseCase real{engine, std::make_shared<NoteRepositoryImpl>(source)};
+        LinkModel toPage;
+        toPage.link.type = LinkEntity::notePage;
+        toPage.link.fileId = QStringLiteral("F1");
+        toPage.link.index = 1;
+        toPage.link.destPageNum = 2;
+        toPage.link.rect = {10, 20, 110, 60};
+        LinkModel web = toPage;
+        web.link.type = LinkEntity::webAddress;
+        web.link.filePath = QStringLiteral("https://example.org/a");
+        web.link.index = 2;
+        source->links = {toPage, web};
+        QList<int> pages{1, 2, 3, 51};
+        const Result<QString> written =
+            test::runTask(real.call({.pdfPath = folder.filePath(QStringLiteral("real.pdf")), .notePath = QStringLiteral("/n.note"), .pageList = pages}));
+        ASSERT_TRUE(written.isValue()) << written.failureRef().message().toStdString();
+        QProcess check;
+        check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), written.valueRef()});
+        check.waitForFinished();
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+        EXPECT_EQ(pagesOf(written.valueRef()), 4);
+        const PeerView view = peerView(written.valueRef());
+        ASSERT_EQ(view.mediaBoxes.size(), 4);
+        EXPECT_EQ(view.mediaBoxes[0], (QJsonArray{0, 0, 1404, 1872}));
+        EXPECT_EQ(view.mediaBoxes[3], (QJsonArray{0, 0, 1872, 1404}));
+        EXPECT_EQ(view.links, (QList<QStringList>{{}, {QStringLiteral("page")}, {QStringLiteral("https://example.org/a")}, {}}));
+    }
+    iw::setNativeLibraryFolder({});
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace iw::note {
+namespace iw::plugin_note {
 namespace {
 
 template <class E>
@@ -27,4 +27,4 @@ QString toString(ExportDialogType value) {
                  {QStringLiteral("init"), QStringLiteral("mark"), QStringLiteral("progress"), QStringLiteral("success")});
 }
 
-}  // namespace iw::note
+}  // namespace iw::plugin_note

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace iw::note {
+namespace iw::plugin_note {
 namespace {
 
 FileDialogs* installed = nullptr;
@@ -53,4 +53,4 @@ FileDialogs& fileDialogs() {
 
 void setFileDialogs(FileDialogs* dialogs) { installed = dialogs; }
 
-}  // namespace iw::note
+}  // namespace iw::plugin_note

@@ -15,7 +15,7 @@
 #include <QDBusMessage>
 #endif
 
-namespace iw::note {
+namespace iw::plugin_note {
 namespace {
 
 FileManagerReveal* installed = nullptr;
@@ -75,4 +75,4 @@ FileManagerReveal& fileManagerReveal() {
 
 void setFileManagerReveal(FileManagerReveal* reveal) { installed = reveal; }
 
-}  // namespace iw::note
+}  // namespace iw::plugin_note

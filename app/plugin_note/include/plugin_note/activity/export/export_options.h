@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace iw::note {
+namespace iw::plugin_note {
 
 enum class ExportHandwritingType { original };
 enum class ExportHandwritingColor { original, blue, red };
@@ -16,4 +16,4 @@ QString toString(ExportHandwritingColor value);
 QString toString(ExportHandwritingPages value);
 QString toString(ExportDialogType value);
 
-}  // namespace iw::note
+}  // namespace iw::plugin_note

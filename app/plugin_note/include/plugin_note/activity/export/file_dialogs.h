@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace iw::note {
+namespace iw::plugin_note {
 
 class FileDialogs {
 public:
@@ -32,4 +32,4 @@ public:
 FileDialogs& fileDialogs();
 void setFileDialogs(FileDialogs* dialogs);
 
-}  // namespace iw::note
+}  // namespace iw::plugin_note

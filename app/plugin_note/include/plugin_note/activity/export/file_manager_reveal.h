@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace iw::note {
+namespace iw::plugin_note {
 
 class FileManagerReveal {
 public:
@@ -26,4 +26,4 @@ public:
 FileManagerReveal& fileManagerReveal();
 void setFileManagerReveal(FileManagerReveal* reveal);
 
-}  // namespace iw::note
+}  // namespace iw::plugin_note
