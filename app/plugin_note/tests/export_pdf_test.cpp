@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace iw::note {
@@ -291,6 +292,21 @@ TEST_F(ExportPdfTest, TheEnginesFilePassesPeerChecks) {
         EXPECT_EQ(view.mediaBoxes[0], (QJsonArray{0, 0, 1404, 1872}));
         EXPECT_EQ(view.mediaBoxes[3], (QJsonArray{0, 0, 1872, 1404}));
         EXPECT_EQ(view.links, (QList<QStringList>{{}, {QStringLiteral("page")}, {QStringLiteral("https://example.org/a")}, {}}));
+
+        // The page's picture is stored without loss (no JPEG stream): mutool's render shows its
+        // colour exactly.
+        QFile bytes(written.valueRef());
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(bytes.readAll().contains("/DCTDecode"));
+        const QString drawn = folder.filePath(QStringLiteral("page2.png"));
+        QProcess mutool;
+        mutool.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
+                                                QStringLiteral("-o"), drawn, written.valueRef(), QStringLiteral("2")});
+        mutool.waitForFinished();
+        const QImage page = QImage(drawn);
+        ASSERT_EQ(page.size(), QSize(1404, 1872));
+        const QColor centre = page.pixelColor(702, 936);
+        EXPECT_LE(std::abs(centre.red() - 2) + std::abs(centre.green() - 40) + std::abs(centre.blue() - 90), 3);
     }
     iw::setNativeLibraryFolder({});
 }

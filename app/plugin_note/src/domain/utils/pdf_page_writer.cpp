@@ -47,6 +47,8 @@ int writePicturePdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, 
             *error = QStringLiteral("cannot write ") + pdfPath;
             return -1;
         }
+        // Stored losslessly: the writer's JPEG would blur the strokes.
+        if (written == 0) painter.setRenderHint(QPainter::LosslessImageRendering);
         ++written;
         const QRectF area(QPointF(0, 0), QSizeF(page.size));
         painter.drawImage(containedIn(QSizeF(picture.size()), area), picture);
