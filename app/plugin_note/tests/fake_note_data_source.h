@@ -47,6 +47,8 @@ public:
     QCoro::Task<LinkModel> getLinkInfo(QString, int, int) override { co_return LinkModel(); }
     QCoro::Task<QList<LinkModel>> getDigestLink(QString, int) override { co_return {}; }
     QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString, int) override { co_return {}; }
+    QCoro::Task<QList<LinkModel>> getNoteLinkForExport(QString, QList<int>) override { co_return {}; }
+    QCoro::Task<QList<ExternalLinkModel>> getExternalLinkForExport(QString, QList<int>) override { co_return {}; }
     QCoro::Task<int> fetchPageNumByPageId(QString, QString, int) override { co_return 0; }
 
     int cancels = 0;

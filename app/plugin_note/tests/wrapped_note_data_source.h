@@ -178,6 +178,12 @@ public:
         if (failExternalLinks) return failedLinks();
         return inner_->getExternalLinkInfo(path, page);
     }
+    QCoro::Task<QList<LinkModel>> getNoteLinkForExport(QString path, QList<int> pages) override {
+        return inner_->getNoteLinkForExport(path, pages);
+    }
+    QCoro::Task<QList<ExternalLinkModel>> getExternalLinkForExport(QString path, QList<int> pages) override {
+        return inner_->getExternalLinkForExport(path, pages);
+    }
     QCoro::Task<int> fetchPageNumByPageId(QString path, QString pageId, int page) override {
         ++calls["fetchPageNumByPageId"];
         return inner_->fetchPageNumByPageId(path, pageId, page);

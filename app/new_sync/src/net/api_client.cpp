@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "lib_base/alog.h"
 #include "lib_base/app_meta.h"
+#include "lib_base/cloud_channel.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/link_device_storage.h"
@@ -36,7 +37,7 @@ QString ApiClient::randomCode() const {
 }
 
 QString ApiClient::channel() {
-    if (!channel_) channel_ = push_service::channel(signInToken(), clientId(), randomCode());
+    if (!channel_) channel_ = cloudChannel(randomCode());
     return *channel_;
 }
 

@@ -29,6 +29,7 @@ Q_DECLARE_METATYPE(QList<iw::KeywordInfo>)
 Q_DECLARE_METATYPE(QList<iw::TextBox>)
 Q_DECLARE_METATYPE(QList<iw::ExternalLinkInfo>)
 Q_DECLARE_METATYPE(iw::LinkInfo)
+Q_DECLARE_METATYPE(QList<iw::LinkInfo>)
 
 namespace iw::note {
 namespace {
@@ -78,6 +79,8 @@ IW_NOTE_OPERATION(getPageLinkNum)
 IW_NOTE_OPERATION(getLinkInfo)
 IW_NOTE_OPERATION(getFilePageTextboxInfo)
 IW_NOTE_OPERATION(getExternalLinkInfo)
+IW_NOTE_OPERATION(getNoteLinkForExport)
+IW_NOTE_OPERATION(getExternalLinkForExport)
 IW_NOTE_OPERATION(fetchPageNumPageId)
 #undef IW_NOTE_OPERATION
 }  // namespace library
@@ -150,6 +153,22 @@ LinkModel externalLinkModel(const ExternalLinkInfo& record, const QString& fileI
     link.fileId = fileId;
     link.pageId = record.destPageId;
     link.destPageNum = record.destPageNum;
+    return model;
+}
+
+// The export reads the destination from the record's last field: the page index of the
+// destination among the exported pages.
+ExternalLinkModel exportedExternalLink(const ExternalLinkInfo& record) {
+    ExternalLinkModel model;
+    ExternalLinkEntity& link = model.link;
+    link.pageNum = record.pageNum;
+    link.destPageId = record.destPageId;
+    link.destPageNum = record.objPage;
+    link.rect = rectOf(record.x, record.y, record.width, record.height);
+    link.type = record.type;
+    link.url = record.url;
+    link.index = record.index;
+    link.objPage = record.objPage;
     return model;
 }
 
@@ -561,6 +580,22 @@ QCoro::Task<QList<LinkModel>> LibraryNoteDataSource::getExternalLinkInfo(QString
     const QString fileId = co_await fetchNoteFileId(notePath);
     QList<LinkModel> models;
     for (const ExternalLinkInfo& record : answer.value<QList<ExternalLinkInfo>>()) models.append(externalLinkModel(record, fileId));
+    co_return models;
+}
+
+QCoro::Task<QList<LinkModel>> LibraryNoteDataSource::getNoteLinkForExport(QString notePath, QList<int> pages) {
+    const QVariantList args{QVariant(notePath), QVariant::fromValue(pages)};
+    const QVariant answer = co_await onLibraryThread(library::getNoteLinkForExport(), args);
+    QList<LinkModel> models;
+    for (const LinkInfo& record : answer.value<QList<LinkInfo>>()) models.append(noteLinkModel(record, record.page, record.number));
+    co_return models;
+}
+
+QCoro::Task<QList<ExternalLinkModel>> LibraryNoteDataSource::getExternalLinkForExport(QString notePath, QList<int> pages) {
+    const QVariantList args{QVariant(notePath), QVariant::fromValue(pages)};
+    const QVariant answer = co_await onLibraryThread(library::getExternalLinkForExport(), args);
+    QList<ExternalLinkModel> models;
+    for (const ExternalLinkInfo& record : answer.value<QList<ExternalLinkInfo>>()) models.append(exportedExternalLink(record));
     co_return models;
 }
 

@@ -87,4 +87,16 @@ QCoro::Task<QList<LinkEntity>> NoteRepositoryImpl::getExternalLinkInfo(QString n
     co_return co_await entitiesOf(std::move(models));
 }
 
+QCoro::Task<QList<LinkEntity>> NoteRepositoryImpl::getNoteLinkForExport(QString notePath, QList<int> pages) {
+    QList<LinkModel> models = co_await dataSource_->getNoteLinkForExport(std::move(notePath), std::move(pages));
+    co_return co_await entitiesOf(std::move(models));
+}
+
+QCoro::Task<QList<ExternalLinkEntity>> NoteRepositoryImpl::getExternalLinkForExport(QString notePath, QList<int> pages) {
+    const QList<ExternalLinkModel> models = co_await dataSource_->getExternalLinkForExport(std::move(notePath), std::move(pages));
+    QList<ExternalLinkEntity> entities;
+    for (const ExternalLinkModel& model : models) entities.append(model.toEntity());
+    co_return entities;
+}
+
 }  // namespace iw::note

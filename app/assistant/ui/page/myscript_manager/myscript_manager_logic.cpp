@@ -1,6 +1,6 @@
 #include "assistant/ui/page/myscript_manager/myscript_manager_logic.h"
 
-#include "assistant/model/net/net_error_helper.h"
+#include "lib_base/net_error_helper.h"
 #include "assistant/model/net/rest_client.h"
 #include "assistant/service/download_client.h"
 #include "assistant/service/transfer_files.h"

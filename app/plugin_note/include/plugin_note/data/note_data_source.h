@@ -103,6 +103,10 @@ public:
     virtual QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) = 0;
     virtual QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) = 0;
     virtual QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) = 0;
+    // The links of the listed pages as the PDF export places them: each carries the index of
+    // its page among the listed ones.
+    virtual QCoro::Task<QList<LinkModel>> getNoteLinkForExport(QString notePath, QList<int> pages) = 0;
+    virtual QCoro::Task<QList<ExternalLinkModel>> getExternalLinkForExport(QString notePath, QList<int> pages) = 0;
     // The page carrying the page id, else the library's answer below 1.
     virtual QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) = 0;
 };
@@ -165,6 +169,8 @@ public:
     QCoro::Task<LinkModel> getLinkInfo(QString notePath, int page, int number) override;
     QCoro::Task<QList<LinkModel>> getDigestLink(QString notePath, int page) override;
     QCoro::Task<QList<LinkModel>> getExternalLinkInfo(QString notePath, int page) override;
+    QCoro::Task<QList<LinkModel>> getNoteLinkForExport(QString notePath, QList<int> pages) override;
+    QCoro::Task<QList<ExternalLinkModel>> getExternalLinkForExport(QString notePath, QList<int> pages) override;
     QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) override;
 
     // Completes when the start-up has run (its error, if any, is rethrown); for tests.

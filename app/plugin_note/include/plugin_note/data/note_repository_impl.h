@@ -106,6 +106,8 @@ public:
     QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) override;
     QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) override;
     QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) override;
+    QCoro::Task<QList<LinkEntity>> getNoteLinkForExport(QString notePath, QList<int> pages) override;
+    QCoro::Task<QList<ExternalLinkEntity>> getExternalLinkForExport(QString notePath, QList<int> pages) override;
     QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) override {
         return dataSource_->fetchPageNumByPageId(std::move(notePath), std::move(pageId), page);
     }

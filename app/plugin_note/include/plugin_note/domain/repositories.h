@@ -84,6 +84,9 @@ public:
     virtual QCoro::Task<LinkEntity> getLinkInfo(QString notePath, int page, int number) = 0;
     virtual QCoro::Task<QList<LinkEntity>> getDigestLink(QString notePath, int page) = 0;
     virtual QCoro::Task<QList<LinkEntity>> getExternalLinkInfo(QString notePath, int page) = 0;
+    // The links of the listed pages for the PDF export, `index` the page's position in the list.
+    virtual QCoro::Task<QList<LinkEntity>> getNoteLinkForExport(QString notePath, QList<int> pages) = 0;
+    virtual QCoro::Task<QList<ExternalLinkEntity>> getExternalLinkForExport(QString notePath, QList<int> pages) = 0;
     // The page of the note carrying the page id; below 1 when none does.
     virtual QCoro::Task<int> fetchPageNumByPageId(QString notePath, QString pageId, int page) = 0;
 };

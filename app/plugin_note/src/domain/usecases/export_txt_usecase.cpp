@@ -22,13 +22,7 @@ Result<QString> failure(const QString& text) { return Result<QString>::failure(F
 
 }  // namespace
 
-QString checkTxtPath(const QString& path) {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? path : path.left(dot);
-    QString candidate = path;
-    for (int k = 1; FileUtils::isFileExistsSync(candidate); ++k) candidate = base + QStringLiteral("(%1).txt").arg(k);
-    return candidate;
-}
+QString checkTxtPath(const QString& path) { return freeNumberedPath(path, QStringLiteral(".txt")); }
 
 void ExportTxtUseCase::cancel() {
     isRunning_ = false;

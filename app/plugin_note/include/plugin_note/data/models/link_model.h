@@ -19,4 +19,11 @@ struct LinkModel {
     QCoro::Task<LinkEntity> toEntity() const;
 };
 
+// An external link as the PDF export reads it: no path to map.
+struct ExternalLinkModel {
+    ExternalLinkEntity link;
+
+    ExternalLinkEntity toEntity() const { return link; }
+};
+
 }  // namespace iw::note

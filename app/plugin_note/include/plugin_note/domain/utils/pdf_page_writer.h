@@ -1,0 +1,21 @@
+#pragma once
+// Writes one small PDF whose every page holds one picture: the page is the picture's given size
+// in points, without margins, the picture fitted inside it and centred. Pictures that cannot
+// be decoded are left out. Safe on any thread (the export runs it on a worker).
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+namespace iw::note {
+
+struct PdfPagePicture {
+    QString pngPath;
+    QSize size;  // of the page, in points
+};
+
+// The number of pages written; 0 when no picture could be decoded (then no file is made), -1
+// when the file could not be written (the text of the failure goes to error).
+int writePicturePdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QString* error);
+
+}  // namespace iw::note

@@ -1,0 +1,64 @@
+#include <plugin_note/domain/utils/pdf_page_writer.h>
+
+#include <lib_base/alog.h>
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace iw::note {
+namespace {
+
+// One point per pixel of the page.
+constexpr int pointsPerInch = 72;
+
+QPageLayout layoutOf(const QSize& size) {
+    // An exact match keeps the page at the picture's size instead of the nearest paper size.
+    const QPageSize page(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    return QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+QRectF containedIn(const QSizeF& picture, const QRectF& page) {
+    const QSizeF fitted = picture.scaled(page.size(), Qt::KeepAspectRatio);
+    return QRectF(page.left() + (page.width() - fitted.width()) / 2, page.top() + (page.height() - fitted.height()) / 2,
+                  fitted.width(), fitted.height());
+}
+
+}  // namespace
+
+int writePicturePdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QString* error) {
+    QPdfWriter writer(pdfPath);
+    writer.setResolution(pointsPerInch);
+    writer.setCreator(QStringLiteral("Inkwarden Tandro"));
+    QPainter painter;
+    int written = 0;
+    for (const PdfPagePicture& page : pages) {
+        const QImage picture(page.pngPath);
+        if (picture.isNull()) {
+            ALog(QStringLiteral("exportPDF: cannot decode ") + page.pngPath, ALogMode::error);
+            continue;
+        }
+        writer.setPageLayout(layoutOf(page.size));
+        if (painter.isActive()) {
+            writer.newPage();
+        } else if (!painter.begin(&writer)) {
+            *error = QStringLiteral("cannot write ") + pdfPath;
+            return -1;
+        }
+        // Stored losslessly: the writer's JPEG would blur the strokes.
+        if (written == 0) painter.setRenderHint(QPainter::LosslessImageRendering);
+        ++written;
+        const QRectF area(QPointF(0, 0), QSizeF(page.size));
+        painter.drawImage(containedIn(QSizeF(picture.size()), area), picture);
+    }
+    if (written == 0) return 0;  // the writer made no file: a PDF needs a page
+    if (!painter.end()) {
+        *error = QStringLiteral("cannot write ") + pdfPath;
+        return -1;
+    }
+    return written;
+}
+
+}  // namespace iw::note
