@@ -138,9 +138,12 @@ protected:
         }
         return shown;
     }
+    // The page's name: a stand-in's own, else its class's without the namespace.
     static QString pageOf(Navigator* navigator) {
-        auto* page = navigator ? qobject_cast<ui::StandInPage*>(navigator->currentPage()) : nullptr;
-        return page ? page->pageName() : QString();
+        QWidget* page = navigator ? navigator->currentPage() : nullptr;
+        if (!page) return {};
+        if (auto* standIn = qobject_cast<ui::StandInPage*>(page)) return standIn->pageName();
+        return QString::fromLatin1(page->metaObject()->className()).section(QStringLiteral("::"), -1);
     }
 
     test::FakeClock clock_;
@@ -149,7 +152,7 @@ protected:
 };
 
 TEST_F(AdapterDialogTest, ShowsTheAssistantPageInAModalPhoneSizedDialog) {
-    auto first = open(QStringLiteral("/settings"));
+    auto first = open(QStringLiteral("/user/info"));
     ASSERT_EQ(openDialogs().size(), 1);
     AdapterDialog* dialog = openDialogs().first();
     EXPECT_EQ(dialog->size(), QSize(393, 720));
@@ -157,7 +160,7 @@ TEST_F(AdapterDialogTest, ShowsTheAssistantPageInAModalPhoneSizedDialog) {
     EXPECT_EQ(dialog->closeButton()->size(), QSize(56, 56));
     EXPECT_EQ(dialog->closeButton()->geometry().topRight(), QPoint(392, 0));
     EXPECT_EQ(Navigator::withId(kNestedNavigatorId), dialog->navigator());
-    EXPECT_EQ(pageOf(dialog->navigator()), QStringLiteral("SettingsPage"));
+    EXPECT_EQ(pageOf(dialog->navigator()), QStringLiteral("UserInfoPage"));
     EXPECT_TRUE(app_.isDialogOpen());
 
     QTest::mouseClick(app_.window(), Qt::LeftButton, {}, QPoint(5, 5));
