@@ -285,8 +285,7 @@ TEST_F(ViewerTest, DropsCopyFromOutsideAndNeverIntoThemselves) {
     settle();
     EXPECT_TRUE(exists(QStringLiteral("Note/Beta"))) << names(QStringLiteral("Note")).join(u',').toStdString();
     drop(folderRegion(QStringLiteral("Alpha")), *own, Qt::MoveAction);
-    settle();
-    EXPECT_TRUE(exists(QStringLiteral("Note/Alpha/Beta"))) << toastTexts().join(u'|').toStdString();
+    EXPECT_TRUE(settleUntil([&] { return exists(QStringLiteral("Note/Alpha/Beta")); })) << toastTexts().join(u'|').toStdString();
 
     // An unselected entry dragged while two others are selected carries those two.
     viewer->selectItem(indexOf(QStringLiteral("c.txt")), {}, Qt::NoModifier);

@@ -119,6 +119,8 @@ TEST_F(TodoCloudTest, DisposeStopsAcceptedRequestsAndThoseInTheirBindingCheck) {
     waitUntil([] { return false; }, 200ms);
     EXPECT_FALSE(a.driver->isDebouncing());
     clock.advance(5s);
+    // The check in flight reaches the cloud in its own time; then nothing more may follow.
+    waitUntil([&] { return !requestsSince(before).empty(); });
     waitUntil([] { return false; }, 100ms);
     EXPECT_EQ(calls(requestsSince(before)), (std::vector<std::string>{"POST equipment/bind/status"})) << "only the check in flight";
     EXPECT_TRUE(outcomes.heard.empty());
