@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
@@ -80,11 +81,13 @@ protected:
         if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
     }
     // Spins the loop, the fake clock moving 1 ms a turn, until the condition holds (or for the
-    // turns given without one).
+    // turns given without one). Each turn also gives the workers half a millisecond of real
+    // time: an idle loop turns fast, and a busy machine's disk worker answers later.
     template <class Condition>
     bool waitFor(Condition condition, int turns = 20000) {
         for (int turn = 0; turn < turns && !condition(); ++turn) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            QThread::usleep(500);
             world->clock().advance(std::chrono::milliseconds(1));
         }
         return condition();
@@ -92,7 +95,10 @@ protected:
     // Spins the loop (the clock still) until the condition holds.
     template <class Condition>
     bool settleUntil(Condition condition) {
-        for (int turn = 0; turn < 20000 && !condition(); ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        for (int turn = 0; turn < 20000 && !condition(); ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            QThread::usleep(500);
+        }
         return condition();
     }
 
