@@ -161,22 +161,22 @@ TEST_F(NetRepositoryTest, AnswersPassOnlyWithATrueSuccess) {
     EXPECT_THROW(runTask(net.deleteSummary(1)), http::HttpError);
 }
 
-// Crashes (SIGSEGV) in the optimised build while it passes in the sanitizer build: a cancelled
-// request's coroutine seems to outlive what it reads. Off until that is found and mended.
-TEST_F(NetRepositoryTest, DISABLED_CancelEndsTheRunningRequestsOnly) {
+TEST_F(NetRepositoryTest, CancelEndsTheRunningRequestsOnly) {
     NetRepository net = repository();
     net.cancel();  // nothing handed out yet
     answer.hold = true;
     std::optional<http::HttpErrorKind> failed;
     bool done = false;
-    auto running = [&]() -> QCoro::Task<> {
+    // The coroutine reads its captures through the lambda, so the lambda must outlive it.
+    auto query = [&]() -> QCoro::Task<> {
         try {
             co_await net.querySummaryHash(1, 500);
         } catch (const http::HttpError& error) {
             failed = error.kind();
         }
         done = true;
-    }();
+    };
+    QCoro::Task<> running = query();
     ASSERT_TRUE(iw::test::waitUntil([&] { return server.heldCount() == 1; }));
     net.cancel();
     ASSERT_TRUE(iw::test::waitUntil([&] { return done; }));
