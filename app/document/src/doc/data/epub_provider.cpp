@@ -1,6 +1,7 @@
 #include "document/doc/data/epub_provider.h"
 
 #include "document/doc/data/chapter_pages.h"
+#include "doc/data/provider_thread_state.h"
 
 #include "epub_engine_binding/epub_engine.h"
 #include "epub_engine_binding/epub_engine_bindings.h"
@@ -11,35 +12,11 @@
 namespace iw::document {
 namespace {
 
-struct ThreadState {
-    ThreadState() = default;
-    ThreadState(const ThreadState&) = delete;
-    ThreadState& operator=(const ThreadState&) = delete;
-    // The engine instance lives as long as its thread.
-    ~ThreadState() {
-        if (!ctx) return;
-        try {
-            epub_engine::freeEpubInst(ctx);
-        } catch (const std::exception&) {
-        }
-    }
+using ThreadState = ProviderThreadState<EpubInst, &epub_engine::newEpubInst, &epub_engine::freeEpubInst, EpubEngineBindings>;
 
-    EpubInst* ctx = nullptr;
-    std::map<int, int> chapterStartPage;
-    bool markProcessCreated = false;
-    CallObserver observer;
-};
+ThreadState& state() { return ThreadState::current(); }
 
-ThreadState& state() {
-    // The thread's bindings are made first, so that they outlive the state that frees through them.
-    EpubEngineBindings::forThread();
-    thread_local ThreadState threadState;
-    return threadState;
-}
-
-void told(std::string_view operation) {
-    if (state().observer) state().observer(operation);
-}
+void told(std::string_view operation) { state().told(operation); }
 
 QCoro::Task<> createMarkProcess() {
     note_ffi::createInkWardenMark();
@@ -53,11 +30,7 @@ EPUBProvider& EPUBProvider::instance() {
     return provider;
 }
 
-EpubInst* EPUBProvider::ctx() {
-    ThreadState& s = state();
-    if (!s.ctx) s.ctx = epub_engine::newEpubInst();
-    return s.ctx;
-}
+EpubInst* EPUBProvider::ctx() { return state().instance(); }
 
 bool EPUBProvider::loadDocument(const QString& path) {
     told("loadDocument");

@@ -3,6 +3,7 @@
 #include "document/doc/bean/document_annotation_bean.h"
 #include "document/doc/bean/jump_link.h"
 #include "document/doc/data/chapter_pages.h"
+#include "doc/data/provider_thread_state.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
@@ -20,35 +21,11 @@ namespace {
 constexpr int kHighlightKind = 8;
 constexpr int kUnderlineKind = 9;
 
-struct ThreadState {
-    ThreadState() = default;
-    ThreadState(const ThreadState&) = delete;
-    ThreadState& operator=(const ThreadState&) = delete;
-    // The engine instance lives as long as its thread.
-    ~ThreadState() {
-        if (!ctx) return;
-        try {
-            pdf_engine::freePdfInst(ctx);
-        } catch (const std::exception&) {
-        }
-    }
+using ThreadState = ProviderThreadState<MuPdfInst, &pdf_engine::newPdfInst, &pdf_engine::freePdfInst, PdfEngineBindings>;
 
-    MuPdfInst* ctx = nullptr;
-    std::map<int, int> chapterStartPage;
-    bool markProcessCreated = false;
-    CallObserver observer;
-};
+ThreadState& state() { return ThreadState::current(); }
 
-ThreadState& state() {
-    // The thread's bindings are made first, so that they outlive the state that frees through them.
-    PdfEngineBindings::forThread();
-    thread_local ThreadState threadState;
-    return threadState;
-}
-
-void told(std::string_view operation) {
-    if (state().observer) state().observer(operation);
-}
+void told(std::string_view operation) { state().told(operation); }
 
 QCoro::Task<> createMarkProcess() {
     told("createInkWardenMark");
@@ -70,11 +47,7 @@ PDFProvider& PDFProvider::instance() {
     return provider;
 }
 
-MuPdfInst* PDFProvider::ctx() {
-    ThreadState& s = state();
-    if (!s.ctx) s.ctx = pdf_engine::newPdfInst();
-    return s.ctx;
-}
+MuPdfInst* PDFProvider::ctx() { return state().instance(); }
 
 bool PDFProvider::loadDocument(const QString& path) {
     told("loadDocument");
