@@ -3,13 +3,9 @@
 #include "lib_base/local_paths.h"
 #include "lib_base/sync_directory/path_rules.h"
 #include "lib_base/sync_directory/sync_directory_layout.h"
-#include "url_launcher/url_launcher.h"
 
 #include "core/iw_error.h"
 #include "file_opener/file_manager_reveal.h"
-
-#include <QFileInfo>
-#include <QUrl>
 
 namespace iw::file_explorer {
 
@@ -28,11 +24,8 @@ QCoro::Task<std::vector<FileEntity>> initRootList() {
 }
 
 QCoro::Task<> openFilePath(QString path) {
-    QCoro::Task<bool> showing = file_opener::fileManagerReveal().showItem(path);
-    if (co_await std::move(showing)) co_return;
-    // Without a file manager that selects files: the folder that holds it.
-    if (!url::urlLauncher().launch(QUrl::fromLocalFile(QFileInfo(path).absolutePath())))
-        throw IwError(QStringLiteral("no file manager shows ") + path);
+    QCoro::Task<bool> showing = file_opener::revealFile(path);
+    if (!co_await std::move(showing)) throw IwError(QStringLiteral("no file manager shows ") + path);
 }
 
 }  // namespace iw::file_explorer

@@ -17,6 +17,7 @@ public:
         shown << path;
         co_return answer;
     }
+    QCoro::Task<bool> showFolder(QString) override { co_return false; }
     QStringList shown;
     bool answer = true;
 };

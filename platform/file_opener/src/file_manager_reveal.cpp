@@ -1,41 +1,36 @@
 #include "file_opener/file_manager_reveal.h"
 
-#include "core/log_sink.h"
+#include "url_launcher/url_launcher.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
+#include <QFileInfo>
 #include <QUrl>
-#include <qcoro/qcorodbuspendingcall.h>
 
 namespace iw::file_opener {
 namespace {
 
 FileManagerReveal* installed = nullptr;
 
+bool launchFolder(const QString& folder) { return url::urlLauncher().launch(QUrl::fromLocalFile(folder)); }
+
 }  // namespace
 
-QCoro::Task<bool> DBusFileManagerReveal::showItem(QString path) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) co_return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    QDBusPendingCall pending = bus.asyncCall(call);
-    const QDBusMessage reply = co_await pending;
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        logToSink(QStringLiteral("ShowItems failed: ") + reply.errorMessage(), ALogMode::warning);
-        co_return false;
-    }
-    co_return true;
-}
-
 FileManagerReveal& fileManagerReveal() {
-    static DBusFileManagerReveal system;
-    return installed ? *installed : system;
+    static DesktopFileManagerReveal desktop;
+    return installed ? *installed : desktop;
 }
 
 void setFileManagerReveal(FileManagerReveal* reveal) { installed = reveal; }
+
+QCoro::Task<bool> revealFile(QString file) {
+    QCoro::Task<bool> showing = fileManagerReveal().showItem(file);
+    if (co_await std::move(showing)) co_return true;
+    co_return launchFolder(QFileInfo(file).absolutePath());
+}
+
+QCoro::Task<bool> revealFolder(QString folder) {
+    QCoro::Task<bool> showing = fileManagerReveal().showFolder(folder);
+    if (co_await std::move(showing)) co_return true;
+    co_return launchFolder(folder);
+}
 
 }  // namespace iw::file_opener

@@ -1,9 +1,11 @@
-// The D-Bus reveal on a private session bus of its own (dbus-daemon): ShowItems reaches a
-// stand-in file manager with the file's URI; without the service the reveal answers false.
+// The D-Bus reveal on a private session bus of its own (dbus-daemon): ShowItems and ShowFolders
+// reach a stand-in file manager with the URI; without the service the reveal answers false and
+// the URL launcher opens the folder instead.
 
 #include "file_opener/file_manager_reveal.h"
 
 #include "test_support/run_task.h"
+#include "url_launcher/url_launcher.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -20,12 +22,25 @@ class StandInFileManager : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
     QStringList shown;
+    QStringList folders;
 
 public slots:
     void ShowItems(const QStringList& uris, const QString&) { shown << uris; }
+    void ShowFolders(const QStringList& uris, const QString&) { folders << uris; }
 };
 
-TEST(DBusFileManagerReveal, ShowItemsReachesTheFileManagerAndNoServiceIsFalse) {
+class RecordingUrls : public url::UrlLauncher {
+public:
+    RecordingUrls() { url::setUrlLauncher(this); }
+    ~RecordingUrls() override { url::setUrlLauncher(nullptr); }
+    bool launch(const QUrl& url) override {
+        launched << url.toString();
+        return true;
+    }
+    QStringList launched;
+};
+
+TEST(DesktopFileManagerReveal, ReachesTheFileManagerElseOpensTheFolder) {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
     QProcess daemon;
     daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
@@ -36,13 +51,24 @@ TEST(DBusFileManagerReveal, ShowItemsReachesTheFileManagerAndNoServiceIsFalse) {
     ASSERT_TRUE(bus.isConnected());
 
     const QString file = QStringLiteral("/home/someone/a b.pdf");
-    EXPECT_FALSE(test::runTask(DBusFileManagerReveal().showItem(file))) << "no file manager on the bus";
+    const QString folder = QStringLiteral("/exports/png(1)");
+    EXPECT_FALSE(test::runTask(DesktopFileManagerReveal().showItem(file))) << "no file manager on the bus";
+    {
+        RecordingUrls urls;
+        EXPECT_TRUE(test::runTask(revealFile(file)));
+        EXPECT_TRUE(test::runTask(revealFolder(folder)));
+        EXPECT_EQ(urls.launched, (QStringList{QStringLiteral("file:///home/someone"), QStringLiteral("file:///exports/png(1)")}));
+    }
 
     StandInFileManager manager;
     ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
-    EXPECT_TRUE(test::runTask(DBusFileManagerReveal().showItem(file)));
+    RecordingUrls urls;
+    EXPECT_TRUE(test::runTask(revealFile(file)));
+    EXPECT_TRUE(test::runTask(revealFolder(folder)));
     EXPECT_EQ(manager.shown, QStringList{QUrl::fromLocalFile(file).toString()});
+    EXPECT_EQ(manager.folders, QStringList{QUrl::fromLocalFile(folder).toString()});
+    EXPECT_TRUE(urls.launched.isEmpty());
     bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
     bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
     daemon.kill();
