@@ -6,11 +6,4 @@ namespace iw::network_adapters_info {
 
 JsonConvert::JsonConvert() { convertFuncMap.add<AdapterInfoEntity>(); }
 
-JsonConvert& jsonConvert() {
-    static JsonConvert registry;
-    return registry;
-}
-
-const json::JsonRegistry& AdaptersJson::registry() { return jsonConvert(); }
-
 }  // namespace iw::network_adapters_info

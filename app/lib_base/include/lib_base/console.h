@@ -12,4 +12,7 @@ using ConsolePrinter = std::function<void(const QString& line)>;
 // Writes the line and a line feed to standard output.
 void printToStdout(const QString& line);
 
+// Writes the line to Qt's debug output.
+void printToDebug(const QString& line);
+
 }  // namespace iw

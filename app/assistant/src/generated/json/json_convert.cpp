@@ -65,11 +65,4 @@ JsonConvert::JsonConvert() {
     convertFuncMap.add<QueryResponse>();
 }
 
-JsonConvert& jsonConvert() {
-    static JsonConvert registry;
-    return registry;
-}
-
-const json::JsonRegistry& AssistantJson::registry() { return jsonConvert(); }
-
 }  // namespace iw::assistant

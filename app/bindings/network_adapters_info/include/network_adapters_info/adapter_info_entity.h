@@ -8,7 +8,7 @@
 
 namespace iw::network_adapters_info {
 
-struct AdapterInfoEntity : json::JsonBean<AdapterInfoEntity, AdaptersJson> {
+struct AdapterInfoEntity : json::JsonBean<AdapterInfoEntity, JsonConvert> {
     static constexpr const char* typeName = "AdapterInfoEntity";
     std::optional<QString> ip;
     std::optional<QString> name;

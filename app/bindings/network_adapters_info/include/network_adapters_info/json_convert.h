@@ -8,25 +8,11 @@ namespace iw::network_adapters_info {
 
 using json::Json;
 
-class JsonConvert : public json::JsonRegistry {
+class JsonConvert : public json::PackageRegistry<JsonConvert> {
 public:
     JsonConvert();
-
-    template <class M>
-    static std::optional<M> fromJsonAsT(const Json& value);
 };
 
-// The package's one registry, made at its first use.
-JsonConvert& jsonConvert();
-
-// The tag through which the package's beans find their registry.
-struct AdaptersJson {
-    static const json::JsonRegistry& registry();
-};
-
-template <class M>
-std::optional<M> JsonConvert::fromJsonAsT(const Json& value) {
-    return jsonConvert().decodeAsT<M>(value);
-}
+inline JsonConvert& jsonConvert() { return JsonConvert::instance(); }
 
 }  // namespace iw::network_adapters_info

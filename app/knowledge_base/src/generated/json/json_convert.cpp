@@ -8,17 +8,9 @@
 #include "knowledge_base/generated/json/upload_records.h"
 #include "knowledge_base/sync/core/source_type_count.h"
 
-#include <QDebug>
-
 namespace iw::knowledge_base {
-namespace {
-
-void printToDebug(const QString& line) { qDebug().noquote() << line; }
-
-}  // namespace
-
 // The order is the one in which list payloads try the element types.
-JsonConvert::JsonConvert() : JsonRegistry(printToDebug) {
+JsonConvert::JsonConvert() : PackageRegistry(printToDebug) {
     convertFuncMap.add<DocumentCount>();
     convertFuncMap.add<DocumentLocationEntity>();
     convertFuncMap.add<MetaInfoEntity>();
@@ -47,12 +39,5 @@ JsonConvert::JsonConvert() : JsonRegistry(printToDebug) {
     convertFuncMap.add<UpdateSummaryGroupResponse>();
     convertFuncMap.add<UpdateSummaryResponse>();
 }
-
-JsonConvert& jsonConvert() {
-    static JsonConvert registry;
-    return registry;
-}
-
-const json::JsonRegistry& KnowledgeSyncJson::registry() { return jsonConvert(); }
 
 }  // namespace iw::knowledge_base

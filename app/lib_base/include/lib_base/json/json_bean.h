@@ -11,7 +11,8 @@
 // - toJson writes every key in table order, unset fields as null.
 //
 // A package names its registry with a tag type that has `static const JsonRegistry& registry()`
-// and gives its beans an alias, `template <class B> using JsonBean = json::JsonBean<B, Tag>;`:
+// (its PackageRegistry has) and gives its beans an alias,
+// `template <class B> using JsonBean = json::JsonBean<B, JsonConvert>;`:
 //
 //   struct Entry : JsonBean<Entry> {
 //       static constexpr const char* typeName = "Entry";

@@ -182,4 +182,26 @@ std::optional<M> JsonRegistry::_getListChildType(const Json& objects) const {
     return std::nullopt;
 }
 
+// The frame of a package's registry: the package's JsonConvert derives from
+// PackageRegistry<JsonConvert> and adds its beans in its constructor; its beans name it as their
+// registry tag (`json::JsonBean<B, JsonConvert>`). Made at its first use.
+template <class Package>
+class PackageRegistry : public JsonRegistry {
+public:
+    static Package& instance() {
+        static Package registry;
+        return registry;
+    }
+    static const JsonRegistry& registry() { return instance(); }
+
+    // The value as M, a registered bean or a list of one (see decodeAsT).
+    template <class M>
+    static std::optional<M> fromJsonAsT(const Json& value) {
+        return instance().template decodeAsT<M>(value);
+    }
+
+protected:
+    using JsonRegistry::JsonRegistry;
+};
+
 }  // namespace iw::json

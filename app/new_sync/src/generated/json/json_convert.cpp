@@ -4,17 +4,9 @@
 #include "new_sync/net/model/file_api_models.h"
 #include "new_sync/net/model/upload_models.h"
 
-#include <QDebug>
-
 namespace iw::file_sync {
-namespace {
-
-void printToDebug(const QString& line) { qDebug().noquote() << line; }
-
-}  // namespace
-
 // The order is the one in which list payloads try the element types.
-JsonConvert::JsonConvert() : JsonRegistry(printToDebug) {
+JsonConvert::JsonConvert() : PackageRegistry(printToDebug) {
     convertFuncMap.add<MessageBean>();
     convertFuncMap.add<PrivateCloudPartInfo>();
     convertFuncMap.add<PrivateCloudPart>();
@@ -51,12 +43,5 @@ JsonConvert::JsonConvert() : JsonRegistry(printToDebug) {
     convertFuncMap.add<FileServerResultEntity>();
     convertFuncMap.add<FileServerResultFileServerList>();
 }
-
-JsonConvert& jsonConvert() {
-    static JsonConvert registry;
-    return registry;
-}
-
-const json::JsonRegistry& FileSyncJson::registry() { return jsonConvert(); }
 
 }  // namespace iw::file_sync

@@ -9,6 +9,6 @@ namespace iw::assistant {
 using json::Field;
 
 template <class B>
-using JsonBean = json::JsonBean<B, AssistantJson>;
+using JsonBean = json::JsonBean<B, JsonConvert>;
 
 }  // namespace iw::assistant

@@ -12,26 +12,11 @@ using json::JsonConvertClassCollection;
 using json::JsonTypeError;
 namespace json_detail = json::json_detail;
 
-class JsonConvert : public json::JsonRegistry {
+class JsonConvert : public json::PackageRegistry<JsonConvert> {
 public:
     JsonConvert();
-
-    // The value decoded by this registry (see JsonRegistry::decodeAsT).
-    template <class M>
-    static std::optional<M> fromJsonAsT(const Json& value);
 };
 
-// The one registry of the account client, made at its first use.
-JsonConvert& jsonConvert();
-
-// The tag through which the account client's beans find their registry.
-struct AssistantJson {
-    static const json::JsonRegistry& registry();
-};
-
-template <class M>
-std::optional<M> JsonConvert::fromJsonAsT(const Json& value) {
-    return jsonConvert().decodeAsT<M>(value);
-}
+inline JsonConvert& jsonConvert() { return JsonConvert::instance(); }
 
 }  // namespace iw::assistant

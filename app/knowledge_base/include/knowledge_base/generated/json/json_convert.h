@@ -11,28 +11,14 @@ namespace iw::knowledge_base {
 using json::Json;
 using json::JsonTypeError;
 
-class JsonConvert : public json::JsonRegistry {
+class JsonConvert : public json::PackageRegistry<JsonConvert> {
 public:
     JsonConvert();
-
-    // The value as M, a registered record or a list of one (see JsonRegistry::decodeAsT).
-    template <class M>
-    static std::optional<M> fromJsonAsT(const Json& value);
 };
 
-JsonConvert& jsonConvert();
-
-// The tag through which the knowledge sync's records find their registry.
-struct KnowledgeSyncJson {
-    static const json::JsonRegistry& registry();
-};
+inline JsonConvert& jsonConvert() { return JsonConvert::instance(); }
 
 template <class B>
-using JsonBean = json::JsonBean<B, KnowledgeSyncJson>;
-
-template <class M>
-std::optional<M> JsonConvert::fromJsonAsT(const Json& value) {
-    return jsonConvert().decodeAsT<M>(value);
-}
+using JsonBean = json::JsonBean<B, JsonConvert>;
 
 }  // namespace iw::knowledge_base

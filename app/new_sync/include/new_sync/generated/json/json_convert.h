@@ -12,30 +12,14 @@ using json::Json;
 using json::JsonConvertClassCollection;
 using json::JsonTypeError;
 
-class JsonConvert : public json::JsonRegistry {
+class JsonConvert : public json::PackageRegistry<JsonConvert> {
 public:
     JsonConvert();
-
-    // The value as M, a registered model or a list of one (see JsonRegistry::decodeAsT):
-    // null, a single object for a list, or an unknown list type gives none; a list with an
-    // element that is no object, or an element its decoder refuses, raises JsonTypeError.
-    template <class M>
-    static std::optional<M> fromJsonAsT(const Json& value);
 };
 
-JsonConvert& jsonConvert();
-
-// The tag through which the file sync's models find their registry.
-struct FileSyncJson {
-    static const json::JsonRegistry& registry();
-};
+inline JsonConvert& jsonConvert() { return JsonConvert::instance(); }
 
 template <class B>
-using JsonBean = json::JsonBean<B, FileSyncJson>;
-
-template <class M>
-std::optional<M> JsonConvert::fromJsonAsT(const Json& value) {
-    return jsonConvert().decodeAsT<M>(value);
-}
+using JsonBean = json::JsonBean<B, JsonConvert>;
 
 }  // namespace iw::file_sync
