@@ -72,10 +72,10 @@ protected:
 
 TEST_F(DownloadTest, ACloudOnlyPdfBringsItsMarkFirstThenOpens) {
     world->seedSynced({{QStringLiteral("Document\\Book.pdf"), QByteArray(4096, 'p')},
-                       {QStringLiteral("Document\\Book.pdf.mark"), QByteArray(4096, 'm')}});
+                       {QStringLiteral("Document\\Book.PDF.MARK"), QByteArray(4096, 'm')}});
     world->whileClosed([&] {
         world->local().remove(QStringLiteral("Document\\Book.pdf"));
-        world->local().remove(QStringLiteral("Document\\Book.pdf.mark"));
+        world->local().remove(QStringLiteral("Document\\Book.PDF.MARK"));
     });
     auto done = std::make_shared<bool>(false);
     open(QStringLiteral("Document\\Book.pdf"), done);
