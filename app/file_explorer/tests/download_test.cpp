@@ -70,15 +70,18 @@ protected:
     QStringList pushed;
 };
 
+// The mark's cloud name differs from its document's in letter case: it comes down under the
+// document's case, and its record and cloud entry take that name. In a sub-folder: a rename needs
+// its folder's record, and the seeded world leaves the roots without the records a real sync has.
 TEST_F(DownloadTest, ACloudOnlyPdfBringsItsMarkFirstThenOpens) {
-    world->seedSynced({{QStringLiteral("Document\\Book.pdf"), QByteArray(4096, 'p')},
-                       {QStringLiteral("Document\\Book.PDF.MARK"), QByteArray(4096, 'm')}});
+    world->seedSynced({{QStringLiteral("Document\\Shelf\\Book.pdf"), QByteArray(4096, 'p')},
+                       {QStringLiteral("Document\\Shelf\\Book.PDF.MARK"), QByteArray(4096, 'm')}});
     world->whileClosed([&] {
-        world->local().remove(QStringLiteral("Document\\Book.pdf"));
-        world->local().remove(QStringLiteral("Document\\Book.PDF.MARK"));
+        world->local().remove(QStringLiteral("Document\\Shelf\\Book.pdf"));
+        world->local().remove(QStringLiteral("Document\\Shelf\\Book.PDF.MARK"));
     });
     auto done = std::make_shared<bool>(false);
-    open(QStringLiteral("Document\\Book.pdf"), done);
+    open(QStringLiteral("Document\\Shelf\\Book.pdf"), done);
     FileDownloadDialog* shown = dialog();
     ASSERT_NE(shown, nullptr);
     QStringList texts{shown->text()};
@@ -93,8 +96,10 @@ TEST_F(DownloadTest, ACloudOnlyPdfBringsItsMarkFirstThenOpens) {
     EXPECT_EQ(texts.last(), "100%");
     EXPECT_EQ(pushed.size(), 1);
     EXPECT_TRUE(pushed.value(0).startsWith("/doc_pdfView?path=")) << pushed.value(0).toStdString();
-    EXPECT_EQ(world->local().read(QStringLiteral("Document\\Book.pdf")), QByteArray(4096, 'p'));
-    EXPECT_EQ(world->local().read(QStringLiteral("Document\\Book.pdf.mark")), QByteArray(4096, 'm'));
+    EXPECT_EQ(world->local().read(QStringLiteral("Document\\Shelf\\Book.pdf")), QByteArray(4096, 'p'));
+    EXPECT_EQ(world->local().read(QStringLiteral("Document\\Shelf\\Book.pdf.mark")), QByteArray(4096, 'm'));
+    EXPECT_FALSE(world->local().exists(QStringLiteral("Document\\Shelf\\Book.PDF.MARK")));
+    EXPECT_FALSE(world->cloud().idOf(QStringLiteral("Document\\Shelf\\Book.pdf.mark")).isEmpty()) << "the cloud takes the name";
     EXPECT_EQ(dialog(), nullptr);
 }
 

@@ -143,6 +143,10 @@ QCoro::Task<> FirstSyncTask::initData() {
     if (!cloudEntry_) throw SyncException(ErrorCode::FILE_NOT_EXIST, path_, QStringLiteral("no cloud entry"));
 }
 
+QString FirstSyncTask::downloadPlace(const QString& cloudPath) const {
+    return cloudPath != path_ && equalsIgnoreCase(cloudPath, path_) ? path_ : cloudPath;
+}
+
 QCoro::Task<> FirstSyncTask::execute(db::FileEventType local, db::FileEventType cloud) {
     ALog(QStringLiteral("execute: ") + typeName() + QStringLiteral(" ") + record_->toString() + QStringLiteral(" ") +
          cloudEntry_->toString() + QStringLiteral(" ") + db::fieldText(local) + QStringLiteral(" ") + db::fieldText(cloud));

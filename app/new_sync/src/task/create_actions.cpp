@@ -107,7 +107,7 @@ QCoro::Task<> SingleSyncTask::createOrDownload(bool checkExisting) {
     const QString entryPath = required(entry.path, "cloud path");
     const std::optional<QString> entryPlace = checkedLocalPlace(entryPath, true);
     if (!entryPlace) co_return;
-    QString target = entryPath;
+    QString target = downloadPlace(entryPath);
     if (checkExisting) {
         const LocalEntity found = createFromPath(*entryPlace);
         const bool exists = existsAs(found.path, found.isFile());

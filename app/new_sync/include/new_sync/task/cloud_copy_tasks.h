@@ -45,6 +45,10 @@ protected:
     QCoro::Task<> initData() override;
     // Downloads whatever the compare matrix would say, then moves the file to the path.
     QCoro::Task<> execute(db::FileEventType local, db::FileEventType cloud) override;
+    // The asked path when the cloud's differs from it only in letter case: the file browser gives
+    // a companion its document's case ("Book.PDF.MARK" beside "Book.pdf" comes down as
+    // "Book.pdf.mark"), and the cloud takes that name after the download.
+    QString downloadPlace(const QString& cloudPath) const override;
 
 private:
     QString path_;

@@ -68,6 +68,10 @@ protected:
     // The task's cloud entry becomes the entry; the listing follows the change of kind.
     void updateCloudList(const CloudResult& entry, db::FileEventType kind);
 
+    // Where a download of the cloud path is written: the cloud path unless a task asks for
+    // another letter case of it. A place other than the cloud path renames the cloud entry after.
+    virtual QString downloadPlace(const QString& cloudPath) const { return cloudPath; }
+
     // The actions of the matrix (virtual, so a test can watch a plan run).
     virtual QCoro::Task<> _localCreate();
     virtual QCoro::Task<> createOrDownload(bool checkExisting);
