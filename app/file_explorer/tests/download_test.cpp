@@ -9,6 +9,7 @@
 #include "file_explorer/file_errors.h"
 #include "file_explorer/note_open_impl.h"
 
+#include "assistant/model/net/net_exception.h"
 #include "http_client/http_error.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
@@ -128,6 +129,7 @@ TEST_F(DownloadTest, ALocalCopyOpensAtOnceAndADismissedDialogOpensNothing) {
 TEST_F(DownloadTest, ErrorTextsByKind) {
     const QString missing = iw::tr(QStringLiteral("file_explorer_download_file_not_exists"));
     const file_sync::SyncException sync(file_sync::ErrorCode::UNKNOWN, std::nullopt, QStringLiteral("broken"));
+    const assistant::NetException refused(QStringLiteral("E0106"), QStringLiteral("no such file"));
     const struct {
         const char* name;
         std::exception_ptr error;
@@ -139,6 +141,7 @@ TEST_F(DownloadTest, ErrorTextsByKind) {
         {"cancel", std::make_exception_ptr(http::HttpError(http::HttpErrorKind::cancel, {}, "cancelled")), missing},
         {"file system, without its path", std::make_exception_ptr(FileException(QStringLiteral("gone"), QStringLiteral("/x/y"))),
          QStringLiteral("gone")},
+        {"the cloud API's refusal, its text form", std::make_exception_ptr(refused), refused.text()},
         {"a text thrown as such", std::make_exception_ptr(QStringLiteral("as such")), QStringLiteral("as such")},
         {"empty", std::make_exception_ptr(QString()), missing},
     };
