@@ -1,6 +1,7 @@
 // Note previews on a sync world with a recording cover maker: the page the recent files keep,
 // the key's parts, the one-hour reuse on the fake clock (modification times set through
-// utimensat), names that differ by multiples of 256 code points, and the view.
+// utimensat), names that differ by multiples of 256 code points, and the view. Then the note
+// data layer itself making the previews of a real note.
 
 #include "browser_fixture.h"
 
@@ -10,6 +11,8 @@
 #include "lib_base/database/app_database.h"
 #include "lib_base/database/recent_file_dao.h"
 #include "lib_base/dependency_registry.h"
+#include "native_library/thread_library.h"
+#include "note_fixture/paged_note.h"
 
 #include <QImage>
 
@@ -103,6 +106,29 @@ TEST_F(NoteThumbnailTest, KeysAreTheirUtf8AndTheViewShowsThePreviewOrItsPlacehol
         ASSERT_TRUE(settleUntil([&] { return !view.isLoading(); }));
         EXPECT_EQ(placeholder->isVisible(), refused);
     }
+}
+
+// The note library renders the page the recent files keep: page 5 of a note whose pages differ.
+TEST_F(NoteThumbnailTest, TheDataLayerRendersTheRecentPageOfARealNote) {
+    setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
+    setNoteCoverMaker({});
+    iw::test::PagedNotePlan plan;
+    plan.pages.resize(6);
+    plan.pages[4].strokes = 12;
+    const QString note = disk(QStringLiteral("Note/Pages.note"));
+    QDir().mkpath(QFileInfo(note).path());
+    iw::test::buildPagedNote(plan).file.writeFile(note.toStdString());
+
+    const std::optional<QString> first = preview(QStringLiteral("Note/Pages.note"));
+    run(dao().addLocalRecent(note, 5));
+    const std::optional<QString> fifth = preview(QStringLiteral("Note/Pages.note"));
+    ASSERT_TRUE(first && fifth);
+    const QImage one(*first);
+    const QImage five(*fifth);
+    EXPECT_EQ(one.size(), QSize(240, 320));
+    EXPECT_EQ(five.size(), QSize(240, 320));
+    EXPECT_NE(one.convertToFormat(QImage::Format_RGB32), five.convertToFormat(QImage::Format_RGB32)) << "page 5, not page 1";
+    setNativeLibraryFolder({});
 }
 
 }  // namespace

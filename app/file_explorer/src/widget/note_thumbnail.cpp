@@ -37,7 +37,9 @@ QCoro::Task<QString> askDataLayer(note::FetchNoteCoverParams params) {
         QCoro::Task<> registering = note::injection::init();
         co_await std::move(registering);
     }
-    QCoro::Task<QString> making = note::FetchNoteCoverUseCase().call(std::move(params));
+    // The use case outlives its call: the call's coroutine runs on it after this line.
+    note::FetchNoteCoverUseCase cover;
+    QCoro::Task<QString> making = cover.call(std::move(params));
     co_return co_await std::move(making);
 }
 
