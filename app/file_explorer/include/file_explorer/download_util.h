@@ -58,12 +58,13 @@ QString downloadErrorText(const std::exception_ptr& error);
 class FileDownloadDialog : public QDialog {
     Q_OBJECT
 public:
-    // Starts the download of the cloud path ("Document\Book.pdf") at once.
+    // The dialog of the cloud path ("Document\Book.pdf").
     explicit FileDownloadDialog(QString cloudPath, QWidget* parent = nullptr);
     ~FileDownloadDialog() override;
 
-    // Shows the dialog over the parent until it closes: the local file's URI, or none when it
-    // was dismissed.
+    // Shows the dialog over the parent, then starts the download (one that ends at once must find
+    // the dialog open to close it), until it closes: the local file's URI, or none when it was
+    // dismissed.
     static QCoro::Task<std::optional<QUrl>> show(QWidget* parent, QString cloudPath);
 
     // The shown text: "<n>%", or the failure.

@@ -23,7 +23,6 @@ FileDownloadDialog::FileDownloadDialog(QString cloudPath, QWidget* parent)
     layout->addWidget(spinner_, 0, Qt::AlignHCenter);
     layout->addWidget(text_, 0, Qt::AlignHCenter);
     showProgress(0);
-    startDetached(download());
 }
 
 FileDownloadDialog::~FileDownloadDialog() {
@@ -66,6 +65,7 @@ QCoro::Task<std::optional<QUrl>> FileDownloadDialog::show(QWidget* parent, QStri
     auto result = std::make_shared<std::optional<QUrl>>();
     connect(dialog, &QDialog::finished, dialog, [dialog, result] { *result = dialog->result(); });
     QCoro::Task<std::optional<bool>> showing = ui::showDialog(parent, dialog, ui::Dismissible::Yes);
+    startDetached(dialog->download());
     co_await std::move(showing);
     co_return *result;
 }
