@@ -46,7 +46,8 @@ QByteArray renderPdfThumbnail(const QString& pdfPath) {
             QBuffer out(&bytes);
             out.open(QIODevice::WriteOnly);
             // The page is opaque: an RGB PNG, as MuPDF writes it, is a quarter smaller to pack.
-            if (!page.convertToFormat(QImage::Format_RGB888).save(&out, "PNG")) bytes.clear();
+            // Quality 80 is zlib's fastest level: a preview is small and made again at will.
+            if (!page.convertToFormat(QImage::Format_RGB888).save(&out, "PNG", 80)) bytes.clear();
         }
     } catch (const std::exception& error) {
         ALog(QStringLiteral("pdf thumbnail error ") + QString::fromUtf8(error.what()), ALogMode::error);
