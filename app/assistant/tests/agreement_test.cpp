@@ -8,7 +8,7 @@
 #include "cloud_fixture.h"
 #include "lib_base/flavor.h"
 #include "page_fixture.h"
-#include "url_launcher/url_launcher.h"
+#include "test_support/recording_url_launcher.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,17 +16,6 @@
 
 namespace iw::assistant::test {
 namespace {
-
-class RecordingLauncher final : public url::UrlLauncher {
-public:
-    RecordingLauncher() { url::setUrlLauncher(this); }
-    ~RecordingLauncher() override { url::setUrlLauncher(nullptr); }
-    bool launch(const QUrl& url) override {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
 
 class AgreementTest : public CloudTest {
 public:
@@ -43,29 +32,29 @@ public:
 };
 
 TEST_F(AgreementTest, LinksOpenTheConfiguredAddressesAndLeaveTheTick) {
-    RecordingLauncher launcher;
+    iw::test::RecordingUrlLauncher launcher;
     UserAgreement line;
     line.setValue(true);
     emit line.text()->linkActivated(QStringLiteral("agreement"));
     emit line.text()->linkActivated(QStringLiteral("privacy"));
-    EXPECT_EQ(launcher.opened, (QStringList{userAgreeUrl(), privacyPolicyUrl()}));
-    EXPECT_TRUE(launcher.opened[0].startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(launcher.launched, (QStringList{userAgreeUrl(), privacyPolicyUrl()}));
+    EXPECT_TRUE(launcher.launched[0].startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(line.value());
     EXPECT_EQ(line.tick()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     EXPECT_EQ(line.text()->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(AgreementTest, OnlyWebAddressesOpen) {
-    RecordingLauncher launcher;
+    iw::test::RecordingUrlLauncher launcher;
     for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "", "https://legal.example/agreement"})
         openUserAgreementPage(QString::fromLatin1(address));
-    EXPECT_EQ(launcher.opened, (QStringList{QStringLiteral("https://legal.example/agreement")}));
+    EXPECT_EQ(launcher.launched, (QStringList{QStringLiteral("https://legal.example/agreement")}));
 }
 
 TEST_F(AgreementTest, TheAgreementRouteOpensTheBrowser) {
-    RecordingLauncher launcher;
+    iw::test::RecordingUrlLauncher launcher;
     UserAgreementPage page;
-    EXPECT_EQ(launcher.opened, (QStringList{userAgreeUrl()}));
+    EXPECT_EQ(launcher.launched, (QStringList{userAgreeUrl()}));
     EXPECT_TRUE(page.address()->text().contains(userAgreeUrl().toHtmlEscaped()));
 }
 

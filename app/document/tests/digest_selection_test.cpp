@@ -5,22 +5,13 @@
 #include "lib_base/file_open_service_factory.h"
 #include "pdf_engine_binding/pdf_walks.h"
 #include "pdf_fixture/pdf_builder.h"
-#include "url_launcher/url_launcher.h"
+#include "test_support/recording_url_launcher.h"
 
 #include <QFileInfo>
 #include <QPushButton>
 
 namespace iw::document::test {
 namespace {
-
-class RecordingLauncher final : public url::UrlLauncher {
-public:
-    bool launch(const QUrl& url) override {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
 
 class SelectionTest : public ControllerTest {
 protected:
@@ -37,7 +28,6 @@ protected:
             entry.content = argument.toMap().value(QStringLiteral("content")).toString();
             return QVariant::fromValue(entry);
         });
-        url::setUrlLauncher(&launcher);
         reader = &openReader(path, 0, ReaderSeams{.excerptMarks = marks});
         settle();
         page = reader->provider().getPage(0);
@@ -46,7 +36,6 @@ protected:
     void TearDown() override {
         reader->provider().releaseStextPage(text);
         reader->provider().releasePage(page);
-        url::setUrlLauncher(nullptr);
         ControllerTest::TearDown();
     }
     // A point the engine takes to the boundary before the character (its middle: the glyph
@@ -73,7 +62,7 @@ protected:
     fz_page* page = nullptr;
     fz_stext_page* text = nullptr;
     QList<QVariantMap> asked;
-    RecordingLauncher launcher;
+    iw::test::RecordingUrlLauncher launcher;
 };
 
 // "Alpha beta gamma" holds indices 0 to 15, "delta epsilon" 16 to 28, "half-" 29 to 33, "way" 34 to 36.
@@ -151,7 +140,7 @@ TEST_F(SelectionTest, OnlyWebAddressesOpenOutside) {
     iw::test::runTask(marks->_openLink(*reader, JumpLink{0, 0, 0, 1, 1, QStringLiteral("mailto:a@example.org"), 612, 792}));
     EXPECT_EQ(reader->currentPage(), 0);
     iw::test::runTask(marks->_openLink(*reader, JumpLink{0, 0, 0, 1, 1, QStringLiteral("HTTPS://example.org/x"), 612, 792}));
-    EXPECT_EQ(launcher.opened, QStringList{"https://example.org/x"});
+    EXPECT_EQ(launcher.launched, QStringList{"https://example.org/x"});
     iw::test::runTask(marks->_openLink(*reader, JumpLink{2, 0, 0, 1, 1, QString(), 612, 792}));
     EXPECT_EQ(reader->currentPage(), 1);
 }

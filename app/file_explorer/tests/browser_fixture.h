@@ -67,14 +67,17 @@ protected:
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     }
 
-    // Runs the task to its end, the fake clock moving 1 ms a turn while it waits.
+    // Runs the task to its end, the fake clock moving 1 ms a turn while it waits (and the
+    // workers getting half a millisecond of real time a turn, as below).
     template <class T>
     T run(QCoro::Task<T> task) {
         auto outcome = std::make_shared<Outcome<T>>();
         QCoro::Task<> settling = settle(std::move(task), outcome);
         for (int turn = 0; !outcome->done && turn < 20000; ++turn) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            if (!outcome->done) world->clock().advance(std::chrono::milliseconds(1));
+            if (outcome->done) break;
+            QThread::usleep(500);
+            world->clock().advance(std::chrono::milliseconds(1));
         }
         EXPECT_TRUE(outcome->done) << "the task did not end";
         if (outcome->error) std::rethrow_exception(outcome->error);

@@ -6,7 +6,7 @@
 #include "file_explorer/file_browser.h"
 
 #include "file_opener/file_manager_reveal.h"
-#include "url_launcher/url_launcher.h"
+#include "test_support/recording_url_launcher.h"
 
 namespace iw::file_explorer::test {
 namespace {
@@ -22,21 +22,10 @@ public:
     bool answer = true;
 };
 
-class RecordingUrls : public url::UrlLauncher {
-public:
-    bool launch(const QUrl& url) override {
-        launched << url;
-        return answer;
-    }
-    QList<QUrl> launched;
-    bool answer = true;
-};
-
 TEST_F(BrowserTest, OpenFilePathRevealsElseShowsTheFolder) {
     RecordingReveal reveal;
-    RecordingUrls urls;
+    iw::test::RecordingUrlLauncher urls;
     file_opener::setFileManagerReveal(&reveal);
-    url::setUrlLauncher(&urls);
     const QString file = disk(QStringLiteral("Document/a b.pdf"));
 
     run(openFilePath(file));
@@ -45,12 +34,11 @@ TEST_F(BrowserTest, OpenFilePathRevealsElseShowsTheFolder) {
 
     reveal.answer = false;
     run(openFilePath(file));
-    EXPECT_EQ(urls.launched, QList<QUrl>{QUrl::fromLocalFile(disk(QStringLiteral("Document")))});
+    EXPECT_EQ(urls.launched, QStringList{QUrl::fromLocalFile(disk(QStringLiteral("Document"))).toString()});
 
     urls.answer = false;
     EXPECT_THROW(run(openFilePath(file)), IwError);
     file_opener::setFileManagerReveal(nullptr);
-    url::setUrlLauncher(nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "test_support/fake_clock.h"
 #include "test_support/qt_printers.h"
 #include "ui/sync_button/sync_tooltip.h"
-#include "url_launcher/url_launcher.h"
+#include "test_support/recording_url_launcher.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -58,14 +58,6 @@ public:
     }
 };
 
-struct RecordingLauncher final : url::UrlLauncher {
-    QList<QUrl> opened;
-    bool launch(const QUrl& address) override {
-        opened << address;
-        return true;
-    }
-};
-
 struct RecordingTodo final : ISyncTodoService {
     int syncs = 0;
     QCoro::Task<> startTodoSync() override {
@@ -80,7 +72,6 @@ protected:
         qputenv("TZ", "UTC");
         tzset();
         clock_.install();
-        url::setUrlLauncher(&launcher_);
         setInterfaceLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         auto& callbacks = FileOpenServiceFactory::instance();
         callbacks.registerCallback(QStringLiteral("openAdapter"), [this](QVariant route) { adapters_ << route.toString(); });
@@ -89,7 +80,6 @@ protected:
     }
     void TearDown() override {
         FileOpenServiceFactory::instance().todoService.reset();
-        url::setUrlLauncher(nullptr);
         setClock(nullptr);
     }
     static void settle() {
@@ -98,7 +88,7 @@ protected:
 
     test::FakeClock clock_;
     test::ShellStores stores_;
-    RecordingLauncher launcher_;
+    iw::test::RecordingUrlLauncher launcher_;
     std::shared_ptr<RecordingTodo> todo_ = std::make_shared<RecordingTodo>();
     std::shared_ptr<FakeSyncStatus> status_ = std::make_shared<FakeSyncStatus>();
     std::shared_ptr<FakeKnowledge> knowledge_ = std::make_shared<FakeKnowledge>();
@@ -152,8 +142,8 @@ TEST_F(SyncButtonTest, LinksOpenTheCloudOrTheAdapterPage) {
     SyncButton button(status_, knowledge_);
     emit status_->socketStatusChanged(SocketStatus::syncFail);
     button.tooltip()->activate(1);
-    ASSERT_EQ(launcher_.opened.size(), 1);
-    EXPECT_FALSE(launcher_.opened.first().isEmpty()) << "the flavour's cloud address";
+    ASSERT_EQ(launcher_.launched.size(), 1);
+    EXPECT_FALSE(launcher_.launched.first().isEmpty()) << "the flavour's cloud address";
 
     knowledge_->say(KnowledgeSyncMessage{KnowledgeSyncStatus::error, std::nullopt, QStringLiteral("UPDATE_SYSTEM")});
     const QList<TooltipSpan>& spans = button.tooltip()->spans();

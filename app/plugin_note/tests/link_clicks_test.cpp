@@ -2,7 +2,7 @@
 // through the real library.
 
 #include "note_open_fixture.h"
-#include "recording_url_launcher.h"
+#include "test_support/recording_url_launcher.h"
 
 #include <plugin_note/common/global.h>
 #include <plugin_note/domain/usecases/click_link_usecase.h>
@@ -90,7 +90,7 @@ protected:
 
     QString root;
     std::shared_ptr<RecordingOpenService> documents = std::make_shared<RecordingOpenService>();
-    RecordingUrlLauncher launcher;
+    iw::test::RecordingUrlLauncher launcher;
 };
 
 TEST(LinkHits, LeftAndTopEdgesHitRightAndBottomMissAndTheEarlierLinkWins) {

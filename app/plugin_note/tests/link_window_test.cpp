@@ -3,7 +3,7 @@
 // address handed to the browser on the click's release only, and a dead link's error toast.
 
 #include "note_window_fixture.h"
-#include "recording_url_launcher.h"
+#include "test_support/recording_url_launcher.h"
 
 #include <plugin_note/domain/usecases/click_link_usecase.h>
 #include <plugin_note/domain/usecases/get_page_link_info_usecase.h>
@@ -106,7 +106,7 @@ protected:
 
     static constexpr const char* webAddress = "https://example.org/a?b=1";
     QString root, noteA, noteB;
-    note::test_open::RecordingUrlLauncher launcher;
+    iw::test::RecordingUrlLauncher launcher;
 };
 
 TEST_F(LinkWindowTest, TheHandOverALinkAndAClickOpensTheNoteFoundByItsFileId) {

@@ -5,7 +5,7 @@
 #include "file_opener/file_manager_reveal.h"
 
 #include "test_support/run_task.h"
-#include "url_launcher/url_launcher.h"
+#include "test_support/recording_url_launcher.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -29,16 +29,6 @@ public slots:
     void ShowFolders(const QStringList& uris, const QString&) { folders << uris; }
 };
 
-class RecordingUrls : public url::UrlLauncher {
-public:
-    RecordingUrls() { url::setUrlLauncher(this); }
-    ~RecordingUrls() override { url::setUrlLauncher(nullptr); }
-    bool launch(const QUrl& url) override {
-        launched << url.toString();
-        return true;
-    }
-    QStringList launched;
-};
 
 TEST(DesktopFileManagerReveal, ReachesTheFileManagerElseOpensTheFolder) {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
@@ -54,7 +44,7 @@ TEST(DesktopFileManagerReveal, ReachesTheFileManagerElseOpensTheFolder) {
     const QString folder = QStringLiteral("/exports/png(1)");
     EXPECT_FALSE(test::runTask(DesktopFileManagerReveal().showItem(file))) << "no file manager on the bus";
     {
-        RecordingUrls urls;
+        test::RecordingUrlLauncher urls;
         EXPECT_TRUE(test::runTask(revealFile(file)));
         EXPECT_TRUE(test::runTask(revealFolder(folder)));
         EXPECT_EQ(urls.launched, (QStringList{QStringLiteral("file:///home/someone"), QStringLiteral("file:///exports/png(1)")}));
@@ -63,7 +53,7 @@ TEST(DesktopFileManagerReveal, ReachesTheFileManagerElseOpensTheFolder) {
     StandInFileManager manager;
     ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
-    RecordingUrls urls;
+    test::RecordingUrlLauncher urls;
     EXPECT_TRUE(test::runTask(revealFile(file)));
     EXPECT_TRUE(test::runTask(revealFolder(folder)));
     EXPECT_EQ(manager.shown, QStringList{QUrl::fromLocalFile(file).toString()});

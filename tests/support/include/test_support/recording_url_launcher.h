@@ -1,25 +1,28 @@
 #pragma once
-// A URL launcher that records the addresses it is given and opens nothing; installed while it
-// lives.
+// A URL launcher that records the addresses it is given and opens nothing: the process's
+// launcher while it lives. `answer` is what it tells the caller.
 
-#include <url_launcher/url_launcher.h>
+#include "url_launcher/url_launcher.h"
 
 #include <QStringList>
 #include <QUrl>
 
-namespace iw::note::test_open {
+namespace iw::test {
 
-struct RecordingUrlLauncher final : url::UrlLauncher {
+class RecordingUrlLauncher final : public url::UrlLauncher {
+public:
     RecordingUrlLauncher() { url::setUrlLauncher(this); }
     ~RecordingUrlLauncher() override { url::setUrlLauncher(nullptr); }
     RecordingUrlLauncher(const RecordingUrlLauncher&) = delete;
     RecordingUrlLauncher& operator=(const RecordingUrlLauncher&) = delete;
 
     bool launch(const QUrl& url) override {
-        launched.append(url.toString());
-        return true;
+        launched << url.toString();
+        return answer;
     }
+
     QStringList launched;
+    bool answer = true;
 };
 
-}  // namespace iw::note::test_open
+}  // namespace iw::test
