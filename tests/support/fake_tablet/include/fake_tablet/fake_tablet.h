@@ -99,11 +99,11 @@ private:
         }
     }
 
-    QTcpServer server_;
     Script script_;
     QList<QByteArray> received_;
     QList<bool> closed_;
     QList<int> acted_;
+    QTcpServer server_;  // last: its connections report to the lists above as they go
 };
 
 }  // namespace iw::test
