@@ -153,8 +153,8 @@ QCoro::Task<> DeviceDiscovery::searchDevice(std::function<void()> prepare) {
         ALog(transferPage ? QStringLiteral("send failed") : QStringLiteral("send failed ") + text, ALogMode::error);
         ui::toast_util::showError(QStringLiteral("error:") + text);
     }
-    co_await clock().sleep(std::chrono::milliseconds(500));
-    if (self) setSearching(false);
+    // The flag outlives the run by 500 ms; a timer of its own, so that nothing waits on a page gone.
+    if (self) clock().singleShot(std::chrono::milliseconds(500), this, [this] { setSearching(false); });
 }
 
 void DeviceDiscovery::close() {

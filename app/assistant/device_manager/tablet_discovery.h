@@ -68,8 +68,9 @@ public:
     bool hasSocket() const { return socket_ != nullptr; }
 
     // One run: dropped while a run is under way; otherwise prepare (the page clears its lists
-    // and marks), the socket bound if there is none, the adapters probed, errors as toasts, and
-    // 500 ms later the searching flag cleared. Replies come as replied() whenever they arrive.
+    // and marks), the socket bound if there is none, the adapters probed, errors as toasts; the
+    // searching flag is cleared 500 ms after it completes. Replies come as replied() whenever
+    // they arrive.
     QCoro::Task<> searchDevice(std::function<void()> prepare);
     // Sends the request to address; nothing without a socket. Throws DiscoverySocketError
     // (the transfer page logs it as "send error" instead).

@@ -60,9 +60,11 @@ private:
 class FakeTransferPeer {
 public:
     struct Script {
-        qint64 answerAfter = 0;           // bytes received before the peer acts
-        std::optional<QByteArray> answer;  // written when it acts
+        qint64 answerAfter = 0;             // bytes received before the peer acts
+        std::optional<QByteArray> answer{};  // written when it acts
         bool closeAfterAnswer = false;     // closes when it acts
+        // When set, decides instead: the answer for a connection's bytes so far, none to wait.
+        std::function<std::optional<QByteArray>(const QByteArray& received)> respond{};
     };
 
     FakeTransferPeer() {
@@ -90,7 +92,15 @@ public:
 private:
     void read(QTcpSocket* socket, int index) {
         received_[index] += socket->readAll();
-        if (acted_.contains(index) || received_[index].size() < script_.answerAfter) return;
+        if (acted_.contains(index)) return;
+        if (script_.respond) {
+            if (const std::optional<QByteArray> answer = script_.respond(received_[index])) {
+                acted_.append(index);
+                socket->write(*answer);
+            }
+            return;
+        }
+        if (received_[index].size() < script_.answerAfter) return;
         acted_.append(index);
         if (script_.answer) socket->write(*script_.answer);
         if (script_.closeAfterAnswer) {
