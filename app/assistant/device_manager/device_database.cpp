@@ -1,10 +1,10 @@
 #include "assistant/device_manager/device_database.h"
 
+#include "assistant/model/net/completion.h"
 #include "core/app_paths.h"
 #include "lib_base/alog.h"
 #include "lib_base/app_config.h"
 
-#include <qcoro/qcorosignal.h>
 
 #include <algorithm>
 #include <exception>
@@ -32,13 +32,24 @@ std::vector<DeviceEntity> StorageDeviceDatabaseImpl::decode(const StoreJson& sto
 }
 
 QCoro::Task<> StorageDeviceDatabaseImpl::takeTurn() {
-    while (busy_) co_await qCoro(this, &StorageDeviceDatabaseImpl::turnFreed);
-    busy_ = true;
+    if (!busy_) {
+        busy_ = true;
+        co_return;
+    }
+    // Waiters take their turns in order; release() hands the turn over without freeing it.
+    auto turn = std::make_shared<Completion>();
+    waiting_.push_back(turn);
+    co_await turn->wait();
 }
 
 void StorageDeviceDatabaseImpl::release() {
-    busy_ = false;
-    emit turnFreed();
+    if (waiting_.empty()) {
+        busy_ = false;
+        return;
+    }
+    std::shared_ptr<Completion> next = waiting_.front();
+    waiting_.pop_front();
+    next->complete();
 }
 
 QCoro::Task<std::vector<DeviceEntity>> StorageDeviceDatabaseImpl::readKey() {

@@ -7,21 +7,22 @@
 #include "assistant/model/bean/device_entity.h"
 #include "lib_base/key_value_store.h"
 
-#include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace iw::assistant {
 
+class Completion;
+
 // Devices are the same tablet when their serial numbers are equal; nothing else counts.
 bool sameDevice(const DeviceEntity& a, const DeviceEntity& b);
 
-class StorageDeviceDatabaseImpl : public QObject {
-    Q_OBJECT
+class StorageDeviceDatabaseImpl {
 public:
     // The store lives in folder, opened with the application's store password.
     StorageDeviceDatabaseImpl(QString storeName, QString key, QString folder);
@@ -34,9 +35,6 @@ public:
     QCoro::Task<int> removeDevice(QString sn);
     // Removes every device whose token is unset or empty. Gives 1.
     QCoro::Task<int> removeNoToken();
-
-signals:
-    void turnFreed();
 
 private:
     QCoro::Task<std::shared_ptr<KeyValueStore>> _storage();
@@ -52,6 +50,7 @@ private:
     QString folder_;
     std::shared_ptr<KeyValueStore> store_;
     bool busy_ = false;
+    std::deque<std::shared_ptr<Completion>> waiting_;
 };
 
 class DeviceDatabase {

@@ -70,7 +70,9 @@ QCoro::Task<> PairingSession::pairDevice(DeviceEntity device, QWidget* parent) {
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->addWidget(new QLabel(iw::tr(texts_.codeKey)));
+    auto* hint = new QLabel(iw::tr(texts_.codeKey));
+    hint->setWordWrap(true);
+    column->addWidget(hint);
     auto* code = new QLabel(QString::number(code_));
     code->setObjectName(QStringLiteral("pairCode"));
     QFont large = code->font();

@@ -6,6 +6,8 @@
 #include "assistant/ui/page/input_ip/input_ip_logic.h"
 #include "assistant/ui/page/input_ip/input_ip_page.h"
 #include "assistant/ui/page/keyboard_link/keyboard_link_logic.h"
+#include "assistant/ui/page/keyboard_link/keyboard_link_page.h"
+#include "lib_base/ui/dialog_presenter.h"
 #include "assistant/ui/page/tablet_link_routes.h"
 #include "lib_base/interface_locale.h"
 #include "lib_base/translation.h"
@@ -192,6 +194,163 @@ TEST_F(TabletPagesTest, ARefusalShowsItsMessageAndKeepsTheSelection) {
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("refusalConfirm")), Qt::LeftButton);
     runTask(std::move(sending));
     EXPECT_EQ(logic->sharePaths(), (QStringList{busyFile, fineFile}));
+}
+
+TEST_F(TabletPagesTest, DismissingTheUploadDialogStopsEveryUploadWithoutAToast) {
+    tabletLinkPorts().transfer = peer.port();
+    peer.setScript(Script{.respond = [](const QByteArray&) -> std::optional<QByteArray> { return std::nullopt; }});
+    QStringList paths;
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        paths << file.fileName();
+    }
+    store({stored("SN1", QStringLiteral("t1"), "Tab")});
+    QWidget* page = open(QStringLiteral("/transfer"), paths);
+    auto logic = DependencyRegistry::instance().find<DirectTransferLogic>();
+    ASSERT_TRUE(waitUntil([&] { return logic->paired().size() == 1; }));
+    const QString toastBefore = lastToastText();
+    QCoro::Task<> sending = logic->selectFile(logic->paired()[0].device, page);
+    ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 2 && peer.received()[1].endsWith("x"); }));
+    ui::closeDialog(page->findChild<direct_transfer::UploadDialog*>(), std::nullopt);
+    runTask(std::move(sending));
+    EXPECT_TRUE(waitUntil([&] { return peer.closedByPeer(0) && peer.closedByPeer(1); }));
+    EXPECT_EQ(lastToastText(), toastBefore);
+    EXPECT_EQ(logic->sharePaths(), paths);
+}
+
+class PairingPagesTest : public TabletPagesTest {
+public:
+    void SetUp() override {
+        TabletPagesTest::SetUp();
+        responder.answerWith({Answer{"NewTab,SN9,12,a,b,c"}});
+    }
+    // Opens the page, waits for the new tablet and taps it; the pairing dialog is up on return.
+    template <class Logic>
+    std::shared_ptr<Logic> startPairing(const QString& route, iw::test::RawHttpCapture& capture) {
+        tabletLinkPorts().transfer = capture.port();
+        QWidget* page = open(route);
+        auto logic = DependencyRegistry::instance().find<Logic>();
+        QWidget* row = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (row = page->findChild<QWidget*>(QStringLiteral("found:SN9"))) != nullptr; }, std::chrono::seconds(15)));
+        if (!row) return logic;
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(waitUntil([&] { return logic->pairing().dialog() != nullptr; }));
+        return logic;
+    }
+};
+
+TEST_F(PairingPagesTest, AnAcceptedPairingStoresTheTokenOfItsRequest) {
+    iw::test::RawHttpCapture capture("{code:200,msg:\"ok\"}");
+    store({stored("SN1", QStringLiteral("t1"), "Old")});
+    auto logic = startPairing<DirectTransferLogic>(QStringLiteral("/transfer"), capture);
+    // The answer closes the dialog, whose closing sends the status-2 request.
+    ASSERT_TRUE(waitUntil([&] { return capture.heads().size() == 2 && storedSerials().size() == 2; }));
+    const std::vector<DeviceEntity> devices = runTask(DeviceDatabase::provider().getDevices());
+    const QString token = capture.heads()[0].filter(QStringLiteral("pairing-token:")).value(0).mid(15);
+    EXPECT_EQ(devices.back().sn, QStringLiteral("SN9"));
+    EXPECT_EQ(devices.back().token, token);
+    EXPECT_TRUE(capture.heads()[0].contains(QStringLiteral("devicename: Inkwarden%20Tandro")));
+    EXPECT_TRUE(capture.heads()[1].contains(QStringLiteral("status: 2")));
+    EXPECT_EQ(lastToastText(), trText("assistant_operate_succeed_hint", {iw::tr(QStringLiteral("assistant_lan_transfer_pair"))}));
+    // Once paired the tablet leaves the list of tablets to pair.
+    EXPECT_TRUE(waitUntil([&] { return logic->scanList().isEmpty(); }));
+}
+
+TEST_F(PairingPagesTest, ARefusalOrABadAnswerStoresNothing) {
+    {
+        iw::test::RawHttpCapture capture("{code:403,msg:\"no\"}");
+        startPairing<DirectTransferLogic>(QStringLiteral("/transfer"), capture);
+        ASSERT_TRUE(waitUntil([&] { return capture.heads().size() == 2; }));
+        EXPECT_EQ(lastToastText(), trText("assistant_operate_failed_hint", {iw::tr(QStringLiteral("assistant_lan_transfer_pair"))}));
+        EXPECT_TRUE(storedSerials().isEmpty());
+        close<DirectTransferLogic>();
+    }
+    iw::test::RawHttpCapture capture("nocomma");
+    auto logic = startPairing<DirectTransferLogic>(QStringLiteral("/transfer"), capture);
+    ASSERT_TRUE(waitUntil([&] { return capture.heads().size() == 1; }));
+    // The answer neither closes the dialog nor pairs; closing it sends the status-2 request, whose
+    // answer (200 included) is only logged.
+    QDialog* dialog = logic->pairing().dialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    capture.setAnswerBody("{code:200,msg:\"ok\"}");
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pairCancel")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return capture.heads().size() == 2; }));
+    EXPECT_TRUE(capture.heads()[1].contains(QStringLiteral("status: 2")));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(storedSerials().isEmpty());
+}
+
+TEST_F(PairingPagesTest, KeyboardPairingReplacesTheLastDeviceAndLeavingForgetsIt) {
+    iw::test::RawHttpCapture capture("{code:200,msg:\"ok\"}");
+    store({stored("SN1", QStringLiteral("t1"), "First"), stored("SN2", QStringLiteral("t2"), "Second")});
+    auto logic = startPairing<KeyboardLinkLogic>(QStringLiteral("/keyboardLink"), capture);
+    ASSERT_TRUE(waitUntil([&] { return storedSerials() == QStringList{QStringLiteral("SN1"), QStringLiteral("SN9")}; }));
+    ASSERT_TRUE(waitUntil([&] { return logic->paired().size() == 2; }));
+    EXPECT_EQ(lastToastText(), trText("assistant_operate_succeed_hint", {iw::tr(QStringLiteral("assistant_keyboard_link_pair"))}));
+    close<KeyboardLinkLogic>();
+    EXPECT_TRUE(waitUntil([&] { return storedSerials() == QStringList{QStringLiteral("SN1")}; }));
+}
+
+TEST_F(PairingPagesTest, ATransferPairingSurvivesAKeyboardPageVisit) {
+    iw::test::RawHttpCapture capture("{code:200,msg:\"ok\"}");
+    startPairing<DirectTransferLogic>(QStringLiteral("/transfer"), capture);
+    ASSERT_TRUE(waitUntil([&] { return storedSerials() == QStringList{QStringLiteral("SN9")}; }));
+    close<DirectTransferLogic>();
+    // The paired tablet answers the keyboard page's search from its own address.
+    QWidget* page = open(QStringLiteral("/keyboardLink"));
+    auto logic = DependencyRegistry::instance().find<KeyboardLinkLogic>();
+    ASSERT_TRUE(waitUntil([&] { return logic->paired().size() == 1 && !logic->searching() && responder.requests().size() >= 2; },
+                          std::chrono::seconds(15)));
+    EXPECT_TRUE(logic->discovered().isEmpty());
+    Q_UNUSED(page);
+    close<KeyboardLinkLogic>();
+    QCoreApplication::sendPostedEvents();
+    const std::vector<DeviceEntity> devices = runTask(DeviceDatabase::provider().getDevices());
+    ASSERT_EQ(devices.size(), 1U);
+    EXPECT_TRUE(devices[0].token.has_value() && !devices[0].token->isEmpty());
+}
+
+TEST_F(TabletPagesTest, KeyboardLinkOpensTheKeyboardOnlyForAReachableTablet) {
+    store({stored("SN1", QStringLiteral("t1"), "First"), stored("SN2", QStringLiteral("t2"), "Second")});
+    QWidget* page = open(QStringLiteral("/keyboardLink"));
+    auto logic = DependencyRegistry::instance().find<KeyboardLinkLogic>();
+    ASSERT_TRUE(waitUntil([&] { return logic->paired().size() == 2 && !logic->searching(); }, std::chrono::seconds(15)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    saveScreenshot(*window, QStringLiteral("tablet_keyboard_link_page.png"));
+
+    // The first device's open button drives the last stored one.
+    auto* open = page->findChild<QWidget*>(QStringLiteral("paired:SN1"))->findChild<QPushButton*>(QStringLiteral("open"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !navigation.record.pagePushes.empty(); }));
+    EXPECT_EQ(navigation.record.pagePushes.back().name, QStringLiteral("/keyboardState"));
+    EXPECT_EQ(logic->targetIp, QStringLiteral("127.0.0.1"));
+
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    tabletLinkPorts().transfer = closed.serverPort();
+    closed.close();
+    runTask(static_cast<keyboard_link::KeyboardLinkPage*>(page)->_openKeyboard());
+    EXPECT_EQ(lastToastText(), trText("assistant_keyboard_link_hint_connect_device"));
+    EXPECT_EQ(navigation.record.pagePushes.size(), 1U);
+}
+
+TEST_F(TabletPagesTest, TheManualAddressPageRejectsPublicAndMalformedAddresses) {
+    for (const char* typed : {"172.15.0.1", "300.1.1.1"}) {
+        navigation.record.closes.clear();
+        QWidget* page = open(QStringLiteral("/inputIp"));
+        auto* input = static_cast<InputIpPage*>(page);
+        QTest::keyClicks(input->field(), QString::fromLatin1(typed));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pair")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !navigation.record.closes.empty(); })) << typed;
+        EXPECT_EQ(navigation.record.closes.back().first, page);
+        EXPECT_EQ(lastToastText(), plain(QStringLiteral("@ph please input a ip address")));
+        window.reset();
+    }
+    EXPECT_TRUE(isDottedIpv4(QStringLiteral("192.168.0.7")));
+    EXPECT_FALSE(isDottedIpv4(QStringLiteral("1.2.3")));
 }
 
 }  // namespace
