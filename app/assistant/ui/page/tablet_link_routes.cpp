@@ -5,6 +5,8 @@
 #include "assistant/ui/page/input_ip/input_ip_page.h"
 #include "assistant/ui/page/keyboard_link/keyboard_link_logic.h"
 #include "assistant/ui/page/keyboard_link/keyboard_link_page.h"
+#include "assistant/ui/page/keyboard_link/keyboard_state_logic.h"
+#include "assistant/ui/page/keyboard_link/keyboard_state_page.h"
 
 namespace iw::assistant {
 
@@ -24,6 +26,11 @@ std::optional<routing::RouteEntry> tabletLinkRoute(const QString& name) {
         return RouteEntry{.name = name,
                           .page = [](const RouteSettings&) -> QWidget* { return new keyboard_link::KeyboardLinkPage(); },
                           .binding = &keyboard_link::keyboardLinkBinding};
+    }
+    if (name == QLatin1String("/keyboardState")) {
+        return RouteEntry{.name = name,
+                          .page = [](const RouteSettings&) -> QWidget* { return new keyboard_link::KeyboardStatePage(); },
+                          .binding = &keyboard_link::keyboardStateBinding};
     }
     if (name == QLatin1String("/inputIp")) {
         return RouteEntry{.name = name, .page = [](const RouteSettings&) -> QWidget* { return new InputIpPage(); }};

@@ -162,4 +162,9 @@ void keyboardLinkBinding() {
     DependencyRegistry::instance().lazyPut<KeyboardLinkLogic>([] { return std::make_shared<KeyboardLinkLogic>(); });
 }
 
+std::shared_ptr<KeyboardLinkLogic> keyboardLinkLogic() {
+    if (!DependencyRegistry::instance().isRegistered<KeyboardLinkLogic>()) keyboardLinkBinding();
+    return DependencyRegistry::instance().find<KeyboardLinkLogic>();
+}
+
 }  // namespace iw::assistant::keyboard_link

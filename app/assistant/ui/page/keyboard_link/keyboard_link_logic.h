@@ -73,5 +73,8 @@ private:
 
 // Registers the controller lazily for the route.
 void keyboardLinkBinding();
+// The registered controller, registered first when no route did (the tray's keyboard entry
+// sets the target tablet before it opens the keyboard page).
+std::shared_ptr<KeyboardLinkLogic> keyboardLinkLogic();
 
 }  // namespace iw::assistant::keyboard_link
