@@ -68,6 +68,7 @@ void KeyboardClient::onReadable() {
         state_.setConnected(true);
         QStringDecoder decoder(QStringDecoder::Utf8);
         handle(decoder.decode(datagram.data()), sender);
+        ++handled_;
     }
 }
 

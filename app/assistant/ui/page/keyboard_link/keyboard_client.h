@@ -55,6 +55,8 @@ public:
     QCoro::Task<> start();
     void stop();
     QUdpSocket* socket() const { return socket_; }
+    // How many datagrams of the target tablet were handled so far.
+    qint64 handledCount() const { return handled_; }
 
     QCoro::Task<> _fetchClipboardViaTcp(QString host);
 
@@ -68,6 +70,7 @@ private:
     QPointer<QUdpSocket> socket_;
     std::optional<TimePoint> lastHeartbeat_;
     std::unique_ptr<Timer> heartbeatTimer_;
+    qint64 handled_ = 0;
 };
 
 }  // namespace iw::assistant::keyboard_link

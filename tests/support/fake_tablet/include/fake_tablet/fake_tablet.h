@@ -97,6 +97,10 @@ private:
             if (const std::optional<QByteArray> answer = script_.respond(received_[index])) {
                 acted_.append(index);
                 socket->write(*answer);
+                if (script_.closeAfterAnswer) {
+                    socket->flush();
+                    socket->disconnectFromHost();
+                }
             }
             return;
         }
@@ -114,6 +118,32 @@ private:
     QList<bool> closed_;
     QList<int> acted_;
     QTcpServer server_;  // last: its connections report to the lists above as they go
+};
+
+// The tablet's keyboard port: records the computer's datagrams and answers to where they came
+// from.
+class FakeKeyboardPeer {
+public:
+    FakeKeyboardPeer() {
+        socket_.bind(QHostAddress::LocalHost, 0);
+        QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] {
+            while (socket_.hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = socket_.receiveDatagram();
+                received_.append(datagram.data());
+                pcPort_ = static_cast<quint16>(datagram.senderPort());
+            }
+        });
+    }
+    quint16 port() const { return socket_.localPort(); }
+    const QList<QByteArray>& received() const { return received_; }
+    // The computer's port as its last datagram showed it (0 before any).
+    quint16 pcPort() const { return pcPort_; }
+    void send(const QByteArray& payload) { socket_.writeDatagram(payload, QHostAddress::LocalHost, pcPort_); }
+
+private:
+    QList<QByteArray> received_;
+    quint16 pcPort_ = 0;
+    QUdpSocket socket_;
 };
 
 }  // namespace iw::test
