@@ -24,8 +24,9 @@ public:
         QHostAddress from = QHostAddress::LocalHost;
     };
 
-    FakeDiscoveryResponder() {
-        socket_.bind(QHostAddress::LocalHost, 0);
+    // On 127.0.0.1 unless told otherwise (any address also takes broadcasts).
+    explicit FakeDiscoveryResponder(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost)) {
+        socket_.bind(address, 0);
         QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] { read(); });
     }
 
@@ -39,7 +40,7 @@ private:
             const QNetworkDatagram datagram = socket_.receiveDatagram();
             requests_.append(datagram.data());
             for (const Answer& answer : answers_) {
-                if (answer.from == QHostAddress(QHostAddress::LocalHost)) {
+                if (answer.from == QHostAddress(QHostAddress::LocalHost) || answer.from.isNull()) {
                     socket_.writeDatagram(answer.payload, datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
                     continue;
                 }
