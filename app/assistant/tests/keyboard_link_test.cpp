@@ -3,6 +3,7 @@
 #include "assistant/ui/page/keyboard_link/keyboard_state_logic.h"
 #include "assistant/ui/page/keyboard_link/keyboard_state_page.h"
 #include "assistant/model/net/tcp_connect.h"
+#include "assistant/model/net/transfer_provider.h"
 #include "assistant/ui/page/keyboard_link/tcp_string_client.h"
 #include "lib_base/interface_locale.h"
 #include "lib_base/translation.h"
@@ -51,6 +52,14 @@ TEST(KeyMaps, PositionsOfX11KeyCodes) {
     EXPECT_EQ(physicalKeyOfX11(38), QStringLiteral("KeyA"));
     EXPECT_EQ(keyMessage(59, true, 1), QByteArray("KEY_DOWN_EVENT|16443|1"));
     EXPECT_EQ(keyMessage(59, false, 1), QByteArray("KEY_UP_EVENT|32827|1"));
+}
+
+TEST(KeyboardLinkName, IsTheUserFolderOfTheDocumentsPath) {
+    const KeyboardLinkLogic logic([] { return QStringLiteral("/home/José/Documents"); });
+    EXPECT_EQ(logic._getUsername(), QStringLiteral("José"));
+    EXPECT_EQ(transfer_provider::encodeUriComponent(logic._getUsername()), QStringLiteral("Jos%C3%A9"));
+    const KeyboardLinkLogic bare([] { return QStringLiteral("/"); });
+    EXPECT_EQ(bare._getUsername(), QStringLiteral("Inkwarden Tandro"));
 }
 
 class TcpStringTest : public TabletLinkTest {
