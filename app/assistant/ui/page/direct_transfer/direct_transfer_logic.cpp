@@ -48,7 +48,7 @@ DirectTransferLogic::DirectTransferLogic(QStringList sharePaths, FilePicker pick
 DirectTransferLogic::~DirectTransferLogic() = default;
 
 void DirectTransferLogic::takeRoute(const routing::RouteSettings& settings) {
-    if (settings.arguments.canConvert<QStringList>() && settings.arguments.metaType() == QMetaType::fromType<QStringList>()) {
+    if (settings.arguments.metaType() == QMetaType::fromType<QStringList>()) {
         sharePaths_ = settings.arguments.toStringList();
     }
     if (const std::optional<QString> path = settings.parameter(QStringLiteral("filePath"))) sharePaths_ = QStringList{*path};
