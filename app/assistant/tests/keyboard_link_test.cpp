@@ -1,5 +1,6 @@
 #include "assistant/ui/page/keyboard_link/constant.h"
 #include "assistant/ui/page/keyboard_link/keyboard_link_logic.h"
+#include "assistant/ui/page/keyboard_link/keyboard_platform.h"
 #include "assistant/ui/page/keyboard_link/keyboard_state_logic.h"
 #include "assistant/ui/page/keyboard_link/keyboard_state_page.h"
 #include "assistant/model/net/tcp_connect.h"
@@ -266,6 +267,46 @@ TEST_F(KeyboardPageTest, TheTabletsClipboardComesInlineOrFetched) {
     fromTablet("CLIP|");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
     EXPECT_EQ(logic->state().lastClipboardText, QString());
+}
+
+// A connectivity source the test moves.
+class SteppedConnectivity final : public ConnectivitySource {
+public:
+    QString current() const override { return kind; }
+    void move(const QString& to) {
+        kind = to;
+        emit changed(to);
+    }
+    QString kind = QStringLiteral("ethernet");
+};
+
+class KeyboardNetworkTest : public KeyboardPageTest {
+public:
+    void SetUp() override {
+        original = keyboardPlatform().connectivity;
+        keyboardPlatform().connectivity = network;
+        KeyboardPageTest::SetUp();
+    }
+    void TearDown() override {
+        KeyboardPageTest::TearDown();
+        keyboardPlatform().connectivity = original;
+    }
+    std::shared_ptr<SteppedConnectivity> network = std::make_shared<SteppedConnectivity>();
+    std::shared_ptr<ConnectivitySource> original;
+};
+
+TEST_F(KeyboardNetworkTest, ANetworkBackFromNoneRestartsTheClientOnANewPort) {
+    activate();
+    const quint16 firstPort = tablet.pcPort();
+    network->move(QStringLiteral("none"));
+    EXPECT_FALSE(logic->state().connected());
+    EXPECT_FALSE(logic->sharingActive());
+    const qsizetype before = tablet.received().size();
+    network->move(QStringLiteral("wifi"));
+    // The new socket tells the tablet at once, so it learns the new port.
+    ASSERT_TRUE(waitUntil([&] { return tablet.received().size() > before && tablet.pcPort() != firstPort; }));
+    EXPECT_EQ(tablet.received().last(), QByteArray("OPEN|49152|0"));
+    EXPECT_TRUE(logic->sharingActive());
 }
 
 }  // namespace
