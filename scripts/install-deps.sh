@@ -51,6 +51,9 @@ packages=(
   mupdf-tools
   # The independent check of every PDF the engine writes
   qpdf
+  # The tablet link's discovery test runs in a network namespace of its own (unshare, ip); its
+  # upload test compares with the system's GB 18030 converter (iconv, in libc-bin)
+  util-linux iproute2 libc-bin
   # Chinese, Japanese and Korean glyphs in the screenshots of the screens that show such text
   fonts-noto-cjk
 )

@@ -1,7 +1,7 @@
 #include "assistant/routes/route_config.h"
 
-#include "assistant/logic/direct_transfer_logic.h"
 #include "assistant/ui/page/about/about_page.h"
+#include "assistant/ui/page/tablet_link_routes.h"
 #include "assistant/ui/page/crash_test/crash_logger_test_page.h"
 #include "assistant/ui/page/language/language_page.h"
 #include "assistant/ui/page/settings/settings_page.h"
@@ -77,12 +77,8 @@ routing::RouteTable buildPages() {
         table.push_back(routing::standInRoute(name, QString::fromLatin1(page[1])));
     }
     for (routing::RouteEntry& entry : table) {
-        if (entry.name == QStringLiteral("/transfer")) {
-            // The transfer page's controller lives with the route and holds the shared paths.
-            entry.page = [standIn = entry.page](const routing::RouteSettings& settings) {
-                DependencyRegistry::instance().put(std::make_shared<DirectTransferLogic>(settings.arguments.toStringList()));
-                return standIn(settings);
-            };
+        if (std::optional<routing::RouteEntry> tabletLink = tabletLinkRoute(entry.name)) {
+            entry = std::move(*tabletLink);
         } else if (entry.name == QStringLiteral("/privateCloud")) {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new PrivateCloudPage(); };
         } else if (entry.name == QStringLiteral("/selectServer")) {

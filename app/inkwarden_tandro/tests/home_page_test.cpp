@@ -3,7 +3,7 @@
 
 #include "shell_fixture.h"
 
-#include "assistant/logic/direct_transfer_logic.h"
+#include "assistant/ui/page/direct_transfer/direct_transfer_logic.h"
 #include "file_explorer/root_folder_list.h"
 #include "lib_base/event_bus.h"
 #include "lib_base/sync_directory/sync_directory_layout.h"

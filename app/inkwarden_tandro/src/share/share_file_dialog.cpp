@@ -1,6 +1,6 @@
 #include "share/share_file_dialog.h"
 
-#include "assistant/logic/direct_transfer_logic.h"
+#include "assistant/ui/page/direct_transfer/direct_transfer_logic.h"
 #include "file_explorer/file_entity.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"

@@ -8,6 +8,7 @@
 #include "services/cloud_bind_status_query.h"
 #include "services/file_browser_opener.h"
 #include "services/knowledge_store_services.h"
+#include "services/stored_tablet_link.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
 #include "sync/push_socket_service.h"
@@ -24,14 +25,6 @@ public:
     QCoro::Task<> runMergeOffer() override { return MergeDataUtil::showMergeDialog(); }
     QCoro::Task<> showMergeToDefaultDialog(QString) override { co_return; }
     void removeController() override {}
-};
-
-class TabletLinkStandIn final : public TabletLink {
-public:
-    QCoro::Task<std::vector<PairedTablet>> getDevices() override { co_return std::vector<PairedTablet>{}; }
-    void setTargetAddress(const QString&) override {}
-    QCoro::Task<bool> checkPort(QString) override { co_return false; }
-    void searchDevice() override {}
 };
 
 // No cloud question yet: the account counts as bound.
@@ -95,7 +88,7 @@ HomeNeighbours standardHomeNeighbours() {
         .documentWatcher = processDocumentFileWatcher(),
         .knowledgeStore = processKnowledgeStore(),
         .todoMerge = std::make_shared<TodoMergeStandIn>(),
-        .tabletLink = std::make_shared<TabletLinkStandIn>(),
+        .tabletLink = std::make_shared<StoredTabletLink>(),
         .bindStatusQuery = std::make_shared<CloudBindStatusQuery>(),
         .noteLibrary = std::make_shared<NoteLibraryStandIn>(),
         .fileOpener = standardFileOpener(),

@@ -26,6 +26,8 @@ public:
     }
 
     quint16 port() const { return server_.serverPort(); }
+    // The body of the answers from now on.
+    void setAnswerBody(QByteArray body) { answerBody_ = std::move(body); }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     // The head lines of each request received so far, request line first.
     const QList<QStringList>& heads() const { return heads_; }

@@ -79,7 +79,7 @@ public:
     virtual ~TabletLink() = default;
     virtual QCoro::Task<std::vector<PairedTablet>> getDevices() = 0;
     virtual void setTargetAddress(const QString& address) = 0;
-    // The tablet accepts a connection on its keyboard port within 5 s.
+    // The tablet accepts a connection on its transfer port within 5 s.
     virtual QCoro::Task<bool> checkPort(QString address) = 0;
     virtual void searchDevice() = 0;
 };
