@@ -248,6 +248,7 @@ QCoro::Task<> SyncTaskGroupUseCase::deleteServerData() {
     const std::shared_ptr<TaskGroupWork> work = work_;
     const std::shared_ptr<NetRepository> net = net_;
     const std::shared_ptr<DBRepository> db = db_;
+    const RunToken token = runs_.current();
     log(QStringLiteral("deleteServerData count:%1").arg(work->deleteNet.size()));
     // Every list the server still holds counts as unconfirmed until its delete succeeds.
     for (const TaskGroupPtr& group : work->deleteNet)
@@ -258,18 +259,22 @@ QCoro::Task<> SyncTaskGroupUseCase::deleteServerData() {
             const QString id = *group->taskListId;
             QCoro::Task<bool> sending = net->deleteTaskGroup(id);
             const bool confirmed = co_await std::move(sending);
+            if (!token.alive()) co_return;
             if (confirmed) work->unconfirmedDeletes.remove(id);
             if (work->unconfirmedDeletes.contains(id)) continue;
             QCoro::Task<TaskList> reading = db->getTasksByGroupId(id);
             const TaskList tasks = co_await std::move(reading);
+            if (!token.alive()) co_return;
             for (const TaskPtr& task : tasks) {
                 task->isDeleted = true;
                 QCoro::Task<std::int64_t> marking = db->updateTask(task);
                 co_await std::move(marking);
+                if (!token.alive()) co_return;
             }
         }
         work->deleteNet.clear();
     } catch (const std::exception& error) {
+        if (!token.alive()) co_return;
         log(QStringLiteral("deleteNetData error:") + QString::fromUtf8(error.what()));
     }
 }

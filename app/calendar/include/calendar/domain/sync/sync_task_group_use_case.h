@@ -43,7 +43,9 @@ public:
     void syncTaskGroup(SyncTaskGroupParams params);
     void cancel() { runs_.cancel(); }
     void clearCache();
-    // Never fail; each logs its error and keeps the rest of its list.
+    // Never fail; each logs its error and keeps the rest of its list. Both belong to the latest
+    // run: after cancel or the next run they stop at their next step (the request or write in
+    // flight completes).
     QCoro::Task<> deleteServerData();
     QCoro::Task<> deleteDBData();
 
