@@ -199,6 +199,7 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
     if (!token.alive()) co_return;
 
     logAction("addNetData");
+    for (const TaskGroupPtr& group : work->insertNet) work->unplacedInserts.insert(group->taskListId.value_or(QString()));
     try {
         if (!work->insertNet.empty()) log(QStringLiteral("addServerData count:%1").arg(work->insertNet.size()));
         for (const TaskGroupPtr& group : work->insertNet) {
@@ -208,6 +209,7 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
             if (!token.alive()) co_return;
             if (!reply.isSuccess()) continue;
             log(QStringLiteral("addServerData response taskId:") + of(reply.taskListId));
+            work->unplacedInserts.remove(group->taskListId.value_or(QString()));
             if (!reply.taskListId || reply.taskListId == group->taskListId) {
                 QCoro::Task<bool> storing = db->updateTaskGroup(group);
                 co_await std::move(storing);

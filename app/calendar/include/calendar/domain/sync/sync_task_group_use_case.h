@@ -32,6 +32,7 @@ struct SyncTaskGroupParams {
 struct TaskGroupWork {
     TaskGroupList deleteLocal, insertLocal, updateLocal, deleteNet, insertNet, updateNet;
     std::optional<TaskGroupList> netGroups;
+    QSet<QString> unplacedInserts;  // lists to insert whose insert has not succeeded
     QSet<QString> unconfirmedDeletes;
 };
 
@@ -53,6 +54,8 @@ public:
     // The ids of the lists the server listed as not deleted in the last run (none when its
     // listing was unavailable).
     std::optional<QSet<QString>> liveServerGroupIds() const;
+    // The ids of the lists the last run had to insert and could not.
+    QSet<QString> unplacedGroupIds() const { return work_->unplacedInserts; }
 
 private:
     QCoro::Task<> run(RunToken token, SyncTaskGroupParams params);
