@@ -1,9 +1,9 @@
 #include "calendar/app/controllers/todo_controller.h"
 
 #include "calendar/injection.h"
+#include "lib_base/auth_service.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/home_tab_change_event.h"
-#include "lib_base/local_paths.h"
 #include "lib_base/settings_service.h"
 #include "lib_base/translation.h"
 #include "plugin_note/injection.h"
@@ -26,7 +26,7 @@ bool isVirtual(const TaskGroupEntity& group, const char* key) {
     return !group.taskListId && group.title() == iw::tr(QString::fromLatin1(key));
 }
 
-bool signedIn() { return util::_getUserId().has_value(); }
+bool signedIn() { return DependencyRegistry::instance().find<AuthService>()->isLogin(); }
 
 // The repositories of the to-do registrations, made first when the to-do tab was never built.
 template <class T>
