@@ -6,7 +6,10 @@
 #include "calendar/app/controllers/todo_controller.h"
 #include "calendar/injection.h"
 #include "calendar/todo_service.h"
+#include "lib_base/event_bus.h"
+#include "lib_base/home_tab_change_event.h"
 #include "lib_base/interface_locale.h"
+#include "lib_base/settings_service.h"
 #include "lib_base/translation.h"
 #include "plugin_note/injection.h"
 #include "test_support/wait_until.h"
@@ -133,6 +136,35 @@ TEST_F(TodoControllerTest, ACloseEmptiesTheStateAndUnregistersTheToDoData) {
     EXPECT_TRUE(controller->state().taskGroupList.items().empty());
     EXPECT_FALSE(shown());
     EXPECT_TRUE(iw::test::waitUntil([] { return !note::injection::locator().isRegistered<DBRepository>(); }));
+}
+
+// Ready in the registry: it hears the home window's tabs and the language setting.
+TEST_F(TodoControllerTest, TheToDoTabAndANewLanguageReloadTheFileTabDoesNot) {
+    const auto settings = DependencyRegistry::instance().put(std::make_shared<SettingsService>(storeDir_.path()));
+    runTask(settings->init());
+    controller.reset();
+    controller = TodoController::get();
+    int reloads = 0;
+    QObject::connect(controller.get(), &TodoController::refreshRequested, [&] { ++reloads; });
+    ASSERT_TRUE(iw::test::waitUntil([&] { return reloads == 1; })) << "the first load once ready";
+    const auto holds = [&](const char* id) {
+        const auto& tasks = controller->state().taskList.items();
+        return std::any_of(tasks.begin(), tasks.end(), [&](const TaskPtr& t) { return t->taskId == QLatin1String(id); });
+    };
+
+    eventBus().fire(HomeTabChangeEvent{0});
+    runTask(db->addTasks({task("t1", std::nullopt)}));
+    eventBus().fire(HomeTabChangeEvent{1});
+    ASSERT_TRUE(iw::test::waitUntil([&] { return holds("t1"); }));
+    EXPECT_EQ(reloads, 2) << "the file tab reloaded nothing";
+
+    runTask(db->addTasks({task("t2", std::nullopt)}));
+    settings->settingsBox().write(settings_keys::language, "ja");
+    EXPECT_TRUE(iw::test::waitUntil([&] { return holds("t2"); }));
+
+    DependencyRegistry::instance().remove<TodoController>({}, RemoveMode::force);
+    runTask(settings->settingsBox().lastSave().wait());
+    DependencyRegistry::instance().remove<SettingsService>({}, RemoveMode::force);
 }
 
 }  // namespace
