@@ -45,8 +45,13 @@ TEST_F(TodoServiceTest, AForcedSyncRunsWithTheControllerAndRegistrationsItMakes)
     EXPECT_TRUE(note::injection::locator().isRegistered<DBRepository>());
     const std::shared_ptr<TodoController> controller = DependencyRegistry::instance().find<TodoController>();
     ASSERT_TRUE(waitUntil([&] { return controller->syncDataUseCase().isDebouncing(); }));
+    int reloads = 0;
+    QObject::connect(controller.get(), &TodoController::refreshRequested, [&] { ++reloads; });
     clock.advance(3s);
-    EXPECT_TRUE(waitUntil([&] { return listedTasksSince(before); }));
+    ASSERT_TRUE(waitUntil([&] { return listedTasksSince(before); }));
+    // The run's end reloads the lists: nothing of it is left running into the teardown.
+    const int beforeTheEnd = reloads;
+    EXPECT_TRUE(waitUntil([&] { return reloads > beforeTheEnd; }));
 }
 
 TEST_F(TodoServiceTest, ARequestAcceptedBeforeTheCloseSendsNothingAfterIt) {
