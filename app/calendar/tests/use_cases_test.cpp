@@ -179,7 +179,7 @@ TEST_F(UseCasesTest, CompletingAndReopeningMoveBetweenTheLists) {
     EXPECT_EQ(rows["far"].completedTime, 0) << "renumbered as an open task";
 }
 
-TEST_F(UseCasesTest, DeletingMarksSyncedTasksAndRemovesTheOthers) {
+TEST_F(UseCasesTest, DeletingMarksEveryTaskSyncedOrNot) {
     const TaskPtr synced = task("synced");
     synced->hasSync = true;
     const TaskPtr local = task("local");
@@ -188,10 +188,12 @@ TEST_F(UseCasesTest, DeletingMarksSyncedTasksAndRemovesTheOthers) {
     DeleteTaskUseCase remove(repo_);
     ASSERT_TRUE(runTask(remove.call({{synced, local}})).isValue());
     EXPECT_EQ(local->isDeleted, true);
+    // The never-synced one too: the server may hold it though the answer of its insert was lost.
     const auto rows = storedTasks();
-    EXPECT_FALSE(rows.contains("local"));
-    EXPECT_TRUE(rows["synced"].deleted);
-    EXPECT_EQ(rows["synced"].lastModified, now());
+    for (const char* id : {"synced", "local"}) {
+        EXPECT_TRUE(rows[id].deleted) << id;
+        EXPECT_EQ(rows[id].lastModified, now()) << id;
+    }
 }
 
 TEST_F(UseCasesTest, AFailingWriteIsTheUseCasesFailure) {
@@ -330,7 +332,7 @@ TEST_F(UseCasesTest, NewGroupsGetFreeTitlesAndIdsOfTitleAndTime) {
     EXPECT_EQ(storedGroups().size(), 3);
 }
 
-TEST_F(UseCasesTest, DeletingGroupsLeavesMarksForWhatTheCloudKnows) {
+TEST_F(UseCasesTest, DeletingGroupsLeavesMarksSyncedOrNot) {
     const auto group = [](const char* id, bool synced) {
         auto made = std::make_shared<TaskGroupEntity>(QString::fromLatin1(id));
         made->taskListId = QString::fromLatin1(id);
@@ -354,14 +356,15 @@ TEST_F(UseCasesTest, DeletingGroupsLeavesMarksForWhatTheCloudKnows) {
     ASSERT_TRUE(runTask(remove.call({synced, tasks})).isValue());
     ASSERT_TRUE(runTask(remove.call({local, tasks})).isValue());
 
+    // Never-synced ones too: a lost answer may have left them on the server.
     const auto groups = storedGroups();
-    EXPECT_EQ(groups.size(), 1);
-    EXPECT_TRUE(groups["synced"].deleted);
-    EXPECT_EQ(groups["synced"].lastModified, now());
+    EXPECT_EQ(groups.size(), 2);
+    for (const char* id : {"synced", "local"}) {
+        EXPECT_TRUE(groups[id].deleted) << id;
+        EXPECT_EQ(groups[id].lastModified, now()) << id;
+    }
     const auto rows = storedTasks();
-    EXPECT_TRUE(rows["s-synced"].deleted);
-    EXPECT_FALSE(rows.contains("s-local"));
-    EXPECT_TRUE(rows["l-task"].deleted);
+    for (const char* id : {"s-synced", "s-local", "l-task"}) EXPECT_TRUE(rows[id].deleted) << id;
 
     const Either<bool> failed = runTask(remove.call({std::make_shared<TaskGroupEntity>(QStringLiteral("no id")), {}}));
     ASSERT_TRUE(failed.isFailure());

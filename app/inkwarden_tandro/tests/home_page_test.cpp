@@ -12,7 +12,7 @@
 #include "test_support/qt_printers.h"
 #include "ui/file_tab/file_tab_page.h"
 #include "ui/home/home_page.h"
-#include "ui/home/home_tab_change_event.h"
+#include "lib_base/home_tab_change_event.h"
 #include "ui/home/vertical_tabbed_page.h"
 
 #include <QLabel>
@@ -32,7 +32,7 @@ protected:
     shell::VerticalTabbedPage* tabs() const { return homePage()->tabs(); }
     bool highlighted(int tab) const { return tabs()->tabButton(tab)->styleSheet().contains(QStringLiteral("rgba(224,224,224")); }
     void recordTabEvents() {
-        tabEvents_ = eventBus().on<shell::HomeTabChangeEvent>([this](const shell::HomeTabChangeEvent& event) { events_ << event.index; });
+        tabEvents_ = eventBus().on<HomeTabChangeEvent>([this](const HomeTabChangeEvent& event) { events_ << event.index; });
     }
 
     Subscription tabEvents_;

@@ -61,6 +61,33 @@ TEST_F(TodoCloudTest, AListTheServerGivesAnotherIdMovesWithItsTasks) {
     EXPECT_EQ(cloudTasks(cloud).at("t1")["taskListId"], "server-id") << "the task went up under the new list";
 }
 
+// Sent with its refused list, the task would sit on the server in a list it does not hold, and
+// the other device would take the list for deleted and delete the task.
+TEST_F(TodoCloudTest, ATaskWaitsWhileItsNewListCouldNotReachTheServer) {
+    TodoDevice& a = device(QStringLiteral("a"));
+    TodoDevice& b = device(QStringLiteral("b"));
+    store(a, TaskList{localTask("t1", std::nullopt, 5), localTask("t2", std::nullopt, 5)});
+    syncOk(a);
+    syncOk(b);
+    store(a, TaskGroupList{localGroup("new", 10)});
+    TaskPtr moved = tasksOf(a).at("t1");
+    moved->taskListId = QStringLiteral("new");
+    moved->lastModified = 10;
+    store(a, TaskList{moved, localTask("t3", QStringLiteral("new"), 10)});
+    cloud.setFault("POST", "file/schedule/group", {.status = 500});
+    syncOk(a);
+    EXPECT_FALSE(cloudTasks(cloud).count("t3")) << "neither task of the list goes";
+    EXPECT_TRUE(cloudTasks(cloud).at("t1")["taskListId"].is_null());
+
+    syncOk(b);
+    EXPECT_TRUE(tasksOf(b).count("t1")) << "kept on the other device";
+    syncOk(a);
+    syncOk(b);
+    EXPECT_EQ(tasksOf(b).at("t1")->taskListId, QStringLiteral("new"));
+    EXPECT_EQ(tasksOf(b).at("t3")->taskListId, QStringLiteral("new"));
+    EXPECT_EQ(cloudTasks(cloud).at("t1")["isDeleted"], "N");
+}
+
 TEST_F(TodoCloudTest, AnUnavailableListingStopsTheRunBeforeAnyWrite) {
     TodoDevice& a = device(QStringLiteral("a"));
     store(a, TaskGroupList{localGroup("new", 5)});

@@ -113,14 +113,16 @@ TEST_F(TodoCloudTest, DisposeStopsAcceptedRequestsAndThoseInTheirBindingCheck) {
     TodoDevice& a = device(QStringLiteral("a"));
     Outcomes outcomes;
     runTask(a.driver->call({true, outcomes.callbackOf(1)}));
-    startDetached(a.driver->call({true, outcomes.callbackOf(2)}));  // still in its binding check
+    // Counted first: the HTTP client may send the next check before this thread reads on.
     const std::size_t before = cloud.requests().size();
+    startDetached(a.driver->call({true, outcomes.callbackOf(2)}));  // still in its binding check
     a.driver->dispose();
     waitUntil([] { return false; }, 200ms);
     EXPECT_FALSE(a.driver->isDebouncing());
-    clock.advance(5s);
-    // The check in flight reaches the cloud in its own time; then nothing more may follow.
+    // The check in flight reaches the cloud in its own time (before the clock moves: its
+    // connect limit runs on the fake clock); then nothing more may follow.
     waitUntil([&] { return !requestsSince(before).empty(); });
+    clock.advance(5s);
     waitUntil([] { return false; }, 100ms);
     EXPECT_EQ(calls(requestsSince(before)), (std::vector<std::string>{"POST equipment/bind/status"})) << "only the check in flight";
     EXPECT_TRUE(outcomes.heard.empty());

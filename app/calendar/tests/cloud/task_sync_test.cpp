@@ -51,6 +51,42 @@ TEST_F(TodoCloudTest, TasksMergePerFieldGroupAndEqualTimesWriteNothing) {
     EXPECT_EQ(cloudTasks(cloud).at("equal")["title"], "Other title");
 }
 
+// The server applies the inserts but their answers are cut; the user deletes both before the
+// next run, whose listing is the only thing that can tell they reached the server.
+TEST_F(TodoCloudTest, ADeleteAfterALostInsertAnswerReachesTheServer) {
+    TodoDevice& a = device(QStringLiteral("a"));
+    store(a, TaskGroupList{localGroup(QStringLiteral("list"), 100)});
+    store(a, TaskList{localTask(QStringLiteral("loose"), std::nullopt, 100), localTask(QStringLiteral("inList"), QStringLiteral("list"), 100)});
+    cloud.setNumberedFault({.kind = NumberedFault::Kind::cut, .k = 1, .method = "POST", .path = "file/schedule/group", .cutAfter = 5});
+    cloud.setNumberedFault({.kind = NumberedFault::Kind::cut, .k = 1, .method = "POST", .path = "file/schedule/task", .cutAfter = 5});
+    sync(a);
+    ASSERT_EQ(cloudGroups(cloud).count("list"), 1u);
+    ASSERT_EQ(cloudTasks(cloud).count("loose"), 1u) << "applied by the server, its answer lost";
+    ASSERT_FALSE(tasksOf(a).at("loose")->hasSync);
+
+    clock.advance(1s);
+    DeleteTaskUseCase deleteTask(a.db);
+    ASSERT_TRUE(runTask(deleteTask.call({{tasksOf(a).at("loose")}})).isValue());
+    TaskList all;
+    for (const auto& [id, task] : tasksOf(a)) all.push_back(task);
+    DeleteTaskGroupUseCase deleteGroup(a.db);
+    ASSERT_TRUE(runTask(deleteGroup.call({groupsOf(a).at("list"), all})).isValue());
+    syncOk(a);
+
+    EXPECT_TRUE(cloud.withModel([](CloudModel& model) { return model.todo.liveTasks().empty() && model.todo.liveGroups().empty(); }))
+        << "nothing deleted here lives on in the cloud";
+    EXPECT_TRUE(tasksOf(a).empty()) << "the marks are gone once the server confirmed";
+    EXPECT_TRUE(groupsOf(a).empty());
+    // A mark of a task the server never got goes without a request.
+    cloud.withModel([](CloudModel& model) { model.todo.purgeTombstones(); });
+    store(a, TaskList{localTask(QStringLiteral("never-sent"), std::nullopt, 100)});
+    ASSERT_TRUE(runTask(deleteTask.call({{tasksOf(a).at("never-sent")}})).isValue());
+    const std::size_t before = cloud.requests().size();
+    syncOk(a);
+    EXPECT_EQ(writes(requestsSince(before)), Calls{});
+    EXPECT_TRUE(tasksOf(a).empty());
+}
+
 TEST_F(TodoCloudTest, UpdatesGoInBatchesOfTwentyAndAFailedBatchLeavesTheRestForTheNextRun) {
     TodoDevice& a = device(QStringLiteral("a"));
     TaskList local;

@@ -1,6 +1,7 @@
 #include "lib_base/database/database.h"
 
 #include "database/database_worker.h"
+#include "database/finished_once.h"
 #include "lib_base/alog.h"
 #include "lib_base/database/native_connection.h"
 #include "lib_base/database/sql_error.h"
@@ -8,7 +9,6 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
 
 #include <deque>
 #include <optional>
@@ -204,7 +204,8 @@ public:
 
     static QCoro::Task<> runWatched(QFuture<StatementOutcome> pending, std::shared_ptr<WatchedQuery::State> watcher) {
         try {
-            StatementOutcome outcome = co_await pending;
+            FinishedOnce waiting(pending);
+            StatementOutcome outcome = co_await waiting;
             if (watcher->cancelled) co_return;
             watcher->reads = std::move(outcome.reads);
             watcher->onRows(outcome.result);
@@ -221,7 +222,8 @@ public:
             const std::function<void(std::unique_ptr<NativeConnection>&)> openOnWorker =
                 [setup](std::unique_ptr<NativeConnection>& slot) { slot = setup->openConnection(); };
             const QFuture<void> opened = core->submit<void>(openingLane, openOnWorker);
-            co_await opened;
+            FinishedOnce waiting(opened);
+            co_await waiting;
             const SqlExecutor opening(core, openingLane, 0);
             QCoro::Task<> preparing = setup->prepare(opening);
             co_await std::move(preparing);
@@ -259,7 +261,7 @@ QCoro::Task<SqlResult> SqlExecutor::select(QString sql, SqlParams params) const 
     const int lane = lane_;
     QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
     // Awaited as a plain future, then taken out: awaiting the typed one would copy every row.
-    const QFuture<void> finished(pending);
+    FinishedOnce finished{QFuture<void>(pending)};
     co_await finished;
     StatementOutcome outcome = pending.takeResult();
     core->recordWrites(lane, outcome.writes);
@@ -270,7 +272,7 @@ QCoro::Task<std::shared_ptr<void>> SqlExecutor::selectErased(QString sql, SqlPar
     const std::shared_ptr<DatabaseCore> core = core_;
     const int lane = lane_;
     QFuture<DatabaseCore::MappedOutcome> pending = core->submitMapped(lane, std::move(sql), std::move(params), std::move(map));
-    const QFuture<void> finished(pending);
+    FinishedOnce finished{QFuture<void>(pending)};
     co_await finished;
     DatabaseCore::MappedOutcome outcome = pending.takeResult();
     core->recordWrites(lane, outcome.writes);
@@ -281,7 +283,8 @@ QCoro::Task<ExecResult> SqlExecutor::execute(QString sql, SqlParams params) cons
     const std::shared_ptr<DatabaseCore> core = core_;
     const int lane = lane_;
     const QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
-    const StatementOutcome outcome = co_await pending;
+    FinishedOnce waiting(pending);
+    const StatementOutcome outcome = co_await waiting;
     core->recordWrites(lane, outcome.writes);
     co_return outcome.exec;
 }
@@ -293,7 +296,8 @@ QCoro::Task<ExecResult> SqlExecutor::executeBatch(QString sql, BatchParams rows)
     // time goes to writing, and a batch made here is not handed back piece by piece.
     const auto shared = std::make_shared<const BatchParams>(std::move(rows));
     const QFuture<StatementOutcome> pending = core->submitBatch(lane, std::move(sql), shared);
-    const StatementOutcome outcome = co_await pending;
+    FinishedOnce waiting(pending);
+    const StatementOutcome outcome = co_await waiting;
     core->recordWrites(lane, outcome.writes);
     co_return outcome.exec;
 }
@@ -306,7 +310,8 @@ QCoro::Task<> SqlExecutor::transaction(TransactionBody body) const {
         co_return;
     }
     const auto [lane, granted] = core->requestLane();
-    co_await granted;
+    FinishedOnce waiting(granted);
+    co_await waiting;
     std::exception_ptr failure;
     try {
         QCoro::Task<> running = runTransaction(core, std::move(body), lane, 0);
@@ -388,7 +393,7 @@ void Database::endAll() {
 }
 
 QCoro::Task<> Database::ready() const {
-    const QFuture<void> ready = core_->readyFuture;
+    FinishedOnce ready(core_->readyFuture);
     co_await ready;
 }
 
@@ -402,7 +407,8 @@ QCoro::Task<> Database::close() {
     for (const auto& weak : core->watchers)
         if (const auto watcher = weak.lock()) watcher->cancelled = true;
     try {
-        co_await closing;
+        FinishedOnce waiting(closing);
+        co_await waiting;
     } catch (...) {
         // A database that never opened closes all the same.
     }

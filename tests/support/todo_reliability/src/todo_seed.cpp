@@ -141,13 +141,8 @@ private:
             line = QStringLiteral("reorder %1 to %2").arg(*task->taskId).arg(task->sort);
         } else if (kind == 7) {
             expected_.deleted.insert(*task->taskId);
-            if (task->hasSync) {
-                task->isDeleted = true;
-                task->lastModified = now();
-                runTask(device.db->updateTask(task));
-            } else {
-                runTask(device.db->deleteTasks({*task->taskId}));
-            }
+            DeleteTaskUseCase deleting(device.db);
+            runTask(deleting.call(DeleteTaskParams{{task}}));
             line = QStringLiteral("delete ") + *task->taskId;
         } else if (kind == 8 || !group) {
             auto made = std::make_shared<TaskGroupEntity>(QStringLiteral("list %1").arg(++counter_));
@@ -212,8 +207,17 @@ private:
                 world_.clock.advance(1s);
             }
             world_.cloud.releaseNumbered();
-            waitUntil([] { return false; }, 200ms);
-            if (heldInARun && first->has_value()) failures_ << QStringLiteral("the cancelled run's callback fired");
+            if (heldInARun) {
+                waitUntil([] { return false; }, 200ms);
+                if (first->has_value()) failures_ << QStringLiteral("the cancelled run's callback fired");
+            } else {
+                // The held binding check lets its request in late: its run ends within this
+                // step, so the next step's numbered requests are that step's device's alone.
+                for (int tick = 0; tick < 60 && !first->has_value(); ++tick) {
+                    waitUntil([&] { return first->has_value(); }, 50ms);
+                    world_.clock.advance(1s);
+                }
+            }
         }
         world_.cloud.clearNumbered();
     }

@@ -49,19 +49,14 @@ QCoro::Task<Either<bool>> DeleteTaskGroupUseCase::call(DeleteTaskGroupParams par
         TaskList groupTasks;
         for (const TaskPtr& task : params.taskList)
             if (task->taskListId == group->taskListId) groupTasks.push_back(task);
+        if (!group->taskListId) throw IwError(QStringLiteral("the group has no taskListId"));
         group->isDeleted = true;
-        if (group->hasSync) {
-            group->lastModified = nowMillis();
-            QCoro::Task<bool> marking = repository_->updateTaskGroup(group);
-            co_await std::move(marking);
-            QCoro::Task<Either<bool>> deletingTasks = _deleteTaskUseCase.call({std::move(groupTasks)});
-            const Either<bool> deleted = co_await std::move(deletingTasks);
-            if (deleted.isFailure()) throw IwError(deleted.failureRef().message);
-        } else {
-            if (!group->taskListId) throw IwError(QStringLiteral("the group has no taskListId"));
-            QCoro::Task<int> deleting = repository_->deleteTaskGroupList({*group->taskListId});
-            co_await std::move(deleting);
-        }
+        group->lastModified = nowMillis();
+        QCoro::Task<bool> marking = repository_->updateTaskGroup(group);
+        co_await std::move(marking);
+        QCoro::Task<Either<bool>> deletingTasks = _deleteTaskUseCase.call({std::move(groupTasks)});
+        const Either<bool> deleted = co_await std::move(deletingTasks);
+        if (deleted.isFailure()) throw IwError(deleted.failureRef().message);
     } catch (...) {
         co_return Either<bool>::failure(failureOf(QStringLiteral("DeleteTaskGroupUseCase failed:"), std::current_exception()));
     }

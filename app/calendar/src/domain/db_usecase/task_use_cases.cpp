@@ -161,14 +161,9 @@ QCoro::Task<Either<bool>> DeleteTaskUseCase::call(DeleteTaskParams params) {
     try {
         for (const TaskPtr& task : params.taskList) {
             task->isDeleted = true;
-            if (task->hasSync) {
-                task->lastModified = nowMillis();
-                QCoro::Task<> marking = save(repository_, task);
-                co_await std::move(marking);
-            } else {
-                QCoro::Task<std::int64_t> deleting = repository_->deleteTasks({task->taskId.value_or(QString())});
-                co_await std::move(deleting);
-            }
+            task->lastModified = nowMillis();
+            QCoro::Task<> marking = save(repository_, task);
+            co_await std::move(marking);
         }
     } catch (...) {
         co_return Either<bool>::failure(failureOf(QStringLiteral("DeleteTaskUseCase failed:"), std::current_exception()));

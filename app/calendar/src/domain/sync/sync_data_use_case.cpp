@@ -135,7 +135,7 @@ void SyncDataUseCase::onGroupsDone(RunToken token, SyncDataParams params, Either
     SyncTaskParams taskParams{[self, token, params](Either<bool> taskResult) {
                                   if (self && token.alive()) startDetached(self->onTasksDone(token, params, std::move(taskResult)));
                               },
-                              syncTaskGroupUseCase_->liveServerGroupIds()};
+                              syncTaskGroupUseCase_->liveServerGroupIds(), syncTaskGroupUseCase_->unplacedGroupIds()};
     startDetached(syncTaskUseCase_->call(std::move(taskParams)));
     log(QStringLiteral("action: syncTask"));
 }

@@ -199,6 +199,7 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
     if (!token.alive()) co_return;
 
     logAction("addNetData");
+    for (const TaskGroupPtr& group : work->insertNet) work->unplacedInserts.insert(group->taskListId.value_or(QString()));
     try {
         if (!work->insertNet.empty()) log(QStringLiteral("addServerData count:%1").arg(work->insertNet.size()));
         for (const TaskGroupPtr& group : work->insertNet) {
@@ -208,6 +209,7 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
             if (!token.alive()) co_return;
             if (!reply.isSuccess()) continue;
             log(QStringLiteral("addServerData response taskId:") + of(reply.taskListId));
+            work->unplacedInserts.remove(group->taskListId.value_or(QString()));
             if (!reply.taskListId || reply.taskListId == group->taskListId) {
                 QCoro::Task<bool> storing = db->updateTaskGroup(group);
                 co_await std::move(storing);
@@ -248,6 +250,7 @@ QCoro::Task<> SyncTaskGroupUseCase::deleteServerData() {
     const std::shared_ptr<TaskGroupWork> work = work_;
     const std::shared_ptr<NetRepository> net = net_;
     const std::shared_ptr<DBRepository> db = db_;
+    const RunToken token = runs_.current();
     log(QStringLiteral("deleteServerData count:%1").arg(work->deleteNet.size()));
     // Every list the server still holds counts as unconfirmed until its delete succeeds.
     for (const TaskGroupPtr& group : work->deleteNet)
@@ -258,18 +261,22 @@ QCoro::Task<> SyncTaskGroupUseCase::deleteServerData() {
             const QString id = *group->taskListId;
             QCoro::Task<bool> sending = net->deleteTaskGroup(id);
             const bool confirmed = co_await std::move(sending);
+            if (!token.alive()) co_return;
             if (confirmed) work->unconfirmedDeletes.remove(id);
             if (work->unconfirmedDeletes.contains(id)) continue;
             QCoro::Task<TaskList> reading = db->getTasksByGroupId(id);
             const TaskList tasks = co_await std::move(reading);
+            if (!token.alive()) co_return;
             for (const TaskPtr& task : tasks) {
                 task->isDeleted = true;
                 QCoro::Task<std::int64_t> marking = db->updateTask(task);
                 co_await std::move(marking);
+                if (!token.alive()) co_return;
             }
         }
         work->deleteNet.clear();
     } catch (const std::exception& error) {
+        if (!token.alive()) co_return;
         log(QStringLiteral("deleteNetData error:") + QString::fromUtf8(error.what()));
     }
 }

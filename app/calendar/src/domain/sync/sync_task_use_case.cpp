@@ -55,6 +55,17 @@ bool goneFromServer(const SyncTaskParams& params, const TaskEntity& task) {
     return params.liveServerGroupIds && task.taskListId && !params.liveServerGroupIds->contains(*task.taskListId);
 }
 
+// The tasks that may go to the server now; those of a list whose insert failed wait, logged.
+TaskList sendable(const TaskList& tasks, const SyncTaskParams& params) {
+    TaskList kept;
+    for (const TaskPtr& task : tasks) {
+        if (task->taskListId && params.unplacedGroupIds.contains(*task->taskListId))
+            log(QStringLiteral("taskId:%1 waits for its list %2 to reach the server").arg(of(task->taskId), of(task->taskListId)));
+        else kept.push_back(task);
+    }
+    return kept;
+}
+
 QCoro::Task<> checkNet2LocalData(const TaskList& local, const TaskList& net, const SyncTaskParams& params, GroupPresence& groups,
                                  TaskWork& w) {
     const auto localById = sync_text::firstById(local, taskIdOf);
@@ -346,6 +357,9 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
     }
     if (!token.alive()) co_return;
     if (failure) co_return stop(prefix + QStringLiteral("updateLocalData error:") + *failure);
+
+    w.insertNet = sendable(w.insertNet, params);
+    w.updateNet = sendable(w.updateNet, params);
 
     logAction("addNetData");
     log(QStringLiteral("addNetTask count:%1").arg(w.insertNet.size()));

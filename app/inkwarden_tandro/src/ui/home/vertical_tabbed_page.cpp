@@ -7,7 +7,7 @@
 #include "lib_base/guarded_context.h"
 #include "lib_base/ui/tinted_icon.h"
 #include "lib_base/ui/ui_theme.h"
-#include "ui/home/home_tab_change_event.h"
+#include "lib_base/home_tab_change_event.h"
 
 #include <QHBoxLayout>
 #include <QPixmap>

@@ -46,8 +46,8 @@ private:
     std::shared_ptr<DBRepository> repository_;
 };
 
-// A synced group becomes a deletion mark and its tasks are deleted as DeleteTaskUseCase does;
-// a never-synced group's row goes and its task rows are marked deleted.
+// The group becomes a deletion mark and its tasks are deleted as DeleteTaskUseCase does, synced
+// or not (a lost answer may have left it on the server: the next sync settles it).
 class DeleteTaskGroupUseCase final : public UseCase<bool, DeleteTaskGroupParams> {
 public:
     explicit DeleteTaskGroupUseCase(std::shared_ptr<DBRepository> repository)

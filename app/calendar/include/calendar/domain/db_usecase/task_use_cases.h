@@ -103,8 +103,9 @@ private:
     std::shared_ptr<DBRepository> repository_;
 };
 
-// A synced task becomes a deletion mark (isDeleted, a new lastModified); a never-synced one's
-// row goes at once.
+// Every task becomes a deletion mark (isDeleted, a new lastModified), also one never stored as
+// synced: the server may hold it though the answer of its insert was lost, and only the next
+// sync can tell (it deletes it there, or just drops the mark when the server has no such task).
 class DeleteTaskUseCase final : public UseCase<bool, DeleteTaskParams> {
 public:
     explicit DeleteTaskUseCase(std::shared_ptr<DBRepository> repository) : repository_(std::move(repository)) {}

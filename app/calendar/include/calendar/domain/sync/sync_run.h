@@ -29,6 +29,8 @@ public:
     ~SyncRuns() { ++*counter_; }
 
     RunToken begin() { return RunToken(counter_, ++*counter_); }
+    // The token of the latest run (over once the next begins or cancel is called).
+    RunToken current() const { return RunToken(counter_, *counter_); }
     void cancel() { ++*counter_; }
 
 private:

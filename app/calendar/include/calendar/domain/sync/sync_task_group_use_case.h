@@ -32,6 +32,7 @@ struct SyncTaskGroupParams {
 struct TaskGroupWork {
     TaskGroupList deleteLocal, insertLocal, updateLocal, deleteNet, insertNet, updateNet;
     std::optional<TaskGroupList> netGroups;
+    QSet<QString> unplacedInserts;  // lists to insert whose insert has not succeeded
     QSet<QString> unconfirmedDeletes;
 };
 
@@ -43,7 +44,9 @@ public:
     void syncTaskGroup(SyncTaskGroupParams params);
     void cancel() { runs_.cancel(); }
     void clearCache();
-    // Never fail; each logs its error and keeps the rest of its list.
+    // Never fail; each logs its error and keeps the rest of its list. Both belong to the latest
+    // run: after cancel or the next run they stop at their next step (the request or write in
+    // flight completes).
     QCoro::Task<> deleteServerData();
     QCoro::Task<> deleteDBData();
 
@@ -51,6 +54,8 @@ public:
     // The ids of the lists the server listed as not deleted in the last run (none when its
     // listing was unavailable).
     std::optional<QSet<QString>> liveServerGroupIds() const;
+    // The ids of the lists the last run had to insert and could not.
+    QSet<QString> unplacedGroupIds() const { return work_->unplacedInserts; }
 
 private:
     QCoro::Task<> run(RunToken token, SyncTaskGroupParams params);

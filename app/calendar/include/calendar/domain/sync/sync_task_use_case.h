@@ -33,6 +33,10 @@ struct SyncTaskParams {
     std::function<void(Either<bool>)> callback;
     // The ids of the lists the server lists as live in this run (none: not known).
     std::optional<QSet<QString>> liveServerGroupIds = std::nullopt;
+    // The lists whose insert failed in this run. Their tasks are not sent: another device would
+    // find the task in a list the server does not hold, take the list for deleted and delete the
+    // task. They go once their list reached the server.
+    QSet<QString> unplacedGroupIds = {};
 };
 
 struct TaskWork {

@@ -1,0 +1,156 @@
+// The sidebar's actions over the registered to-do database, with a listener recording what the
+// to-do bus carries, in order.
+
+#include "todo_fixture.h"
+
+#include "calendar/app/controllers/side_bar_controller.h"
+#include "calendar/app/controllers/todo_controller.h"
+#include "calendar/common/event_bus_manager.h"
+#include "calendar/injection.h"
+#include "lib_base/interface_locale.h"
+#include "lib_base/translation.h"
+#include "plugin_note/injection.h"
+#include "test_support/wait_until.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace iw::calendar::test {
+namespace {
+
+using iw::test::waitUntil;
+
+// Every event of the to-do bus as "main:<n>", "group:<n>" or "all:<n>" (the action's number).
+class BusRecorder {
+public:
+    BusRecorder() {
+        TodoEventBus& bus = EventBusManager::eventBus();
+        subscriptions_.push_back(bus.on<TodoMainEvent>([this](const TodoMainEvent& e) { lines << QStringLiteral("main:%1").arg(int(e.action)); }));
+        subscriptions_.push_back(bus.on<TaskGroupEvent>([this](const TaskGroupEvent& e) { lines << QStringLiteral("group:%1").arg(int(e.action)); }));
+        subscriptions_.push_back(bus.on<TodoAllEvent>([this](const TodoAllEvent& e) { lines << QStringLiteral("all:%1").arg(int(e.action)); }));
+    }
+    QStringList lines;
+
+private:
+    std::vector<Subscription> subscriptions_;
+};
+
+QString main(TodoMainEventAction a) { return QStringLiteral("main:%1").arg(int(a)); }
+QString group(TaskGroupEventAction a) { return QStringLiteral("group:%1").arg(int(a)); }
+QString all(TodoAllEventAction a) { return QStringLiteral("all:%1").arg(int(a)); }
+
+class SideBarControllerTest : public TodoTest {
+protected:
+    SideBarControllerTest() {
+        setInterfaceLocale(QLocale(QStringLiteral("en_US")));
+        injection::init();
+        db = note::injection::locator().find<DBRepository>();
+        auto list = std::make_shared<TaskGroupEntity>(QStringLiteral("Work"));
+        list->taskListId = QStringLiteral("g1");
+        list->createTime = list->lastModified = startMillis;
+        auto other = std::make_shared<TaskGroupEntity>(QStringLiteral("Home"));
+        other->taskListId = QStringLiteral("g2");
+        other->createTime = other->lastModified = startMillis + 1;
+        runTask(db->addTaskGroupList({list, other}));
+        auto inList = std::make_shared<TaskEntity>(std::nullopt, startMillis, QStringLiteral("Call"));
+        inList->taskId = QStringLiteral("t1");
+        inList->taskListId = QStringLiteral("g1");
+        inList->status = statusNeedsAction;
+        runTask(db->addTasks({inList}));
+        runTask(main_.loadTaskData());
+    }
+    ~SideBarControllerTest() override {
+        runTask(injection::unregister());
+        DependencyRegistry::instance().remove<TodoState>({}, RemoveMode::force);
+    }
+    TaskGroupPtr entry(const QString& title) const {
+        for (const TaskGroupPtr& g : TodoState::get()->taskGroupList.items())
+            if (g->title() == title) return g;
+        return nullptr;
+    }
+    TaskGroupPtr virtualList(const char* key) const { return entry(iw::tr(QString::fromLatin1(key))); }
+    // Waits for the listener to have heard the count of events.
+    bool heard(qsizetype count) { return waitUntil([&] { return recorder.lines.size() >= count; }); }
+    static QString payload(const QString& data, const char* from) {
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{"data", data}, {"from", QLatin1String(from)}}).toJson());
+    }
+
+    std::shared_ptr<DBRepository> db;
+    TodoController main_;
+    SideBarController sidebar;
+    BusRecorder recorder;
+};
+
+TEST_F(SideBarControllerTest, AClickTellsTheViewOfItsKind) {
+    const struct {
+        const char* title;
+        QString event;
+    } rows[] = {{"to_do_all", all(TodoAllEventAction::pageChange)},
+                {"to_do_inbox", all(TodoAllEventAction::pageChange)},
+                {"to_do_planned", all(TodoAllEventAction::pageChange)},
+                {nullptr, group(TaskGroupEventAction::pageChange)}};
+    for (const auto& row : rows) {
+        recorder.lines.clear();
+        const TaskGroupPtr clicked = row.title ? virtualList(row.title) : entry(QStringLiteral("Work"));
+        sidebar.onTaskGroupClick(clicked);
+        ASSERT_TRUE(heard(2));
+        EXPECT_EQ(recorder.lines, (QStringList{row.event, main(TodoMainEventAction::refreshUI)})) << (row.title ? row.title : "user");
+        EXPECT_EQ(TodoState::get()->viewTaskGroup.value(), clicked);
+        EXPECT_TRUE(clicked->isSelected());
+    }
+}
+
+TEST_F(SideBarControllerTest, TwoNewGroupsGetUniqueTitlesAndOnlyTheSecondIsNew) {
+    runTask(sidebar.onNewTaskGroup());
+    runTask(sidebar.onNewTaskGroup());
+    const TaskGroupPtr first = entry(QStringLiteral("Untitled List"));
+    const TaskGroupPtr second = entry(QStringLiteral("Untitled List(1)"));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->isNew());
+    EXPECT_TRUE(second->isNew());
+    EXPECT_EQ(TodoState::get()->taskGroupList.items().back(), second);
+    EXPECT_EQ(TodoState::get()->viewTaskGroup.value(), second);
+}
+
+TEST_F(SideBarControllerTest, DeletingTheShownGroupEmptiesTheGroupViewThenTrimsRecountsAndSyncs) {
+    const QStringList after{main(TodoMainEventAction::trimTaskList), main(TodoMainEventAction::trimTaskGroupList),
+                            main(TodoMainEventAction::refreshTaskGroupNum), main(TodoMainEventAction::syncTaskData)};
+    TodoState::get()->viewTaskGroup.setValue(entry(QStringLiteral("Work")));
+    runTask(sidebar.onDeleteTaskGroup(entry(QStringLiteral("Home"))));
+    ASSERT_TRUE(heard(4));
+    EXPECT_EQ(recorder.lines, after) << "another group: the group view stays";
+
+    recorder.lines.clear();
+    runTask(sidebar.onDeleteTaskGroup(entry(QStringLiteral("Work"))));
+    ASSERT_TRUE(heard(5));
+    EXPECT_EQ(recorder.lines, QStringList{group(TaskGroupEventAction::onDeletedCurrentTaskGroup)} + after);
+    EXPECT_EQ(runTask(db->getTasks()).front()->isDeleted, true) << "its task goes with it";
+}
+
+TEST_F(SideBarControllerTest, ADropMovesOntoTheInboxAndIsRefusedOnTheOtherVirtualLists) {
+    const TaskPtr dragged = TodoState::get()->taskList.items().front();
+    const QString data = dragged->toJson();
+    for (const char* key : {"to_do_completed", "to_do_all", "to_do_planned"}) {
+        recorder.lines.clear();
+        runTask(sidebar.onMoveTask(payload(data, "all"), virtualList(key)));
+        ASSERT_TRUE(heard(2)) << key;
+        EXPECT_EQ(recorder.lines, (QStringList{all(TodoAllEventAction::stopMoveTask), all(TodoAllEventAction::refresh)})) << key;
+        recorder.lines.clear();
+        runTask(sidebar.onMoveTask(payload(data, "group"), virtualList(key)));
+        ASSERT_TRUE(heard(1)) << key;
+        EXPECT_EQ(recorder.lines, QStringList{group(TaskGroupEventAction::stopMoveTask)}) << key;
+    }
+    EXPECT_EQ(runTask(db->getTasks()).front()->taskListId, QStringLiteral("g1")) << "no change";
+
+    recorder.lines.clear();
+    runTask(sidebar.onMoveTask(payload(QString(), "group"), virtualList("to_do_inbox")));
+    runTask(sidebar.onMoveTask(payload(data, "group"), virtualList("to_do_inbox")));
+    ASSERT_TRUE(heard(4));
+    EXPECT_EQ(recorder.lines, (QStringList{main(TodoMainEventAction::refreshTaskGroupNum), group(TaskGroupEventAction::stopMoveTask),
+                                           group(TaskGroupEventAction::refreshData), main(TodoMainEventAction::syncTaskData)}))
+        << "the empty payload did nothing, not even end the drag";
+    EXPECT_FALSE(runTask(db->getTasks()).front()->taskListId) << "out of its group";
+}
+
+}  // namespace
+}  // namespace iw::calendar::test
