@@ -58,8 +58,12 @@ public:
     QCoro::Task<> localUpdate(S server) override { return record(QStringLiteral("localUpdate"), *server.id); }
     // An entry's delete is carried out, so that a base's compare sees the entry gone.
     QCoro::Task<> localDelete(L local) override {
-        if constexpr (std::is_same_v<L, db::KnowledgeData>) runTask(this->localRepository_->deleteKnowledge(local.id));
-        return record(QStringLiteral("localDelete"), local.id);
+        if constexpr (std::is_same_v<L, db::KnowledgeData>) {
+            QCoro::Task<std::int64_t> deleting = this->localRepository_->deleteKnowledge(local.id);
+            co_await std::move(deleting);
+        }
+        QCoro::Task<> recording = record(QStringLiteral("localDelete"), local.id);
+        co_await std::move(recording);
     }
 
     std::optional<CompareResult> forced;

@@ -121,8 +121,12 @@ RouteSet summaryRoutes() {
         summaryRoute("DELETE", "file/delete/summary/tag", [](const RouteRequest& request, CloudModel& model) {
             return removed(storeOf(request, model).tags, request.body);
         }),
+        // The summary's handwriting object, served by the download route set's store route.
         summaryRoute("POST", "file/download/summary", [](const RouteRequest& request, CloudModel& model) {
-            return wire::flat(Json{{"url", model.origin + "/store/summary/" + std::to_string(integer(request.body, "id"))}});
+            std::vector<Json>& summaries = storeOf(request, model).summaries;
+            const auto found = byId(summaries, integer(request.body, "id", -1));
+            if (found == summaries.end()) return noSummary();
+            return wire::flat(Json{{"url", model.origin + "/download/" + found->value("handwriteInnerName", std::string())}});
         }),
         summaryRoute("POST", "file/upload/apply/summary", [](const RouteRequest& request, CloudModel& model) {
             const std::string name = wire::text(request.body, "fileName");

@@ -1,5 +1,7 @@
 #include "knowledge_base/sync/core/net_repository.h"
 
+#include "knowledge_base/sync/core/file_util.h"
+
 #include "lib_base/cloud_channel.h"
 #include "lib_base/console.h"
 #include "lib_base/log_extension.h"
@@ -133,8 +135,20 @@ QCoro::Task<ModifyResponse> NetRepository::deleteSummaryGroup(qint64 id) {
 
 QCoro::Task<ModifyResponse> NetRepository::deleteSummaryTag() { return checked<ModifyResponse>(SummaryApi::deleteSummaryTag, idBody(1)); }
 
-QCoro::Task<DownloadSummaryResponse> NetRepository::downloadSummary() {
-    return checked<DownloadSummaryResponse>(SummaryApi::downloadSummary, idBody(1));
+QCoro::Task<DownloadSummaryResponse> NetRepository::downloadSummary(qint64 id) {
+    return checked<DownloadSummaryResponse>(SummaryApi::downloadSummary, idBody(id));
+}
+
+QCoro::Task<bool> NetRepository::downLoadById(qint64 id, std::optional<QString> md5, QString name) {
+    if (name.isEmpty()) throw file_util::FileSystemException(QStringLiteral("empty name"), QString());
+    QCoro::Task<DownloadSummaryResponse> asking = downloadSummary(id);
+    const DownloadSummaryResponse answer = co_await std::move(asking);
+    if (!answer.url) throw SyncHttpException(-1, std::nullopt, QStringLiteral("the download answer holds no url"));
+    const std::optional<QString> target = file_util::createKnowledgeMarkTempFile(name);
+    if (!target) co_return false;
+    QCoro::Task<http::HttpResponse> downloading = file_util::downFile(*target, *answer.url, std::move(md5));
+    co_await std::move(downloading);
+    co_return true;
 }
 
 QCoro::Task<ApplyUploadAnswer> NetRepository::applySummaryUpload(QString fileName) {

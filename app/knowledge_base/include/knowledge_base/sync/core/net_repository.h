@@ -46,7 +46,13 @@ public:
     QCoro::Task<ModifyResponse> deleteSummary(qint64 id);
     QCoro::Task<ModifyResponse> deleteSummaryGroup(qint64 id);
     QCoro::Task<ModifyResponse> deleteSummaryTag();
-    QCoro::Task<DownloadSummaryResponse> downloadSummary();
+    QCoro::Task<DownloadSummaryResponse> downloadSummary(qint64 id = 1);
+    // The handwriting of the server entry into the mark folder under the last component of the
+    // name (file_util::downFile, with the digest checked when given): true when it arrived, false
+    // for a name that is no plain file name (logged; nothing asked). An empty name fails with
+    // file_util::FileSystemException "empty name"; a 2xx other than 200 and 206, or an address
+    // missing from the answer, with SyncHttpException.
+    QCoro::Task<bool> downLoadById(qint64 id, std::optional<QString> md5, QString name);
     QCoro::Task<ApplyUploadAnswer> applySummaryUpload(QString fileName);
 
 private:
