@@ -8,7 +8,7 @@
 #include "lib_base/translation.h"
 #include "new_sync/file_manager/sync_cache_folders.h"
 #include "new_sync/net/file_client.h"
-#include "new_sync/net/process_upload_url.h"
+#include "sync_base/transfer/process_upload_url.h"
 #include "new_sync/utils/sync_errors.h"
 #include "sync_base/transfer/ranged_download.h"
 
@@ -56,7 +56,7 @@ sync_base::RangedDownload rangedDownload(const QString& path, const QString& url
 QCoro::Task<http::HttpResponse> ApiClient::downFile(QString tempPath, QString url, qint64 size, QString localPath,
                                                     http::ProgressCallback progress) {
     const QString path = checkedTempPath(tempPath);
-    if (F::isPrivate()) url = processUploadUrl(url);
+    if (F::isPrivate()) url = sync_base::processUploadUrl(url);
     ALog(QStringLiteral("downFile downloadingFile ") + path);
 
     QCoro::Task<http::HttpResponse> downloading = sync_base::downloadRanged(fileClient(), rangedDownload(path, url, size, listedToken(), std::move(progress), localPath));
