@@ -54,4 +54,26 @@ QString createDownloadTempFile(const QString& target, const QString& url);
 // with SyncHttpException 404 "file_explorer_sync_failed_suffix"; other errors go on.
 QCoro::Task<http::HttpResponse> downFile(QString target, QString url, std::optional<QString> md5);
 
+// A copy of the file in the upload folder named by the digest and the text digest of the file's
+// path (a copy of that name is replaced), made on a worker; SyncException UNKNOWN when it fails.
+QCoro::Task<QString> copyToTemp(QString file, QString md5);
+
+// One pre-signed S3 PUT of the file through the knowledge file client (sync_base/transfer/
+// s3_put.h); a status outside 2xx fails with the HTTP client's error.
+QCoro::Task<http::HttpResponse> uploadAmazon(QString url, std::optional<QString> authorization, std::optional<QString> amzDate,
+                                             QString file, http::CancelToken cancelToken);
+// The object-store upload of the file (oss_upload.h): status 200 when stored, 500 when not.
+QCoro::Task<http::HttpResponse> uploadToAli(QString bucketName, QString endpoint, QString accessKeyId, QString accessKeySecret,
+                                            QString objectName, QString file, http::CancelToken cancelToken, std::optional<QString> serverTime);
+
+}  // namespace iw::knowledge_base::file_util
+
+namespace iw::knowledge_base {
+
+// The knowledge sync's private-cloud upload: the syncs' single form through the knowledge file
+// client; another origin than the API base's fails with SyncHttpException before a request.
+struct PrivateCloud {
+    static QCoro::Task<http::HttpResponse> uploadFile(QString url, QString file, QString fileName);
+};
+
 }  // namespace iw::knowledge_base::file_util
