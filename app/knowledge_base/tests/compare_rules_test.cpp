@@ -29,6 +29,7 @@ struct FileStepCall {
 
 class RecordingFileSync final : public FileSync {
 public:
+    RecordingFileSync() : FileSync(nullptr, nullptr) {}
     QCoro::Task<bool> handleFileSync(db::KnowledgeData local, std::optional<SummaryEntity> server, bool needDelete) override {
         calls.push_back({std::move(local), std::move(server), needDelete});
         co_return false;
