@@ -1,3 +1,4 @@
+#include "knowledge_base/generated/json/summary_records.h"
 #include "knowledge_base/sync/core/file_util.h"
 #include "knowledge_base/sync/core/knowledge_extension.h"
 
@@ -44,9 +45,23 @@ TEST(KnowledgeMetadata, PagesIdentifiersAndNoteFiles) {
     };
     for (const auto& row : pages) EXPECT_EQ(KnowledgeExtension::parsePage(row.entry), row.page) << row.name;
 
-    EXPECT_EQ(KnowledgeExtension::identifier(entryOf(1, QStringLiteral("[\"unique_identifier\"]"))), std::nullopt);
-    EXPECT_EQ(KnowledgeExtension::identifier(entryOf(1, QStringLiteral("{\"unique_identifier\":5}"))), std::nullopt);
-    EXPECT_EQ(KnowledgeExtension::identifier(entryOf(1, QStringLiteral("{\"unique_identifier\":\"u\"}"))), QStringLiteral("u"));
+    // The local row and the server record read their identifier by one rule.
+    const struct {
+        std::optional<QString> metadata;
+        std::optional<QString> identifier;
+    } identifiers[] = {
+        {QStringLiteral("[\"unique_identifier\"]"), std::nullopt},
+        {QStringLiteral("{\"unique_identifier\":5}"), std::nullopt},
+        {QStringLiteral("not json"), std::nullopt},
+        {std::nullopt, std::nullopt},
+        {QStringLiteral("{\"unique_identifier\":\"u\"}"), QStringLiteral("u")},
+    };
+    for (const auto& row : identifiers) {
+        SummaryEntity server;
+        server.metadata = row.metadata;
+        EXPECT_EQ(KnowledgeExtension::identifier(entryOf(1, row.metadata)), row.identifier) << row.metadata.value_or("none").toStdString();
+        EXPECT_EQ(SummaryEntityMetaExtension::identifier(server), row.identifier) << row.metadata.value_or("none").toStdString();
+    }
     EXPECT_EQ(KnowledgeExtension::metaMap(entryOf(1, QStringLiteral("oops"))), nlohmann::ordered_json::object());
     EXPECT_EQ(KnowledgeExtension::metaMap(entryOf(1, QStringLiteral("{\"b\":1}"))).dump(), "{\"b\":1}");
 

@@ -1,4 +1,5 @@
 #include "knowledge_base/sync/core/net_repository.h"
+#include "start_up_interceptors.h"
 
 #include "http_client/http_error.h"
 #include "lib_base/auth_service.h"
@@ -24,6 +25,7 @@ using iw::test::ScriptedResponse;
 class NetRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        installStartUpInterceptors();
         auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(folder.path()));
         runTask(auth->init());
         auth->setToken(QStringLiteral("tok"));
@@ -58,6 +60,8 @@ TEST_F(NetRepositoryTest, EveryOperationSendsItsMethodPathAndBody) {
     added.content = QStringLiteral("c");
     UpdateSummaryRequestBody changed;
     changed.id = 3;
+    UpdateSummaryGroupRequestBody renamed;
+    renamed.id = 5;
     const struct {
         const char* name;
         std::function<void()> call;
@@ -78,6 +82,7 @@ TEST_F(NetRepositoryTest, EveryOperationSendsItsMethodPathAndBody) {
          R"({"creationTime":null,"description":null,"lastModifiedTime":null,"md5Hash":"m","name":"n","uniqueIdentifier":"u"})"},
         {"update", [&] { runTask(net.updateSummary(changed)); }, "PUT", "/file/update/summary", nullptr},
         {"update tag", [&] { runTask(net.updateSummaryTag()); }, "PUT", "/file/update/summary/tag", nullptr},
+        {"update group", [&] { runTask(net.updateSummaryGroup(renamed)); }, "PUT", "/file/update/summary/group", nullptr},
         {"delete", [&] { runTask(net.deleteSummary(9)); }, "DELETE", "/file/delete/summary", R"({"id":9})"},
         {"delete group", [&] { runTask(net.deleteSummaryGroup(4)); }, "DELETE", "/file/delete/summary/group", R"({"id":4})"},
         {"delete tag", [&] { runTask(net.deleteSummaryTag()); }, "DELETE", "/file/delete/summary/tag", R"({"id":1})"},
@@ -93,6 +98,10 @@ TEST_F(NetRepositoryTest, EveryOperationSendsItsMethodPathAndBody) {
             EXPECT_EQ(request.body, row.body);
         }
         EXPECT_EQ(QString::fromStdString(request.header("channel")), expectedChannel());
+        EXPECT_EQ(request.header("version"), "202407");
+        EXPECT_EQ(request.header("x-access-token"), "tok");
+        EXPECT_EQ(QString::fromStdString(request.header("equipmentNo")), QStringLiteral("WINDOWS_") + links->_getClientId());
+        EXPECT_FALSE(request.header("platform").empty());
     }
     const Json addBody = Json::parse(server.requests().back().body);
     EXPECT_EQ(addBody.size(), 15u);
@@ -159,6 +168,9 @@ TEST_F(NetRepositoryTest, AnswersPassOnlyWithATrueSuccess) {
     EXPECT_THROW(runTask(net.deleteSummary(1)), JsonTypeError);
     answer = ScriptedResponse(500, R"({"success":true})");
     EXPECT_THROW(runTask(net.deleteSummary(1)), http::HttpError);
+    answer = ScriptedResponse(200, R"({"success":true,"errorMsg":"a longer answer"})");
+    answer.cutAfter = 10;
+    EXPECT_THROW(runTask(net.deleteSummary(1)), http::HttpError) << "a cut answer";
 }
 
 TEST_F(NetRepositoryTest, CancelEndsTheRunningRequestsOnly) {

@@ -1,66 +1,13 @@
 // The summary API against the fake cloud, with the interceptors start-up installs: the cloud's
 // token and channel checks pass, it keeps what it is sent, and the day's log holds no token.
 
-#include "knowledge_base/sync/core/net_repository.h"
+#include "summary_cloud_fixture.h"
 
-#include "assistant/model/net/interceptor.h"
-#include "fake_cloud/fake_cloud.h"
-#include "lib_base/alog.h"
-#include "lib_base/app_meta.h"
-#include "lib_base/auth_service.h"
-#include "lib_base/dependency_registry.h"
-#include "lib_base/http_exchange_logger.h"
-#include "lib_base/http_manager.h"
-#include "lib_base/key_value_store.h"
-#include "lib_base/link_device_storage.h"
 #include "sync_base/utils/sync_errors.h"
 #include "test_support/log_tail.h"
-#include "test_support/run_task.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace iw::knowledge_base::test {
 namespace {
-
-using iw::test::runTask;
-using namespace iw::test::fake_cloud;
-
-class SummaryCloudTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AppMeta::init(QStringLiteral("1234"));
-        auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(folder.path()));
-        runTask(auth->init());
-        links = DependencyRegistry::instance().put(std::make_shared<LinkDeviceStorage>(folder.path()));
-        runTask(links->init());
-        static bool installed = false;
-        if (!installed) {
-            installed = true;
-            http::HttpClient& client = HttpManager::_getInstance().client();
-            client.addInterceptor(assistant::getInterceptor([](const QString&) {}));
-            client.addInterceptor(httpExchangeLogger(aLogSink()));
-        }
-        HttpManager::_getInstance().setBaseUrl(cloud.baseUrl());
-        token = cloud.withModel([](CloudModel& model) {
-            CloudUser& user = model.addUser({.email = "a@b.c", .userName = "Ada"});
-            return model.issueToken(user.userId);
-        });
-        auth->setToken(QString::fromStdString(token));
-    }
-    void TearDown() override {
-        runTask(auth->userBox().lastSave().wait());
-        DependencyRegistry::instance().remove<LinkDeviceStorage>({}, RemoveMode::force);
-        DependencyRegistry::instance().remove<AuthService>({}, RemoveMode::force);
-        KeyValueStore::forgetOpenStoresForTests();
-    }
-
-    QTemporaryDir folder;
-    FakeCloud cloud;
-    std::shared_ptr<AuthService> auth;
-    std::shared_ptr<LinkDeviceStorage> links;
-    std::string token;
-};
 
 TEST_F(SummaryCloudTest, EntriesAndBasesRoundTripAndTheLogHoldsNoToken) {
     const iw::test::LogTail log;

@@ -10,6 +10,7 @@
 #include "new_sync/net/file_client.h"
 #include "new_sync/utils/sync_errors.h"
 #include "oss_client/file_range_device.h"
+#include "sync_base/transfer/s3_put.h"
 #include "net/answer_fields.h"
 
 #include <QFileInfo>
@@ -31,7 +32,7 @@ struct S3Upload {
 
 namespace {
 
-const QString unsignedPayload = QStringLiteral("UNSIGNED-PAYLOAD");
+using sync_base::unsignedPayload;
 
 Json text(const QString& value) { return value.toStdString(); }
 
@@ -173,13 +174,7 @@ std::vector<S3Part> ApiClient::_calculateParts(qint64 length, qint64 partSize) {
 QCoro::Task<http::HttpResponse> ApiClient::_uploadFileS3(QString url, std::optional<QString> authorization,
                                                          std::optional<QString> amzDate, QIODevice* body, qint64 length,
                                                          http::CancelToken cancel, http::ProgressCallback progress) {
-    http::HttpRequest request = fileClient().prepare(QStringLiteral("PUT"), url);
-    if (authorization) request.setHeader(QStringLiteral("Authorization"), *authorization);
-    if (amzDate) request.setHeader(QStringLiteral("x-amz-date"), *amzDate);
-    request.setHeader(QStringLiteral("x-amz-content-sha256"), unsignedPayload);
-    request.setHeader(QStringLiteral("Content-Length"), QString::number(length));
-    request.body = http::StreamBody{body, length};
-    request.responseType = http::ResponseType::plain;
+    http::HttpRequest request = sync_base::s3PutRequest(fileClient(), url, authorization, amzDate, body, length);
     request.cancelToken = std::move(cancel);
     request.onSendProgress = std::move(progress);
     return sendAnyStatus(std::move(request));

@@ -10,7 +10,8 @@
 #include "new_sync/file_manager/file_manager.h"
 #include "new_sync/file_manager/sync_cache_folders.h"
 #include "new_sync/net/file_client.h"
-#include "new_sync/net/process_upload_url.h"
+#include "sync_base/transfer/private_cloud_upload.h"
+#include "sync_base/transfer/process_upload_url.h"
 #include "new_sync/utils/sync_errors.h"
 
 #include <QFile>
@@ -33,20 +34,15 @@ qint64 nowMs() { return std::chrono::duration_cast<std::chrono::milliseconds>(cl
 
 QString retryText() { return tr(QStringLiteral("file_explorer_sync_please_retry")); }
 
-QString signInToken() { return DependencyRegistry::instance().find<AuthService>()->token().value_or(QString()); }
-
-int portOf(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
-}
-
-// Scheme, host and port equal those of the API base address: the only place the token may go.
-bool onApiOrigin(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    const QUrl base(HttpManager::_getInstance().client().options().baseUrl, QUrl::StrictMode);
-    if (!url.isValid() || !base.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) return false;
-    return url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0 &&
-           url.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(base);
+sync_base::PrivateCloudForm formOf(const QString& url, const QString& file, const QString& fileName, http::ProgressCallback progress) {
+    return sync_base::PrivateCloudForm{
+        .url = url,
+        .file = file,
+        .fileName = fileName,
+        .progress = std::move(progress),
+        .refused = [] { return std::make_exception_ptr(SyncHttpException(-1, std::nullopt, retryText())); },
+        .log = [](const QString& line) { ALog(line); },
+    };
 }
 
 bool insideUploadFolder(const QString& path) {
@@ -168,29 +164,18 @@ http::ProgressCallback chunkProgress(http::ProgressCallback progress, qint64 don
 }  // namespace
 
 QCoro::Task<http::HttpResponse> PrivateCloud::uploadFile(QString url, QString file, QString fileName, http::ProgressCallback progress) {
-    const QString target = processUploadUrl(url);
-    if (!onApiOrigin(target)) {
-        ALog(QStringLiteral("PrivateCloud upload refused: the address is not on the signed-in server: ") + target);
-        throw SyncHttpException(-1, std::nullopt, retryText());
-    }
-    http::HttpClient& client = fileClient();
-    http::HttpRequest request = client.prepare(QStringLiteral("POST"), target);
-    request.setHeader(QStringLiteral("x-access-token"), signInToken());
-    request.body = http::MultipartFileBody{QStringLiteral("file"), fileName, file};
-    request.onSendProgress = std::move(progress);
-    http::HttpResponse response = co_await client.send(std::move(request));
-    co_return response;
+    return sync_base::privateCloudFormUpload(fileClient(), formOf(url, file, fileName, std::move(progress)));
 }
 
 QCoro::Task<QString> PrivateCloud::uploadMultiFileResume(qint64 partSize, QString uploadUrl, QString file, QString fileName,
                                                          http::CancelToken cancelToken, QString resumeKey,
                                                          http::ProgressCallback progress, int retryCount) {
-    const QString url = processUploadUrl(uploadUrl);
+    const QString url = sync_base::processUploadUrl(uploadUrl);
     if (retryCount >= maxAttempts) {
         ALog(QStringLiteral("[断点续传] 重试次数已达上限(3)，停止重试"));
         throw SyncHttpException(500, std::nullopt, retryText());
     }
-    if (!onApiOrigin(url)) {
+    if (!sync_base::onApiOrigin(url)) {
         ALog(QStringLiteral("PrivateCloud upload refused: the address is not on the signed-in server: ") + url);
         throw SyncHttpException(-1, std::nullopt, retryText());
     }
@@ -280,7 +265,7 @@ bool PrivateCloud::_checkPartInfo(const std::optional<PrivateCloudPartInfo>& inf
     if (!info->parts || !info->uploadId) return false;
     // The record chooses nothing itself: it must name the copy being uploaded now.
     if (*info->filePath != file || !insideUploadFolder(file) || !QFileInfo(file).isFile()) return false;
-    return onApiOrigin(*info->uploadUrl);
+    return sync_base::onApiOrigin(*info->uploadUrl);
 }
 
 bool PrivateCloud::_isUrlExpiredError(const std::exception_ptr& error) {

@@ -2,9 +2,8 @@
 
 #include "new_sync/utils/sync_errors.h"
 #include "new_sync/utils/sync_paths.h"
+#include "sync_base/transfer/digests.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
@@ -15,17 +14,6 @@ namespace {
 bool isExistingFile(const LocalEntity& entity) {
     const QFileInfo info(entity.path);
     return info.exists() && info.isFile();
-}
-
-// Runs on a worker: the digest, "" for no regular file, nullopt for a read error.
-std::optional<QString> digestOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file)) return std::nullopt;
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 }  // namespace
@@ -52,7 +40,7 @@ std::int64_t lengthSync(const LocalEntity& entity) { return isExistingFile(entit
 QString relativePath(const LocalEntity& entity) { return relativePath(entity.path); }
 
 QCoro::Task<QString> getMD5ByStream(LocalEntity entity) {
-    QFuture<std::optional<QString>> hashing = QtConcurrent::run(digestOf, entity.path);
+    QFuture<std::optional<QString>> hashing = QtConcurrent::run(sync_base::fileMd5, entity.path);
     const std::optional<QString> digest = co_await hashing;
     if (!digest) throw SyncException(ErrorCode::FILE_NOT_EXIST, entity.path, QStringLiteral("cannot read the file"));
     co_return *digest;

@@ -2,7 +2,7 @@
 // the resume records kept in "partStorage".
 
 #include "cloud_fixture.h"
-#include "new_sync/net/process_upload_url.h"
+#include "sync_base/transfer/process_upload_url.h"
 
 namespace iw::file_sync::test {
 namespace {
@@ -27,7 +27,7 @@ TEST(ProcessUploadUrl, MovesPathAndQueryOntoTheBaseOrigin) {
         {"an empty url", QString(), QStringLiteral("http://h/"), QString()},
         {"an unparsable url", QStringLiteral("http://in ner/%zz"), QStringLiteral("http://h/"), QStringLiteral("http://in ner/%zz")},
     };
-    for (const Row& row : rows) EXPECT_EQ(processUploadUrl(row.url, row.base), row.expected) << row.name;
+    for (const Row& row : rows) EXPECT_EQ(sync_base::processUploadUrl(row.url, row.base), row.expected) << row.name;
 }
 
 struct Record {

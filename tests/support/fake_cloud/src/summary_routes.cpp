@@ -3,6 +3,7 @@
 // "currentPage", "pageSize", "totalPages" and "totalRecords". Every route needs the user's token
 // and the device's channel.
 
+#include "upload_fields.h"
 #include "wire.h"
 
 #include <algorithm>
@@ -121,13 +122,22 @@ RouteSet summaryRoutes() {
         summaryRoute("DELETE", "file/delete/summary/tag", [](const RouteRequest& request, CloudModel& model) {
             return removed(storeOf(request, model).tags, request.body);
         }),
+        // The summary's handwriting object, served by the download route set's store route.
         summaryRoute("POST", "file/download/summary", [](const RouteRequest& request, CloudModel& model) {
-            return wire::flat(Json{{"url", model.origin + "/store/summary/" + std::to_string(integer(request.body, "id"))}});
+            std::vector<Json>& summaries = storeOf(request, model).summaries;
+            const auto found = byId(summaries, integer(request.body, "id", -1));
+            if (found == summaries.end()) return noSummary();
+            return wire::flat(Json{{"url", model.origin + "/download/" + found->value("handwriteInnerName", std::string())}});
         }),
-        summaryRoute("POST", "file/upload/apply/summary", [](const RouteRequest& request, CloudModel& model) {
-            const std::string name = wire::text(request.body, "fileName");
-            return wire::flat(Json{{"innerName", "summary/" + std::to_string(request.user->userId) + "/" + name},
-                                   {"fullUploadUrl", model.origin + "/store/summary/" + name}});
+        // The upload of a handwriting file, answered by UploadModel as the file sync's is; the
+        // S3 PUT's address comes as "s3Url".
+        summaryRoute("POST", "file/upload/apply/summary", [](const RouteRequest&, CloudModel& model) {
+            const std::string key = "summary-" + model.newId();
+            Json fields = uploadApplicationFields(model.upload, key, "objects/" + key);
+            if (fields.contains("s3Authorization")) fields["s3Url"] = fields["url"];
+            ScriptedResponse answer = wire::flat(fields);
+            answer.headers.emplace("Date", httpDateNow());
+            return answer;
         }),
     };
 }

@@ -3,6 +3,7 @@
 // finish, which turns the application into a drive entry.
 
 #include "s3_signature.h"
+#include "upload_fields.h"
 #include "wire.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ std::string folderIn(const Json& body) {
     return path;
 }
 
-// The HTTP date of now, the server time the transfers sign with.
+}  // namespace
+
 std::string httpDateNow() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -30,6 +32,33 @@ std::string httpDateNow() {
     std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &utc);
     return date;
 }
+
+Json uploadApplicationFields(const UploadModel& settings, const std::string& key, const std::string& innerName) {
+    Json fields = Json::object();
+    if (!settings.fileServer.empty()) fields["fileServer"] = settings.fileServer;
+    fields["apiServer"] = settings.apiServer;
+    fields["innerName"] = innerName;
+    if (!settings.s3.origin.empty()) {
+        // The single upload's PUT, signed here; a larger file asks file/s3/auth per request.
+        const S3SignedRequest put = signS3Request(settings.s3, "PUT", key, {});
+        fields["url"] = settings.s3.origin + "/" + settings.s3.bucket + "/" + key;
+        fields["s3Authorization"] = put.authorization;
+        fields["xamzDate"] = put.amzDate;
+    } else {
+        fields["url"] = "http://" + settings.oss.endpoint + "/" + innerName;
+    }
+    fields["bucketName"] = settings.oss.bucket;
+    fields["endpoint"] = settings.oss.endpoint;
+    fields["accessKeyId"] = settings.oss.accessKeyId;
+    fields["accessKeySecret"] = settings.oss.accessKeySecret;
+    if (settings.privateCloud) {
+        const Json addresses = privateCloudUploadUrls(innerName);
+        for (const auto& [name, address] : addresses.items()) fields[name] = address;
+    }
+    return fields;
+}
+
+namespace {
 
 ScriptedResponse apply(const RouteRequest& request, CloudModel& model) {
     const DriveEntry* folder = model.entryAt(folderIn(request.body));
@@ -40,27 +69,7 @@ ScriptedResponse apply(const RouteRequest& request, CloudModel& model) {
     application.objectPath = "objects/" + key;
     model.uploads.push_back(application);
 
-    Json fields = Json::object();
-    if (!settings.fileServer.empty()) fields["fileServer"] = settings.fileServer;
-    fields["apiServer"] = settings.apiServer;
-    fields["innerName"] = application.objectPath;
-    if (!settings.s3.origin.empty()) {
-        // The single upload's PUT, signed here; a larger file asks file/s3/auth per request.
-        const S3SignedRequest put = signS3Request(settings.s3, "PUT", key, {});
-        fields["url"] = settings.s3.origin + "/" + settings.s3.bucket + "/" + key;
-        fields["s3Authorization"] = put.authorization;
-        fields["xamzDate"] = put.amzDate;
-    } else {
-        fields["url"] = "http://" + settings.oss.endpoint + "/" + application.objectPath;
-    }
-    fields["bucketName"] = settings.oss.bucket;
-    fields["endpoint"] = settings.oss.endpoint;
-    fields["accessKeyId"] = settings.oss.accessKeyId;
-    fields["accessKeySecret"] = settings.oss.accessKeySecret;
-    if (settings.privateCloud) {
-        const Json addresses = privateCloudUploadUrls(application.objectPath);
-        for (const auto& [name, address] : addresses.items()) fields[name] = address;
-    }
+    const Json fields = uploadApplicationFields(settings, key, application.objectPath);
     ScriptedResponse answer = wire::flat(fields);
     answer.headers.emplace("Date", httpDateNow());
     return answer;

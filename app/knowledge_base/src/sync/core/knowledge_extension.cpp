@@ -1,5 +1,6 @@
 #include "knowledge_base/sync/core/knowledge_extension.h"
 
+#include "knowledge_base/generated/json/summary_records.h"
 #include "knowledge_base/sync/core/file_util.h"
 
 #include "lib_base/database/knowledge_pages.h"
@@ -41,9 +42,9 @@ std::optional<std::int64_t> getMetaFromString(const QString& metadata) {
 
 namespace {
 
-std::optional<QString> textUnder(const db::KnowledgeData& entry, const char* key) {
-    if (!entry.metadata) return std::nullopt;
-    const std::optional<Json> object = db::parseMetadataObject(*entry.metadata);
+std::optional<QString> textUnder(const std::optional<QString>& metadata, const char* key) {
+    if (!metadata) return std::nullopt;
+    const std::optional<Json> object = db::parseMetadataObject(*metadata);
     if (!object) return std::nullopt;
     const auto found = object->find(key);
     if (found == object->end() || !found->is_string()) return std::nullopt;
@@ -58,9 +59,11 @@ std::optional<std::int64_t> decimal(const QString& text) {
 
 }  // namespace
 
-std::optional<QString> KnowledgeExtension::identifier(const db::KnowledgeData& entry) { return textUnder(entry, "unique_identifier"); }
+std::optional<QString> KnowledgeExtension::identifier(const db::KnowledgeData& entry) { return textUnder(entry.metadata, "unique_identifier"); }
 
-std::optional<QString> KnowledgeExtension::author(const db::KnowledgeData& entry) { return textUnder(entry, "author"); }
+std::optional<QString> KnowledgeExtension::author(const db::KnowledgeData& entry) { return textUnder(entry.metadata, "author"); }
+
+std::optional<QString> SummaryEntityMetaExtension::identifier(const SummaryEntity& entry) { return textUnder(entry.metadata, "unique_identifier"); }
 
 Json KnowledgeExtension::metaMap(const db::KnowledgeData& entry) {
     if (!entry.metadata || entry.metadata->isEmpty()) return Json::object();

@@ -1,11 +1,18 @@
 #include "knowledge_base/sync/core/net_repository.h"
 
+#include "knowledge_base/core/utils/log.h"
+#include "knowledge_base/sync/core/file_util.h"
+
 #include "lib_base/cloud_channel.h"
 #include "lib_base/console.h"
 #include "lib_base/log_extension.h"
+#include "lib_base/server_addresses.h"
 #include "lib_base/socket_manager_client.h"
 #include "lib_base/translation.h"
 #include "sync_base/utils/sync_errors.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace iw::knowledge_base {
 namespace {
@@ -33,6 +40,19 @@ Json idBody(qint64 id) { return Json{{"id", id}}; }
 Json pagedBody(const std::optional<qint64>& page, const std::optional<QString>& parent, const std::optional<qint64>& size) {
     return Json{{"ids", nullptr}, {"page", optionalJson(page)}, {"parentUniqueIdentifier", optionalJson(parent)}, {"size", optionalJson(size)}};
 }
+
+using sync_base::ErrorCode;
+using sync_base::SyncException;
+
+void logNet(const QString& text) { logd(QStringLiteral("NetRepository: ") + text); }
+
+template <class T>
+const T& requiredField(const std::optional<T>& value, const char* key) {
+    if (!value) throw SyncException(ErrorCode::DATA_FORMAT_ERROR, QStringLiteral("the upload answer holds no ") + QLatin1String(key));
+    return *value;
+}
+
+const QString privateCloudKind = QStringLiteral("private_cloud");
 
 }  // namespace
 
@@ -133,8 +153,20 @@ QCoro::Task<ModifyResponse> NetRepository::deleteSummaryGroup(qint64 id) {
 
 QCoro::Task<ModifyResponse> NetRepository::deleteSummaryTag() { return checked<ModifyResponse>(SummaryApi::deleteSummaryTag, idBody(1)); }
 
-QCoro::Task<DownloadSummaryResponse> NetRepository::downloadSummary() {
-    return checked<DownloadSummaryResponse>(SummaryApi::downloadSummary, idBody(1));
+QCoro::Task<DownloadSummaryResponse> NetRepository::downloadSummary(qint64 id) {
+    return checked<DownloadSummaryResponse>(SummaryApi::downloadSummary, idBody(id));
+}
+
+QCoro::Task<bool> NetRepository::downLoadById(qint64 id, std::optional<QString> md5, QString name) {
+    if (name.isEmpty()) throw file_util::FileSystemException(QStringLiteral("empty name"), QString());
+    QCoro::Task<DownloadSummaryResponse> asking = downloadSummary(id);
+    const DownloadSummaryResponse answer = co_await std::move(asking);
+    if (!answer.url) throw SyncHttpException(-1, std::nullopt, QStringLiteral("the download answer holds no url"));
+    const std::optional<QString> target = file_util::createKnowledgeMarkTempFile(name);
+    if (!target) co_return false;
+    QCoro::Task<http::HttpResponse> downloading = file_util::downFile(*target, *answer.url, std::move(md5));
+    co_await std::move(downloading);
+    co_return true;
 }
 
 QCoro::Task<ApplyUploadAnswer> NetRepository::applySummaryUpload(QString fileName) {
@@ -143,6 +175,57 @@ QCoro::Task<ApplyUploadAnswer> NetRepository::applySummaryUpload(QString fileNam
     ApplyUploadAnswer answer = co_await std::move(calling);
     Utils::parseHttpResult(answer.record.toJson());
     co_return answer;
+}
+
+}  // namespace iw::knowledge_base
+
+namespace iw::knowledge_base {
+
+QCoro::Task<http::HttpResponse> NetRepository::uploadCopy(QString kind, ApplyUploadAnswer answer, QString copy, QString fileName) {
+    const ApplySummaryUploadResponse& record = answer.record;
+    if (kind == QStringLiteral("1"))
+        return file_util::uploadAmazon(requiredField(record.s3Url, "s3Url"), record.s3Authorization, record.xamzDate, copy, cancelToken());
+    if (kind == QStringLiteral("0")) {
+        const QString date = answer.response.header("Date");
+        return file_util::uploadToAli(requiredField(record.bucketName, "bucketName"), requiredField(record.endpoint, "endpoint"),
+                                      requiredField(record.accessKeyId, "accessKeyId"), requiredField(record.accessKeySecret, "accessKeySecret"),
+                                      requiredField(record.innerName, "innerName"), copy, cancelToken(),
+                                      date.isEmpty() ? std::nullopt : std::optional<QString>(date));
+    }
+    if (kind == privateCloudKind) return PrivateCloud::uploadFile(requiredField(record.fullUploadUrl, "fullUploadUrl"), copy, fileName);
+    throw SyncException(ErrorCode::UPDATE_SYSTEM);
+}
+
+QCoro::Task<QString> NetRepository::uploadMarkFile(QString path, QString fileName, QString md5) {
+    logNet(QStringLiteral("开始上传手写文件: path=") + path + QStringLiteral(", fileName=") + fileName + QStringLiteral(", md5=") + md5);
+    if (!QFileInfo(path).isFile()) throw SyncException(ErrorCode::FILE_NOT_EXIST, path);
+    QCoro::Task<QString> hashing = file_util::getMd5(path);
+    const QString actual = co_await std::move(hashing);
+    if (actual != md5) {
+        logNet(QStringLiteral("文件MD5不匹配: 期望=") + md5 + QStringLiteral(", 实际=") + actual);
+        throw SyncException(ErrorCode::MD5_ERROR);
+    }
+    QCoro::Task<QString> copying = file_util::copyToTemp(path, md5);
+    const QString copy = co_await std::move(copying);
+    QCoro::Task<ApplyUploadAnswer> applying = applySummaryUpload(fileName);
+    ApplyUploadAnswer answer = co_await std::move(applying);
+    const bool isPrivate = F::isPrivate();
+    const QString fileServer = isPrivate ? privateCloudKind : answer.record.fileServer.value_or(QString());
+    if (fileServer.isEmpty()) throw SyncException(ErrorCode::SERVER_EMPTY);
+    const QString kind = isPrivate ? privateCloudKind : answer.record.apiServer.value_or(QString());
+    const std::optional<QString> innerName = answer.record.innerName;
+    std::exception_ptr failure;
+    http::HttpResponse response;
+    try {
+        QCoro::Task<http::HttpResponse> uploading = uploadCopy(kind, std::move(answer), copy, fileName);
+        response = co_await std::move(uploading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QFile::remove(copy);
+    if (failure) std::rethrow_exception(failure);
+    if (response.statusCode < 200 || response.statusCode > 299) throw SyncHttpException(response.statusCode);
+    co_return requiredField(innerName, "innerName");
 }
 
 }  // namespace iw::knowledge_base

@@ -3,6 +3,7 @@
 #include "knowledge_base/core/services/knowledge_base_dao.h"
 #include "knowledge_base/core/services/knowledge_dao.h"
 #include "knowledge_base/generated/json/summary_records.h"
+#include "knowledge_base/sync/core/server_values.h"
 
 #include "core/clock.h"
 #include "lib_base/database/knowledge_pages.h"
@@ -61,19 +62,11 @@ QCoro::Task<std::int64_t> deleteRow(db::SqlExecutor executor, QString table, std
     co_return result.changes;
 }
 
-template <class T>
-const T& required(const std::optional<T>& value, const char* record, const char* key) {
-    if (!value) throw MissingRecordValueError(QStringLiteral("%1 has no %2").arg(QLatin1String(record), QLatin1String(key)));
-    return *value;
-}
-
-TimePoint fromMilliseconds(qint64 milliseconds) { return TimePoint(std::chrono::milliseconds(milliseconds)); }
-
 // The columns both the insert and the update of a server entry write.
 db::KnowledgeCompanion serverColumns(const SummaryEntity& entry) {
     db::KnowledgeCompanion row;
     const qint64 sourceType = entry.sourceType.value_or(4);
-    row.serviceId = std::optional<std::int64_t>(required(entry.id, "SummaryEntity", "id"));
+    row.serviceId = std::optional<std::int64_t>(requiredValue(entry.id, "SummaryEntity", "id"));
     row.content = entry.content.value_or(QString());
     row.knowledgeBaseUniqueAttribute = entry.parentUniqueIdentifier.value_or(QString());
     row.sourceType = sourceType;
@@ -83,31 +76,31 @@ db::KnowledgeCompanion serverColumns(const SummaryEntity& entry) {
     row.commentHandwriteName = entry.commentHandwriteName;
     row.handwriteInnerName = entry.handwriteInnerName;
     row.sortPage = db::knowledgeSortPage(sourceType, std::nullopt, entry.metadata);
-    const QString digest = required(entry.md5Hash, "SummaryEntity", "md5Hash");
+    const QString digest = requiredValue(entry.md5Hash, "SummaryEntity", "md5Hash");
     row.dataMD5 = digest;
     row.lastSyncDataMD5 = std::optional<QString>(digest);
     row.handwriteMD5 = entry.handwriteMD5;
     row.lastSyncHandwriteMD5 = entry.handwriteMD5;
     row.state = db::KnowledgeRecordState::normal;
-    row.lastModifiedTime = fromMilliseconds(required(entry.lastModifiedTime, "SummaryEntity", "lastModifiedTime"));
+    row.lastModifiedTime = fromServerMilliseconds(requiredValue(entry.lastModifiedTime, "SummaryEntity", "lastModifiedTime"));
     return row;
 }
 
 QCoro::Task<> groupInside(QueryAllSummaryGroupsResponseSummaryDOList base, db::SqlExecutor inner) {
     const char* record = "QueryAllSummaryGroupsResponseSummaryDOList";
-    const QString attribute = required(base.uniqueIdentifier, record, "uniqueIdentifier");
+    const QString attribute = requiredValue(base.uniqueIdentifier, record, "uniqueIdentifier");
     db::KnowledgeBaseCompanion row;
     row.uniqueAttribute = attribute;
-    row.serviceId = std::optional<std::int64_t>(required(base.id, record, "id"));
+    row.serviceId = std::optional<std::int64_t>(requiredValue(base.id, record, "id"));
     row.name = base.name.value_or(QString());
     row.description = base.description;
-    const QString digest = required(base.md5Hash, record, "md5Hash");
+    const QString digest = requiredValue(base.md5Hash, record, "md5Hash");
     row.dataMD5 = digest;
     row.lastSyncDataMD5 = std::optional<QString>(digest);
     row.state = db::KnowledgeRecordState::normal;
     row.syncState = db::KnowledgeSyncStatus::synced;
-    row.creationTime = fromMilliseconds(required(base.creationTime, record, "creationTime"));
-    row.lastModifiedTime = fromMilliseconds(required(base.lastModifiedTime, record, "lastModifiedTime"));
+    row.creationTime = fromServerMilliseconds(requiredValue(base.creationTime, record, "creationTime"));
+    row.lastModifiedTime = fromServerMilliseconds(requiredValue(base.lastModifiedTime, record, "lastModifiedTime"));
     QCoro::Task<std::vector<db::KnowledgeBaseData>> reading = bases(inner, QStringLiteral("unique_attribute = ?1"), {attribute});
     if ((co_await std::move(reading)).empty()) {
         QCoro::Task<std::int64_t> inserting = db::insertRow<KnowledgeBaseTable>(inner, row);
@@ -199,7 +192,7 @@ QCoro::Task<std::int64_t> SyncDao::deleteKnowledge(std::int64_t id) const {
 QCoro::Task<std::int64_t> SyncDao::createSummary(SummaryEntity entry) const {
     db::KnowledgeCompanion row = serverColumns(entry);
     row.syncState = db::KnowledgeSyncStatus::synced;
-    row.creationTime = fromMilliseconds(required(entry.creationTime, "SummaryEntity", "creationTime"));
+    row.creationTime = fromServerMilliseconds(requiredValue(entry.creationTime, "SummaryEntity", "creationTime"));
     return db::insertRow<KnowledgeTable>(database_->executor(), row);
 }
 

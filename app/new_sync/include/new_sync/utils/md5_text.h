@@ -1,12 +1,11 @@
 #pragma once
-// The MD5 of a text taken over its UTF-16 code units, each unit giving one byte: its low 8 bits.
-// The download temporary names and the transfers name files by it, so it must stay this form.
+// The text digest of the syncs' temporary names (sync_base/transfer/digests.h), under the name
+// the file sync's code uses.
 
-#include <QString>
+#include "sync_base/transfer/digests.h"
 
 namespace iw::file_sync {
 
-// 32 lower-case hex digits.
-QString md5OfCodeUnitLowBytes(const QString& text);
+using sync_base::md5OfCodeUnitLowBytes;
 
 }  // namespace iw::file_sync

@@ -16,6 +16,8 @@
 
 namespace iw::knowledge_base {
 
+struct SummaryEntity;
+
 // Metadata that a reader which passes errors on cannot use; the text says what was wrong.
 class MetadataFormatError : public IwError {
 public:
@@ -51,6 +53,11 @@ struct KnowledgeExtension {
     // The page counted from 0: for a document its source page, else its first location's page;
     // for a note its "note_page" minus 1; none otherwise and on any error.
     static std::optional<std::int64_t> parsePage(const db::KnowledgeData& entry);
+};
+
+struct SummaryEntityMetaExtension {
+    // The text under the server record's "unique_identifier", by KnowledgeExtension's rule.
+    static std::optional<QString> identifier(const SummaryEntity& entry);
 };
 
 }  // namespace iw::knowledge_base

@@ -46,10 +46,25 @@ public:
     QCoro::Task<ModifyResponse> deleteSummary(qint64 id);
     QCoro::Task<ModifyResponse> deleteSummaryGroup(qint64 id);
     QCoro::Task<ModifyResponse> deleteSummaryTag();
-    QCoro::Task<DownloadSummaryResponse> downloadSummary();
+    QCoro::Task<DownloadSummaryResponse> downloadSummary(qint64 id = 1);
+    // The handwriting of the server entry into the mark folder under the last component of the
+    // name (file_util::downFile, with the digest checked when given): true when it arrived, false
+    // for a name that is no plain file name (logged; nothing asked). An empty name fails with
+    // file_util::FileSystemException "empty name"; a 2xx other than 200 and 206, or an address
+    // missing from the answer, with SyncHttpException.
+    QCoro::Task<bool> downLoadById(qint64 id, std::optional<QString> md5, QString name);
+    // Uploads a handwriting file and gives the name the cloud keeps it under ("innerName"). The
+    // file must exist (SyncException FILE_NOT_EXIST) and have the digest (MD5_ERROR, nothing
+    // asked); a copy in the upload folder is applied for and sent to the store the answer names
+    // ("private_cloud" on a private cloud, else "apiServer": "1" S3, "0" the object store; any
+    // other UPDATE_SYSTEM); no "fileServer" on the public cloud fails with SERVER_EMPTY. The copy
+    // is removed once the transfer ended, whatever its outcome; a non-2xx store answer fails with
+    // SyncHttpException of its status.
+    QCoro::Task<QString> uploadMarkFile(QString path, QString fileName, QString md5);
     QCoro::Task<ApplyUploadAnswer> applySummaryUpload(QString fileName);
 
 private:
+    QCoro::Task<http::HttpResponse> uploadCopy(QString kind, ApplyUploadAnswer answer, QString copy, QString fileName);
     template <class M>
     QCoro::Task<M> checked(SummaryApi api, std::optional<Json> body);
 

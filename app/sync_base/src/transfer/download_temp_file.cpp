@@ -1,13 +1,9 @@
-#include "net/download_temp_file.h"
-
-#include "lib_base/alog.h"
-#include "new_sync/file_manager/sync_cache_folders.h"
-#include "new_sync/utils/sync_errors.h"
+#include "sync_base/transfer/download_temp_file.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
-namespace iw::file_sync {
+namespace iw::sync_base {
 
 QCoro::Task<DownloadTempFile::Report> DownloadTempFile::onWorker(std::function<Report(DownloadTempFile&)> step) {
     // The worker holds the file alive, should the download be dropped while it runs.
@@ -15,27 +11,24 @@ QCoro::Task<DownloadTempFile::Report> DownloadTempFile::onWorker(std::function<R
     co_return co_await running;
 }
 
-namespace {
-
-void raise(const QString& path, const QString& failure) {
-    if (!failure.isEmpty()) throw SyncException(ErrorCode::UNKNOWN, path, failure);
+void DownloadTempFile::raise(const QString& failure) const {
+    if (!failure.isEmpty()) std::rethrow_exception(hooks_.failure(path_, failure));
 }
 
-}  // namespace
-
-QCoro::Task<std::shared_ptr<DownloadTempFile>> DownloadTempFile::open(QString path, Start start) {
-    auto file = std::make_shared<DownloadTempFile>(path);
+QCoro::Task<std::shared_ptr<DownloadTempFile>> DownloadTempFile::open(QString path, Start start, TempFileHooks hooks) {
+    auto file = std::make_shared<DownloadTempFile>(path, std::move(hooks));
     QCoro::Task<Report> opening = file->onWorker([start](DownloadTempFile& self) {
         // Unbuffered: every write reaches the system at once, so its failure is the chunk's.
         if (!self.file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return Report{QStringLiteral("cannot open the file: ") + self.file_.errorString()};
         if (start == Start::empty && !self.file_.resize(0)) return Report{QStringLiteral("cannot empty the file: ") + self.file_.errorString()};
         // A copy of the user's file in the making: the owner's alone.
-        if (!restrictToOwner(self.path_)) return Report{QStringLiteral("cannot restrict the file to its owner")};
+        if (!self.file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser))
+            return Report{QStringLiteral("cannot restrict the file to its owner")};
         return Report{{}, self.file_.size()};
     });
     const Report report = co_await std::move(opening);
-    raise(path, report.failure);
+    file->raise(report.failure);
     file->lastValid_ = report.length;
     co_return file;
 }
@@ -50,7 +43,7 @@ QCoro::Task<> DownloadTempFile::append(QByteArray chunk) {
     });
     const Report report = co_await std::move(writing);
     lastValid_ = report.length;
-    raise(path_, report.failure);
+    raise(report.failure);
 }
 
 QCoro::Task<> DownloadTempFile::truncate(qint64 length) {
@@ -59,7 +52,7 @@ QCoro::Task<> DownloadTempFile::truncate(qint64 length) {
         return Report{{}, length};
     });
     const Report report = co_await std::move(cutting);
-    raise(path_, report.failure);
+    raise(report.failure);
     lastValid_ = report.length;
 }
 
@@ -69,7 +62,7 @@ QCoro::Task<> DownloadTempFile::flush() {
         return Report{};
     });
     const Report report = co_await std::move(flushing);
-    raise(path_, report.failure);
+    raise(report.failure);
 }
 
 QCoro::Task<DownloadTempFile::Report> DownloadTempFile::cutAndClose() {
@@ -88,15 +81,15 @@ QCoro::Task<> DownloadTempFile::finish() {
     QCoro::Task<Report> closing = cutAndClose();
     const Report report = co_await std::move(closing);
     if (report.length != lastValid_)
-        ALog(QStringLiteral("File size mismatch: expected %1, got %2. Truncating file.").arg(lastValid_).arg(report.length));
-    if (!report.failure.isEmpty()) ALog(QStringLiteral("Error closing file stream: ") + report.failure);
+        hooks_.log(QStringLiteral("File size mismatch: expected %1, got %2. Truncating file.").arg(lastValid_).arg(report.length));
+    if (!report.failure.isEmpty()) hooks_.log(QStringLiteral("Error closing file stream: ") + report.failure);
 }
 
 QCoro::Task<> DownloadTempFile::abandon() {
-    ALog(QStringLiteral("Download interrupted. Truncating to last valid position: %1").arg(lastValid_));
+    hooks_.log(QStringLiteral("Download interrupted. Truncating to last valid position: %1").arg(lastValid_));
     QCoro::Task<Report> closing = cutAndClose();
     const Report report = co_await std::move(closing);
-    if (!report.failure.isEmpty()) ALog(QStringLiteral("Error closing file stream: ") + report.failure);
+    if (!report.failure.isEmpty()) hooks_.log(QStringLiteral("Error closing file stream: ") + report.failure);
 }
 
-}  // namespace iw::file_sync
+}  // namespace iw::sync_base

@@ -1,11 +1,11 @@
-#include "new_sync/net/process_upload_url.h"
+#include "sync_base/transfer/process_upload_url.h"
 
 #include "lib_base/alog.h"
 #include "lib_base/http_manager.h"
 
 #include <QUrl>
 
-namespace iw::file_sync {
+namespace iw::sync_base {
 
 QString processUploadUrl(const QString& url, const QString& baseUrl) {
     if (baseUrl.isEmpty() || url.isEmpty()) return url;
@@ -27,4 +27,21 @@ QString processUploadUrl(const QString& url) {
     return processUploadUrl(url, HttpManager::_getInstance().client().options().baseUrl);
 }
 
-}  // namespace iw::file_sync
+namespace {
+
+int portOf(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+}  // namespace
+
+bool onApiOrigin(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    const QUrl base(HttpManager::_getInstance().client().options().baseUrl, QUrl::StrictMode);
+    if (!url.isValid() || !base.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) return false;
+    return url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(base);
+}
+
+}  // namespace iw::sync_base

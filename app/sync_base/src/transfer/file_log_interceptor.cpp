@@ -1,8 +1,8 @@
-#include "new_sync/log/file_log_interceptor.h"
+#include "sync_base/transfer/file_log_interceptor.h"
 
 #include "lib_base/http_exchange_logger.h"
 
-namespace iw::file_sync {
+namespace iw::sync_base {
 namespace {
 
 using namespace http;
@@ -72,4 +72,4 @@ http::Interceptor FileLogInterceptor(LogLineSink sink) {
     return interceptor;
 }
 
-}  // namespace iw::file_sync
+}  // namespace iw::sync_base

@@ -3,26 +3,34 @@
 // the UI thread never waits for the disk). Between steps its length is the last valid position:
 // the bytes known to be written, which a failed append is cut back to before its error goes on.
 // Used by one download at a time from the UI thread; a step keeps the object alive until its
-// worker is done. Failures are SyncException UNKNOWN with the path and the system's reason.
+// worker is done. A failure is the exception its owner's sync makes of the path and the system's
+// reason; the file is the owner's alone (0600).
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
-namespace iw::file_sync {
+namespace iw::sync_base {
+
+// What a temporary file reports to the sync that owns it.
+struct TempFileHooks {
+    std::function<std::exception_ptr(const QString& path, const QString& reason)> failure;
+    std::function<void(const QString& line)> log;
+};
 
 class DownloadTempFile : public std::enable_shared_from_this<DownloadTempFile> {
 public:
     enum class Start { keepBytes, empty };
 
     // Opens the file for appending, creating it when missing; Start::empty cuts it to 0 first.
-    static QCoro::Task<std::shared_ptr<DownloadTempFile>> open(QString path, Start start);
+    static QCoro::Task<std::shared_ptr<DownloadTempFile>> open(QString path, Start start, TempFileHooks hooks);
 
-    explicit DownloadTempFile(const QString& path) : path_(path), file_(path) {}
+    DownloadTempFile(const QString& path, TempFileHooks hooks) : path_(path), file_(path), hooks_(std::move(hooks)) {}
 
     qint64 lastValidPosition() const { return lastValid_; }
 
@@ -48,10 +56,12 @@ private:
     QCoro::Task<Report> onWorker(std::function<Report(DownloadTempFile&)> step);
     // Cuts the file to the last valid position and closes it; reports the length it had.
     QCoro::Task<Report> cutAndClose();
+    void raise(const QString& failure) const;
 
     QString path_;
     QFile file_;
+    TempFileHooks hooks_;
     qint64 lastValid_ = 0;
 };
 
-}  // namespace iw::file_sync
+}  // namespace iw::sync_base

@@ -7,11 +7,15 @@
 
 #include <QString>
 
-namespace iw::file_sync {
+namespace iw::sync_base {
 
 // baseUrl: the main HTTP client's base address (HttpManager), passed in so tests need no
 // process-wide client.
 QString processUploadUrl(const QString& url, const QString& baseUrl);
 QString processUploadUrl(const QString& url);
 
-}  // namespace iw::file_sync
+// Scheme, host and port of the address equal those of HttpManager's base address: the only place
+// a private cloud's sign-in token may go.
+bool onApiOrigin(const QString& address);
+
+}  // namespace iw::sync_base

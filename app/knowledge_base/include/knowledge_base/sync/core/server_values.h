@@ -1,0 +1,24 @@
+#pragma once
+// Values of the cloud's records as the knowledge tables keep them: times in milliseconds since
+// the epoch, and values a write cannot do without.
+
+#include "knowledge_base/sync/core/sync_dao.h"
+
+#include "core/clock.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace iw::knowledge_base {
+
+inline TimePoint fromServerMilliseconds(qint64 milliseconds) { return TimePoint(std::chrono::milliseconds(milliseconds)); }
+
+// The value, or MissingRecordValueError naming the record and the key.
+template <class T>
+const T& requiredValue(const std::optional<T>& value, const char* record, const char* key) {
+    if (!value) throw MissingRecordValueError(QStringLiteral("%1 has no %2").arg(QLatin1String(record), QLatin1String(key)));
+    return *value;
+}
+
+}  // namespace iw::knowledge_base
