@@ -3,6 +3,7 @@
 #include "assistant/ui/page/pwd_reset/pwd_reset_page.h"
 #include "assistant/ui/page/unregister/unbind_page.h"
 #include "assistant/ui/page/unregister/unregister_pages.h"
+#include "assistant/ui/page/user_info/user_info_page.h"
 #include "assistant/ui/page/valid_code/valid_code_pages.h"
 
 #include <map>
@@ -32,6 +33,7 @@ const std::map<QString, Builder>& builders() {
              return new ValidOldPhonePage(parameterText(s, "phone"), parameterText(s, "countryCode"));
          }},
         {QStringLiteral("/bindingEmail"), [](const routing::RouteSettings& s) -> QWidget* { return new BindingEmailPage(s.arguments.toString()); }},
+        {QStringLiteral("/user/info"), [](const routing::RouteSettings&) -> QWidget* { return new UserInfoPage(); }},
         {QStringLiteral("/unbind"), [](const routing::RouteSettings&) -> QWidget* { return new UnbindPage(); }},
     };
     return pages;

@@ -81,7 +81,8 @@ QCoro::Task<> PwdResetLogic::password() {
             return rest.retrievePassword(countryCode, email, telephone, encoded);
         };
     }
-    co_await simpleHttp<Json>(std::move(request), [](const std::optional<Json>&) { onResetSuccess(); });
+    QCoro::Task<> running = simpleHttp<Json>(std::move(request), [](const std::optional<Json>&) { onResetSuccess(); });
+    co_await std::move(running);
 }
 
 void onResetSuccess() {

@@ -11,9 +11,11 @@ namespace {
 // The delete request: the code check's refusal is the answer, else the clear's.
 QCoro::Task<BaseHttpResponse<>> clearWithCode(QString code, QString key) {
     const RestClient& rest = NetClient::_getInstance().client;
-    BaseHttpResponse<> checked = co_await rest.checkValidCode(code, key);
+    auto pendingChecked = rest.checkValidCode(code, key);
+    BaseHttpResponse<> checked = co_await std::move(pendingChecked);
     if (checked.success != true) co_return checked;
-    BaseHttpResponse<> cleared = co_await rest.accountClear();
+    auto pendingCleared = rest.accountClear();
+    BaseHttpResponse<> cleared = co_await std::move(pendingCleared);
     co_return cleared;
 }
 
@@ -28,13 +30,15 @@ void UnregisterCodeLogic::onReady() {
 }
 
 QCoro::Task<> UnregisterCodeLogic::getUserInfo() {
-    co_await queryUser([this](const UserInfoEntity& user) { fillFrom(user); });
+    QCoro::Task<> running = queryUser([this](const UserInfoEntity& user) { fillFrom(user); });
+    co_await std::move(running);
 }
 
 QCoro::Task<> UnregisterCodeLogic::checkValid() {
     if (!canConfirm()) co_return;
-    co_await simpleHttp<Json>([code = validCode(), key = validCodeKey()] { return clearWithCode(code, key); },
+    QCoro::Task<> running = simpleHttp<Json>([code = validCode(), key = validCodeKey()] { return clearWithCode(code, key); },
                               [](const std::optional<Json>&) { service_helper::logoutAndGoHome(); });
+    co_await std::move(running);
 }
 
 }  // namespace iw::assistant

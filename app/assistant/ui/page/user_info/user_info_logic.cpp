@@ -29,40 +29,44 @@ void UserInfoLogic::changeRecord(const std::function<void(UserInfoEntity& user)>
 
 QCoro::Task<> UserInfoLogic::getUserInfo() {
     const QPointer<UserInfoLogic> self(this);
-    co_await simpleHttp<UserInfoEntity>([] { return rest().queryUser(); }, [self](const std::optional<UserInfoEntity>& user) {
+    QCoro::Task<> running = simpleHttp<UserInfoEntity>([] { return rest().queryUser(); }, [self](const std::optional<UserInfoEntity>& user) {
         if (!self || !user) return;
         self->userInfo_ = user;
         service_helper::setUserInfo(user);
         emit self->userInfoChanged();
     });
+    co_await std::move(running);
 }
 
 QCoro::Task<> UserInfoLogic::saveName(const QString& name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) co_return;
     const QPointer<UserInfoLogic> self(this);
-    co_await simpleHttp<Json>([trimmed] { return rest().updateName(trimmed); }, [self, trimmed](const std::optional<Json>&) {
+    QCoro::Task<> running = simpleHttp<Json>([trimmed] { return rest().updateName(trimmed); }, [self, trimmed](const std::optional<Json>&) {
         if (self) self->changeRecord([&](UserInfoEntity& user) { user.userName = trimmed; });
     });
+    co_await std::move(running);
 }
 
 QCoro::Task<> UserInfoLogic::updateEmail(const QString& email) {
     const QString trimmed = email.trimmed();
     if (trimmed.isEmpty()) co_return;
     const QPointer<UserInfoLogic> self(this);
-    co_await simpleHttp<Json>([trimmed] { return rest().updateEmail(trimmed); }, [self, trimmed](const std::optional<Json>&) {
+    QCoro::Task<> running = simpleHttp<Json>([trimmed] { return rest().updateEmail(trimmed); }, [self, trimmed](const std::optional<Json>&) {
         if (self) self->changeRecord([&](UserInfoEntity& user) { user.email = trimmed; });
     });
+    co_await std::move(running);
 }
 
 QCoro::Task<> UserInfoLogic::updatePhone(const QString& telephone, const QString& countryCode) {
     const QString trimmed = telephone.trimmed();
     if (trimmed.isEmpty() || countryCode.isEmpty()) co_return;
     const QPointer<UserInfoLogic> self(this);
-    co_await simpleHttp<Json>([trimmed, countryCode] { return rest().updateTelephone(trimmed, countryCode); },
+    QCoro::Task<> running = simpleHttp<Json>([trimmed, countryCode] { return rest().updateTelephone(trimmed, countryCode); },
                               [self, trimmed](const std::optional<Json>&) {
                                   if (self) self->changeRecord([&](UserInfoEntity& user) { user.telephone = trimmed; });
                               });
+    co_await std::move(running);
 }
 
 void UserInfoLogic::openPhoto(QWidget* owner) {
@@ -73,15 +77,17 @@ void UserInfoLogic::openPhoto(QWidget* owner) {
 QCoro::Task<> UserInfoLogic::uploadPhoto(const QString& path) {
     const QPointer<UserInfoLogic> self(this);
     const auto upload = [path]() -> QCoro::Task<BaseHttpResponse<QString>> {
-        const AvatarUploadResult answer = co_await rest().avatarUpload(path);
+        auto pendingAnswer = rest().avatarUpload(path);
+        const AvatarUploadResult answer = co_await std::move(pendingAnswer);
         co_return BaseHttpResponse<QString>{.success = answer.success, .errorCode = answer.errorCode, .errorMsg = answer.errorMsg,
                                             .data = answer.avatarsUrl};
     };
-    co_await simpleHttp<QString>(upload, [self](const std::optional<QString>& address) {
+    QCoro::Task<> running = simpleHttp<QString>(upload, [self](const std::optional<QString>& address) {
         ui::toast_util::showSuccess(iw::tr(QStringLiteral("assistant_operate_succeed_hint"))
                                         .replace(QStringLiteral("%s"), iw::tr(QStringLiteral("assistant_file_manager_upload"))));
         if (self) self->changeRecord([&](UserInfoEntity& user) { user.avatarsUrl = address; });
     });
+    co_await std::move(running);
 }
 
 }  // namespace iw::assistant

@@ -31,7 +31,7 @@ QPushButton* outlinedButton(const QString& text) {
 
 void dropBlanks(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        static const QRegularExpression blanks(QStringLiteral("\\s"));
+        static const QRegularExpression blanks(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
         if (!text.contains(blanks)) return;
         const int cursor = field->cursorPosition();
         const int before = static_cast<int>(text.left(cursor).count(blanks));

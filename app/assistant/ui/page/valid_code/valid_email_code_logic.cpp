@@ -15,10 +15,11 @@ void ValidEmailCodeLogic::onReady() {
 }
 
 QCoro::Task<> ValidEmailCodeLogic::getUserInfo() {
-    co_await queryUser([this](const UserInfoEntity& user) {
+    QCoro::Task<> running = queryUser([this](const UserInfoEntity& user) {
         fillFrom(user);
         setCanSwitch(!user.telephone.value_or(QString()).isEmpty() && !user.countryCode.value_or(QString()).isEmpty());
     });
+    co_await std::move(running);
 }
 
 QCoro::Task<> ValidEmailCodeLogic::checkValid() {

@@ -15,10 +15,11 @@ void ValidPhoneCodeLogic::onReady() {
 }
 
 QCoro::Task<> ValidPhoneCodeLogic::getUserInfo() {
-    co_await queryUser([this](const UserInfoEntity& user) {
+    QCoro::Task<> running = queryUser([this](const UserInfoEntity& user) {
         fillFrom(user);
         setCanSwitch(!user.email.value_or(QString()).isEmpty());
     });
+    co_await std::move(running);
 }
 
 QCoro::Task<> ValidPhoneCodeLogic::checkValid() {
