@@ -78,9 +78,16 @@ public:
             if (request.path.substr(5) == path) body = request.body;
         return body;
     }
-    // A user of the fake cloud signed in on the client, its record stored as after sign-in.
-    std::int64_t signInUser(CloudUser user) {
-        const auto [id, token] = cloud.withModel([&](CloudModel& model) {
+    // A user of the fake cloud signed in on the client.
+    std::int64_t signInUser(CloudUser user) { return signInUser(cloud, std::move(user)); }
+    // The same on a private server: the second fake cloud, the sign-in's address.
+    std::int64_t signInPrivately(CloudUser user) {
+        HttpManager::_getInstance().setBaseUrl(cn.baseUrl());
+        runTask(auth->setLastLoginUrl(cn.baseUrl()).wait());
+        return signInUser(cn, std::move(user));
+    }
+    std::int64_t signInUser(FakeCloud& where, CloudUser user) {
+        const auto [id, token] = where.withModel([&](CloudModel& model) {
             const std::int64_t userId = model.addUser(std::move(user)).userId;
             return std::pair{userId, model.issueToken(userId)};
         });

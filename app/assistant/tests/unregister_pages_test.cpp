@@ -65,16 +65,16 @@ TEST_F(UnregisterPagesTest, AWrongCodeDeletesNothingTheRightOneClearsAndSignsOut
 }
 
 TEST_F(UnregisterPagesTest, TheEmailPageOffersThePhoneOnlyOnThePublicServer) {
-    signInUser({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
     for (const bool isPrivate : {false, true}) {
         SCOPED_TRACE(isPrivate);
-        runTask(auth->setLastLoginUrl(isPrivate ? std::optional(QStringLiteral("http://10.0.0.2/api/")) : std::nullopt).wait());
+        if (isPrivate) signInPrivately({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
+        else signInUser({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
         UnregisterEmailCodePage page;
         settle();
+        ASSERT_TRUE(iw::test::waitUntil([&] { return page.accountField()->text() == QStringLiteral("a@b.co"); }));
         EXPECT_FALSE(page.accountField()->isEnabled());
         EXPECT_EQ(page.switchButton() != nullptr, !isPrivate);
         if (!isPrivate) {
-            ASSERT_TRUE(iw::test::waitUntil([&] { return page.accountField()->text() == QStringLiteral("a@b.co"); }));
             page.resize(393, 560);
             saveScreenshot(page, QStringLiteral("unregister_email.png"));
         }
