@@ -1,5 +1,6 @@
 #include "assistant/routes/account_routes.h"
 
+#include "assistant/ui/page/picture_clip/picture_clip_page.h"
 #include "assistant/ui/page/pwd_reset/pwd_reset_page.h"
 #include "assistant/ui/page/unregister/unbind_page.h"
 #include "assistant/ui/page/unregister/unregister_pages.h"
@@ -34,6 +35,7 @@ const std::map<QString, Builder>& builders() {
          }},
         {QStringLiteral("/bindingEmail"), [](const routing::RouteSettings& s) -> QWidget* { return new BindingEmailPage(s.arguments.toString()); }},
         {QStringLiteral("/user/info"), [](const routing::RouteSettings&) -> QWidget* { return new UserInfoPage(); }},
+        {QStringLiteral("/pictureClip"), [](const routing::RouteSettings& s) -> QWidget* { return new PictureClipPage(s.arguments.toString()); }},
         {QStringLiteral("/unbind"), [](const routing::RouteSettings&) -> QWidget* { return new UnbindPage(); }},
     };
     return pages;
