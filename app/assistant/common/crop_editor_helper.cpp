@@ -75,8 +75,8 @@ QByteArray renderCrop(const QString& extension, const CropEditorState& state) {
 }
 
 QCoro::Task<QByteArray> cropImageData(QString extension, CropEditorState state) {
-    QFuture<QByteArray> rendering =
-        QtConcurrent::run(&loadBalancer(), [extension = std::move(extension), state = std::move(state)] { return renderCrop(extension, state); });
+    QFuture<QByteArray> rendering = QtConcurrent::run(
+        &loadBalancer(), [extension = std::move(extension), state = std::move(state)] { return renderCrop(extension, state); });
     QByteArray bytes = co_await std::move(rendering);
     co_return bytes;
 }

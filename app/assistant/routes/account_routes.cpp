@@ -33,9 +33,11 @@ const std::map<QString, Builder>& builders() {
          [](const routing::RouteSettings& s) -> QWidget* {
              return new ValidOldPhonePage(parameterText(s, "phone"), parameterText(s, "countryCode"));
          }},
-        {QStringLiteral("/bindingEmail"), [](const routing::RouteSettings& s) -> QWidget* { return new BindingEmailPage(s.arguments.toString()); }},
+        {QStringLiteral("/bindingEmail"),
+         [](const routing::RouteSettings& s) -> QWidget* { return new BindingEmailPage(s.arguments.toString()); }},
         {QStringLiteral("/user/info"), [](const routing::RouteSettings&) -> QWidget* { return new UserInfoPage(); }},
-        {QStringLiteral("/pictureClip"), [](const routing::RouteSettings& s) -> QWidget* { return new PictureClipPage(s.arguments.toString()); }},
+        {QStringLiteral("/pictureClip"),
+         [](const routing::RouteSettings& s) -> QWidget* { return new PictureClipPage(s.arguments.toString()); }},
         {QStringLiteral("/unbind"), [](const routing::RouteSettings&) -> QWidget* { return new UnbindPage(); }},
     };
     return pages;

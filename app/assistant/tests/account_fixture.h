@@ -36,14 +36,22 @@ public:
     void SetUp() override {
         SignInTest::SetUp();
         routing::installPageNavigation({
-            .push = [this](int, const QString& name, const QVariant& arguments) { nav.moves.push_back({"push", name, arguments}); },
-            .close = [this](QWidget* page, const QVariant&) { nav.moves.push_back({"close", {}, {}, page}); },
-            .replace = [this](QWidget* page, const QString& name, const QVariant& arguments) {
-                nav.moves.push_back({"replace", name, arguments, page});
-            },
-            .pushFrom = [this](QWidget* page, const QString& name, const QVariant& arguments) {
-                nav.moves.push_back({"pushFrom", name, arguments, page});
-            },
+            .push =
+                [this](int, const QString& name, const QVariant& arguments) {
+                    nav.moves.push_back({"push", name, arguments});
+                },
+            .close =
+                [this](QWidget* page, const QVariant&) {
+                    nav.moves.push_back({"close", {}, {}, page});
+                },
+            .replace =
+                [this](QWidget* page, const QString& name, const QVariant& arguments) {
+                    nav.moves.push_back({"replace", name, arguments, page});
+                },
+            .pushFrom =
+                [this](QWidget* page, const QString& name, const QVariant& arguments) {
+                    nav.moves.push_back({"pushFrom", name, arguments, page});
+                },
             .pushForResult = [this](int, const QString& name, const QVariant& arguments) -> QCoro::Task<QVariant> {
                 nav.moves.push_back({"push", name, arguments});
                 return answer(nav.resultOfNextPush);
@@ -66,6 +74,10 @@ public:
     void requestAndType(CodeFormPage& page, const std::string& code = {}) {
         runTask(page.codeView()->requestCode());
         QTest::keyClicks(page.codeView()->field(), QString::fromStdString(code.empty() ? lastCode() : code));
+    }
+    // Waits for the newest toast to read the text (a toast shows a turn of the loop later).
+    static bool toastShows(const QString& text) {
+        return iw::test::waitUntil([&] { return lastToastText() == plain(text); });
     }
     int sentTo(const std::string& path, std::size_t from = 0) const {
         const std::vector<std::string> all = paths(cloud, from);

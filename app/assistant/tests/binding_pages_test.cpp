@@ -67,7 +67,7 @@ TEST_F(BindingPagesTest, ANewPhoneIsRefusedWhenTakenAndStoredWhenFree) {
     QTest::keyClicks(page.accountField(), QStringLiteral("5550199"));
     const std::size_t before = cloud.requests().size();
     runTask(page.codeView()->requestCode());
-    EXPECT_EQ(lastToastText(), plain(QStringLiteral("This phone number has already been taken!")));
+    EXPECT_TRUE(toastShows(QStringLiteral("This phone number has already been taken!"))) << lastToastText().toStdString();
     EXPECT_EQ(sentTo("user/sms/validcode", before), 0);
     EXPECT_TRUE(page.codeView()->codeKey().isEmpty());
 
@@ -109,7 +109,7 @@ TEST_F(BindingPagesTest, TheEmailFormsEachHaveTheirController) {
 
     QTest::keyClicks(fresh.accountField(), QStringLiteral("taken@b.co"));
     runTask(fresh.codeView()->requestCode());
-    EXPECT_EQ(lastToastText(), plain(QStringLiteral("This email address has already been taken!")));
+    EXPECT_TRUE(toastShows(QStringLiteral("This email address has already been taken!"))) << lastToastText().toStdString();
     fresh.accountField()->clear();
     QTest::keyClicks(fresh.accountField(), QStringLiteral("new@b.co"));
     requestAndType(fresh);

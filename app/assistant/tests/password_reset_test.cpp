@@ -41,8 +41,10 @@ public:
 };
 
 TEST_F(PasswordResetTest, TheTransportForm) {
-    EXPECT_EQ(PwdResetLogic::encodeKey(QStringLiteral("abcd1234")), QStringLiteral("9LjAaYpUYMY9oJXCEuM1mr3ctqrp1K/iBrQQnwq5njs6pGcxD+5Nuw=="));
-    for (const QString& password : {QString(), QStringLiteral("x"), QStringLiteral("密码-passwort-パスワード"), QString(40, QLatin1Char('z'))}) {
+    EXPECT_EQ(PwdResetLogic::encodeKey(QStringLiteral("abcd1234")),
+              QStringLiteral("9LjAaYpUYMY9oJXCEuM1mr3ctqrp1K/iBrQQnwq5njs6pGcxD+5Nuw=="));
+    for (const QString& password :
+         {QString(), QStringLiteral("x"), QStringLiteral("密码-passwort-パスワード"), QString(40, QLatin1Char('z'))}) {
         const QString encoded = PwdResetLogic::encodeKey(password);
         EXPECT_EQ(encoded.size(), 56) << password.toStdString();
         EXPECT_EQ(PwdResetLogic::encodeKey(password), encoded);
@@ -63,8 +65,10 @@ TEST_F(PasswordResetTest, TheNewPasswordChecks) {
     const Case cases[] = {
         {QStringLiteral("abc"), QStringLiteral("abd"), "Passwords do not match."},
         {QStringLiteral("abcdefg1"), QStringLiteral("abcdefg2"), "Passwords do not match."},
-        {QString(7, QLatin1Char('a')), QString(7, QLatin1Char('a')), "Password should be 8-20 characters with numbers, letters, and symbols."},
-        {QString(21, QLatin1Char('a')), QString(21, QLatin1Char('a')), "Password should be 8-20 characters with numbers, letters, and symbols."},
+        {QString(7, QLatin1Char('a')), QString(7, QLatin1Char('a')),
+         "Password should be 8-20 characters with numbers, letters, and symbols."},
+        {QString(21, QLatin1Char('a')), QString(21, QLatin1Char('a')),
+         "Password should be 8-20 characters with numbers, letters, and symbols."},
         {QString(8, QLatin1Char('a')), QString(8, QLatin1Char('a')), nullptr},
         {QString(20, QLatin1Char('a')), QString(20, QLatin1Char('a')), nullptr},
     };
@@ -79,7 +83,8 @@ TEST_F(PasswordResetTest, TheNewPasswordChecks) {
             EXPECT_EQ(lastToastText(), plain(QString::fromUtf8(c.toast))) << c.first.toStdString();
             EXPECT_EQ(cloud.requests().size(), before) << "nothing sent for " << c.first.toStdString();
         } else {
-            ASSERT_TRUE(iw::test::waitUntil([&] { return sentTo("official/user/retrieve/password", before) == 1; })) << c.first.toStdString();
+            ASSERT_TRUE(iw::test::waitUntil([&] { return sentTo("official/user/retrieve/password", before) == 1; }))
+                << c.first.toStdString();
         }
     }
     PwdResetPage page(routing::parseRoute(QStringLiteral("/password/reset?email=a%40b.co")));
@@ -119,14 +124,14 @@ TEST_F(PasswordResetTest, AResetSignedOutByEmailSetsTheNewPassword) {
     resetPage->confirmButton()->click();
     ASSERT_TRUE(iw::test::waitUntil([&] { return delayToLogin == 1; }));
     EXPECT_EQ(lastBody("official/user/retrieve/password"), R"({"countryCode":null,"email":"a@b.co","telephone":null,"password":")" +
-                                                              PwdResetLogic::encodeKey(QStringLiteral("new-pass1")).toStdString() +
-                                                              R"(","version":"202305"})");
-    EXPECT_EQ(lastToastText(), plain(QStringLiteral("Password changed successfully")));
+                                                               PwdResetLogic::encodeKey(QStringLiteral("new-pass1")).toStdString() +
+                                                               R"(","version":"202305"})");
+    EXPECT_TRUE(toastShows(QStringLiteral("Password changed successfully"))) << lastToastText().toStdString();
     EXPECT_EQ(backToHome, 1);
     EXPECT_TRUE(auth->userBox().read(auth_keys::user).is_null()) << "the store is erased";
 
     EXPECT_FALSE(signsInWith("old-pass1"));
-    EXPECT_EQ(lastToastText(), plain(QStringLiteral("Wrong password. Try again")));
+    EXPECT_TRUE(toastShows(QStringLiteral("Wrong password. Try again"))) << lastToastText().toStdString();
     EXPECT_TRUE(signsInWith("new-pass1"));
 }
 

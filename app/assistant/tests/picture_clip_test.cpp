@@ -57,10 +57,17 @@ TEST_F(PictureClipTest, TheSquareAsShownAtFullResolution) {
     const Case cases[] = {
         {"untouched", [](CropEditor&) {}, {{0, 499, red}, {500, 1499, green}, {1500, 1999, blue}}},
         {"the lower square", [](CropEditor& e) { e.setCropRect(QRectF(0, 200, 400, 400)); }, {{0, 999, green}, {1000, 1999, blue}}},
-        {"two turns right", [](CropEditor& e) { e.rotateRight(), e.rotateRight(); }, {{0, 499, blue}, {500, 1499, green}, {1500, 1999, red}}},
-        {"four turns", [](CropEditor& e) { for (int i = 0; i < 4; ++i) e.rotateRight(); }, {{0, 499, red}, {500, 1499, green}, {1500, 1999, blue}}},
+        {"two turns right",
+         [](CropEditor& e) { e.rotateRight(), e.rotateRight(); },
+         {{0, 499, blue}, {500, 1499, green}, {1500, 1999, red}}},
+        {"four turns",
+         [](CropEditor& e) {
+             for (int i = 0; i < 4; ++i) e.rotateRight();
+         },
+         {{0, 499, red}, {500, 1499, green}, {1500, 1999, blue}}},
         {"a turn left", [](CropEditor& e) { e.rotateLeft(); }, {}},
-        {"reset", [](CropEditor& e) { e.setCropRect(QRectF(0, 0, 100, 100)), e.rotateLeft(), e.flip(), e.reset(); },
+        {"reset",
+         [](CropEditor& e) { e.setCropRect(QRectF(0, 0, 100, 100)), e.rotateLeft(), e.flip(), e.reset(); },
          {{0, 499, red}, {500, 1499, green}, {1500, 1999, blue}}},
     };
     for (const Case& c : cases) {
@@ -108,6 +115,7 @@ TEST_F(PictureClipTest, OkWritesTheCacheFileAndUploadsIt) {
     EXPECT_EQ(page.logic().targetPath(),
               QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("a.png.jpg")));
     QFile::remove(page.logic().targetPath());
+    saveScreenshot(page, QStringLiteral("picture_clip_page.png"));
     page.confirmButton()->click();
     ASSERT_TRUE(iw::test::waitUntil([&] { return profile->userInfo()->avatarsUrl.has_value(); }));
     ASSERT_EQ(nav.names(), QStringList{QStringLiteral("close ")});
@@ -115,7 +123,8 @@ TEST_F(PictureClipTest, OkWritesTheCacheFileAndUploadsIt) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.startsWith("\x89PNG")) << "a PNG source keeps PNG bytes";
-    const std::string stored = cloud.withModel([&](CloudModel& model) { return model.objects["avatar-" + std::to_string(id) + "-a.png.jpg"]; });
+    const std::string stored =
+        cloud.withModel([&](CloudModel& model) { return model.objects["avatar-" + std::to_string(id) + "-a.png.jpg"]; });
     EXPECT_EQ(stored, bytes.toStdString()) << "the part is named a.png.jpg";
     EXPECT_FALSE(QFileInfo::exists(page.logic().targetPath() + QStringLiteral(".update")));
     DependencyRegistry::instance().remove<UserInfoLogic>({}, RemoveMode::force);

@@ -24,7 +24,8 @@ struct RecordingLauncher final : url::UrlLauncher {
 };
 
 TEST_F(UnregisterPagesTest, AWrongCodeDeletesNothingTheRightOneClearsAndSignsOut) {
-    const std::int64_t id = signInUser({.email = "a@b.co", .telephone = "5550100", .countryCode = "44", .userName = "Ada", .fileServer = "1"});
+    const std::int64_t id =
+        signInUser({.email = "a@b.co", .telephone = "5550100", .countryCode = "44", .userName = "Ada", .fileServer = "1"});
     auth->userBox().write(auth_keys::user, StoreJson{{"userId", id}});
     UnregisterPhoneCodePage page;
     settle();
@@ -45,7 +46,7 @@ TEST_F(UnregisterPagesTest, AWrongCodeDeletesNothingTheRightOneClearsAndSignsOut
     ASSERT_TRUE(page.confirmButton()->isEnabled());
     page.confirmButton()->click();
     ASSERT_TRUE(iw::test::waitUntil([] { return !lastToastText().isEmpty(); }));
-    EXPECT_EQ(lastToastText(), plain(QStringLiteral("Invalid verification code. Please enter again.")));
+    EXPECT_TRUE(toastShows(QStringLiteral("Invalid verification code. Please enter again."))) << lastToastText().toStdString();
     EXPECT_EQ(sentTo("user/account/clear"), 0);
     EXPECT_TRUE(auth->isLogin());
 
@@ -67,8 +68,10 @@ TEST_F(UnregisterPagesTest, AWrongCodeDeletesNothingTheRightOneClearsAndSignsOut
 TEST_F(UnregisterPagesTest, TheEmailPageOffersThePhoneOnlyOnThePublicServer) {
     for (const bool isPrivate : {false, true}) {
         SCOPED_TRACE(isPrivate);
-        if (isPrivate) signInPrivately({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
-        else signInUser({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
+        if (isPrivate)
+            signInPrivately({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
+        else
+            signInUser({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
         UnregisterEmailCodePage page;
         settle();
         ASSERT_TRUE(iw::test::waitUntil([&] { return page.accountField()->text() == QStringLiteral("a@b.co"); }));

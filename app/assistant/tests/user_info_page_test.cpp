@@ -4,6 +4,8 @@
 #include "account_fixture.h"
 #include "assistant/service/service_helper.h"
 #include "assistant/ui/page/user_info/user_info_logic.h"
+#include "assistant/ui/page/user_info/photo_picker.h"
+#include "assistant/ui/page/user_info/photo_sheet.h"
 #include "assistant/ui/page/user_info/user_info_page.h"
 #include "assistant/ui/simple_tile.h"
 #include "lib_base/ui/message_dialog.h"
@@ -23,8 +25,10 @@ public:
     UserInfoPage& open(CloudUser user, bool isPrivate = false) {
         HttpManager::_getInstance().setBaseUrl(cloud.baseUrl());
         runTask(auth->setLastLoginUrl(std::nullopt).wait());
-        if (isPrivate) signInPrivately(std::move(user));
-        else signInUser(std::move(user));
+        if (isPrivate)
+            signInPrivately(std::move(user));
+        else
+            signInUser(std::move(user));
         page = std::make_unique<UserInfoPage>();
         page->resize(393, 700);
         page->show();
@@ -64,12 +68,24 @@ TEST_F(UserInfoPageTest, TheRowsAndWhereTheyLead) {
     };
     const QStringList all{"avatarRow", "nicknameRow", "phoneRow", "emailRow", "passwordRow"};
     const Case cases[] = {
-        {"no phone", {.email = "a@b.co", .userName = "Ada", .fileServer = "1"}, false, all, "Not set",
+        {"no phone",
+         {.email = "a@b.co", .userName = "Ada", .fileServer = "1"},
+         false,
+         all,
+         "Not set",
          {"push /bindingPhone", "push /validEmailCode", "push /unregisterWithPhone"}},
-        {"with phone", {.email = "a@b.co", .telephone = "5550100", .countryCode = "44", .userName = "Ada", .fileServer = "1"}, false, all,
-         "5550100", {"push /validOldPhone?phone=5550100&countryCode=44", "push /validPhoneCode", "push /unregisterWithPhone"}},
-        {"private", {.email = "a@b.co", .telephone = "5550100", .countryCode = "44", .userName = "Ada", .fileServer = "1"}, true,
-         {"emailRow", "passwordRow"}, nullptr, {"push /validEmailCode", "push /unregisterWithEmail"}},
+        {"with phone",
+         {.email = "a@b.co", .telephone = "5550100", .countryCode = "44", .userName = "Ada", .fileServer = "1"},
+         false,
+         all,
+         "5550100",
+         {"push /validOldPhone?phone=5550100&countryCode=44", "push /validPhoneCode", "push /unregisterWithPhone"}},
+        {"private",
+         {.email = "a@b.co", .telephone = "5550100", .countryCode = "44", .userName = "Ada", .fileServer = "1"},
+         true,
+         {"emailRow", "passwordRow"},
+         nullptr,
+         {"push /validEmailCode", "push /unregisterWithEmail"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +131,41 @@ TEST_F(UserInfoPageTest, TheNicknameIsTrimmedAndStoredAnEmptyOneSendsNothing) {
     EXPECT_EQ(sentTo("user/update/name", before), 0);
 }
 
+struct HandingPicker final : PhotoPicker {
+    std::optional<QString> path;
+    int asked = 0;
+    std::optional<QString> pickPhoto(QWidget*) override {
+        ++asked;
+        return path;
+    }
+};
+
+TEST_F(UserInfoPageTest, TheAvatarSheetOpensThePickedPictureInTheCropPage) {
+    auto picker = std::make_shared<HandingPicker>();
+    DependencyRegistry::instance().put<PhotoPicker>(picker);
+    open({.email = "a@b.co", .userName = "Ada", .fileServer = "1"});
+    for (const bool album : {false, true}) {
+        SCOPED_TRACE(album);
+        picker->path = QStringLiteral("/pictures/a.png");
+        tap("avatarRow");
+        PhotoSheet* sheet = nullptr;
+        ASSERT_TRUE(iw::test::waitUntil([&] {
+            sheet = page->findChild<PhotoSheet*>();
+            return sheet && sheet->isVisible();
+        }));
+        (album ? sheet->albumButton() : sheet->cancelButton())->click();
+        ASSERT_TRUE(iw::test::waitUntil([&] { return !page->findChild<PhotoSheet*>(); }));
+        settle();
+        EXPECT_EQ(picker->asked, album ? 1 : 0);
+    }
+    ASSERT_EQ(nav.names(), QStringList{QStringLiteral("push /pictureClip")});
+    EXPECT_EQ(nav.moves[0].arguments.toString(), QStringLiteral("/pictures/a.png"));
+    picker->path.reset();
+    page->logic().openPhoto(page.get());
+    EXPECT_EQ(nav.moves.size(), 1u) << "a dialog closed without a choice does nothing";
+    DependencyRegistry::instance().remove<PhotoPicker>({}, RemoveMode::force);
+}
+
 TEST_F(UserInfoPageTest, ARefusedUploadKeepsTheAvatar) {
     open({.email = "a@b.co", .userName = "Ada", .fileServer = "1", .avatarsUrl = "old"});
     cloud.setFault("POST", "user/avatar/upload",
@@ -122,7 +173,7 @@ TEST_F(UserInfoPageTest, ARefusedUploadKeepsTheAvatar) {
     const QString picture = folder.filePath(QStringLiteral("a.png.jpg"));
     QImage(8, 8, QImage::Format_RGB32).save(picture, "PNG");
     runTask(page->logic().uploadPhoto(picture));
-    EXPECT_FALSE(lastToastText().isEmpty());
+    EXPECT_TRUE(iw::test::waitUntil([] { return !lastToastText().isEmpty(); }));
     EXPECT_EQ(page->logic().userInfo()->avatarsUrl, QStringLiteral("old"));
     EXPECT_EQ(sentTo("user/avatar/upload"), 1);
 }

@@ -61,8 +61,11 @@ std::optional<CropEditorState> CropEditor::state() const {
     if (!isLoaded()) return std::nullopt;
     // The view's mirror after its turns equals a mirror of the other axis before them.
     const bool sideways = turns_ % 2 != 0;
-    return CropEditorState{.rawData = raw_, .shownSize = shown_.size(), .cropRect = crop_,
-                           .flipHorizontal = flipHorizontal_ && !sideways, .flipVertical = flipHorizontal_ && sideways,
+    return CropEditorState{.rawData = raw_,
+                           .shownSize = shown_.size(),
+                           .cropRect = crop_,
+                           .flipHorizontal = flipHorizontal_ && !sideways,
+                           .flipVertical = flipHorizontal_ && sideways,
                            .quarterTurns = turns_};
 }
 
@@ -112,7 +115,8 @@ QTransform CropEditor::viewTransform() const {
 QRectF CropEditor::shownCropRect() const { return viewTransform().mapRect(crop_); }
 
 QRectF CropEditor::clamped(QRectF rect) const {
-    const double side = std::clamp(std::min(rect.width(), rect.height()), 1.0, static_cast<double>(std::min(shown_.width(), shown_.height())));
+    const double side =
+        std::clamp(std::min(rect.width(), rect.height()), 1.0, static_cast<double>(std::min(shown_.width(), shown_.height())));
     rect.setSize(QSizeF(side, side));
     rect.moveLeft(std::clamp(rect.left(), 0.0, shown_.width() - side));
     rect.moveTop(std::clamp(rect.top(), 0.0, shown_.height() - side));
@@ -175,7 +179,8 @@ void CropEditor::mouseMoveEvent(QMouseEvent* event) {
         setCropRect(crop_.translated(delta));
     } else if (drag_ == Drag::corner) {
         const double side = std::max({std::abs(point.x() - anchor_.x()), std::abs(point.y() - anchor_.y()), kMinSide});
-        const QPointF corner(anchor_.x() + (point.x() < anchor_.x() ? -side : side), anchor_.y() + (point.y() < anchor_.y() ? -side : side));
+        const QPointF corner(anchor_.x() + (point.x() < anchor_.x() ? -side : side),
+                             anchor_.y() + (point.y() < anchor_.y() ? -side : side));
         const QRectF wanted = back.mapRect(QRectF(anchor_, corner).normalized());
         // Grows no further than the picture allows from the fixed corner.
         const QPointF fixed = back.map(anchor_);
@@ -184,10 +189,14 @@ void CropEditor::mouseMoveEvent(QMouseEvent* event) {
                                        fixed.y() <= wanted.center().y() ? shown_.height() - fixed.y() : fixed.y()});
         const double sideInPicture = std::min(wanted.width(), limit);
         rect.setSize(QSizeF(sideInPicture, sideInPicture));
-        if (fixed.x() > wanted.center().x()) rect.moveRight(fixed.x());
-        else rect.moveLeft(fixed.x());
-        if (fixed.y() > wanted.center().y()) rect.moveBottom(fixed.y());
-        else rect.moveTop(fixed.y());
+        if (fixed.x() > wanted.center().x())
+            rect.moveRight(fixed.x());
+        else
+            rect.moveLeft(fixed.x());
+        if (fixed.y() > wanted.center().y())
+            rect.moveBottom(fixed.y());
+        else
+            rect.moveTop(fixed.y());
         setCropRect(rect);
     } else {
         const QRectF square = shownCropRect();

@@ -64,8 +64,8 @@ private:
     int turns_ = 0;
     double zoom_ = 1.0;
     Drag drag_ = Drag::none;
-    QPointF anchor_;      // the fixed corner while resizing, in widget pixels
-    QPointF lastPoint_;   // the previous drag point, in widget pixels
+    QPointF anchor_;     // the fixed corner while resizing, in widget pixels
+    QPointF lastPoint_;  // the previous drag point, in widget pixels
 };
 
 }  // namespace iw::assistant

@@ -14,7 +14,8 @@ namespace iw::assistant {
 PictureClipLogic::PictureClipLogic(QString imagePath, QWidget* page) : imagePath_(std::move(imagePath)), page_(page) {}
 
 QString PictureClipLogic::targetPath() const {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QFileInfo(imagePath_).fileName() + QStringLiteral(".jpg"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+        .filePath(QFileInfo(imagePath_).fileName() + QStringLiteral(".jpg"));
 }
 
 QCoro::Task<> PictureClipLogic::confirm(std::optional<CropEditorState> state) {

@@ -38,9 +38,9 @@ QLineEdit* passwordField(QWidget* page, const QString& hint, ui::ObservableBool&
 }  // namespace
 
 PwdResetPage::PwdResetPage(const routing::RouteSettings& settings, QWidget* parent) : QWidget(parent) {
-    logic_ = DependencyRegistry::instance().put(std::make_shared<PwdResetLogic>(
-        settings.parameter(QStringLiteral("countryCode")), settings.parameter(QStringLiteral("email")),
-        settings.parameter(QStringLiteral("telephone"))));
+    logic_ = DependencyRegistry::instance().put(std::make_shared<PwdResetLogic>(settings.parameter(QStringLiteral("countryCode")),
+                                                                                settings.parameter(QStringLiteral("email")),
+                                                                                settings.parameter(QStringLiteral("telephone"))));
     QVBoxLayout* column = titledColumn(this, t("assistant_pwd_title"));
     column->addWidget(fieldLabel(t("assistant_input_label_new_password")));
     first_ = passwordField(this, t("assistant_pwd_input_new_pwd_hint"), logic_->obscurePassword);

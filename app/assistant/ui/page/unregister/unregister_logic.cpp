@@ -37,7 +37,7 @@ QCoro::Task<> UnregisterCodeLogic::getUserInfo() {
 QCoro::Task<> UnregisterCodeLogic::checkValid() {
     if (!canConfirm()) co_return;
     QCoro::Task<> running = simpleHttp<Json>([code = validCode(), key = validCodeKey()] { return clearWithCode(code, key); },
-                              [](const std::optional<Json>&) { service_helper::logoutAndGoHome(); });
+                                             [](const std::optional<Json>&) { service_helper::logoutAndGoHome(); });
     co_await std::move(running);
 }
 

@@ -21,7 +21,8 @@ QPushButton* sheetRow(const QString& text) {
 }  // namespace
 
 PhotoSheet::PhotoSheet(QWidget* parent)
-    : QDialog(parent), album_(sheetRow(iw::tr(QStringLiteral("assistant_buttons_album")))),
+    : QDialog(parent),
+      album_(sheetRow(iw::tr(QStringLiteral("assistant_buttons_album")))),
       cancel_(sheetRow(iw::tr(QStringLiteral("assistant_buttons_cancel")))) {
     setObjectName(QStringLiteral("photoSheet"));
     auto* column = new QVBoxLayout(this);

@@ -18,7 +18,10 @@ const RestClient& rest() { return NetClient::_getInstance().client; }
 
 }  // namespace
 
-void UserInfoLogic::onReady() { startDetached(getUserInfo()); }
+// Signed out there is no record to ask for (the page is the signed-in user's).
+void UserInfoLogic::onReady() {
+    if (service_helper::isLogin()) startDetached(getUserInfo());
+}
 
 void UserInfoLogic::changeRecord(const std::function<void(UserInfoEntity& user)>& change) {
     if (!userInfo_) return;
@@ -29,12 +32,13 @@ void UserInfoLogic::changeRecord(const std::function<void(UserInfoEntity& user)>
 
 QCoro::Task<> UserInfoLogic::getUserInfo() {
     const QPointer<UserInfoLogic> self(this);
-    QCoro::Task<> running = simpleHttp<UserInfoEntity>([] { return rest().queryUser(); }, [self](const std::optional<UserInfoEntity>& user) {
-        if (!self || !user) return;
-        self->userInfo_ = user;
-        service_helper::setUserInfo(user);
-        emit self->userInfoChanged();
-    });
+    QCoro::Task<> running = simpleHttp<UserInfoEntity>([] { return rest().queryUser(); },
+                                                       [self](const std::optional<UserInfoEntity>& user) {
+                                                           if (!self || !user) return;
+                                                           self->userInfo_ = user;
+                                                           service_helper::setUserInfo(user);
+                                                           emit self->userInfoChanged();
+                                                       });
     co_await std::move(running);
 }
 
@@ -42,9 +46,10 @@ QCoro::Task<> UserInfoLogic::saveName(const QString& name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) co_return;
     const QPointer<UserInfoLogic> self(this);
-    QCoro::Task<> running = simpleHttp<Json>([trimmed] { return rest().updateName(trimmed); }, [self, trimmed](const std::optional<Json>&) {
-        if (self) self->changeRecord([&](UserInfoEntity& user) { user.userName = trimmed; });
-    });
+    QCoro::Task<> running = simpleHttp<Json>([trimmed] { return rest().updateName(trimmed); },
+                                             [self, trimmed](const std::optional<Json>&) {
+                                                 if (self) self->changeRecord([&](UserInfoEntity& user) { user.userName = trimmed; });
+                                             });
     co_await std::move(running);
 }
 
@@ -52,9 +57,10 @@ QCoro::Task<> UserInfoLogic::updateEmail(const QString& email) {
     const QString trimmed = email.trimmed();
     if (trimmed.isEmpty()) co_return;
     const QPointer<UserInfoLogic> self(this);
-    QCoro::Task<> running = simpleHttp<Json>([trimmed] { return rest().updateEmail(trimmed); }, [self, trimmed](const std::optional<Json>&) {
-        if (self) self->changeRecord([&](UserInfoEntity& user) { user.email = trimmed; });
-    });
+    QCoro::Task<> running = simpleHttp<Json>([trimmed] { return rest().updateEmail(trimmed); },
+                                             [self, trimmed](const std::optional<Json>&) {
+                                                 if (self) self->changeRecord([&](UserInfoEntity& user) { user.email = trimmed; });
+                                             });
     co_await std::move(running);
 }
 
@@ -63,9 +69,9 @@ QCoro::Task<> UserInfoLogic::updatePhone(const QString& telephone, const QString
     if (trimmed.isEmpty() || countryCode.isEmpty()) co_return;
     const QPointer<UserInfoLogic> self(this);
     QCoro::Task<> running = simpleHttp<Json>([trimmed, countryCode] { return rest().updateTelephone(trimmed, countryCode); },
-                              [self, trimmed](const std::optional<Json>&) {
-                                  if (self) self->changeRecord([&](UserInfoEntity& user) { user.telephone = trimmed; });
-                              });
+                                             [self, trimmed](const std::optional<Json>&) {
+                                                 if (self) self->changeRecord([&](UserInfoEntity& user) { user.telephone = trimmed; });
+                                             });
     co_await std::move(running);
 }
 
@@ -79,8 +85,8 @@ QCoro::Task<> UserInfoLogic::uploadPhoto(const QString& path) {
     const auto upload = [path]() -> QCoro::Task<BaseHttpResponse<QString>> {
         auto pendingAnswer = rest().avatarUpload(path);
         const AvatarUploadResult answer = co_await std::move(pendingAnswer);
-        co_return BaseHttpResponse<QString>{.success = answer.success, .errorCode = answer.errorCode, .errorMsg = answer.errorMsg,
-                                            .data = answer.avatarsUrl};
+        co_return BaseHttpResponse<QString>{
+            .success = answer.success, .errorCode = answer.errorCode, .errorMsg = answer.errorMsg, .data = answer.avatarsUrl};
     };
     QCoro::Task<> running = simpleHttp<QString>(upload, [self](const std::optional<QString>& address) {
         ui::toast_util::showSuccess(iw::tr(QStringLiteral("assistant_operate_succeed_hint"))

@@ -22,6 +22,7 @@ class UserInfoLogic : public QObject, public Lifecycle {
 public:
     const std::optional<UserInfoEntity>& userInfo() const { return userInfo_; }
 
+    // Loads the record, when signed in.
     void onReady() override;
     QCoro::Task<> getUserInfo();
     // The name without its surrounding blanks, to "user/update/name".

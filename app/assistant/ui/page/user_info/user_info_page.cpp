@@ -29,14 +29,12 @@ constexpr int kAvatarSize = 36;
 
 QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
-QString shown(const std::optional<QString>& value) {
-    return value.value_or(QString()).isEmpty() ? t("assistant_userinfo_unset") : *value;
-}
+QString shown(const std::optional<QString>& value) { return value.value_or(QString()).isEmpty() ? t("assistant_userinfo_unset") : *value; }
 
 SimpleTile* row(const char* name, const QString& title, std::function<void()> onTap, std::optional<QString> value,
                 std::function<QWidget*()> trailing = {}) {
-    auto* tile = new SimpleTile(SimpleTileFields{.title = title, .value = std::move(value), .onTap = std::move(onTap),
-                                                 .trialBuild = std::move(trailing), .arrow = true});
+    auto* tile = new SimpleTile(SimpleTileFields{
+        .title = title, .value = std::move(value), .onTap = std::move(onTap), .trialBuild = std::move(trailing), .arrow = true});
     tile->setObjectName(QString::fromLatin1(name));
     return tile;
 }
@@ -78,25 +76,32 @@ void UserInfoPage::rebuild() {
     const UserInfoEntity& user = *logic_->userInfo();
     const bool isPrivate = F::isPrivate();
     if (!isPrivate) {
-        column_->addWidget(dividedBlock({avatarRow(), row("nicknameRow", t("assistant_userinfo_label_nickname"), [this] { editName(); },
-                                                          shown(user.userName))}));
+        column_->addWidget(dividedBlock(
+            {avatarRow(), row(
+                              "nicknameRow", t("assistant_userinfo_label_nickname"), [this] { editName(); }, shown(user.userName))}));
     }
     const QString telephone = user.telephone.value_or(QString());
     const QString countryCode = user.countryCode.value_or(QString());
     std::vector<QWidget*> account;
     if (!isPrivate) {
-        account.push_back(row("phoneRow", t("assistant_userinfo_label_telephone"), [telephone, countryCode] {
-            if (telephone.isEmpty()) push(QStringLiteral("/bindingPhone"));
-            else push(routing::routeWithQuery(QStringLiteral("/validOldPhone"),
-                                              {{QStringLiteral("phone"), telephone}, {QStringLiteral("countryCode"), countryCode}}));
-        }, shown(user.telephone)));
+        account.push_back(row(
+            "phoneRow", t("assistant_userinfo_label_telephone"),
+            [telephone, countryCode] {
+                if (telephone.isEmpty())
+                    push(QStringLiteral("/bindingPhone"));
+                else
+                    push(routing::routeWithQuery(QStringLiteral("/validOldPhone"),
+                                                 {{QStringLiteral("phone"), telephone}, {QStringLiteral("countryCode"), countryCode}}));
+            },
+            shown(user.telephone)));
     }
     const QVariant email = user.email ? QVariant(*user.email) : QVariant();
-    account.push_back(row("emailRow", t("assistant_userinfo_label_email"), [email] { push(QStringLiteral("/bindingEmail"), email); },
-                          shown(user.email)));
+    account.push_back(row(
+        "emailRow", t("assistant_userinfo_label_email"), [email] { push(QStringLiteral("/bindingEmail"), email); }, shown(user.email)));
     const bool byEmail = isPrivate || telephone.isEmpty() || countryCode.isEmpty();
-    account.push_back(row("passwordRow", t("assistant_settings_label_pwd_modify"),
-                          [byEmail] { push(byEmail ? QStringLiteral("/validEmailCode") : QStringLiteral("/validPhoneCode")); }, std::nullopt));
+    account.push_back(row(
+        "passwordRow", t("assistant_settings_label_pwd_modify"),
+        [byEmail] { push(byEmail ? QStringLiteral("/validEmailCode") : QStringLiteral("/validPhoneCode")); }, std::nullopt));
     column_->addWidget(dividedBlock(account));
     column_->addWidget(dividedBlock({deleteRow()}));
     column_->addStretch(1);
@@ -104,11 +109,13 @@ void UserInfoPage::rebuild() {
 
 QWidget* UserInfoPage::avatarRow() {
     const QString address = logic_->userInfo()->url().value_or(QString());
-    return row("avatarRow", t("assistant_userinfo_label_avatar"), [this] { openSheet(); }, std::nullopt, [address] {
-        auto* avatar = new UserAvatar(address, kAvatarSize);
-        avatar->setObjectName(QStringLiteral("profileAvatar"));
-        return avatar;
-    });
+    return row(
+        "avatarRow", t("assistant_userinfo_label_avatar"), [this] { openSheet(); }, std::nullopt,
+        [address] {
+            auto* avatar = new UserAvatar(address, kAvatarSize);
+            avatar->setObjectName(QStringLiteral("profileAvatar"));
+            return avatar;
+        });
 }
 
 QWidget* UserInfoPage::deleteRow() {
@@ -152,10 +159,11 @@ void UserInfoPage::confirmDelete() {
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     const QColor error = ui::uiTheme().error;
-    auto* dialog = ui::messageDialog(text, {.title = t("assistant_userinfo_label_account_clear"),
-                                            .cancelText = t("assistant_buttons_cancel"),
-                                            .confirmText = t("assistant_userinfo_confirm_unregister"),
-                                            .confirmButtonStyle = ui::DialogButtonStyle{.background = error.lighter(185), .foreground = error}});
+    auto* dialog =
+        ui::messageDialog(text, {.title = t("assistant_userinfo_label_account_clear"),
+                                 .cancelText = t("assistant_buttons_cancel"),
+                                 .confirmText = t("assistant_userinfo_confirm_unregister"),
+                                 .confirmButtonStyle = ui::DialogButtonStyle{.background = error.lighter(185), .foreground = error}});
     const auto run = [](QPointer<UserInfoPage> page, ui::MessageDialog* shown) -> QCoro::Task<> {
         auto showing = ui::showDialog(page, shown, ui::Dismissible::Yes);
         const std::optional<bool> confirmed = co_await std::move(showing);

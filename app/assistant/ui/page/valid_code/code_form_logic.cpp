@@ -44,9 +44,9 @@ QCoro::Task<> CodeFormLogic::queryUser(std::function<void(const UserInfoEntity& 
     // The page may be gone by the answer.
     const QPointer<CodeFormLogic> self(this);
     QCoro::Task<> running = simpleHttp<UserInfoEntity>([] { return NetClient::_getInstance().client.queryUser(); },
-                                        [self, onRecord = std::move(onRecord)](const std::optional<UserInfoEntity>& user) {
-                                            if (self && user) onRecord(*user);
-                                        });
+                                                       [self, onRecord = std::move(onRecord)](const std::optional<UserInfoEntity>& user) {
+                                                           if (self && user) onRecord(*user);
+                                                       });
     co_await std::move(running);
 }
 
@@ -58,8 +58,9 @@ void CodeFormLogic::fillFrom(const UserInfoEntity& user) {
 
 QCoro::Task<bool> CodeFormLogic::proveCode() {
     bool proved = false;
-    QCoro::Task<> running = simpleHttp<Json>([code = validCode_, key = validCodeKey_] { return NetClient::_getInstance().client.checkValidCode(code, key); },
-                              [&proved](const std::optional<Json>&) { proved = true; });
+    QCoro::Task<> running =
+        simpleHttp<Json>([code = validCode_, key = validCodeKey_] { return NetClient::_getInstance().client.checkValidCode(code, key); },
+                         [&proved](const std::optional<Json>&) { proved = true; });
     co_await std::move(running);
     co_return proved;
 }

@@ -23,8 +23,8 @@ QCoro::Task<> ValidOldPhoneLogic::checkValid() {
     const QPointer<CodeFormLogic> self(this);
     const bool proved = co_await proveCode();
     if (!self || !proved) co_return;
-    routing::replacePage(page(), routing::routeWithQuery(QStringLiteral("/bindingPhone"),
-                                                         {{QStringLiteral("phone"), QString()}, {QStringLiteral("countryCode"), QString()}}));
+    routing::replacePage(page(), routing::routeWithQuery(QStringLiteral("/bindingPhone"), {{QStringLiteral("phone"), QString()},
+                                                                                           {QStringLiteral("countryCode"), QString()}}));
 }
 
 QCoro::Task<> BindingPhoneLogic::checkValid() {

@@ -26,8 +26,8 @@ QCoro::Task<> ValidPhoneCodeLogic::checkValid() {
     const QPointer<CodeFormLogic> self(this);
     const bool proved = co_await proveCode();
     if (!self || !proved) co_return;
-    routing::pushRoute(123, routing::routeWithQuery(QStringLiteral("/password/reset"),
-                                                    {{QStringLiteral("countryCode"), countryCode()}, {QStringLiteral("telephone"), telephone()}}));
+    routing::pushRoute(123, routing::routeWithQuery(QStringLiteral("/password/reset"), {{QStringLiteral("countryCode"), countryCode()},
+                                                                                        {QStringLiteral("telephone"), telephone()}}));
 }
 
 }  // namespace iw::assistant
