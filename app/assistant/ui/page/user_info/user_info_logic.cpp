@@ -3,7 +3,9 @@
 #include "assistant/model/net/rest_client.h"
 #include "assistant/model/net/simple_http.h"
 #include "assistant/service/service_helper.h"
+#include "assistant/ui/page/registered.h"
 #include "assistant/ui/page/user_info/photo_picker.h"
+#include "lib_base/auth_service.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
@@ -18,9 +20,10 @@ const RestClient& rest() { return NetClient::_getInstance().client; }
 
 }  // namespace
 
-// Signed out there is no record to ask for (the page is the signed-in user's).
+// Signed out (or without a sign-in store) there is no record to ask for.
 void UserInfoLogic::onReady() {
-    if (service_helper::isLogin()) startDetached(getUserInfo());
+    const auto auth = registered<AuthService>();
+    if (auth && auth->isLogin()) startDetached(getUserInfo());
 }
 
 void UserInfoLogic::changeRecord(const std::function<void(UserInfoEntity& user)>& change) {
