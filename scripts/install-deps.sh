@@ -34,6 +34,8 @@ packages=(
   uuid-dev
   # Photo text recognition
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
+  # EXIF blocks of the avatar crop's test pictures
+  libexif-dev
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # libFuzzer targets of the note library, built with clang (the fuzz preset)

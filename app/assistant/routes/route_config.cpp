@@ -1,5 +1,7 @@
 #include "assistant/routes/route_config.h"
 
+#include "assistant/routes/account_routes.h"
+
 #include "assistant/ui/page/about/about_page.h"
 #include "assistant/ui/page/tablet_link_routes.h"
 #include "assistant/ui/page/crash_test/crash_logger_test_page.h"
@@ -115,6 +117,7 @@ routing::RouteTable buildPages() {
             entry.page = [](const routing::RouteSettings&) -> QWidget* { return new CrashLoggerTestPage(); };
         }
     }
+    installAccountPages(table);
     return table;
 }
 

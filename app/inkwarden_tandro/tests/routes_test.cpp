@@ -226,6 +226,9 @@ TEST(NavigatorTest, PagesBelowTheShellPushByIdAndCloseTheirOwnRoute) {
     EXPECT_EQ(nested.currentRoute(), QStringLiteral("/c"));
     routing::closePage(nested.currentPage(), 7);
     EXPECT_EQ(test::runTask(std::move(pushed)), QVariant(7)) << "the pusher gets the value the route left with";
+    for (const char* name : {"/login?account=a", "/d", "/e"}) nested.push(QString::fromLatin1(name));
+    routing::popUntil(kNestedNavigatorId, [](const QString& name) { return name.startsWith(QStringLiteral("/login")); });
+    EXPECT_EQ(nested.history(), (QStringList{QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/login?account=a")}));
     routing::installPageNavigation({});
 }
 

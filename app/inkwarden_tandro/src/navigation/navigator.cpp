@@ -258,6 +258,9 @@ void installNavigatorPageNavigation() {
             Navigator* navigator = Navigator::withId(navigatorId);
             return navigator ? navigator->currentRoute() : QString();
         },
+        .popUntil = [](int navigatorId, const std::function<bool(const QString& routeName)>& predicate) {
+            if (Navigator* navigator = Navigator::withId(navigatorId)) navigator->popUntil(predicate);
+        },
     });
 }
 

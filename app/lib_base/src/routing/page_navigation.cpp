@@ -58,6 +58,14 @@ void replaceRoute(int navigatorId, const QString& name, const QVariant& argument
 
 QString currentRoute(int navigatorId) { return installed().currentRoute ? installed().currentRoute(navigatorId) : QString(); }
 
+void popUntil(int navigatorId, const std::function<bool(const QString& routeName)>& predicate) {
+    if (!installed().popUntil) {
+        ALog(QStringLiteral("no navigation for a pop"), ALogMode::warning);
+        return;
+    }
+    installed().popUntil(navigatorId, predicate);
+}
+
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments) {
     if (!installed().pushForResult) {
         ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);

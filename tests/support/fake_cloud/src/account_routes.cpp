@@ -1,6 +1,7 @@
 // The account side of the API: random codes, sign-in, verification codes, profile, binding,
 // file servers, feedback, log upload and handwriting-language packs.
 
+#include "fake_cloud/legacy_des.h"
 #include "wire.h"
 
 #include <QByteArray>
@@ -106,17 +107,30 @@ ScriptedResponse checkExists(const RouteRequest& request, CloudModel& model) {
     return model.userByAccount(accountOf(request.body)) ? wire::envelope() : noAccount();
 }
 
-ScriptedResponse retrievePassword(const RouteRequest& request, CloudModel& model) {
-    CloudUser* user = model.userByAccount(accountOf(request.body));
-    if (!user) return noAccount();
-    user->passwordHashes.push_back(text(request.body, "password"));
+// The new password's MD5 hex out of its transport form: Base64 of DES-ECB under the server's key.
+std::optional<std::string> transportedMd5(const Json& body) {
+    const QByteArray cipher = QByteArray::fromBase64(QByteArray::fromStdString(text(body, "password")));
+    std::optional<std::string> digest = legacyDesEcb(kPasswordTransportKey, cipher.toStdString(), false);
+    if (!digest || digest->size() != 32) return std::nullopt;
+    return digest;
+}
+
+// Records the sent form and keeps the password the next sign-in checks.
+ScriptedResponse setPassword(CloudUser& user, const Json& body) {
+    user.passwordHashes.push_back(text(body, "password"));
+    const std::optional<std::string> digest = transportedMd5(body);
+    if (!digest) return wire::refused("E0020", "Password not readable");
+    user.passwordMd5 = *digest;
     return wire::envelope();
 }
 
-ScriptedResponse password(const RouteRequest& request, CloudModel&) {
-    request.user->passwordHashes.push_back(text(request.body, "password"));
-    return wire::envelope();
+ScriptedResponse retrievePassword(const RouteRequest& request, CloudModel& model) {
+    CloudUser* user = model.userByAccount(accountOf(request.body));
+    if (!user) return noAccount();
+    return setPassword(*user, request.body);
 }
+
+ScriptedResponse password(const RouteRequest& request, CloudModel&) { return setPassword(*request.user, request.body); }
 
 ScriptedResponse queryUser(const RouteRequest& request, CloudModel&) { return wire::envelope(userInfo(*request.user)); }
 

@@ -90,6 +90,8 @@ void SettingsLogic::onInit() {
 
 void SettingsLogic::onUserChanged() {
     isLoggedIn_ = service_helper::isLogin();
+    // The header shows the stored record as it is now (a new avatar, a new name).
+    userInfo_ = service_helper::userInfo();
     capacityTexts_ = {nFormatter(0), nFormatter(0)};
     capacityRatio_ = 0.0;
     emit changed();

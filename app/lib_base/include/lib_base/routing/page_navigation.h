@@ -28,6 +28,8 @@ struct PageNavigation {
     std::function<void(int navigatorId, const QString& name, const QVariant& arguments)> replaceRoute{};
     // The name of the top route of the navigator with that id (empty for none).
     std::function<QString(int navigatorId)> currentRoute{};
+    // Pops the navigator with that id until the predicate holds for its top route's name.
+    std::function<void(int navigatorId, const std::function<bool(const QString& routeName)>& predicate)> popUntil{};
 };
 
 void installPageNavigation(PageNavigation navigation);
@@ -38,6 +40,7 @@ void pushFromPage(QWidget* page, const QString& name, const QVariant& arguments 
 void replaceRoute(int navigatorId, const QString& name, const QVariant& arguments = {});
 // Empty without an installation.
 QString currentRoute(int navigatorId);
+void popUntil(int navigatorId, const std::function<bool(const QString& routeName)>& predicate);
 // Without an installation: logged, and null at once.
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments = {});
 
