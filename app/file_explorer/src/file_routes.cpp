@@ -6,6 +6,7 @@
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/file_reader_page.h"
 #include "file_explorer/image_page.h"
+#include "file_explorer/note_select_page.h"
 #include "file_explorer/recent_file_page.h"
 #include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
@@ -61,7 +62,7 @@ routing::RouteTable fileExplorerPages() {
                     }},
         RouteEntry{.name = QStringLiteral("/recentPage"), .page = [](const RouteSettings&) -> QWidget* { return new RecentFilePage; }},
         plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
-        standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
+        RouteEntry{.name = QStringLiteral("/noteSelectPage"), .page = [](const RouteSettings&) -> QWidget* { return new NoteSelectPage; }},
         documentRoute(QStringLiteral("/doc_pdfView"), pdfReader, document::pdfRouteBinding()),
         documentRoute(QStringLiteral("/doc_epubView"), epubReader, document::epub::epubRouteBinding()),
         documentRoute(QStringLiteral("/doc_otherView"), otherReader, document::other::otherRouteBinding()),

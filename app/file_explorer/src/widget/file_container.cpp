@@ -116,6 +116,7 @@ void FileContainer::fileListWidget(const QString& path, bool allowMissingRetry) 
 QCoro::Task<> FileContainer::runListing(QPointer<FileContainer> self) {
     self->listing_ = true;
     do {
+        if (!self->controller_) break;
         self->listAgain_ = false;
         const QString path = self->wantedPath_;
         const QString key = self->wantedKey_;
