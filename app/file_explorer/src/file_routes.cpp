@@ -8,6 +8,7 @@
 #include "file_explorer/image_page.h"
 #include "file_explorer/note_select_page.h"
 #include "file_explorer/recent_file_page.h"
+#include "file_explorer/search/search_page.h"
 #include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
 #include "plugin_note/note_routes.h"
@@ -56,7 +57,7 @@ RouteEntry feedbackRoute() { return routing::standInRoute(QStringLiteral("/feedb
 routing::RouteTable fileExplorerPages() {
     using routing::standInRoute;
     return {
-        standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
+        RouteEntry{.name = QStringLiteral("/searchPage"), .page = [](const RouteSettings&) -> QWidget* { return new SearchPage; }},
         RouteEntry{.name = QStringLiteral("/fileViewPage"), .page = [](const RouteSettings& settings) -> QWidget* {
                         return new FileReaderPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
                     }},

@@ -2,14 +2,8 @@
 // one table of searches, the time order, and the control of running searches (a second search,
 // a type change while a worker is held, a worker that throws, the bound of the pool).
 
-#include "browser_fixture.h"
+#include "search_fixture.h"
 #include "test_support/qt_printers.h"
-
-#include "file_explorer/search/search_logic.h"
-
-#include "native_library/thread_library.h"
-
-#include "note_fixture/paged_note.h"
 
 #include <QFile>
 
@@ -21,38 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray noteBytes(const std::string& version, std::vector<std::vector<std::string>> keywords, std::vector<int> starred) {
-    iw::test::PagedNotePlan plan;
-    plan.version = version;
-    plan.pages.resize(keywords.size());
-    for (std::size_t i = 0; i < keywords.size(); ++i) plan.pages[i].keywords = keywords[i];
-    for (int page : starred) plan.pages[page - 1].fiveStar = true;
-    const std::string bytes = iw::test::buildPagedNote(plan).file.bytes();
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-class SearchTest : public BrowserTest {
+class SearchTest : public SearchWorld {
 protected:
-    void SetUp() override {
-        BrowserTest::SetUp();
-        write("Note/Alpha.note", noteBytes("IW_FILE_VER_20260016", {{"Kestrel", "wren"}, {"robin"}, {}}, {3}));
-        write("Note/Work/old.note", noteBytes("IW_FILE_VER_20200008", {{"kestrel"}}, {1}));
-        // Newer than the library (-2), which cannot verify it, so it is not read; the old one is
-        // at the limit and is not read either.
-        write("Note/newer.note", noteBytes("IW_FILE_VER_20990001", {{"kestrel"}}, {}));
-        write("Document/report.pdf", "%PDF-1.4");
-        write("Document/report.pdf.mark", noteBytes("IW_FILE_VER_20260016", {{"heron"}, {}, {}}, {3}));
-        for (const char* name : {"Document/letter.docx", "Document/form.dotm", "INBOX/photo.jpeg", "INBOX/scan.jpg", "INBOX/a.txt"})
-            write(QString::fromLatin1(name));
-        calls = defaultNoteCalls();
-        iw::setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
-    }
-    void TearDown() override {
-        release->store(true);
-        logic.reset();
-        iw::setNativeLibraryFolder({});
-        BrowserTest::TearDown();
-    }
     SearchLogic& make() {
         logic = std::make_unique<SearchLogic>(calls);
         logic->onReady();
@@ -82,10 +46,6 @@ protected:
             return inner(path);
         };
     }
-
-    NoteCalls calls;
-    std::unique_ptr<SearchLogic> logic;
-    std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(false);
 };
 
 TEST_F(SearchTest, EachTypeFindsItsRecords) {
