@@ -81,6 +81,41 @@ TEST_F(SearchTest, EachTypeFindsItsRecords) {
     }
 }
 
+TEST_F(SearchTest, RecognisedTextAndTextBoxesOfCheckedNotes) {
+    // The stored recognition and text boxes stand in for what the tablet writes; the version
+    // checks and page counts are the library's own.
+    calls.fetchFileRecognType = [](const QString& path) { return path.endsWith("newer.note") || path.endsWith("Alpha.note") ? 1 : 0; };
+    calls.fetchPageRecognStatus = [](const QString&, const QString&, int page) { return page == 3 ? 2 : 1; };
+    calls.fetchPageRecognText = [](const QString&, const QString&, int page) -> QString {
+        if (page == 2) return QString();
+        return QString::fromUtf8(Json{{"type", "Raw Content"},
+                                      {"elements", Json::array({{{"type", "Text"}, {"label", page == 1 ? "Morning Meeting" : "meeting"}}})}}
+                                     .dump());
+    };
+    calls.getFilePageTextboxInfo = [](const QString& path, int page) {
+        QList<TextBox> boxes;
+        if (path.endsWith("Alpha.note") && page == 2) {
+            boxes << TextBox{};
+            boxes.back().text = "Meeting notes";
+            boxes << TextBox{};
+            boxes.back().text = "other";
+        }
+        return boxes;
+    };
+    make();
+    start(byText, "MEETING");
+    ASSERT_TRUE(ends());
+    ASSERT_EQ(hits(), QStringList{"Note/Alpha.note:1"}) << "page 2 has no text, page 3 is not recognised";
+    EXPECT_EQ(logic->searchResults()->front().pageResult->text, "morning meeting");
+    EXPECT_EQ(logic->searchedFiles(), 1) << "the notes that passed the check with recognition type 1";
+
+    start(byTextBox, "meeting");
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(hits(), QStringList{"Note/Alpha.note:2"});
+    EXPECT_EQ(logic->searchResults()->front().text, "Meeting notes");
+    EXPECT_EQ(logic->searchedFiles(), 1) << "every note that passed the check";
+}
+
 TEST_F(SearchTest, TimeOrderGoesByTheAccessTime) {
     make();
     const auto touch = [&](const char* relative, QDateTime read, QDateTime modified) {
