@@ -5,6 +5,8 @@
 #include "search_fixture.h"
 #include "test_support/qt_printers.h"
 
+#include "note_fixture/annotation_blocks.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -82,38 +84,32 @@ TEST_F(SearchTest, EachTypeFindsItsRecords) {
 }
 
 TEST_F(SearchTest, RecognisedTextAndTextBoxesOfCheckedNotes) {
-    // The stored recognition and text boxes stand in for what the tablet writes; the version
-    // checks and page counts are the library's own.
-    calls.fetchFileRecognType = [](const QString& path) { return path.endsWith("newer.note") || path.endsWith("Alpha.note") ? 1 : 0; };
-    calls.fetchPageRecognStatus = [](const QString&, const QString&, int page) { return page == 3 ? 2 : 1; };
-    calls.fetchPageRecognText = [](const QString&, const QString&, int page) -> QString {
-        if (page == 2) return QString();
-        return QString::fromUtf8(Json{{"type", "Raw Content"},
-                                      {"elements", Json::array({{{"type", "Text"}, {"label", page == 1 ? "Morning Meeting" : "meeting"}}})}}
-                                     .dump());
+    iw::test::PagedNotePlan plan;
+    plan.fileRecognType = 1;
+    plan.pages.resize(3);
+    const auto recognised = [](const char* label) {
+        return iw::test::base64Text(Json{{"type", "Raw Content"}, {"elements", Json::array({{{"type", "Text"}, {"label", label}}})}}.dump());
     };
-    calls.getFilePageTextboxInfo = [](const QString& path, int page) {
-        QList<TextBox> boxes;
-        if (path.endsWith("Alpha.note") && page == 2) {
-            boxes << TextBox{};
-            boxes.back().text = "Meeting notes";
-            boxes << TextBox{};
-            boxes.back().text = "other";
-        }
-        return boxes;
-    };
+    plan.pages[0].recognStatus = 1;
+    plan.pages[0].recognText = recognised("Morning Meeting");
+    plan.pages[1].recognStatus = 2;  // not recognised yet: its text is not read
+    plan.pages[1].recognText = recognised("meeting");
+    plan.pages[2].recognStatus = 1;
+    plan.pages[2].textBoxes = {"Meeting notes", "other"};
+    const std::string bytes = iw::test::buildPagedNote(plan).file.bytes();
+    write("Note/Minutes.note", QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     make();
     start(byText, "MEETING");
     ASSERT_TRUE(ends());
-    ASSERT_EQ(hits(), QStringList{"Note/Alpha.note:1"}) << "page 2 has no text, page 3 is not recognised";
+    ASSERT_EQ(hits(), QStringList{"Note/Minutes.note:1"});
     EXPECT_EQ(logic->searchResults()->front().pageResult->text, "morning meeting");
-    EXPECT_EQ(logic->searchedFiles(), 1) << "the notes that passed the check with recognition type 1";
+    EXPECT_EQ(logic->searchedFiles(), 1) << "the notes of recognition type 1 that pass the check";
 
     start(byTextBox, "meeting");
     ASSERT_TRUE(ends());
-    EXPECT_EQ(hits(), QStringList{"Note/Alpha.note:2"});
+    EXPECT_EQ(hits(), QStringList{"Note/Minutes.note:3"});
     EXPECT_EQ(logic->searchResults()->front().text, "Meeting notes");
-    EXPECT_EQ(logic->searchedFiles(), 1) << "every note that passed the check";
+    EXPECT_EQ(logic->searchedFiles(), 2) << "every note that passes the check";
 }
 
 TEST_F(SearchTest, TimeOrderGoesByTheAccessTime) {
