@@ -6,7 +6,9 @@
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/file_reader_page.h"
 #include "file_explorer/image_page.h"
+#include "file_explorer/note_select_page.h"
 #include "file_explorer/recent_file_page.h"
+#include "file_explorer/search/search_page.h"
 #include "file_explorer/vsk_view_page.h"
 #include "lib_base/console.h"
 #include "plugin_note/note_routes.h"
@@ -55,13 +57,13 @@ RouteEntry feedbackRoute() { return routing::standInRoute(QStringLiteral("/feedb
 routing::RouteTable fileExplorerPages() {
     using routing::standInRoute;
     return {
-        standInRoute(QStringLiteral("/searchPage"), QStringLiteral("SearchPage")),
+        RouteEntry{.name = QStringLiteral("/searchPage"), .page = [](const RouteSettings&) -> QWidget* { return new SearchPage; }},
         RouteEntry{.name = QStringLiteral("/fileViewPage"), .page = [](const RouteSettings& settings) -> QWidget* {
                         return new FileReaderPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
                     }},
         RouteEntry{.name = QStringLiteral("/recentPage"), .page = [](const RouteSettings&) -> QWidget* { return new RecentFilePage; }},
         plugin_note::noteMainRoute(QStringLiteral("/noteMainView")),
-        standInRoute(QStringLiteral("/noteSelectPage"), QStringLiteral("NoteSelectPage")),
+        RouteEntry{.name = QStringLiteral("/noteSelectPage"), .page = [](const RouteSettings&) -> QWidget* { return new NoteSelectPage; }},
         documentRoute(QStringLiteral("/doc_pdfView"), pdfReader, document::pdfRouteBinding()),
         documentRoute(QStringLiteral("/doc_epubView"), epubReader, document::epub::epubRouteBinding()),
         documentRoute(QStringLiteral("/doc_otherView"), otherReader, document::other::otherRouteBinding()),

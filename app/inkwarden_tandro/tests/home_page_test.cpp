@@ -4,7 +4,7 @@
 #include "shell_fixture.h"
 
 #include "assistant/ui/page/direct_transfer/direct_transfer_logic.h"
-#include "file_explorer/root_folder_list.h"
+#include "file_explorer/root_directory_list_widget.h"
 #include "lib_base/event_bus.h"
 #include "lib_base/sync_directory/sync_directory_layout.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
@@ -66,7 +66,7 @@ TEST_F(HomePageTest, SignedInShowsTheRailTheRootListAndTheFileTab) {
     EXPECT_EQ(tabs()->tabButton(0)->size(), QSize(42, 42));
     EXPECT_EQ(tabs()->moreButton(1)->size(), QSize(42, 42));
     EXPECT_EQ(homePage()->findChild<QWidget*>(QStringLiteral("rootPathColumn"))->width(), shell::HomePage::kRootListWidth);
-    auto* roots = qobject_cast<file_explorer::RootFolderList*>(homePage()->rootPathList());
+    auto* roots = qobject_cast<file_explorer::RootDirectoryListWidget*>(homePage()->rootPathList());
     ASSERT_NE(roots, nullptr);
     EXPECT_EQ(roots->folders().size(), 6u);
     EXPECT_EQ(roots->highlightedRow(), 0) << "the browser shows the first root";
@@ -74,7 +74,7 @@ TEST_F(HomePageTest, SignedInShowsTheRailTheRootListAndTheFileTab) {
     saveScreenshot(app_.window(), QStringLiteral("home_signed_in"));
 
     // A tap on another root re-roots the browser 100 ms later.
-    static_cast<QToolButton*>(roots->row(2))->click();
+    roots->rowButton(2)->click();
     clock_.advance(99ms);
     EXPECT_EQ(roots->highlightedRow(), 0);
     clock_.advance(1ms);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -250,7 +251,8 @@ void InotifyWatcher::start(const QString& root, Handlers handlers) {
     if (running->rootWd < 0) {
         const int code = errno;
         ::close(running->fd);
-        throw std::runtime_error(std::string("inotify_add_watch ") + root.toStdString() + ": " + std::strerror(code));
+        // The errno travels with the failure: a missing root is told apart from other failures.
+        throw std::system_error(code, std::generic_category(), std::string("inotify_add_watch ") + root.toStdString());
     }
     running->stopFd = ::eventfd(0, EFD_CLOEXEC);
     Running* state = running.get();

@@ -3,9 +3,13 @@
 #include "dir_watch/inotify_watcher.h"
 #include "lib_base/alog.h"
 #include "lib_base/database/database.h"
+#include "lib_base/sync_directory/file_system_ops.h"
 #include "new_sync/file_manager/db_file_repository.h"
 
 #include <QPointer>
+
+#include <cerrno>
+#include <system_error>
 
 namespace iw::file_explorer {
 
@@ -29,15 +33,27 @@ std::unique_ptr<EntityWatch> watch(const FileEntity& entity) {
     }
     if (entity.isCloud() || !isWatchSupported()) return watching;
     auto source = std::make_unique<dir_watch::InotifyWatcher>();
+    const QString path = entity.path();
     try {
-        source->start(entity.path(), {.onEvent = [self](const dir_watch::RawEvent&) {
-                                          if (self) emit self->changed();
-                                      },
-                                      .onReady = {}});
+        source->start(path, {.onEvent =
+                                 [self, path](const dir_watch::RawEvent& event) {
+                                     if (!self || self->failure_) return;
+                                     if (event.kind == dir_watch::RawEvent::Kind::rootLost) {
+                                         self->failure_ = std::make_exception_ptr(FileSystemError(FsOp::list, path, ENOENT));
+                                         emit self->failed();
+                                         return;
+                                     }
+                                     emit self->changed();
+                                 },
+                             .onReady = {}});
         watching->source_ = std::move(source);
+    } catch (const std::system_error& failure) {
+        ALog(QStringLiteral("watch failed ") + path + u' ' + QString::fromUtf8(failure.what()), ALogMode::warning);
+        watching->failure_ = std::make_exception_ptr(FileSystemError(FsOp::list, path, failure.code().value()));
     } catch (const std::exception& failure) {
-        // A folder that cannot be watched tells nothing; the listing stays as it was read.
-        ALog(QStringLiteral("watch failed ") + entity.path() + u' ' + QString::fromUtf8(failure.what()), ALogMode::warning);
+        // A watch the system cannot give (no inotify instance) tells nothing; the listing stays
+        // as it was read.
+        ALog(QStringLiteral("watch failed ") + path + u' ' + QString::fromUtf8(failure.what()), ALogMode::warning);
     }
     return watching;
 }

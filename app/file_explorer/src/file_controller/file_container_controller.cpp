@@ -70,6 +70,8 @@ QCoro::Task<std::vector<FileEntity>> FileContainerController::entityList(QString
     QPointer<FileContainerController> self(this);
     QCoro::Task<> ready = ensureDatabaseReady();
     co_await std::move(ready);
+    // The controller may go while the first listing waits for the database.
+    if (!self) co_return {};
     const auto listFolder = seams_.listFolder;
     for (int attempt = 0;;) {
         if (!self) co_return {};

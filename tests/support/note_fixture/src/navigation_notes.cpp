@@ -36,10 +36,6 @@ std::string strokeRecordOf(const NavStroke& stroke, const std::string& kindText)
     return StrokeRecord(fields).bytes();
 }
 
-std::string textBoxRecord(const std::vector<std::string>& fields, std::int32_t number) {
-    const NavStroke box{"others", {}, number, 0, 0, 0, kNavTextBoxKind, {}, 0};
-    return strokeRecordOf(box, textBoxKindText(fields));
-}
 
 std::string page1Strokes() {
     std::vector<std::string> records;
@@ -90,6 +86,11 @@ TextItems pageItems(std::string pageId, std::int32_t strokes, std::int32_t exter
 }
 
 }  // namespace
+
+std::string textBoxRecord(const std::vector<std::string>& fields, std::int32_t number) {
+    const NavStroke box{"others", {}, number, 0, 0, 0, kNavTextBoxKind, {}, 0};
+    return strokeRecordOf(box, textBoxKindText(fields));
+}
 
 const std::vector<NavStroke> kNavPage1Strokes = {
     {"others", {100, 200, 150, 250, 300, 400}, 1, 0, 0, 0, 0, {{100, 100}, {110, 105}, {120, 110}, {130, 115}}},

@@ -2,6 +2,7 @@
 
 #include "note_fixture/annotation_blocks.h"
 #include "note_fixture/handwritten_layer.h"
+#include "note_fixture/navigation_notes.h"
 #include "note_fixture/rle_stream_builder.h"
 #include "note_fixture/stroke_record_builder.h"
 
@@ -92,11 +93,13 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
     PagedNote note;
     NoteFileBuilder& file = note.file;
     file.header("note", plan.version);
-    const std::int32_t feature = file.moduleBlock({{"MODULE_LABEL", "none"},
-                                                   {"FILE_TYPE", "NOTE"},
-                                                   {"APPLY_EQUIPMENT", plan.model},
-                                                   {"FINALOPERATION_PAGE", std::to_string(plan.finalOperationPage)},
-                                                   {"FILE_ID", "F-paged"}});
+    NoteFileBuilder::TextItems featureItems = {{"MODULE_LABEL", "none"},
+                                               {"FILE_TYPE", "NOTE"},
+                                               {"APPLY_EQUIPMENT", plan.model},
+                                               {"FINALOPERATION_PAGE", std::to_string(plan.finalOperationPage)},
+                                               {"FILE_ID", "F-paged"}};
+    if (plan.fileRecognType) featureItems.emplace_back("FILE_RECOGN_TYPE", std::to_string(*plan.fileRecognType));
+    const std::int32_t feature = file.moduleBlock(featureItems);
     FooterGroups footer;
     footer.others.emplace_back("FILE_FEATURE", feature);
     if (plan.styleBlock) {
@@ -111,6 +114,11 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
         std::vector<std::string> records;
         for (int stroke = 0; stroke < page.strokes; ++stroke) records.push_back(strokeRecord(number, stroke, false));
         if (page.fiveStar) records.push_back(strokeRecord(number, page.strokes, true));
+        for (std::size_t box = 0; box < page.textBoxes.size(); ++box) {
+            std::vector<std::string> fields = kNavTextBox;
+            fields[12] = page.textBoxes[box];
+            records.push_back(textBoxRecord(fields, std::int32_t(page.strokes + 2 + box)));
+        }
         const std::int32_t strokes = records.empty() ? 0 : file.dataBlock(plainTotalPath(records));
         const std::int32_t mainLayer = handwrittenLayerBlock(file, "MAINLAYER", seedOf(page, number));
         std::int32_t extra[3] = {};
@@ -138,6 +146,7 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
                                             {"EXTERNALLINKINFO", std::to_string(externalLinks)},
                                             {"ORIENTATION", "1000"},
                                             {"PAGEMACHINETYPE", plan.model}};
+        if (page.recognStatus) items.emplace_back("RECOGNSTATUS", std::to_string(*page.recognStatus));
         if (page.fiveStar) {
             const int x0 = 100 + 20 * page.strokes;
             const int y0 = 1000 + 10 * number;

@@ -1,6 +1,6 @@
 #include "ui/file_tab/file_tab_page.h"
 
-#include "file_explorer/file_explorer_view.h"
+#include "file_explorer/file_explorer.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "ui/file_tab/file_tab_logic.h"
@@ -16,7 +16,7 @@ FileTabPage::FileTabPage(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!registry.isRegistered<db::AppDatabase>()) return;
-    browser_ = new file_explorer::FileExplorerView(&logic_->container(), this);
+    browser_ = new file_explorer::FileExplorer(&logic_->container(), this);
     layout->addWidget(browser_);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/home/home_page.h"
 
 #include "calendar/calendar_app.h"
-#include "file_explorer/root_folder_list.h"
+#include "file_explorer/root_directory_list_widget.h"
 #include "knowledge_base/knowledge_home_page.h"
 #include "lib_base/alog.h"
 #include "lib_base/auth_service.h"
@@ -153,7 +153,7 @@ QWidget* HomePage::_buildRootPathList() {
     auto& registry = DependencyRegistry::instance();
     if (!registry.isRegistered<FileTabLogic>()) registry.put(std::make_shared<FileTabLogic>());
     const std::shared_ptr<FileTabLogic> logic = registry.find<FileTabLogic>();
-    auto* list = new file_explorer::RootFolderList(&logic->container());
+    auto* list = new file_explorer::RootDirectoryListWidget(&logic->container());
     list->setFolders(logic->rootList());
     connect(logic.get(), &FileTabLogic::rootListChanged, list, [list, weak = std::weak_ptr<FileTabLogic>(logic)] {
         if (const auto current = weak.lock()) list->setFolders(current->rootList());

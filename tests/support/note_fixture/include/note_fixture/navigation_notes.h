@@ -79,5 +79,7 @@ void writeSimpleNote(const std::filesystem::path& path, std::string_view version
 
 // The Base64 kind text of a text box: the fields Base64-coded and joined by ",".
 std::string textBoxKindText(const std::vector<std::string>& fields);
+// The stroke record of a text box of those fields (kNavTextBox's layout), numbered on its page.
+std::string textBoxRecord(const std::vector<std::string>& fields, std::int32_t number);
 
 }  // namespace iw::test

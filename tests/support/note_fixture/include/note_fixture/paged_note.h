@@ -39,6 +39,8 @@ struct PagedNotePage {
     std::vector<NoteFileBuilder::TextItems> linkOutItems{};  // per outgoing link: items set over the defaults
     int linksIn = 0;
     std::string recognText{};             // a RECOGNTEXT block when not empty
+    std::optional<std::int32_t> recognStatus{};  // the RECOGNSTATUS item, none: no item
+    std::vector<std::string> textBoxes{};  // one text box stroke each, as navigation_notes writes them
     std::string externalLinkInfo{};       // an EXTERNALLINKINFO block when not empty
     std::string pageId{};                 // "" gives "P<number>"
 };
@@ -50,6 +52,7 @@ struct PagedNotePlan {
     bool styleBlock = true;               // false: no STYLE_ entry for the style
     std::optional<std::int32_t> dirty{};  // the DIRTY entry, none: no entry
     std::int32_t finalOperationPage = 1;
+    std::optional<std::int32_t> fileRecognType{};  // FILE_RECOGN_TYPE of the feature, none: no item
     std::vector<PagedNotePage> pages;
 };
 

@@ -1,0 +1,238 @@
+#include "file_explorer/search/search_logic.h"
+
+#include "file_explorer/file_browser.h"
+#include "file_explorer/file_kinds.h"
+#include "file_explorer/file_names.h"
+#include "file_explorer/file_texts.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/console.h"
+#include "lib_base/guarded_context.h"
+#include "lib_base/translation.h"
+#include "lib_base/ui/toast_util.h"
+
+#include <note_ffi/note_ffi.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace iw::file_explorer {
+namespace {
+
+const QStringList kContentKinds{"NOTE", "PDF", "XPS", "CBZ", "FB2", "EPUB"};
+
+QString kindOf(const FileEntity& file) { return QFileInfo(file.name()).suffix().toUpper(); }
+
+// The kinds a chosen kind stands for in a name search.
+QStringList kindFamily(const QString& kind) {
+    if (kind == QStringLiteral("DOC")) return {"DOC", "DOCX", "DOTX", "DOT", "DOTM", "DOCM"};
+    if (kind == QStringLiteral("JPG")) return {"JPG", "JPEG"};
+    return {kind};
+}
+
+// What a search keeps of a listing, and when it is over.
+struct Run {
+    int generation = 0;
+    int pending = 0;
+    bool listed = false;
+};
+
+}  // namespace
+
+NoteCalls defaultNoteCalls() {
+    return NoteCalls{
+        .getNoteVersion = note_ffi::getNoteVersion,
+        .updageCheck = note_ffi::updageCheck,
+        .verifyFileUseful = note_ffi::verifyFileUseful,
+        .getKeywordList = note_ffi::getKeywordList,
+        .getFiveStars = note_ffi::getFiveStars,
+        .fetchTotalPageNumOfNote = note_ffi::fetchTotalPageNumOfNote,
+        .fetchFileRecognType = note_ffi::fetchFileRecognType,
+        .fetchPageId = note_ffi::fetchPageId,
+        .fetchPageRecognStatus = note_ffi::fetchPageRecognStatus,
+        .fetchPageRecognText = note_ffi::fetchPageRecognText,
+        .getFilePageTextboxInfo = note_ffi::getFilePageTextboxInfo,
+    };
+}
+
+bool checkNoteFile(const NoteCalls& calls, const QString& path) {
+    try {
+        const QString version = calls.getNoteVersion(path);
+        if (version.trimmed().isEmpty() || version <= kOldestUnreadVersion) return false;
+        int check = calls.updageCheck(path);
+        if (check != -1 && !calls.verifyFileUseful(path)) check = -1;
+        return check != -1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString SearchResult::getGroupId() const {
+    if (kind == Kind::star) return file.path() + u'_' + QString::number(page);
+    if (kind == Kind::keyword) return file.path() + u'_' + QString::number(serial);
+    return file.path();
+}
+
+SearchLogic::SearchLogic(NoteCalls calls) : calls_(std::move(calls)), noteLib_(std::make_unique<NoteLib>()) {}
+
+SearchLogic::~SearchLogic() { noteLib_->dispose(); }
+
+void SearchLogic::setSelectedExt(std::optional<QString> ext) {
+    selectedExt_ = std::move(ext);
+    emit changed();
+}
+
+void SearchLogic::setInputText(const QString& text) {
+    inputText_ = text;
+    emit changed();
+}
+
+void SearchLogic::search(const QString& query) {
+    if (isSearching_) return;
+    searchedFiles_ = 0;
+    searchResults_ = std::vector<SearchResult>{};
+    isSearching_ = true;
+    emit changed();
+    startDetached(searchFile(query, ++generation_));
+}
+
+void SearchLogic::changeSearchType(int type) {
+    if (type == searchType_) return;
+    searchType_ = type;
+    selectedExt_.reset();
+    searchResults_.reset();
+    isSearching_ = false;
+    // The running search's results, counts and end are dropped from here on.
+    ++generation_;
+    noteLib_->dispose();
+    emit changed();
+}
+
+void SearchLogic::toggleSort() {
+    isAsc_ = !isAsc_;
+    sortList();
+}
+
+void SearchLogic::toggleOrderType(SortBy sort) {
+    printToStdout(QStringLiteral("toggleOrderType"));
+    sortBy_ = sort;
+    sortList();
+}
+
+void SearchLogic::toggleGroup(const QString& group) {
+    groupBy_ = group;
+    sortList();
+}
+
+void SearchLogic::onReady() {
+    sortBy_ = SortBy::name;
+    emit changed();
+}
+
+void SearchLogic::onClose() {
+    ++generation_;
+    noteLib_->dispose();
+}
+
+QCoro::Task<> SearchLogic::searchFile(QString query, int generation) {
+    QPointer<SearchLogic> self(this);
+    const QString q = normalize(query).toLower();
+    const int type = searchType_;
+    const std::optional<QString> selected = selectedExt_;
+    const std::optional<QStringList> kinds = selected ? std::optional(kindFamily(*selected)) : std::nullopt;
+    auto run = std::make_shared<Run>(Run{generation});
+    const auto current = [self, run] { return self && self->generation_ == run->generation; };
+    try {
+        QCoro::Task<std::vector<FileEntity>> rooting = initRootList();
+        const std::vector<FileEntity> roots = co_await std::move(rooting);
+        for (const FileEntity& root : roots) {
+            QCoro::Task<std::vector<FileEntity>> listing = root.list(true);
+            const std::vector<FileEntity> entries = co_await std::move(listing);
+            if (!current()) co_return;
+            for (const FileEntity& entry : entries) {
+                ALog(QStringLiteral("search file ") + entry.path());
+                if (!entry.isFile() || fileHidden(entry.path())) continue;
+                const QString name = entry.name().toLower();
+                const QString kind = kindOf(entry);
+                if (type == byName) {
+                    ++searchedFiles_;
+                    if (!name.contains(q) || (kinds && !kinds->contains(kind))) continue;
+                    searchResults_->push_back(SearchResult{.kind = SearchResult::Kind::name, .file = entry});
+                    continue;
+                }
+                if (type == byKeyword || type == byStar) {
+                    if (selected ? kind != *selected : !kContentKinds.contains(kind)) continue;
+                    ++searchedFiles_;
+                    if (type == byStar && !q.isEmpty() && !name.contains(q)) continue;
+                } else if (!isNote(entry)) {
+                    continue;
+                }
+                ++run->pending;
+                startDetached([](QPointer<SearchLogic> self, std::shared_ptr<Run> run, FileEntity file, QString q, int type) -> QCoro::Task<> {
+                    std::optional<std::vector<SearchResult>> found;
+                    try {
+                        QCoro::Task<std::optional<std::vector<SearchResult>>> searching = self->searchOne(file, q, type);
+                        found = co_await std::move(searching);
+                    } catch (const NoteLibDisposed&) {
+                    } catch (const std::exception& error) {
+                        // A file whose search failed has no hits; the others go on.
+                        ALog(QStringLiteral("search error ") + file.path() + u' ' + QString::fromUtf8(error.what()), ALogMode::warning);
+                    }
+                    if (!self || self->generation_ != run->generation) co_return;
+                    if (found && (type == byText || type == byTextBox)) ++self->searchedFiles_;
+                    if (found) self->searchResults_->insert(self->searchResults_->end(), found->begin(), found->end());
+                    --run->pending;
+                    if (run->listed && run->pending == 0) self->endSearch(run->generation);
+                }(self, run, entry, q, type));
+            }
+        }
+    } catch (const std::exception& error) {
+        if (!current()) co_return;
+        ALog(QStringLiteral("search error ") + QString::fromUtf8(error.what()));
+        isSearching_ = false;
+        ui::toast_util::showError(iw::trArgs(QStringLiteral("assistant_operate_failed_hint"), {iw::tr(QStringLiteral("file_explorer_search_title"))}));
+        emit changed();
+        co_return;
+    }
+    if (!current()) co_return;
+    run->listed = true;
+    if (run->pending == 0) endSearch(generation);
+}
+
+void SearchLogic::endSearch(int generation) {
+    if (generation != generation_) return;
+    sortList();
+    printToStdout(QStringLiteral("_streamSubscription.onDone"));
+    isSearching_ = false;
+    emit changed();
+}
+
+void SearchLogic::sortList() {
+    printToStdout(QStringLiteral("sortlist =============== ") + QString::number(sortBy_ ? int(*sortBy_) : -1) + QStringLiteral("   ") + groupBy_);
+    std::vector<SearchResult> list = searchResults_.value_or(std::vector<SearchResult>{});
+    const auto ordered = [this](auto key) {
+        return [this, key](const SearchResult& a, const SearchResult& b) { return isAsc_ ? key(a) < key(b) : key(b) < key(a); };
+    };
+    if (sortBy_ == SortBy::time) {
+        std::stable_sort(list.begin(), list.end(), ordered([](const SearchResult& r) { return QFileInfo(r.file.path()).lastRead(); }));
+    } else if (sortBy_ == SortBy::size) {
+        std::stable_sort(list.begin(), list.end(), ordered([](const SearchResult& r) { return QFileInfo(r.file.path()).size(); }));
+    } else {
+        const auto key = [](const SearchResult& r) { return r.file.name().toLower(); };
+        try {
+            // A comparator that fails midway leaves the arrival order for the fallback.
+            std::vector<SearchResult> sorted = list;
+            FileNameComparator comparator(isAsc_);
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [&](const SearchResult& a, const SearchResult& b) { return comparator.compare(key(a), key(b)) < 0; });
+            list = std::move(sorted);
+        } catch (const std::exception&) {
+            std::stable_sort(list.begin(), list.end(), ordered(key));
+        }
+    }
+    searchResults_ = std::move(list);
+    emit changed();
+}
+
+}  // namespace iw::file_explorer
