@@ -157,9 +157,12 @@ protected:
         registry.remove<shell::SyncStatusService>();
         registry.remove<shell::SocketManagerService>();
         settle();
-        if (registry.isRegistered<db::AppDatabase>()) {
-            runTask(registry.find<db::AppDatabase>()->close());
-            registry.remove<db::AppDatabase>({}, RemoveMode::force);
+        // A user change still running may register the next user's database while one closes.
+        while (registry.isRegistered<db::AppDatabase>()) {
+            const std::shared_ptr<db::AppDatabase> database = registry.find<db::AppDatabase>();
+            runTask(database->close());
+            if (registry.isRegistered<db::AppDatabase>() && registry.find<db::AppDatabase>() == database)
+                registry.remove<db::AppDatabase>({}, RemoveMode::force);
         }
         stores_.reset();
         overlay::SyncOverlayPlatform::setInstance(nullptr);

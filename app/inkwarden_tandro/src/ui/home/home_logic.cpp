@@ -237,6 +237,7 @@ QCoro::Task<> HomeLogic::onUserChanged() {
 }
 
 QCoro::Task<> HomeLogic::swapDatabase(QString userId) {
+    QPointer<HomeLogic> self(this);
     auto& registry = DependencyRegistry::instance();
     std::shared_ptr<DocumentFileWatcher> watcher = neighbours_.documentWatcher;
     watcher->stopListen();
@@ -244,6 +245,9 @@ QCoro::Task<> HomeLogic::swapDatabase(QString userId) {
     QCoro::Task<> closed = old->close();
     co_await std::move(closed);
     registry.remove<db::AppDatabase>({}, RemoveMode::force);
+    // The home controller went while the old one closed (the program quits): a new database
+    // opened now would be left writing as the process ends.
+    if (!self) co_return;
     registry.put(std::make_shared<db::AppDatabase>(userId, appDatabaseSettings()), {{}, Permanence::permanent});
     watcher->startListen();
 }
