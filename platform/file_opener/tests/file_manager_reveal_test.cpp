@@ -11,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -29,11 +30,13 @@ public slots:
     void ShowFolders(const QStringList& uris, const QString&) { folders << uris; }
 };
 
-
 TEST(DesktopFileManagerReveal, ReachesTheFileManagerElseOpensTheFolder) {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
     QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    // The bus's socket in a folder of the test's own, gone with it.
+    QTemporaryDir socketFolder;
+    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                                                 QStringLiteral("--address=unix:dir=") + socketFolder.path()});
     ASSERT_TRUE(daemon.waitForReadyRead(10000));
     const QByteArray address = daemon.readLine().trimmed();
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
