@@ -4,13 +4,15 @@
 # so tests started in parallel wait for one set-up. No display is needed. Debian 12's wine64
 # has no /usr/bin entry, hence the full path. Wine's recycle bin is the freedesktop trash of
 # XDG_DATA_HOME, which points into the prefix, as XDG_CONFIG_HOME does, so that tests never fill
-# the user's own trash; no desktop menu entries are made.
+# the user's own trash; no desktop menu entries are made. The server's socket folder, which it
+# makes in TMPDIR and leaves behind, goes into the prefix too (Wine reaches the socket by a
+# relative name, so the folder's path may be long).
 set -euo pipefail
 prefix="$1"
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export XDG_DATA_HOME="$prefix/xdg-data" XDG_CONFIG_HOME="$prefix/xdg-config"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+export XDG_DATA_HOME="$prefix/xdg-data" XDG_CONFIG_HOME="$prefix/xdg-config" TMPDIR="$prefix/tmp"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
 wine=/usr/lib/wine/wine64
 if [ ! -f "$prefix/.made" ]; then
   mkdir -p "$(dirname "$prefix")"
