@@ -205,10 +205,7 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
     });
 }
 
-// Not run by CI: on this X server without a window manager, about one start in twenty of the
-// program never acts on its window's close, however often it is asked, while the tray's Exit and
-// the signals still end it. Run it with --gtest_also_run_disabled_tests.
-TEST_F(ProgramQuit, DISABLED_TwentyQuitsInARowByClosingTheWindow) {
+TEST_F(ProgramQuit, TwentyQuitsInARowByClosingTheWindow) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     markWelcomeSeen(data);

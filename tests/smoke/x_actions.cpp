@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -130,7 +131,9 @@ bool askWindowsToClose(const QString& display, qint64 pid) {
         xcb_send_event(connection.handle, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
         asked = true;
     }
-    xcb_flush(connection.handle);
+    // A round trip before the connection closes: the server drops requests it has not yet
+    // carried out when their client hangs up, so a bare flush loses the close now and then.
+    std::free(xcb_get_input_focus_reply(connection.handle, xcb_get_input_focus(connection.handle), nullptr));
     return asked;
 }
 
