@@ -3,18 +3,17 @@
 // progress dialog's cancel, the path dialog's reveal, and flows that fail or throw.
 
 #include "note_window_fixture.h"
+#include "export_seams.h"
 #include "service_stores.h"
 
 #include <plugin_note/activity/controllers/windows_export_controller.h>
 #include <plugin_note/activity/dialogs/export_dialog.h>
 #include <plugin_note/activity/dialogs/export_progress_dialog.h>
 #include <plugin_note/activity/dialogs/note_bar_dialogs.h>
-#include <plugin_note/activity/export/file_dialogs.h>
 
 #include <core/iw_error.h>
 #include <file_explorer/file_routes.h>
 #include <test_support/qt_printers.h>
-#include <file_opener/file_manager_reveal.h>
 #include <lib_base/file_open_service_factory.h>
 #include <lib_base/guarded_context.h>
 #include <lib_base/translation.h>
@@ -26,49 +25,13 @@
 #include <QPushButton>
 #include <qcoro/qcorosignal.h>
 
-#include <deque>
-
 namespace iw::plugin_note {
 namespace {
 
 using namespace std::chrono_literals;
+using test_export::RecordingReveal;
+using test_export::ScriptedFileDialogs;
 using test_window::NoteWindowFixture;
-
-// Answers the save and folder dialogs from a script (none: cancelled) and records the asks.
-class ScriptedFileDialogs : public FileDialogs {
-public:
-    QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString title, QString extension, QString suggestedName) override {
-        saves.append(QStringList{title, extension, suggestedName});
-        co_return next();
-    }
-    QCoro::Task<std::optional<QString>> folder(QWidget*, QString title) override {
-        folders.append(title);
-        co_return next();
-    }
-    std::optional<QString> next() {
-        if (answers.empty()) return std::nullopt;
-        std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<std::optional<QString>> answers;
-    QList<QStringList> saves;
-    QStringList folders;
-};
-
-class RecordingReveal : public file_opener::FileManagerReveal {
-public:
-    QCoro::Task<bool> showItem(QString path) override {
-        items << path;
-        co_return true;
-    }
-    QCoro::Task<bool> showFolder(QString folder) override {
-        folders << folder;
-        co_return true;
-    }
-    QStringList items;
-    QStringList folders;
-};
 
 // Holds a fake export while it is shut.
 class Gate {
