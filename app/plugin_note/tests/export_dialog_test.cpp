@@ -178,7 +178,7 @@ TEST_F(ExportDialogTest, RowsFollowTheSignInAndTheChoices) {
 
     tap(dialog->sizeRows()[2]);
     tap(dialog->formatRows()[1]);
-    EXPECT_EQ(dialog->format(), exportPdf);
+    EXPECT_EQ(dialog->format(), formatPdf);
     EXPECT_TRUE(dialog->sizeRows().isEmpty()) << "PDF has no sizes";
     EXPECT_EQ(dots(dialog->formatRows()), (QList<bool>{false, true}));
     tap(dialog->formatRows()[0]);
@@ -190,7 +190,7 @@ TEST_F(ExportDialogTest, RowsFollowTheSignInAndTheChoices) {
     stores.auth->setToken(QStringLiteral("token"));
     dialog = openDialog();
     EXPECT_EQ(texts(dialog->formatRows()), (QStringList{"PNG", "PDF", "TXT"}));
-    EXPECT_EQ(dialog->format(), exportPng) << "a new dialog starts at PNG";
+    EXPECT_EQ(dialog->format(), formatPng) << "a new dialog starts at PNG";
     EXPECT_EQ(dialog->pngType(), 1);
     grab(dialog, QStringLiteral("export_dialog_signed_in"));
     dialog->findChild<QPushButton*>(QStringLiteral("exportCancel"))->click();
@@ -200,7 +200,7 @@ TEST_F(ExportDialogTest, RowsFollowTheSignInAndTheChoices) {
 
 TEST_F(ExportDialogTest, PdfNamesTheDoubleConfirmationAndThePathDialog) {
     WindowsExportDialog* dialog = openDialog();
-    dialog->tapFormat(exportPdf);
+    dialog->tapFormat(formatPdf);
     files.answers = {std::nullopt, target(QStringLiteral("report.PDF"))};
     confirm(dialog);
     ASSERT_EQ(files.saves.size(), 1);
@@ -238,7 +238,7 @@ TEST_F(ExportDialogTest, PdfNamesTheDoubleConfirmationAndThePathDialog) {
     pdf->failure = QStringLiteral("createPDF failed");
     files.answers = {target(QStringLiteral("report"))};
     dialog = openDialog();
-    dialog->tapFormat(exportPdf);
+    dialog->tapFormat(formatPdf);
     confirm(dialog);
     clock.advance(std::chrono::milliseconds(WindowsExportController::kPdfStartDelayMs));
     waitUntil([&] { return pdf->asked.size() == 2 && shown<ExportProgressDialog>() == nullptr; });
@@ -284,7 +284,7 @@ TEST_F(ExportDialogTest, TextFlowsFailuresAndAThrowingExport) {
                                                         [this](const QVariant& route) { adapters << route.toString(); });
     note::Global::setMyscriptPackageDir(target(QStringLiteral("package")));
     WindowsExportDialog* dialog = openDialog();
-    dialog->tapFormat(exportTxt);
+    dialog->tapFormat(formatTxt);
     files.answers = {target(QStringLiteral("report"))};
     confirm(dialog);
     waitUntil([&] { return shown<TwoButtonTipsDialog>() != nullptr; });
@@ -303,7 +303,7 @@ TEST_F(ExportDialogTest, TextFlowsFailuresAndAThrowingExport) {
     txt->failure = QStringLiteral("myscript_lang_pack_missing");
     files.answers = {target(QStringLiteral("report"))};
     dialog = openDialog();
-    dialog->tapFormat(exportTxt);
+    dialog->tapFormat(formatTxt);
     confirm(dialog);
     waitUntil([&] { return txt->asked.size() == 2 && shown<ExportProgressDialog>() == nullptr; });
     settle();
@@ -321,7 +321,7 @@ TEST_F(ExportDialogTest, TextFlowsFailuresAndAThrowingExport) {
     txt->throws = true;
     files.answers = {target(QStringLiteral("report"))};
     dialog = openDialog();
-    dialog->tapFormat(exportTxt);
+    dialog->tapFormat(formatTxt);
     confirm(dialog);
     waitUntil([&] { return txt->asked.size() == 3 && shown<ExportProgressDialog>() == nullptr; });
     waitUntil([&] { return !lastToastText().isEmpty(); });

@@ -100,7 +100,7 @@ protected:
         clock.advance(std::chrono::milliseconds(WindowsExportController::kConfirmGapMs + 1));
         dialog->findChild<QPushButton*>(QStringLiteral("exportConfirm"))->click();
         waitUntil([&] { return shown<ExportProgressDialog>() != nullptr; });
-        if (format == exportPdf) clock.advance(std::chrono::milliseconds(WindowsExportController::kPdfStartDelayMs));
+        if (format == formatPdf) clock.advance(std::chrono::milliseconds(WindowsExportController::kPdfStartDelayMs));
     }
     // The path dialog's answer after the export: where it says it wrote.
     QString writtenPath() {
@@ -132,7 +132,7 @@ TEST_F(ExportWindowTest, TheNoteBarsPdfOfAWholeNoteAndThePageListsOfTwoPages) {
     WindowsExportDialog* dialog = awaitDialog();
     EXPECT_EQ(dialog->pageList().size(), 51);
     files.answers = {path("whole")};
-    confirm(dialog, exportPdf);
+    confirm(dialog, formatPdf);
     const QString whole = writtenPath();
     EXPECT_EQ(whole, path("whole.pdf"));
     EXPECT_EQ(qpdf({QStringLiteral("--check"), whole}), 0);
@@ -147,7 +147,7 @@ TEST_F(ExportWindowTest, TheNoteBarsPdfOfAWholeNoteAndThePageListsOfTwoPages) {
     dialog = awaitDialog();
     EXPECT_EQ(dialog->pageList(), (QList<int>{3, 7}));
     files.answers = {path("two.pdf")};
-    confirm(dialog, exportPdf);
+    confirm(dialog, formatPdf);
     const QString two = writtenPath();
     EXPECT_EQ(qpdf({QStringLiteral("--check"), two}), 0);
     EXPECT_EQ(pagesOf(two), 2);
@@ -158,7 +158,7 @@ TEST_F(ExportWindowTest, ARefusedMergeEndsWithoutAPathDialogOrAFile) {
     open(file_explorer::getOpenFileRoute(writeNote(QStringLiteral("diary.note"), 2), {}, 0));
     startDetached(noteBarDialogs().showExportDialog(page, {1, 2}));
     files.answers = {path("refused.pdf")};
-    confirm(awaitDialog(), exportPdf);
+    confirm(awaitDialog(), formatPdf);
     waitUntil([&] { return shown<ExportProgressDialog>() == nullptr; }, std::chrono::seconds(60));
     settle();
     EXPECT_EQ(shown<TwoButtonTipsDialog>(), nullptr);
@@ -177,7 +177,7 @@ TEST_F(ExportWindowTest, APngExportCancelledFromItsProgressDialog) {
         if (ExportProgressDialog* progress = shown<ExportProgressDialog>()) progress->cancelButton()->click();
     };
     files.answers = {folder};
-    confirm(awaitDialog(), exportPng);
+    confirm(awaitDialog(), formatPng);
     waitUntil([&] { return shown<ExportProgressDialog>() == nullptr; });
     waitUntil([&] { return QDir(folder).entryList(QDir::Files).size() == 1; });
     settle();

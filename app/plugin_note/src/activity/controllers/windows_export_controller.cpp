@@ -124,9 +124,9 @@ QCoro::Task<> WindowsExportController::exportPages(QDialog* context, QList<int> 
     if (now - lastExportTime_ <= kConfirmGapMs) co_return;
     lastExportTime_ = now;
     switch (format) {
-    case 2: co_await exportPDF(context, std::move(pageList)); break;
-    case 1: co_await exportPNG(context, std::move(pageList), pngType); break;
-    case 3: co_await exportTxt(context, std::move(pageList)); break;
+    case formatPdf: co_await exportPDF(context, std::move(pageList)); break;
+    case formatPng: co_await exportPNG(context, std::move(pageList), pngType); break;
+    case formatTxt: co_await exportTxt(context, std::move(pageList)); break;
     default: break;
     }
 }

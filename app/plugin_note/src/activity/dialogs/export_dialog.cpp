@@ -1,7 +1,5 @@
 #include <plugin_note/activity/dialogs/export_dialog.h>
 
-#include <plugin_note/activity/controllers/windows_export_controller.h>
-
 #include <lib_base/auth_service.h>
 #include <lib_base/dependency_registry.h>
 #include <lib_base/guarded_context.h>
@@ -152,15 +150,15 @@ void WindowsExportDialog::rebuild() {
         QString text;
         int value;
     };
-    QList<Choice> formats{{QStringLiteral("PNG"), exportPng}, {QStringLiteral("PDF"), exportPdf}};
-    if (signedIn()) formats.append({QStringLiteral("TXT"), exportTxt});
+    QList<Choice> formats{{QStringLiteral("PNG"), formatPng}, {QStringLiteral("PDF"), formatPdf}};
+    if (signedIn()) formats.append({QStringLiteral("TXT"), formatTxt});
     rows_->addWidget(section(QStringLiteral("txt_share_format")));
     for (const Choice& choice : formats) {
         QWidget* entry = row(choice.text, choice.value == format(), [this, value = choice.value] { tapFormat(value); });
         formatRows_.append(entry);
         rows_->addWidget(entry);
     }
-    if (format() == exportPng) {
+    if (format() == formatPng) {
         rows_->addWidget(section(QStringLiteral("txt_size")));
         const QList<Choice> sizes{{iw::tr(QStringLiteral("txt__100")), 1}, {iw::tr(QStringLiteral("txt__200")), 2},
                                   {iw::tr(QStringLiteral("txt__400")), 4}};

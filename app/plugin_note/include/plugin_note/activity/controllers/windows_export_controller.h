@@ -26,6 +26,9 @@
 
 namespace iw::plugin_note {
 
+// The formats of the export dialog's rows.
+enum ExportFormat { formatPng = 1, formatPdf = 2, formatTxt = 3 };
+
 struct ExportUseCases {
     std::shared_ptr<note::ExportNotePNGUseCase> png;
     std::shared_ptr<note::ExportPDFUseCase> pdf;

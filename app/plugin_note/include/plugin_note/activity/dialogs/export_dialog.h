@@ -5,6 +5,8 @@
 // choice. Confirm starts the chosen format's flow in WindowsExportController, which closes the
 // dialog once the flow has its target. A new dialog starts at PNG and the first size.
 
+#include <plugin_note/activity/controllers/windows_export_controller.h>
+
 #include <lib_base/ui/observable_value.h>
 
 #include <QDialog>
@@ -18,11 +20,6 @@
 class QVBoxLayout;
 
 namespace iw::plugin_note {
-
-class WindowsExportController;
-
-// The values of the format and size rows.
-enum ExportFormat { exportPng = 1, exportPdf = 2, exportTxt = 3 };
 
 class WindowsExportDialog : public QDialog {
     Q_OBJECT
@@ -50,7 +47,7 @@ private:
 
     std::shared_ptr<WindowsExportController> controller_;
     QList<int> pageList_;
-    ui::ObservableValue<int> format_{exportPng};
+    ui::ObservableValue<int> format_{formatPng};
     ui::ObservableValue<int> pngType_{1};
     QVBoxLayout* rows_ = nullptr;
     QList<QWidget*> formatRows_;
