@@ -3,8 +3,9 @@
 
 #include "note_open_fixture.h"
 
+#include <plugin_note/activity/controllers/windows_export_controller.h>
+#include <plugin_note/activity/dialogs/export_dialog.h>
 #include <plugin_note/activity/dialogs/note_bar_dialogs.h>
-#include <lib_base/ui/stand_in_dialog.h>
 #include <plugin_note/activity/pages/note_main_page.h>
 #include <plugin_note/activity/widgets/popup_menu_item_widget.h>
 #include <plugin_note/common/widgets/loading_overlay_ext.h>
@@ -69,10 +70,12 @@ protected:
         note = registry.put(std::make_shared<NoteController>(repository));
         pageShow = registry.put(std::make_shared<NotePageShowController>(repository, std::make_shared<NoUpgrades>()));
         noteBar = registry.put(std::make_shared<NoteBarController>(repository, pageShow));
+        registry.put(std::make_shared<WindowsExportController>(NoteState::get(), ExportUseCases::over(repository, nullptr)));
     }
     void TearDown() override {
         delete page;
         auto& registry = DependencyRegistry::instance();
+        registry.remove<WindowsExportController>();
         registry.remove<NoteBarController>();
         registry.remove<NotePageShowController>();
         registry.remove<NoteController>();
@@ -175,12 +178,11 @@ TEST_F(NoteBarTest, TheMenuOffersJumpLanguageAndExportAndATapClosesItFirst) {
     menu = openMenu();
     ASSERT_NE(menu, nullptr);
     tap(menu->entries()[2]);
-    auto* exporting = page->findChild<ui::StandInDialog*>();
+    auto* exporting = page->findChild<WindowsExportDialog*>();
     ASSERT_NE(exporting, nullptr);
-    EXPECT_EQ(exporting->dialogName(), QStringLiteral("ExportDialog"));
-    QVariantList all;
+    QList<int> all;
     for (int i = 1; i <= 12; ++i) all.append(i);
-    EXPECT_EQ(exporting->values().value(QStringLiteral("pages")).toList(), all);
+    EXPECT_EQ(exporting->pageList(), all);
     exporting->reject();
 }
 
@@ -190,11 +192,10 @@ TEST_F(NoteBarTest, ExportWithoutPagesOffersAnEmptyList) {
     ui::PopupMenuRoute* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     tap(menu->entries()[2]);
-    auto* exporting = page->findChild<ui::StandInDialog*>();
+    auto* exporting = page->findChild<WindowsExportDialog*>();
     ASSERT_NE(exporting, nullptr);
     EXPECT_TRUE(exporting->isVisible());
-    EXPECT_TRUE(exporting->values().contains(QStringLiteral("pages")));
-    EXPECT_TRUE(exporting->values().value(QStringLiteral("pages")).toList().isEmpty());
+    EXPECT_TRUE(exporting->pageList().isEmpty());
     exporting->reject();
 }
 

@@ -99,6 +99,7 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
                                                {"FINALOPERATION_PAGE", std::to_string(plan.finalOperationPage)},
                                                {"FILE_ID", "F-paged"}};
     if (plan.fileRecognType) featureItems.emplace_back("FILE_RECOGN_TYPE", std::to_string(*plan.fileRecognType));
+    if (plan.fileRecognLanguage) featureItems.emplace_back("FILE_RECOGN_LANGUAGE", *plan.fileRecognLanguage);
     const std::int32_t feature = file.moduleBlock(featureItems);
     FooterGroups footer;
     footer.others.emplace_back("FILE_FEATURE", feature);

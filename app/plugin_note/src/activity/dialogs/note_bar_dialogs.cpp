@@ -2,27 +2,15 @@
 
 #include "plugin_note/activity/controllers/select_lang_controller.h"
 #include "plugin_note/activity/dialogs/dialog_utils.h"
+#include "plugin_note/activity/dialogs/export_dialog.h"
 #include "plugin_note/activity/dialogs/select_lang_dialog.h"
-#include "lib_base/ui/stand_in_dialog.h"
-#include "plugin_note/activity/states/note_state.h"
 
 #include "lib_base/ui/dialog_presenter.h"
 
 namespace iw::plugin_note {
 namespace {
 
-// The dialogs are made before the awaits: GCC 12 mishandles braced lists inside coroutines.
-ui::StandInDialog* standIn(const QString& name, const QVariantMap& values = QVariantMap()) {
-    return new ui::StandInDialog(name, values);
-}
-
-QVariantMap pagesOf(const QList<int>& pages) {
-    QVariantList values;
-    for (const int page : pages) values.append(page);
-    return {{QStringLiteral("pages"), values}};
-}
-
-class StandInNoteBarDialogs : public NoteBarDialogs {
+class WindowNoteBarDialogs : public NoteBarDialogs {
 public:
     QCoro::Task<std::optional<int>> showCatalogDialog(QWidget* context) override {
         return dialog_utils::showCatalogDialog(context);
@@ -33,13 +21,13 @@ public:
         co_await std::move(showing);
     }
     QCoro::Task<> showExportDialog(QWidget* context, QList<int> pages) override {
-        ui::StandInDialog* dialog = standIn(QStringLiteral("ExportDialog"), pagesOf(pages));
-        co_await ui::showDialog(context, dialog, ui::Dismissible::No);
+        const ExportDialog dialog(std::move(pages));
+        co_await dialog.show(context);
     }
 };
 
 std::shared_ptr<NoteBarDialogs>& installed() {
-    static std::shared_ptr<NoteBarDialogs> dialogs = std::make_shared<StandInNoteBarDialogs>();
+    static std::shared_ptr<NoteBarDialogs> dialogs = std::make_shared<WindowNoteBarDialogs>();
     return dialogs;
 }
 
@@ -48,7 +36,7 @@ std::shared_ptr<NoteBarDialogs>& installed() {
 NoteBarDialogs& noteBarDialogs() { return *installed(); }
 
 void setNoteBarDialogs(std::shared_ptr<NoteBarDialogs> dialogs) {
-    installed() = dialogs ? std::move(dialogs) : std::make_shared<StandInNoteBarDialogs>();
+    installed() = dialogs ? std::move(dialogs) : std::make_shared<WindowNoteBarDialogs>();
 }
 
 }  // namespace iw::plugin_note

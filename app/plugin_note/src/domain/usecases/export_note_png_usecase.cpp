@@ -5,16 +5,10 @@
 #include <plugin_note/domain/utils/export_paths.h>
 
 #include <lib_base/alog.h>
-#include <lib_base/translation.h>
 
 #include <memory>
 
 namespace iw::note {
-namespace {
-
-QString exportingPage(int page) { return iw::trArgs(QStringLiteral("txt_Exporting_page_n"), {QString::number(page)}); }
-
-}  // namespace
 
 QCoro::Task<bool> ExportNotePNGUseCase::call(ExportNotePNGParams params) {
     if (params.pageList.isEmpty()) co_return true;

@@ -7,7 +7,6 @@
 
 #include <core/iw_error.h>
 #include <lib_base/alog.h>
-#include <lib_base/translation.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +19,6 @@
 
 namespace iw::note {
 namespace {
-
-QString exportingPage(int page) { return iw::trArgs(QStringLiteral("txt_Exporting_page_n"), {QString::number(page)}); }
 
 Result<QString> failure(const QString& text) { return Result<QString>::failure(Failure(text)); }
 

@@ -7,7 +7,6 @@
 #include <core/clock.h>
 #include <core/durable_file.h>
 #include <lib_base/local_paths.h>
-#include <lib_base/translation.h>
 
 #include <chrono>
 
@@ -15,8 +14,6 @@ namespace iw::note {
 namespace {
 
 using namespace std::chrono_literals;
-
-QString exportingPage(qsizetype page) { return iw::trArgs(QStringLiteral("txt_Exporting_page_n"), {QString::number(page)}); }
 
 Result<QString> failure(const QString& text) { return Result<QString>::failure(Failure(text)); }
 

@@ -53,6 +53,7 @@ struct PagedNotePlan {
     std::optional<std::int32_t> dirty{};  // the DIRTY entry, none: no entry
     std::int32_t finalOperationPage = 1;
     std::optional<std::int32_t> fileRecognType{};  // FILE_RECOGN_TYPE of the feature, none: no item
+    std::optional<std::string> fileRecognLanguage{};  // FILE_RECOGN_LANGUAGE of the feature, none: no item
     std::vector<PagedNotePage> pages;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 // The dialogs of the note bar whose screens are built elsewhere: the catalog of titles,
 // keywords and five-star pages (it answers a page to show, or none), the recognition language
-// selection and the export of pages. The window uses the installed ones; until their screens
-// exist, stand-in dialogs show each dialog's name and what it was given.
+// selection and the export of pages. The window uses the installed ones; tests install fakes.
 
 #include <QList>
 #include <QWidget>
@@ -23,9 +22,9 @@ public:
     virtual QCoro::Task<> showExportDialog(QWidget* context, QList<int> pages) = 0;
 };
 
-// The process's dialogs (one note window per process): the stand-ins unless others are set.
+// The process's dialogs (one note window per process): the window's own unless others are set.
 NoteBarDialogs& noteBarDialogs();
-// nullptr puts the stand-ins back.
+// nullptr puts the window's own back.
 void setNoteBarDialogs(std::shared_ptr<NoteBarDialogs> dialogs);
 
 }  // namespace iw::plugin_note

@@ -22,4 +22,7 @@ private:
     QString progressTxt_;
 };
 
+// The progress text of the page at that place in the export (from 1): "txt_Exporting_page_n".
+QString exportingPage(qsizetype page);
+
 }  // namespace iw::note

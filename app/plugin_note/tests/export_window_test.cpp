@@ -1,0 +1,191 @@
+// Exports as a user makes them in a note window over the real note library and PDF engine:
+// the note bar's export of a whole note to PDF, the page list's export of chosen pages, a
+// merge the engine refuses, and a PNG export cancelled from its progress dialog.
+
+#include "export_seams.h"
+#include "note_window_fixture.h"
+#include "page_list_fixture.h"
+
+#include <plugin_note/activity/controllers/windows_export_controller.h>
+#include <plugin_note/activity/dialogs/export_dialog.h>
+#include <plugin_note/activity/dialogs/export_progress_dialog.h>
+#include <plugin_note/data/repositories/pdf_repository_imp.h>
+
+#include <file_explorer/file_routes.h>
+#include <lib_base/guarded_context.h>
+#include <lib_base/translation.h>
+#include <lib_base/ui/popup_menu/popup_menu_route.h>
+#include <test_support/qt_printers.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+
+namespace iw::plugin_note {
+namespace {
+
+using test_export::RecordingReveal;
+using test_export::ScriptedFileDialogs;
+using test_window::NoteWindowFixture;
+
+// Opens the document and merges nothing.
+class RefusedMerges : public note::PdfRepository {
+public:
+    bool createPDFDocument() override { return true; }
+    bool mergPDF(const QString&) override { return false; }
+    bool createPdfLink(int, const QRectF&, int, const QString&) override { return true; }
+    bool save(const QString&) override { return true; }
+    void clearCache() override {}
+};
+
+int qpdf(const QStringList& arguments, QString* output = nullptr) {
+    QProcess run;
+    run.start(QStringLiteral("qpdf"), arguments);
+    run.waitForFinished(60000);
+    if (output) *output = QString::fromLatin1(run.readAllStandardOutput()).trimmed();
+    return run.exitCode();
+}
+
+int pagesOf(const QString& pdf) {
+    QString count;
+    return qpdf({QStringLiteral("--show-npages"), pdf}, &count) == 0 ? count.toInt() : -1;
+}
+
+void tap(QWidget* widget) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+class ExportWindowTest : public NoteWindowFixture {
+protected:
+    void SetUp() override {
+        NoteWindowFixture::SetUp();
+        setFileDialogs(&files);
+        file_opener::setFileManagerReveal(&reveal);
+    }
+    void TearDown() override {
+        settle();
+        auto& registry = DependencyRegistry::instance();
+        registry.remove<WindowsNotePageController>();
+        registry.remove<WindowsExportController>();
+        registry.remove<NotePageState>({}, RemoveMode::force);
+        file_opener::setFileManagerReveal(nullptr);
+        setFileDialogs(nullptr);
+        NoteWindowFixture::TearDown();
+    }
+    // The window's export controller over the real use cases and the PDF repository given.
+    void useController(std::shared_ptr<note::PdfRepository> pdf) {
+        DependencyRegistry::instance().put(
+            std::make_shared<WindowsExportController>(NoteState::get(), ExportUseCases::over(repository, std::move(pdf))));
+    }
+    static std::shared_ptr<note::PdfRepository> engine() {
+        return std::make_shared<note::PdfRepositoryImp>(std::make_shared<note::PdfDataSource>(pdf_engine::newPdfInst()));
+    }
+    template <class T>
+    T* shown() const {
+        T* found = page->window()->findChild<T*>();
+        return found && found->isVisible() ? found : nullptr;
+    }
+    WindowsExportDialog* awaitDialog() {
+        WindowsExportDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = shown<WindowsExportDialog>()) != nullptr; });
+        return dialog;
+    }
+    // Chooses the format and confirms; the PDF flow starts a second later.
+    void confirm(WindowsExportDialog* dialog, int format) {
+        dialog->tapFormat(format);
+        clock.advance(std::chrono::milliseconds(WindowsExportController::kConfirmGapMs + 1));
+        dialog->findChild<QPushButton*>(QStringLiteral("exportConfirm"))->click();
+        waitUntil([&] { return shown<ExportProgressDialog>() != nullptr; });
+        if (format == formatPdf) clock.advance(std::chrono::milliseconds(WindowsExportController::kPdfStartDelayMs));
+    }
+    // The path dialog's answer after the export: where it says it wrote.
+    QString writtenPath() {
+        waitUntil([&] { return shown<TwoButtonTipsDialog>() != nullptr; }, std::chrono::seconds(240));
+        TwoButtonTipsDialog* where = shown<TwoButtonTipsDialog>();
+        const QString text = where->findChild<QLabel*>(QStringLiteral("tipsContent"))->text();
+        where->findChild<QPushButton*>(QStringLiteral("tipsConfirm"))->click();
+        waitUntil([&] { return shown<TwoButtonTipsDialog>() == nullptr; });
+        return text.mid(iw::tr(QStringLiteral("document_export_exporting_to")).size());
+    }
+    template <class Done>
+    void waitUntil(Done done, std::chrono::seconds bound = std::chrono::seconds(30)) {
+        const QDeadlineTimer deadline(bound);
+        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(done());
+    }
+
+    ScriptedFileDialogs files;
+    RecordingReveal reveal;
+};
+
+TEST_F(ExportWindowTest, TheNoteBarsPdfOfAWholeNoteAndThePageListsOfTwoPages) {
+    useController(engine());
+    open(file_explorer::getOpenFileRoute(writeNote(QStringLiteral("diary.note"), 51), {}, 0));
+    page->menuButton()->click();
+    auto* menu = page->findChild<ui::PopupMenuRoute*>();
+    ASSERT_NE(menu, nullptr);
+    tap(menu->entries()[2]);
+    WindowsExportDialog* dialog = awaitDialog();
+    EXPECT_EQ(dialog->pageList().size(), 51);
+    files.answers = {path("whole")};
+    confirm(dialog, formatPdf);
+    const QString whole = writtenPath();
+    EXPECT_EQ(whole, path("whole.pdf"));
+    EXPECT_EQ(qpdf({QStringLiteral("--check"), whole}), 0);
+    EXPECT_EQ(pagesOf(whole), 51);
+
+    auto pages = DependencyRegistry::instance().put(
+        std::make_shared<WindowsNotePageController>(repository, std::make_shared<test_pages::RecordedWindows>()));
+    waitUntil([&] { return pages->pageList()->size() >= 7; });
+    pages->pageList()->at(2)->isSelected.setValue(true);
+    pages->pageList()->at(6)->isSelected.setValue(true);
+    pages->exportPages(page);
+    dialog = awaitDialog();
+    EXPECT_EQ(dialog->pageList(), (QList<int>{3, 7}));
+    files.answers = {path("two.pdf")};
+    confirm(dialog, formatPdf);
+    const QString two = writtenPath();
+    EXPECT_EQ(qpdf({QStringLiteral("--check"), two}), 0);
+    EXPECT_EQ(pagesOf(two), 2);
+}
+
+TEST_F(ExportWindowTest, ARefusedMergeEndsWithoutAPathDialogOrAFile) {
+    useController(std::make_shared<RefusedMerges>());
+    open(file_explorer::getOpenFileRoute(writeNote(QStringLiteral("diary.note"), 2), {}, 0));
+    startDetached(noteBarDialogs().showExportDialog(page, {1, 2}));
+    files.answers = {path("refused.pdf")};
+    confirm(awaitDialog(), formatPdf);
+    waitUntil([&] { return shown<ExportProgressDialog>() == nullptr; }, std::chrono::seconds(60));
+    settle();
+    EXPECT_EQ(shown<TwoButtonTipsDialog>(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(path("refused.pdf")));
+}
+
+TEST_F(ExportWindowTest, APngExportCancelledFromItsProgressDialog) {
+    useController(engine());
+    open(file_explorer::getOpenFileRoute(writeNote(QStringLiteral("diary.note"), 5), {}, 0));
+    startDetached(noteBarDialogs().showExportDialog(page, {1, 2, 3, 4, 5}));
+    const QString folder = path("pictures");
+    QDir().mkpath(folder);
+    // Cancel as the first page is being rendered.
+    libraryCallHook = [this](const QString& operation) {
+        if (operation != QLatin1String("generateNoteThumnailForPC")) return;
+        if (ExportProgressDialog* progress = shown<ExportProgressDialog>()) progress->cancelButton()->click();
+    };
+    files.answers = {folder};
+    confirm(awaitDialog(), formatPng);
+    waitUntil([&] { return shown<ExportProgressDialog>() == nullptr; });
+    waitUntil([&] { return QDir(folder).entryList(QDir::Files).size() == 1; });
+    settle();
+    libraryCallHook = {};
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("diary_Page_1.png")}) << "stopped before page 2";
+    EXPECT_EQ(shown<TwoButtonTipsDialog>(), nullptr);
+    EXPECT_TRUE(reveal.folders.isEmpty());
+}
+
+}  // namespace
+}  // namespace iw::plugin_note
