@@ -2,6 +2,7 @@
 // MuPDF's own renderer, the table of contents and links, closing and reopening.
 
 #include "book_fixtures.h"
+#include "pdf_fixture/pnm_image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,31 +18,7 @@ namespace {
 
 using testing::HasSubstr;
 
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> samples;
-};
-
-// A binary PPM (P6, maximum 255) as mutool writes it.
-RgbImage readPnm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    RgbImage image;
-    in >> magic >> image.width >> image.height >> maximum;
-    in.get();
-    EXPECT_EQ(magic, "P6");
-    EXPECT_EQ(maximum, 255);
-    image.samples.assign(std::istreambuf_iterator<char>(in), {});
-    return image;
-}
-
-void writePnm(const std::string& path, const RgbImage& image) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << image.width << " " << image.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(image.samples.data()), static_cast<std::streamsize>(image.samples.size()));
-}
+using iw::test::RgbImage;
 
 TEST_F(BookTest, OpensAndCountsChaptersAndPages) {
     Instance inst(newEpubInst());
@@ -75,26 +50,21 @@ TEST_F(BookTest, RendersAsMuPdfsOwnRenderer) {
     ASSERT_EQ(ours.components, 3);
     ASSERT_EQ(ours.samples, fz_pixmap_samples(inst->context, inst->pixmap)) << "the instance's own pixels";
     RgbImage engine{ours.width, ours.height, {ours.samples, ours.samples + 1404 * 1872 * 3}};
-    writePnm((output / "page1_engine.pnm").string(), engine);
+    iw::test::writePnm((output / "page1_engine.pnm").string(), engine);
 
     const std::string reference = (output / "page1_mutool.pnm").string();
     const std::string command = "mutool draw -q -W 468 -H 624 -S 13 -r 216 -c rgb -o '" + reference + "' '" + path_ +
                                 "' 1 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const RgbImage drawn = readPnm(reference);
+    const RgbImage drawn = iw::test::readPnm(reference);
     ASSERT_EQ(drawn.width, engine.width);
     ASSERT_EQ(drawn.height, engine.height);
     ASSERT_EQ(drawn.samples.size(), engine.samples.size());
-    size_t differing = 0;
-    int largest = 0;
-    for (size_t i = 0; i < engine.samples.size(); ++i) {
-        const int difference = std::abs(engine.samples[i] - drawn.samples[i]);
-        if (difference != 0) ++differing;
-        largest = std::max(largest, difference);
-    }
-    std::printf("page 1: %zu of %zu samples differ, largest difference %d\n", differing, engine.samples.size(), largest);
-    EXPECT_LE(largest, 2);
-    EXPECT_LE(differing * 1000, engine.samples.size());
+    const iw::test::SampleDifference difference = iw::test::compareSamples(engine, drawn);
+    std::printf("page 1: %zu of %zu samples differ, largest difference %d\n", difference.differing, engine.samples.size(),
+                difference.largest);
+    EXPECT_LE(difference.largest, 2);
+    EXPECT_LE(difference.differing * 1000, engine.samples.size());
 }
 
 TEST_F(BookTest, TableOfContentsAndLinksLeadToChapters) {

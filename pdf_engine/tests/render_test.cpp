@@ -2,6 +2,7 @@
 // failures and their teardown, and pages held across a teardown.
 
 #include "engine_fixtures.h"
+#include "pdf_fixture/pnm_image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,37 +19,13 @@ namespace {
 
 using testing::HasSubstr;
 
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> samples;
-};
-
-// A binary PPM (P6, maximum 255) as mutool writes it.
-RgbImage readPnm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    RgbImage image;
-    in >> magic >> image.width >> image.height >> maximum;
-    in.get();
-    EXPECT_EQ(magic, "P6");
-    EXPECT_EQ(maximum, 255);
-    image.samples.assign(std::istreambuf_iterator<char>(in), {});
-    return image;
-}
-
-void writePnm(const std::string& path, const RgbImage& image) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << image.width << " " << image.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(image.samples.data()), static_cast<std::streamsize>(image.samples.size()));
-}
+using iw::test::RgbImage;
 
 RgbImage mutoolDraw(const std::string& pdf, int pageNumber, int dpi, const std::string& out) {
     const std::string command = "mutool draw -q -r " + std::to_string(dpi) + " -c rgb -o '" + out + "' '" + pdf + "' " +
                                 std::to_string(pageNumber + 1) + " 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return readPnm(out);
+    return iw::test::readPnm(out);
 }
 
 RgbImage render(MuPdfInst* inst, int pageNumber, float zoom) {
@@ -86,18 +61,12 @@ TEST_F(ThreePageTest, RendersAsMuPdfsOwnRenderer) {
         ASSERT_EQ(reference.width, ours.width);
         ASSERT_EQ(reference.height, ours.height);
         ASSERT_EQ(reference.samples.size(), ours.samples.size());
-        size_t differing = 0;
-        int largest = 0;
-        for (size_t i = 0; i < ours.samples.size(); ++i) {
-            const int difference = std::abs(ours.samples[i] - reference.samples[i]);
-            if (difference != 0) ++differing;
-            largest = std::max(largest, difference);
-        }
-        std::printf("%s: %zu of %zu samples differ, largest difference %d\n", name.c_str(), differing,
-                    ours.samples.size(), largest);
-        writePnm((output / (name + "_engine.pnm")).string(), ours);
-        EXPECT_LE(largest, 2);
-        EXPECT_LE(differing * 1000, ours.samples.size());
+        const iw::test::SampleDifference difference = iw::test::compareSamples(ours, reference);
+        std::printf("%s: %zu of %zu samples differ, largest difference %d\n", name.c_str(), difference.differing,
+                    ours.samples.size(), difference.largest);
+        iw::test::writePnm((output / (name + "_engine.pnm")).string(), ours);
+        EXPECT_LE(difference.largest, 2);
+        EXPECT_LE(difference.differing * 1000, ours.samples.size());
     }
 }
 
