@@ -15,6 +15,7 @@
 #include "note_fixture/paged_note.h"
 #include "support/ratio_main.h"
 #include "test_support/run_task.h"
+#include "text_codec_binding/text_codec_lib.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,6 +129,8 @@ void Search(benchmark::State& state, int type, QString query, std::size_t expect
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     iw::setNativeLibraryFolder(QCoreApplication::applicationDirPath());
+    // As the start-up does: the result list sorts its names with the library's collation.
+    iw::test::runTask(text_codec::TextCodecLib::instance().init());
     auto auth = iw::DependencyRegistry::instance().put(std::make_shared<iw::AuthService>(home().path()));
     iw::test::runTask(auth->init());
     auto settings = iw::DependencyRegistry::instance().put(std::make_shared<iw::SettingsService>(home().path()));

@@ -1,5 +1,6 @@
 // The listing with stats of the POSIX file system against the plain listing and stats it stands
-// for, on a folder holding every kind of entry.
+// for, on a folder holding every kind of entry; its copies, flushed and unflushed, of sizes
+// around its read buffer.
 
 #include "lib_base/sync_directory/file_system_ops.h"
 #include "test_support/failing_file_system_ops.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace iw::test {
@@ -51,6 +54,35 @@ TEST(FileSystemOpsTest, ListingWithStatsMatchesListThenStat) {
         EXPECT_EQ(direct.at(QStringLiteral("dead")).type, links == LinkMode::follow ? EntryType::missing : EntryType::other);
     }
     EXPECT_THROW(posix.listWithInfo(folder + QStringLiteral("/file"), LinkMode::follow), FileSystemError);
+}
+
+TEST(FileSystemOpsTest, CopiesKeepBytesModeAndTimesAtEverySize) {
+    QTemporaryDir dir;
+    PosixFileSystemOps posix;
+    const qsizetype mebibyte = 1 << 20;
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), mebibyte - 1, mebibyte, mebibyte + 1, 3 * mebibyte + 7}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * 7 + i / 4096);
+        const QString from = dir.path() + QStringLiteral("/from%1").arg(size);
+        posix.writeFile(from, bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(from).constData(), 0640), 0);
+        const timespec times[2] = {{1700000000, 123456789}, {1600000000, 987654321}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(from).constData(), times, 0), 0);
+        for (const bool flushed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << size << (flushed ? " flushed" : " unflushed"));
+            const QString to = from + (flushed ? QStringLiteral(".copy") : QStringLiteral(".unflushed"));
+            if (flushed) posix.copyFile(from, to);
+            else posix.copyFileUnflushed(from, to);
+            EXPECT_EQ(posix.readFile(to), bytes);
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0640u);
+            EXPECT_EQ(info.st_mtim.tv_sec, 1600000000);
+            EXPECT_EQ(info.st_mtim.tv_nsec, 987654321);
+        }
+    }
+    posix.flushFileSystem(dir.path());
+    EXPECT_THROW(posix.flushFileSystem(dir.path() + QStringLiteral("/missing")), FileSystemError);
 }
 
 }  // namespace

@@ -91,7 +91,11 @@ TEST_F(Migration, ShortMigrationsPauseAfterEachEntry) {
     EXPECT_EQ(filesIn(target), (QStringList{"Note/a.note", "Note/bb.note", "Note/ccc.note"}));
 
     for (int i = 0; i < 20; ++i) makeFile(source + QStringLiteral("/Document/%1.pdf").arg(i));
-    EXPECT_EQ(migrate(source, &advanced).size(), 21u);
+    // Longer migrations report once per batch of entries.
+    const std::vector<MigrationProgress> batched = migrate(source, &advanced);
+    ASSERT_FALSE(batched.empty());
+    EXPECT_EQ(batched.back().processed, 21);
+    EXPECT_EQ(batched.back().total, 21);
     EXPECT_EQ(advanced, 0ms) << "21 entries run without pauses";
 }
 

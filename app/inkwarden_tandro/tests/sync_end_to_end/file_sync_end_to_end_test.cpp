@@ -2,13 +2,17 @@
 // manager and automatic sync over the app database, the folder watcher on inotify, the push
 // client against a scripted socket.io peer, the fake cloud, the shell's sync-status and push
 // socket services, all timers on one fake clock. One walk through a session: the connection's
-// full sync, a saved file, pushed changes, the sync button, the minimised window, the log.
+// full sync, a saved file, pushed changes, the sync button, the minimised window, the log. Then
+// the file tab's work, and a change of the sync folder from the settings page.
 // A program of its own: it uses the process's push client and folder watcher.
 
 #include "sync/auto_sync_wake_handler.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
+#include "sync/knowledge_sync.h"
 #include "sync/push_socket_service.h"
+#include "sync/sync_directory_callbacks.h"
+#include "sync/sync_overlay_bridge.h"
 
 #include "sync_world/sync_world.h"
 #include "test_support/log_tail.h"
@@ -17,7 +21,11 @@
 #include "test_support/scripted_eio_peer.h"
 #include "test_support/wait_until.h"
 
+#include "assistant/routes/init_services.h"
+#include "assistant/ui/page/settings/settings_page.h"
+#include "assistant/ui/simple_tile.h"
 #include "file_explorer/file_container_controller.h"
+#include "file_explorer/file_sync_overlay_status.h"
 #include "new_sync/auto_sync_wake.h"
 #include "new_sync/monitor/directory_watch_service.h"
 #include "new_sync/net/cloud_path_mapping.h"
@@ -25,18 +33,35 @@
 
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
+#include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
+#include "lib_base/interface_locale.h"
 #include "lib_base/link_device_storage.h"
+#include "lib_base/local_paths.h"
 #include "lib_base/socket_manager_client.h"
+#include "lib_base/sync_directory/app_database_sync_history.h"
+#include "lib_base/sync_directory/path_rules.h"
+#include "lib_base/sync_directory/sync_directory_service.h"
+#include "lib_base/sync_directory/sync_directory_widget_prompts.h"
+#include "lib_base/ui/easy_float.h"
+#include "lib_base/ui/message_dialog.h"
+#include "lib_base/ui/toast_card.h"
 #include "sync_base/core/push_socket_client.h"
 #include "window_manager/window_manager.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWidget>
+
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -83,6 +108,47 @@ ordered_json fileMessage(const char* type, const QString& serverId, const QStrin
             {"originalName", path.section(QLatin1Char('\\'), -1).toStdString()}};
 }
 
+// The knowledge sync, which has nothing to stop here.
+class IdleKnowledgeSync final : public shell::KnowledgeSyncManager {
+public:
+    bool isInitialized() const override { return true; }
+    void init() override {}
+    QCoro::Task<> reinitialize() override { co_return; }
+    QCoro::Task<> stopSync() override { co_return; }
+    QCoro::Task<> startFullSync() override { co_return; }
+    void dispose() override {}
+    shell::KnowledgeSyncMessage lastMessage() const override { return {}; }
+    std::optional<QString> statusText() const override { return std::nullopt; }
+};
+
+// The texts of the toasts up now, spaces dropped (toast lines may break at any of them).
+QStringList toastTexts() {
+    QStringList texts;
+    for (const auto& toast : ui::EasyFloat::instance().toasts()) {
+        std::unique_ptr<QWidget> widget = toast.content();
+        if (auto* card = qobject_cast<ui::ToastCard*>(widget.get())) texts << card->lineTexts().join(QString()).remove(QLatin1Char(' '));
+    }
+    return texts;
+}
+
+ui::MessageDialog* openMessageDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ui::MessageDialog*>(window); dialog && dialog->isVisible()) return dialog;
+    return nullptr;
+}
+
+QString buttonText(QWidget* button) {
+    auto* push = qobject_cast<QPushButton*>(button);
+    return push ? push->text() : QString();
+}
+
+// The modification time of a file to the nanosecond.
+std::optional<std::pair<qint64, qint64>> modifiedAt(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return std::pair<qint64, qint64>{info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 class FileSyncEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,6 +168,12 @@ protected:
 
     void TearDown() override {
         auto& registry = DependencyRegistry::instance();
+        // What a sync folder change registered.
+        for (const char* name : {"isFileSyncRunning", "prepareSyncDirectoryMigration", "finishSyncDirectoryMigration"})
+            FileOpenServiceFactory::instance().registerCallback(QString::fromLatin1(name), [] {});
+        assistant::routes::initServices([]() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        file_explorer::FileExplorerSyncStatus::instance().setProvider(nullptr);
+        registry.remove<SyncDirectoryService>({}, RemoveMode::force);
         registry.remove<shell::SocketManagerService>({}, RemoveMode::force);
         registry.remove<shell::SyncStatusService>({}, RemoveMode::force);
         file_sync::registerAutoSyncWakeHandler({});
@@ -349,6 +421,107 @@ TEST_F(FileSyncEndToEndTest, TheFileTabsImportsMovesAndDeletesReachTheCloud) {
     EXPECT_TRUE(world.cloud().recycled().contains(QStringLiteral("plain.txt"))) << world.cloud().recycled().join(u',').toStdString();
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/plain.txt");
     EXPECT_TRUE(QFileInfo::exists(trash));
+}
+
+// The sync folder moves from the settings page to an empty folder on another file system: the
+// files arrive with their bytes and times, the overlay follows the new root, and the engine,
+// started again on the new folder, finds nothing to send.
+TEST_F(FileSyncEndToEndTest, ASyncFolderChangeToAnotherFileSystemSendsNothing) {
+    QTemporaryDir shm(QStringLiteral("/dev/shm/iw-sync-folder-XXXXXX"));
+    ASSERT_TRUE(shm.isValid());
+    struct stat here {}, there {};
+    ASSERT_EQ(::stat(QFile::encodeName(world.root()).constData(), &here), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(shm.path()).constData(), &there), 0);
+    if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm and the sync folder share one file system here";
+
+    setInterfaceLocale(QLocale(QStringLiteral("en_US")));
+    // Signed in as the sign-in leaves it: the account's record (which the settings page fetches
+    // again) and the sync folder stored for that account.
+    auto& registry = DependencyRegistry::instance();
+    StoreJson user = StoreJson::object();
+    user["userId"] = world.fakeCloud().withModel([](fake_cloud::CloudModel& model) { return model.users.front().userId; });
+    registry.find<AuthService>()->userBox().write(auth_keys::user, user);
+    const auto settings = registry.find<SettingsService>();
+    settings->setRootPath(world.root());
+    settings->setSyncDirConfirmed();
+    world.cloud().write(QStringLiteral("Note\\seed.note"), "seeded note");
+    world.cloud().write(QStringLiteral("Document\\Books\\b.pdf"), "seeded pdf");
+    startAsTheHomeDoes();
+    ASSERT_TRUE(advanceUntil([&] { return connected(); }));
+    ASSERT_TRUE(advanceUntil([&] { return settledWith(0, SocketStatus::syncFinish); })) << shown();
+    const TreeSnapshot before = world.local().snapshot();
+    ASSERT_EQ(before, world.cloud().snapshot());
+    const QStringList files{QStringLiteral("Note/seed.note"), QStringLiteral("Document/Books/b.pdf")};
+    std::map<QString, std::optional<std::pair<qint64, qint64>>> times;
+    for (const QString& file : files) times[file] = modifiedAt(world.root() + u'/' + file);
+
+    // The services the program starts, and the shell's part of the change as it registers it.
+    const auto folders = registry.put(
+        std::make_shared<SyncDirectoryService>(std::make_shared<SyncDirectoryWidgetPrompts>(), std::make_shared<AppDatabaseSyncHistory>()));
+    runTask(folders->init());
+    shell::SyncOverlayBridge bridge;
+    runTask(bridge.init());
+    ASSERT_EQ(bridge.syncRoot(), platformPathRules().canonical(world.root()));
+    const auto knowledge = std::make_shared<IdleKnowledgeSync>();
+    auto& factory = FileOpenServiceFactory::instance();
+    factory.registerCallback(QStringLiteral("isFileSyncRunning"), [this] { return syncManager->isFileSyncRunning(); });
+    factory.registerCallback(QStringLiteral("prepareSyncDirectoryMigration"),
+                             [this, knowledge] { return shell::prepareSyncDirectoryMigration(syncManager, knowledge); });
+    factory.registerCallback(QStringLiteral("finishSyncDirectoryMigration"),
+                             [this, &bridge] { return shell::finishSyncDirectoryMigration(&bridge, syncManager); });
+    const QString target = shm.path() + QStringLiteral("/Inkwarden");
+    ASSERT_TRUE(QDir().mkpath(target));
+    const auto picks = std::make_shared<int>(0);
+    assistant::routes::initServices([target, picks]() -> QCoro::Task<std::optional<QString>> {
+        ++*picks;
+        co_return target;
+    });
+
+    const std::size_t requestsBefore = world.fakeCloud().requests().size();
+    const std::size_t fullSyncsBefore = fullSyncStarts();
+    assistant::SettingsPage page;
+    page.resize(480, 900);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.row(QStringLiteral("Set Sync Folders")) != nullptr; }));
+    assistant::SimpleTile* row = page.row(QStringLiteral("Set Sync Folders"));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(row, &release);
+    QStringList dialogs;
+    ASSERT_TRUE(advanceUntil([&] {
+        if (ui::MessageDialog* dialog = openMessageDialog()) {
+            dialogs << dialog->titleLabel()->text();
+            if (buttonText(dialog->cancelButton()) == QStringLiteral("Select New Folder")) qobject_cast<QPushButton*>(dialog->cancelButton())->click();
+            else if (dialog->titleLabel()->text() == QStringLiteral("Change Sync Folder")) qobject_cast<QPushButton*>(dialog->confirmButton())->click();
+        }
+        return toastTexts().contains(QStringLiteral("SyncFolderChangeSuccessful"));
+    })) << dialogs.join(u',').toStdString();
+    EXPECT_EQ(*picks, 1);
+    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("Set Sync Folders"), QStringLiteral("Change Sync Folder")}));
+
+    // The files stand in the new folder as they were, and only there.
+    EXPECT_EQ(util::getLocalPath(), target);
+    for (const QString& file : files) {
+        QFile moved(target + u'/' + file);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(moved.readAll(), before.value(QString(file).replace(u'/', u'\\')));
+        EXPECT_EQ(modifiedAt(moved.fileName()), times[file]) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(world.root() + u'/' + file));
+    }
+    EXPECT_EQ(bridge.syncRoot(), platformPathRules().canonical(target));
+
+    // The engine, started again on the new folder, syncs sides that are equal.
+    bool buttonDone = false;
+    auto button = [&]() -> QCoro::Task<> {
+        QCoro::Task<> synced = registry.find<shell::SyncStatusService>()->startAllSync();
+        co_await std::move(synced);
+        buttonDone = true;
+    };
+    QCoro::Task<> pressed = button();
+    ASSERT_TRUE(advanceUntil([&] { return buttonDone && !engine->isFileSyncRunning(); })) << shown();
+    EXPECT_GT(fullSyncStarts(), fullSyncsBefore);
+    EXPECT_EQ(engine->state(), file_sync::STATE::SUCCESS);
+    EXPECT_EQ(cloudChangesSince(requestsBefore), QStringList());
+    EXPECT_EQ(world.cloud().snapshot(), before);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "lib_base/sync_directory/path_rules.h"
 #include "lib_base/sync_directory/sync_directory_layout.h"
 
+#include <optional>
+#include <utility>
+
 namespace iw::folder_work {
 namespace {
 
@@ -100,15 +103,46 @@ void walk(const FileSystemOps& fs, const QString& folder, const Visitor& visit) 
     }
 }
 
-void moveFile(FileSystemOps& fs, const QString& from, const QString& to) {
-    if (!fs.stat(from).exists()) return;
-    try {
-        fs.rename(from, to);
-    } catch (const FileSystemError&) {
-        // Another volume, as a rule: copy, then drop the original.
-        fs.copyFile(from, to);
-        fs.removeFile(from);
+namespace {
+
+// Renames the file, or copies it with `copy` when the rename fails (another volume, as a rule)
+// or when the file is known to be on another device than the target's folder, which saves a
+// failing rename and its error; true when it copied, the original still standing. A file gone
+// already is neither.
+template <typename Copy>
+bool renameOrCopy(FileSystemOps& fs, const QString& from, const QString& to, std::optional<dev_t> targetDevice, Copy&& copy) {
+    const EntryInfo info = fs.stat(from);
+    if (!info.exists()) return false;
+    if (!targetDevice || *targetDevice == info.device) {
+        try {
+            fs.rename(from, to);
+            return false;
+        } catch (const FileSystemError&) {
+        }
     }
+    copy(from, to);
+    return true;
+}
+
+}  // namespace
+
+void moveFile(FileSystemOps& fs, const QString& from, const QString& to) {
+    if (renameOrCopy(fs, from, to, std::nullopt, [&fs](const QString& a, const QString& b) { fs.copyFile(a, b); }))
+        fs.removeFile(from);
+}
+
+DeferredCopies::DeferredCopies(const FileSystemOps& fs, QString targetRoot)
+    : targetRoot(std::move(targetRoot)), targetDevice(fs.stat(this->targetRoot, LinkMode::follow).device) {}
+
+void moveFileDeferred(FileSystemOps& fs, const QString& from, const QString& to, DeferredCopies& pending) {
+    if (renameOrCopy(fs, from, to, pending.targetDevice, [&fs](const QString& a, const QString& b) { fs.copyFileUnflushed(a, b); }))
+        pending.originals.append(from);
+}
+
+void completeDeferred(FileSystemOps& fs, DeferredCopies& pending) {
+    if (pending.originals.isEmpty()) return;
+    fs.flushFileSystem(pending.targetRoot);
+    for (const QString& original : std::exchange(pending.originals, {})) fs.removeFile(original);
 }
 
 }  // namespace iw::folder_work

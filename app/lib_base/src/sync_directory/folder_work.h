@@ -48,4 +48,17 @@ void walk(const FileSystemOps& fs, const QString& folder, const Visitor& visit);
 // A file that is gone already is not an error.
 void moveFile(FileSystemOps& fs, const QString& from, const QString& to);
 
+// The copies of moveFileDeferred still waiting for their flush, and their originals.
+struct DeferredCopies {
+    DeferredCopies(const FileSystemOps& fs, QString targetRoot);
+    QString targetRoot;  // a folder on the file system the copies go to
+    dev_t targetDevice;  // its device: files on another one are copied without trying a rename
+    QStringList originals;
+};
+// moveFile, except that a copy is left unflushed and its original in place, noted in `pending`.
+void moveFileDeferred(FileSystemOps& fs, const QString& from, const QString& to, DeferredCopies& pending);
+// Makes the pending copies durable together (one flush of their file system), then deletes
+// their originals.
+void completeDeferred(FileSystemOps& fs, DeferredCopies& pending);
+
 }  // namespace iw::folder_work

@@ -52,14 +52,24 @@ std::optional<std::vector<Entry>> prepare(FileSystemOps& fs, const QString& targ
     return entries;
 }
 
-void moveEntry(FileSystemOps& fs, const Entry& entry, const QString& target, const QString& source) {
-    const QString destination = rules().join(target, entry.relativePath);
-    if (entry.type == EntryType::file) {
-        folder_work::makeDirectories(fs, rules().parent(destination));
-        folder_work::moveFile(fs, rules().join(source, entry.relativePath), destination);
-    } else if (entry.type == EntryType::directory) {
-        folder_work::makeDirectories(fs, destination);
-    }
+int moveBatch(FileSystemOps& fs, const std::vector<Entry>& entries, int first, int end, std::chrono::nanoseconds budget,
+              const QString& target, const QString& source) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    folder_work::DeferredCopies copies(fs, target);
+    int index = first;
+    do {
+        const Entry& entry = entries[static_cast<std::size_t>(index)];
+        const QString destination = rules().join(target, entry.relativePath);
+        if (entry.type == EntryType::file) {
+            folder_work::makeDirectories(fs, rules().parent(destination));
+            folder_work::moveFileDeferred(fs, rules().join(source, entry.relativePath), destination, copies);
+        } else if (entry.type == EntryType::directory) {
+            folder_work::makeDirectories(fs, destination);
+        }
+        ++index;
+    } while (index < end && std::chrono::steady_clock::now() < until);
+    folder_work::completeDeferred(fs, copies);
+    return index;
 }
 
 void removeStandardSubdirs(FileSystemOps& fs, const QString& source) {

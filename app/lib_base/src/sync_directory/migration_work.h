@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -21,8 +22,12 @@ struct Entry {
 // count), shorter full paths first. None when the source folder is missing.
 std::optional<std::vector<Entry>> prepare(FileSystemOps& fs, const QString& target, const QString& source);
 
-// Moves one entry: a file (its folder made first), a folder (made), a link (left alone).
-void moveEntry(FileSystemOps& fs, const Entry& entry, const QString& target, const QString& source);
+// Moves entries from `first` on, one at least, until `end` or until `budget` of time is spent;
+// answers the index after the last one moved. Each is a file (its folder made first), a folder
+// (made) or a link (left alone). Files copied to another file system are flushed together
+// before their originals go, so a batch costs one flush however many files it copies.
+int moveBatch(FileSystemOps& fs, const std::vector<Entry>& entries, int first, int end, std::chrono::nanoseconds budget,
+              const QString& target, const QString& source);
 
 // Clears and removes each standard subfolder of the source; failures are ignored.
 void removeStandardSubdirs(FileSystemOps& fs, const QString& source);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -219,31 +220,44 @@ void PosixFileSystemOps::renameNoReplace(const QString& from, const QString& to)
 
 namespace {
 
-// Copies the open source into the target opened with the flags, keeping mode and times.
-void copyInto(const QString& from, const QString& to, int targetFlags) {
+enum class Flush { now, later };
+
+// Copies the open source into the target opened with the flags, keeping mode and times. The
+// buffer fits the file (up to a chunk), so small files cost no large allocation.
+void copyInto(const QString& from, const QString& to, int targetFlags, Flush flush) {
     Descriptor source = openOrFail(FsOp::copy, from, O_RDONLY);
     struct stat info {};
     if (::fstat(source.get(), &info) != 0) fail(FsOp::copy, from);
     Descriptor target = openOrFail(FsOp::copy, to, O_WRONLY | O_CREAT | targetFlags, info.st_mode & 07777);
-    std::vector<char> buffer(chunkSize);
+    // One byte more than the size, so a file read whole ends the loop at once.
+    const size_t bufferSize = std::min(chunkSize, static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
     for (;;) {
-        const size_t got = readSome(FsOp::copy, from, source.get(), buffer.data(), chunkSize);
-        writeAll(FsOp::copy, to, target.get(), buffer.data(), got);
-        if (got < chunkSize) break;
+        const size_t got = readSome(FsOp::copy, from, source.get(), buffer.get(), bufferSize);
+        writeAll(FsOp::copy, to, target.get(), buffer.get(), got);
+        if (got < bufferSize) break;
     }
     // The copy keeps the original's times, so a move never looks like an edit.
     const timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::futimens(target.get(), times) != 0 || ::fsync(target.get()) != 0 || !target.close()) fail(FsOp::copy, to);
+    if (::futimens(target.get(), times) != 0 || (flush == Flush::now && ::fsync(target.get()) != 0) || !target.close())
+        fail(FsOp::copy, to);
 }
 
 }  // namespace
 
-void PosixFileSystemOps::copyFile(const QString& from, const QString& to) { copyInto(from, to, O_TRUNC); }
+void PosixFileSystemOps::copyFile(const QString& from, const QString& to) { copyInto(from, to, O_TRUNC, Flush::now); }
+
+void PosixFileSystemOps::copyFileUnflushed(const QString& from, const QString& to) { copyInto(from, to, O_TRUNC, Flush::later); }
+
+void PosixFileSystemOps::flushFileSystem(const QString& path) {
+    Descriptor fd = openOrFail(FsOp::write, path, O_RDONLY);
+    if (::syncfs(fd.get()) != 0) fail(FsOp::write, path);
+}
 
 void PosixFileSystemOps::copyFileNoReplace(const QString& from, const QString& to) {
     if (stat(from, LinkMode::follow).type != EntryType::file) throw FileSystemError(FsOp::copy, from, ENOENT);
     try {
-        copyInto(from, to, O_EXCL);
+        copyInto(from, to, O_EXCL, Flush::now);
     } catch (const FileSystemError& error) {
         // The target was ours once created; an EEXIST names someone else's file.
         if (error.code() != EEXIST) ::unlink(native(to).constData());

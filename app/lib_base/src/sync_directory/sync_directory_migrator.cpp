@@ -5,6 +5,8 @@
 #include "lib_base/sync_directory/path_rules.h"
 #include "migration_work.h"
 
+#include <memory>
+
 namespace iw {
 namespace {
 
@@ -14,6 +16,9 @@ using disk_worker::takeOutcome;
 // Up to this many entries, each one is followed by a short pause.
 constexpr int pausedEntryLimit = 20;
 constexpr std::chrono::milliseconds entryPause{50};
+// The disk work of one step of a long migration: the progress shown and a cancel reach the
+// user at this pace.
+constexpr std::chrono::milliseconds batchBudget{50};
 
 }  // namespace
 
@@ -46,19 +51,25 @@ QCoro::Task<> SyncDirectoryMigrator::moveEntries(CancellationTest isCancelled, Q
                                                  ProgressCallback onProgress) {
     FileSystemOps* fs = &fileSystemOps();
     auto preparing = onDiskWorker([fs, target, source] { return migration_work::prepare(*fs, target, source); });
-    const std::optional<std::vector<migration_work::Entry>> entries = takeOutcome(co_await preparing);
-    if (!entries) {
+    std::optional<std::vector<migration_work::Entry>> prepared = takeOutcome(co_await preparing);
+    if (!prepared) {
         if (onProgress) onProgress(MigrationProgress{1, 1, std::nullopt});
         co_return;
     }
+    const auto entries = std::make_shared<const std::vector<migration_work::Entry>>(std::move(*prepared));
     const int total = static_cast<int>(entries->size());
-    for (int index = 0; index < total; ++index) {
+    // Short migrations move one entry per step, so each is shown; long ones as many as fit in
+    // a batch, so the hops to the worker and the flushes of copies are few.
+    const bool paced = total <= pausedEntryLimit;
+    for (int index = 0; index < total;) {
         if (shouldStop(isCancelled)) throw SyncDirectoryMigrationCancelled();
-        const migration_work::Entry entry = (*entries)[index];
-        auto moving = onDiskWorker([fs, entry, target, source] { migration_work::moveEntry(*fs, entry, target, source); });
-        takeOutcome(co_await moving);
-        if (onProgress) onProgress(MigrationProgress{index + 1, total, entry.relativePath});
-        if (total <= pausedEntryLimit) co_await clock().sleep(entryPause);
+        const int end = paced ? index + 1 : total;
+        auto moving = onDiskWorker([fs, entries, index, end, target, source] {
+            return migration_work::moveBatch(*fs, *entries, index, end, batchBudget, target, source);
+        });
+        index = takeOutcome(co_await moving);
+        if (onProgress) onProgress(MigrationProgress{index, total, (*entries)[static_cast<std::size_t>(index - 1)].relativePath});
+        if (paced) co_await clock().sleep(entryPause);
     }
     if (shouldStop(isCancelled)) throw SyncDirectoryMigrationCancelled();
     auto removing = onDiskWorker([fs, source] { migration_work::removeStandardSubdirs(*fs, source); });

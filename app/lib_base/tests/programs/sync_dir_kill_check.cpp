@@ -52,6 +52,7 @@ public:
     void renameNoReplace(const QString& a, const QString& b) override { step(); PosixFileSystemOps::renameNoReplace(a, b); }
     void copyFile(const QString& a, const QString& b) override { step(); PosixFileSystemOps::copyFile(a, b); }
     void copyFileNoReplace(const QString& a, const QString& b) override { step(); PosixFileSystemOps::copyFileNoReplace(a, b); }
+    void copyFileUnflushed(const QString& a, const QString& b) override { step(); PosixFileSystemOps::copyFileUnflushed(a, b); }
     void moveToTrash(const QString& p) override { step(); PosixFileSystemOps::moveToTrash(p); }
 
 private:

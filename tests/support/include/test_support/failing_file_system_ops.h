@@ -105,13 +105,12 @@ public:
         PosixFileSystemOps::copyFileNoReplace(from, to);
     }
     void copyFile(const QString& from, const QString& to) override {
-        check(FsOp::copy, from);
-        if (const std::optional<int> code = cutCode(from)) {
-            const QByteArray bytes = PosixFileSystemOps::readFile(from);
-            PosixFileSystemOps::writeFile(to, bytes.left(bytes.size() / 2));
-            throw FileSystemError(FsOp::copy, to, *code);
-        }
+        checkCopy(from, to);
         PosixFileSystemOps::copyFile(from, to);
+    }
+    void copyFileUnflushed(const QString& from, const QString& to) override {
+        checkCopy(from, to);
+        PosixFileSystemOps::copyFileUnflushed(from, to);
     }
     void moveToTrash(const QString& path) override {
         check(FsOp::trash, path);
@@ -124,6 +123,16 @@ private:
         for (const QString& key : {path, QString()}) {
             const auto found = failures_.find({op, key});
             if (found != failures_.end()) throw FileSystemError(op, path, found->second);
+        }
+    }
+
+    // The failures of a copy, a cut one leaving half the bytes behind.
+    void checkCopy(const QString& from, const QString& to) {
+        check(FsOp::copy, from);
+        if (const std::optional<int> code = cutCode(from)) {
+            const QByteArray bytes = PosixFileSystemOps::readFile(from);
+            PosixFileSystemOps::writeFile(to, bytes.left(bytes.size() / 2));
+            throw FileSystemError(FsOp::copy, to, *code);
         }
     }
 

@@ -92,6 +92,11 @@ public:
     // copyFile onto a target it creates exclusively: an existing target fails with EEXIST and
     // stays as it was. A failure after the creation removes the partial copy.
     virtual void copyFileNoReplace(const QString& from, const QString& to) = 0;
+    // copyFile without its flush: the copy is durable only once flushFileSystem has run for
+    // its file system, so that many copies share one flush.
+    virtual void copyFileUnflushed(const QString& from, const QString& to) = 0;
+    // Flushes everything written to the file system that holds the path.
+    virtual void flushFileSystem(const QString& path) = 0;
     // Moves a file or folder (with its content) to the user's trash, where it can be restored.
     virtual void moveToTrash(const QString& path) = 0;
 };
@@ -114,6 +119,9 @@ public:
     void renameNoReplace(const QString& from, const QString& to) override;
     void copyFile(const QString& from, const QString& to) override;
     void copyFileNoReplace(const QString& from, const QString& to) override;
+    void copyFileUnflushed(const QString& from, const QString& to) override;
+    // syncfs(2) of the file system.
+    void flushFileSystem(const QString& path) override;
     // The freedesktop trash of the user (QFile::moveToTrash).
     void moveToTrash(const QString& path) override;
 };

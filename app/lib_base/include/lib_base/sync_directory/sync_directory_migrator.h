@@ -1,8 +1,10 @@
 #pragma once
 // SyncDirectoryMigrator: moves the contents of the standard subfolders from an old sync folder
-// to a new one, one entry at a time, and removes the emptied subfolders from the old folder.
-// Everything else in the old folder stays. Each entry's disk work runs on the sync-folder
-// worker and is awaited; the migration itself runs on the UI thread.
+// to a new one and removes the emptied subfolders from the old folder. Everything else in the
+// old folder stays. The disk work runs on the sync-folder worker in steps that are awaited: one
+// entry each for short migrations, a batch of about 50 ms of work for long ones, whose copies
+// to another file system are flushed together before their originals are deleted. The
+// migration itself runs on the UI thread.
 //
 // A failed or cancelled migration is rolled back before its error passes on: files in the
 // target's standard subfolders go back to their free places in the source, a copy in the target
@@ -22,7 +24,7 @@
 namespace iw {
 
 struct MigrationProgress {
-    int processed = 0;  // entries handled so far, the current one included
+    int processed = 0;  // entries handled so far, the current one (the step's last) included
     int total = 0;
     std::optional<QString> currentPath;  // relative to the old folder; none for a missing one
 };
@@ -51,7 +53,7 @@ public:
     using ProgressCallback = std::function<void(const MigrationProgress& progress)>;
 
     // Completes on success; throws SyncDirectoryMigrationCancelled when cancelled (by cancel()
-    // or the test, checked before each entry and after the last), the first file-system error,
+    // or the test, checked before each step and after the last), the first file-system error,
     // or SyncDirectoryMigrationIncomplete. Below 21 entries each one is followed by a 50 ms
     // pause on the process clock, so short migrations show their progress.
     QCoro::Task<> migrate(CancellationTest isCancelled, QString target, QString source, ProgressCallback onProgress);

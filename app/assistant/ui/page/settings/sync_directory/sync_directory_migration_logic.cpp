@@ -62,15 +62,7 @@ QCoro::Task<> SyncDirectoryMigrationLogic::_start() {
     if (migrateFiles_) {
         try {
             QCoro::Task<> moving = folders->runMigration(targetPath_, *sourcePath_, [self](const MigrationProgress& step) {
-                if (!self) return;
-                self->processedCount_ = step.processed;
-                self->totalCount_ = step.total;
-                self->progress_ = step.total == 0 ? 0.0 : static_cast<double>(step.processed) / step.total;
-                self->currentItem_ = step.currentPath.value_or(QString());
-                if (step.processed > step.total * 0.1) self->canCancel_ = false;
-                // A cancel pressed before the mover ran reaches it now, before its next entry.
-                if (self->cancelRequested_) self->cancelMigration();
-                emit self->changed();
+                if (self) self->onMigrationProgress(step);
             });
             co_await std::move(moving);
         } catch (const SyncDirectoryMigrationCancelled&) {
@@ -180,6 +172,18 @@ void SyncDirectoryMigrationLogic::cancelMigration() {
     if (!canCancel_ || failed_) return;
     cancelRequested_ = true;
     if (const std::shared_ptr<SyncDirectoryService> folders = service()) folders->cancelMigration();
+}
+
+void SyncDirectoryMigrationLogic::onMigrationProgress(const MigrationProgress& step) {
+    processedCount_ = step.processed;
+    totalCount_ = step.total;
+    progress_ = step.total == 0 ? 0.0 : static_cast<double>(step.processed) / step.total;
+    currentItem_ = step.currentPath.value_or(QString());
+    // A cancel pressed before the mover ran reaches it now, before its next step, even when
+    // this step went past the point where cancel is offered.
+    if (cancelRequested_) cancelMigration();
+    if (step.processed > step.total * 0.1) canCancel_ = false;
+    emit changed();
 }
 
 void SyncDirectoryMigrationLogic::goBack() { emit closeRequested(); }

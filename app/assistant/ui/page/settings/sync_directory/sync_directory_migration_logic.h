@@ -8,6 +8,7 @@
 // dialog shows is one `changed` signal. UI thread only.
 
 #include "core/clock.h"
+#include "lib_base/sync_directory/sync_directory_migrator.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,8 @@ public:
     QCoro::Task<> retry();
     void cancelMigration();
     void goBack();
+    // What the dialog shows of a step of the move; the run hands each step here.
+    void onMigrationProgress(const MigrationProgress& step);
 
 signals:
     void changed();
