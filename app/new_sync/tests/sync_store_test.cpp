@@ -52,6 +52,25 @@ TEST_F(SyncStoreTest, DeletedRecordsComeBackUnderTheirPath) {
     EXPECT_EQ(runTask(store().getDeleted(QStringLiteral("Note\\none"))), std::nullopt);
 }
 
+// The watcher's intake and a full sync's scan record one new file at once: both read no row, both
+// insert, and the second insert meets the first's row, which it then updates.
+TEST_F(SyncStoreTest, TwoWritersRecordingOneNewPathShareItsRow) {
+    const QString p = QStringLiteral("Note\\away.note");
+    auto recordTwice = [&]() -> QCoro::Task<std::pair<SyncRecord, SyncRecord>> {
+        QCoro::Task<SyncRecord> intake = store().updateOrInsert(p, FileEventType::create, true);
+        QCoro::Task<SyncRecord> scan = store().updateOrInsert(p, FileEventType::modify, true);
+        const SyncRecord first = co_await std::move(intake);
+        const SyncRecord second = co_await std::move(scan);
+        co_return std::pair{first, second};
+    };
+    const auto [first, second] = runTask(recordTwice());
+    EXPECT_EQ(first.id, second.id);
+    const SyncRecords rows = all();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].path, p);
+    EXPECT_EQ(rows[0].eventType, FileEventType::modify);
+}
+
 TEST_F(SyncStoreTest, ModifyAnswersTheRecordAsItWas) {
     const SyncRecord before = insert({.path = QStringLiteral("Note\\a.pdf"), .eventType = FileEventType::noChange});
     clock.advance(std::chrono::hours(1));

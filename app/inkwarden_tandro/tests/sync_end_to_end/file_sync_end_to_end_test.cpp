@@ -236,6 +236,14 @@ protected:
         }));
     }
 
+    // The paths the cloud was asked for, from the index on, for a failure's message.
+    std::string requestsSince(std::size_t from) {
+        std::string paths;
+        const auto requests = world.fakeCloud().requests();
+        for (std::size_t i = from; i < requests.size(); ++i) paths += requests[i].method + " " + requests[i].path + "\n";
+        return paths;
+    }
+
     // The requests that change the cloud, from the index on.
     QStringList cloudChangesSince(std::size_t from) {
         QStringList found;
@@ -349,13 +357,15 @@ TEST_F(FileSyncEndToEndTest, ASignedInSessionFollowsBothSidesOverThePushConnecti
     // Still minimised, a file saved in the folder wakes the connection; its full sync uploads
     // the file, and the socket closes again once the window stayed in the background 60 s.
     from = statuses.size();
+    const std::size_t requestsBeforeAway = world.fakeCloud().requests().size();
     save(QStringLiteral("Note\\away.note"), "saved while minimised");
     ASSERT_TRUE(advanceUntil([&] { return peer.connectionCount() == 3 && connected(); }));
     ASSERT_TRUE(advanceUntil([&] {
         return world.cloud().snapshot().value(QStringLiteral("Note\\away.note")) == "saved while minimised" &&
                settledWith(from, SocketStatus::syncFinish);
     })) << shown();
-    EXPECT_EQ(fullSyncStarts(), 5u);
+    EXPECT_EQ(fullSyncStarts(), 5u) << shown() << " connections " << peer.connectionCount() << "\n"
+                                    << requestsSince(requestsBeforeAway);
     EXPECT_EQ(world.local().snapshot(), world.cloud().snapshot());
     world.clock().advance(60s);
     EXPECT_EQ(sync_base::pushSocketClient().state(), SocketManagerClient::disconnected);

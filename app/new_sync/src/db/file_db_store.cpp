@@ -3,6 +3,7 @@
 #include "new_sync/db/time_util.h"
 #include "new_sync/utils/sync_paths.h"
 
+#include "core/iw_error.h"
 #include "lib_base/alog.h"
 
 namespace iw::file_sync {
@@ -39,12 +40,17 @@ QCoro::Task<std::optional<SyncRecord>> getDeletedOn(FileSyncInfoDao dao, QString
 
 QCoro::Task<SyncRecord> updateOrInsertOn(FileSyncInfoDao dao, QString path, db::FileEventType type, bool isFile) {
     const QString relative = relativePath(path);
-    const std::optional<SyncRecord> known = co_await dao.loadByPath(relative);
+    std::optional<SyncRecord> known = co_await dao.loadByPath(relative);
     if (!known) {
-        const SyncRecord inserted = co_await dao.insertOne(FileDBStore::createEntity(relative, type, isFile));
-        ALog(QStringLiteral("insert:") + relative);
-        const std::optional<SyncRecord> revived = co_await getDeletedOn(dao, relative);
-        co_return revived ? *revived : inserted;
+        const std::optional<SyncRecord> inserted =
+            co_await dao.insertUnlessPathTaken(FileDBStore::createEntity(relative, type, isFile));
+        if (inserted) {
+            ALog(QStringLiteral("insert:") + relative);
+            const std::optional<SyncRecord> revived = co_await getDeletedOn(dao, relative);
+            co_return revived ? *revived : *inserted;
+        }
+        known = co_await dao.loadByPath(relative);
+        if (!known) throw IwError(QStringLiteral("updateOrInsert: the row of %1 went as it was inserted").arg(relative));
     }
     SyncRecord changed = *known;
     changed.isFile = isFile;

@@ -164,10 +164,19 @@ QCoro::Task<SyncRecord> adoptIgnoreCasePathMatch(FileDBStore store, SyncRecords 
     co_return kept;
 }
 
+// The watcher's intake may record a new file while the scan looks at it; its row then stands.
+void logInsert(const std::optional<SyncRecord>& inserted, const ScannedEntry& entry, const QString& logPrefix) {
+    if (!inserted) {
+        ALog(logPrefix + QStringLiteral("recorded meanwhile: ") + entry.path);
+        return;
+    }
+    ALog(logPrefix + inserted->toString() + QStringLiteral("     ") + kindName(entry.entity) + QStringLiteral("  "));
+}
+
 QCoro::Task<> insertNew(FileDBStore store, ScannedEntry entry, QString logPrefix) {
-    const SyncRecord inserted =
-        co_await store.dao().insertOne(FileDBStore::createEntity(entry.path, FileEventType::create, entry.entity.isFile()));
-    ALog(logPrefix + inserted.toString() + QStringLiteral("     ") + kindName(entry.entity) + QStringLiteral("  "));
+    const std::optional<SyncRecord> inserted = co_await store.dao().insertUnlessPathTaken(
+        FileDBStore::createEntity(entry.path, FileEventType::create, entry.entity.isFile()));
+    logInsert(inserted, entry, logPrefix);
 }
 
 // A new record for the entry, with the sync fields of its backed-up row when the entry has not
@@ -195,9 +204,13 @@ QCoro::Task<> insertFromBackup(FileDBStore store, SyncBackup& backup, ScannedEnt
                                         lastModifiedSync(entry.entity),
                                         row->lastMd5,
                                         row->serverPath};
-    const SyncRecord inserted =
-        co_await store.dao().insertOne(repair::createEntityByJson(entry.path, entry.entity.isFile(), fields));
-    ALog(QStringLiteral("json中对应文件无变更, 迁移server_id等信息 initFileData:") + inserted.toString() + u' ');
+    const std::optional<SyncRecord> inserted =
+        co_await store.dao().insertUnlessPathTaken(repair::createEntityByJson(entry.path, entry.entity.isFile(), fields));
+    if (!inserted) {
+        logInsert(inserted, entry, QStringLiteral("initFileData: "));
+        co_return;
+    }
+    ALog(QStringLiteral("json中对应文件无变更, 迁移server_id等信息 initFileData:") + inserted->toString() + u' ');
 }
 
 // One root's entries against the stored records; the settled records need nothing and are

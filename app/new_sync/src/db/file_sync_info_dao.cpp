@@ -7,6 +7,7 @@
 
 #include "lib_base/alog.h"
 #include "lib_base/database/app_database.h"
+#include "lib_base/database/sql_error.h"
 #include "lib_base/database/table_writes.h"
 #include "lib_base/dependency_registry.h"
 
@@ -56,6 +57,18 @@ QCoro::Task<ChangeMark> changeMarkOn(SqlExecutor executor) {
 QCoro::Task<SyncRecord> insertOneOn(SqlExecutor executor, SyncCompanion companion) {
     const std::int64_t id = co_await db::insertFileSyncInfo(executor, std::move(companion));
     co_return co_await selectById(executor, id);
+}
+
+// SQLite's extended code for a broken UNIQUE constraint.
+constexpr int kUniqueConstraintFailed = 2067;
+
+QCoro::Task<std::optional<SyncRecord>> insertUnlessPathTakenOn(SqlExecutor executor, SyncCompanion companion) {
+    try {
+        co_return co_await insertOneOn(executor, std::move(companion));
+    } catch (const db::SqlError& error) {
+        if (error.extendedCode() != kUniqueConstraintFailed) throw;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<SyncRecord> insertOrUpdateOn(SqlExecutor executor, SyncCompanion companion) {
@@ -278,6 +291,10 @@ QCoro::Task<ChangeMark> FileSyncInfoDao::changeMark() const { return changeMarkO
 
 QCoro::Task<SyncRecord> FileSyncInfoDao::insertOne(SyncCompanion companion) const {
     return insertOneOn(executor_, std::move(companion));
+}
+
+QCoro::Task<std::optional<SyncRecord>> FileSyncInfoDao::insertUnlessPathTaken(SyncCompanion companion) const {
+    return insertUnlessPathTakenOn(executor_, std::move(companion));
 }
 
 QCoro::Task<SyncRecord> FileSyncInfoDao::insertOrUpdate(SyncCompanion companion) const {

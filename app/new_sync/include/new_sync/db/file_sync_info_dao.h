@@ -52,6 +52,9 @@ public:
 
     // Plain insert; the stored row. A taken path fails with the database's uniqueness error.
     QCoro::Task<SyncRecord> insertOne(SyncCompanion companion) const;
+    // The insert of a writer that read no row for the path: nothing when another writer (the
+    // watcher's intake beside a full sync's scan) stored one in between, which stays as it is.
+    QCoro::Task<std::optional<SyncRecord>> insertUnlessPathTaken(SyncCompanion companion) const;
     // Upsert on id (FileSyncInfoCompanion::custom): a new row when the id is absent or unused;
     // otherwise that row takes the companion's columns (absent ones at their defaults), a live
     // row the companion's path and delete path, a deletion row keeping its own. The stored row.
