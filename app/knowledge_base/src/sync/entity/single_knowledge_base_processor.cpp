@@ -221,8 +221,9 @@ QCoro::Task<> SingleKnowledgeBaseProcessor::cloudAdd(db::KnowledgeBaseData local
         co_await std::move(removing);
     }
     logBase(QStringLiteral("新增知识库到服务器: ") + base.name);
-    QCoro::Task<AddResponse> adding = netRepository_->addSummaryGroup(base.dataMD5, base.name, base.uniqueAttribute, toServerMilliseconds(base.creationTime),
-                                                                      base.description, toServerMilliseconds(base.lastModifiedTime));
+    QCoro::Task<AddResponse> adding =
+        netRepository_->addSummaryGroup(base.dataMD5, base.name, base.uniqueAttribute, toServerMilliseconds(base.creationTime), base.description,
+                                        toServerMilliseconds(base.lastModifiedTime));
     const AddResponse answer = co_await std::move(adding);
     if (!answer.id || *answer.id < 1) {
         QCoro::Task<std::optional<db::KnowledgeBaseData>> again = _checkKnowledgeBaseConflict(base);
