@@ -226,6 +226,24 @@ TEST_F(ImportStepTest, TheKnowledgeBaseAnEntryGoesInto) {
     }
 }
 
+TEST_F(ImportStepTest, DirectWritesAndThePageWrite) {
+    db::KnowledgeData row = add(QStringLiteral("entry"));
+    notifier->notices.clear();
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_EQ(runTask(repo->updateKnowledgePage(row, QStringLiteral("4"))), 1);
+    const db::KnowledgeData paged = *stored(row.id);
+    EXPECT_EQ(paged.sourcePage, QStringLiteral("4"));
+    EXPECT_EQ(paged.lastModifiedTime, row.lastModifiedTime);
+    EXPECT_TRUE(notifier->notices.isEmpty()) << "no notice for the page";
+
+    row = paged;
+    row.content = QStringLiteral("rewritten");
+    row.state = KnowledgeRecordState::modified;
+    EXPECT_EQ(runTask(repo->updateKnowledgeDirect(row)), 1);
+    EXPECT_EQ(*stored(row.id), row) << "every column as given";
+    EXPECT_EQ(notifier->notices, QStringList{QStringLiteral("entry %1 update").arg(row.id)});
+}
+
 // The signed-out user's rows, written into a database of their own, as the shell reads them.
 class MergeTest : public ImportStepTest {
 protected:
