@@ -154,7 +154,8 @@ QCoro::Task<db::KnowledgeBaseData> DatabaseRepo::writeBase(QString name, std::op
     const TimePoint now = iw::clock().now();
     const std::shared_ptr<KnowledgeChangeNotifier> notifier = collaborators_.notifier;
     if (!id) {
-        const QString attribute = uniqueAttribute.value_or(generateUniqueAttribute());
+        // Made only when none is given: making one needs the installation's client id.
+        const QString attribute = uniqueAttribute ? *uniqueAttribute : generateUniqueAttribute();
         const KnowledgeBaseCompanion row =
             KnowledgeBaseCompanion::insert(attribute, name, genKnowledgeBaseMd5(attribute, name, description), description,
                                            KnowledgeRecordState::added, KnowledgeSyncStatus::unsynced, now, now);
