@@ -13,6 +13,7 @@
 #include "core/app_paths.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/key_value_store.h"
+#include "test_support/log_tail.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -284,6 +285,22 @@ protected:
 TEST_F(MergeTest, EmptyListsCountNothing) {
     const MergeCounts counts = runMoving(Utils::importKnowledgesFromDatabase({}, {}, otherMarks.path()));
     EXPECT_EQ(counts.toJson().dump(), R"({"knowledgeBasesImported":0,"knowledgesImported":0})");
+}
+
+TEST_F(MergeTest, ProgressIsLoggedEveryHundredEntriesAndAfterTheLast) {
+    std::vector<db::KnowledgeData> many(250);
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        many[i].content = QStringLiteral("entry %1").arg(i);
+        many[i].sourceType = 4;
+        many[i].metadata = QStringLiteral(R"({"unique_identifier":"many-%1"})").arg(i);
+        many[i].creationTime = clock.now();
+    }
+    const iw::test::LogTail log(QStringLiteral("knowledge"));
+    const MergeCounts counts = runMoving(Utils::importKnowledgesFromDatabase({}, many, otherMarks.path()));
+    EXPECT_EQ(counts.knowledgesImported, 250);
+    QStringList progress;
+    for (const QString& line : log.matching(QStringLiteral("知识点导入进度: "))) progress << line.section(QStringLiteral("知识点导入进度: "), 1);
+    EXPECT_EQ(progress, (QStringList{"100/250", "200/250", "250/250"}));
 }
 
 TEST_F(MergeTest, BasesEntriesPagesAndHandwritingArriveInTheCurrentStore) {
