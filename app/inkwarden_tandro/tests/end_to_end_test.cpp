@@ -80,9 +80,18 @@ TEST_F(ShellEndToEndTest, TwoSecondsAfterAStartSignedInTheOfflineDigestsAreOffer
     ASSERT_NE(dialog(), nullptr);
     static_cast<QAbstractButton*>(dialog()->confirmButton())->click();
     const auto account = DependencyRegistry::instance().find<db::AppDatabase>();
-    settleUntil([&] { return runTask(account->getAllPoint()).size() == 2; });
+    // The knowledge merge pauses a millisecond after each entry.
+    settleUntil([&] {
+        clock_.advance(1ms);
+        return runTask(account->getAllPoint()).size() == 2;
+    });
     EXPECT_EQ(runTask(account->getAllPoint()).size(), 2u);
+    // The signed-out tables are emptied once the merge has ended.
     db::AppDatabase offline(QStringLiteral("default"), testDatabaseSettings());
+    settleUntil([&] {
+        clock_.advance(1ms);
+        return runTask(offline.getAllPoint()).empty();
+    });
     EXPECT_TRUE(runTask(offline.getAllPoint()).empty());
     runTask(offline.close());
 }

@@ -223,7 +223,11 @@ TEST_F(MergeOfferTest, MergeMovesTasksGroupsAndDigestsIntoTheAccount) {
     settleUntil([&] { return dialog() != nullptr; });
     ASSERT_NE(dialog(), nullptr);
     press(true);
-    settleUntil([&] { return merged->done; });
+    // The knowledge merge pauses a millisecond after each entry.
+    settleUntil([&] {
+        clock_.advance(1ms);
+        return merged->done;
+    });
     EXPECT_EQ(merged->error, std::nullopt);
     const TodoRows account = todoRowsOf(QStringLiteral("42"));
     ASSERT_EQ(account.tasks.size(), 3u);

@@ -99,12 +99,11 @@ protected:
     }
 
     std::shared_ptr<RecordingEntries> entryProcessor() {
-        return std::make_shared<RecordingEntries>(&operations, std::make_shared<LocalRepository>(), files);
+        return std::make_shared<RecordingEntries>(&operations, std::make_shared<LocalRepository>(), net, files);
     }
     std::shared_ptr<RecordingBases> baseProcessor() {
         return std::make_shared<RecordingBases>(&operations, std::make_shared<LocalRepository>(),
-                                                std::make_shared<NetRepository>([] { return QStringLiteral("1"); }),
-                                                [this] { return entryProcessor(); });
+                                                net, [this] { return entryProcessor(); });
     }
     void setServiceId(const QString& table, std::int64_t id, std::int64_t serviceId) {
         runTask(database->executor().execute(QStringLiteral("UPDATE %1 SET service_id = ?1 WHERE id = ?2").arg(table), {serviceId, id}));
@@ -113,6 +112,7 @@ protected:
     std::shared_ptr<AuthService> auth;
     iw::test::LoopbackHttpServer server;
     iw::test::ScriptedResponse serverEntries{200, R"({"success":true,"currentPage":1,"totalPages":1,"summaryDOList":[]})"};
+    std::shared_ptr<NetRepository> net = std::make_shared<NetRepository>([] { return QStringLiteral("1"); });
     std::shared_ptr<RecordingFileSync> files = std::make_shared<RecordingFileSync>();
     QStringList operations;
 };

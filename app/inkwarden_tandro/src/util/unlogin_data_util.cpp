@@ -2,7 +2,8 @@
 
 #include "calendar/common/event_bus_manager.h"
 #include "core/clock.h"
-#include "knowledge_base/knowledge_import.h"
+#include "knowledge_base/core/utils/knowledge_import_export_utils.h"
+#include "lib_base/alog.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
@@ -91,9 +92,10 @@ QCoro::Task<> merge(OfflineData data, MergeSources from, std::shared_ptr<calenda
     co_await std::move(groupsGone);
     QCoro::Task<std::int64_t> tasksGone = offlineTodo->deleteAllTasks();
     co_await std::move(tasksGone);
-    QCoro::Task<> imported =
+    QCoro::Task<knowledge_base::MergeCounts> imported =
         knowledge_base::KnowledgeImportExportUtils::importKnowledgesFromDatabase(data.knowledge.bases, data.knowledge.entries);
-    co_await std::move(imported);
+    const knowledge_base::MergeCounts counts = co_await std::move(imported);
+    ALog(QStringLiteral("MergeDataUtil knowledge merged: ") + QString::fromStdString(counts.toJson().dump()));
     QCoro::Task<db::ExecResult> basesGone = offlineDatabase->executor().execute(QStringLiteral("DELETE FROM \"knowledge_base\""));
     co_await std::move(basesGone);
     QCoro::Task<db::ExecResult> entriesGone = offlineDatabase->executor().execute(QStringLiteral("DELETE FROM \"knowledge\""));

@@ -75,6 +75,15 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeBaseDao::getByUniqueA
     return selectOne(QStringLiteral("unique_attribute = ?1 AND ") + kLive, {std::move(uniqueAttribute)});
 }
 
+QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeBaseDao::getByUniqueAttributeIncludeDeleted(QString uniqueAttribute) const {
+    if (uniqueAttribute.isEmpty()) return defaultBase();
+    return selectOne(QStringLiteral("unique_attribute = ?1"), {std::move(uniqueAttribute)});
+}
+
+QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeBaseDao::getByName(QString name) const {
+    return selectOne(QStringLiteral("name = ?1 AND ") + kLive + QStringLiteral(" ORDER BY id"), {std::move(name)});
+}
+
 KnowledgeQuery<std::vector<KnowledgeBaseWithCount>> KnowledgeBaseDao::basesWithCounts() const {
     const QString sql = QStringLiteral(
         "SELECT kb.*, COUNT(k.id) AS knowledge_count FROM knowledge_base kb "

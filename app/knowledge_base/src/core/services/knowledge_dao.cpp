@@ -128,6 +128,11 @@ QCoro::Task<std::vector<db::KnowledgeData>> KnowledgeDao::getByUniqueIdentifierC
                       {KnowledgeTable::uniqueIdentifierNeedle(identifier)});
 }
 
+QCoro::Task<std::vector<db::KnowledgeData>> KnowledgeDao::getByUniqueIdentifierCandidatesIncludeDeleted(QString identifier) const {
+    return selectRows(KnowledgeTable::uniqueIdentifierCondition(1) + QStringLiteral(" ORDER BY last_modified_time DESC, id DESC"),
+                      {KnowledgeTable::uniqueIdentifierNeedle(identifier)});
+}
+
 QCoro::Task<std::vector<db::KnowledgeData>> KnowledgeDao::getBySourcePathNewestFirst(QString sourcePath) const {
     return selectRows(kLive + QStringLiteral(" AND source_path = ?1 ORDER BY last_modified_time DESC, id DESC"),
                       {std::move(sourcePath)});

@@ -11,13 +11,10 @@
 #include <chrono>
 
 namespace iw::knowledge_base {
-namespace {
 
 QString md5Hex(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
-
-}  // namespace
 
 QString genKnowledgeMd5(const QString& content, const std::optional<QString>& knowledgeBaseUniqueAttribute,
                         std::int64_t sourceType, const std::optional<QString>& sourcePath,

@@ -13,6 +13,20 @@
 namespace iw::knowledge_base {
 namespace {
 
+// The first candidate whose metadata holds exactly the identifier (the candidates' pattern also
+// matches where the identifier is only part of a value).
+QCoro::Task<std::optional<db::KnowledgeData>> firstWithIdentifier(QCoro::Task<std::vector<db::KnowledgeData>> selecting, QString identifier) {
+    for (const db::KnowledgeData& entry : co_await std::move(selecting)) {
+        if (!entry.metadata) continue;
+        const std::optional<nlohmann::ordered_json> object = db::parseMetadataObject(*entry.metadata);
+        if (!object) continue;
+        const auto found = object->find("unique_identifier");
+        if (found != object->end() && found->is_string() && QString::fromStdString(found->get<std::string>()) == identifier)
+            co_return entry;
+    }
+    co_return std::nullopt;
+}
+
 using db::KnowledgeBaseCompanion;
 using db::KnowledgeCompanion;
 using db::KnowledgeData;
@@ -140,7 +154,8 @@ QCoro::Task<db::KnowledgeBaseData> DatabaseRepo::writeBase(QString name, std::op
     const TimePoint now = iw::clock().now();
     const std::shared_ptr<KnowledgeChangeNotifier> notifier = collaborators_.notifier;
     if (!id) {
-        const QString attribute = uniqueAttribute.value_or(generateUniqueAttribute());
+        // Made only when none is given: making one needs the installation's client id.
+        const QString attribute = uniqueAttribute ? *uniqueAttribute : generateUniqueAttribute();
         const KnowledgeBaseCompanion row =
             KnowledgeBaseCompanion::insert(attribute, name, genKnowledgeBaseMd5(attribute, name, description), description,
                                            KnowledgeRecordState::added, KnowledgeSyncStatus::unsynced, now, now);
@@ -274,16 +289,26 @@ QCoro::Task<std::int64_t> DatabaseRepo::updateKnowledgePath(QString oldPath, QSt
 }
 
 QCoro::Task<std::optional<KnowledgeData>> DatabaseRepo::getKnowledgeByUniqueId(QString identifier) const {
-    QCoro::Task<std::vector<KnowledgeData>> selecting = knowledgeDao().getByUniqueIdentifierCandidates(identifier);
-    for (const KnowledgeData& entry : co_await std::move(selecting)) {
-        if (!entry.metadata) continue;
-        const std::optional<nlohmann::ordered_json> object = db::parseMetadataObject(*entry.metadata);
-        if (!object) continue;
-        const auto found = object->find("unique_identifier");
-        if (found != object->end() && found->is_string() && QString::fromStdString(found->get<std::string>()) == identifier)
-            co_return entry;
-    }
-    co_return std::nullopt;
+    return firstWithIdentifier(knowledgeDao().getByUniqueIdentifierCandidates(identifier), identifier);
+}
+
+QCoro::Task<std::optional<KnowledgeData>> DatabaseRepo::getKnowledgeByUniqueIdIncludeDeleted(QString identifier) const {
+    return firstWithIdentifier(knowledgeDao().getByUniqueIdentifierCandidatesIncludeDeleted(identifier), identifier);
+}
+
+QCoro::Task<std::int64_t> DatabaseRepo::updateKnowledgeDirect(KnowledgeData entry) {
+    db::KnowledgeCompanion row = entry.toCompanion();
+    row.id = db::Value<std::int64_t>::absent();
+    QCoro::Task<std::int64_t> updating = knowledgeDao().updateKnowledge(entry.id, std::move(row));
+    const std::int64_t written = co_await std::move(updating);
+    if (written > 0) collaborators_.notifier->notifyLocalKnowledgeChange(entry.id, SyncOperation::update);
+    co_return written;
+}
+
+QCoro::Task<std::int64_t> DatabaseRepo::updateKnowledgePage(KnowledgeData entry, QString page) {
+    db::KnowledgeCompanion row;
+    row.sourcePage = std::optional<QString>(std::move(page));
+    return knowledgeDao().updateKnowledge(entry.id, std::move(row));
 }
 
 QCoro::Task<std::vector<KnowledgeData>> DatabaseRepo::getKnowledgeListByIds(std::vector<std::int64_t> ids) const {

@@ -1,12 +1,15 @@
 #include "knowledge_base/sync/core/file_util.h"
 
 #include "knowledge_base/core/utils/log.h"
+#include "knowledge_base/core/utils/string_util.h"
+#include "knowledge_base/sync/core/server_values.h"
 
 #include "core/app_paths.h"
 #include "lib_base/local_paths.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace iw::knowledge_base::file_util {
 namespace {
@@ -35,6 +38,12 @@ std::optional<QString> createKnowledgeMarkTempFile(const QString& name, const Co
         return std::nullopt;
     }
     return getKnowledgeMarkTempPath() + u'/' + last;
+}
+
+QString generateMarkFileName() {
+    const QString seed = QStringLiteral("desktop_") + QUuid::createUuid().toString(QUuid::WithoutBraces) + u'_' +
+                         QString::number(toServerMilliseconds(iw::clock().now()));
+    return md5Hex(seed) + QStringLiteral(".mark");
 }
 
 }  // namespace iw::knowledge_base::file_util

@@ -62,6 +62,15 @@ QCoro::Task<std::int64_t> deleteRow(db::SqlExecutor executor, QString table, std
     co_return result.changes;
 }
 
+// The condition of a row by one key (parameter 1), and of the guard when there is one.
+QString guarded(const char* key, const std::optional<RowGuard>& guard, db::SqlParams& params) {
+    QString where = QString::fromLatin1(key) + QStringLiteral(" = ?1");
+    if (!guard) return where;
+    params.push_back(guard->dataMD5);
+    params.push_back(static_cast<std::int64_t>(guard->state));
+    return where + QStringLiteral(" AND data_m_d5 = ?2 AND state = ?3");
+}
+
 // The columns both the insert and the update of a server entry write.
 db::KnowledgeCompanion serverColumns(const SummaryEntity& entry) {
     db::KnowledgeCompanion row;
@@ -171,7 +180,7 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> SyncDao::getSummaryGroupByUniq
     return single(bases(database_->executor(), QStringLiteral("unique_attribute = ?1"), {std::move(uniqueAttribute)}), what);
 }
 
-QCoro::Task<std::int64_t> SyncDao::updateSummary(std::int64_t id, SummaryStateChanges changes) const {
+QCoro::Task<std::int64_t> SyncDao::updateSummary(std::int64_t id, SummaryStateChanges changes, std::optional<RowGuard> guard) const {
     db::KnowledgeCompanion row;
     row.state = changes.state;
     row.syncState = changes.syncState;
@@ -182,7 +191,9 @@ QCoro::Task<std::int64_t> SyncDao::updateSummary(std::int64_t id, SummaryStateCh
     row.lastSyncHandwriteMD5 = changes.lastSyncHandwriteMD5;
     row.lastSyncDataMD5 = changes.lastSyncDataMD5;
     if (changes.lastModifiedTime) row.lastModifiedTime = *changes.lastModifiedTime;
-    return db::updateRows<KnowledgeTable>(database_->executor(), row, QStringLiteral("id = ?1"), {id});
+    db::SqlParams params{id};
+    const QString where = guarded("id", guard, params);
+    return db::updateRows<KnowledgeTable>(database_->executor(), row, where, std::move(params));
 }
 
 QCoro::Task<std::int64_t> SyncDao::deleteKnowledge(std::int64_t id) const {
@@ -196,9 +207,11 @@ QCoro::Task<std::int64_t> SyncDao::createSummary(SummaryEntity entry) const {
     return db::insertRow<KnowledgeTable>(database_->executor(), row);
 }
 
-QCoro::Task<std::int64_t> SyncDao::updateSummaryByServiceId(SummaryEntity entry) const {
+QCoro::Task<std::int64_t> SyncDao::updateSummaryByServiceId(SummaryEntity entry, std::optional<RowGuard> guard) const {
     const db::KnowledgeCompanion row = serverColumns(entry);
-    return db::updateRows<KnowledgeTable>(database_->executor(), row, QStringLiteral("service_id = ?1"), {*entry.id});
+    db::SqlParams params{*entry.id};
+    const QString where = guarded("service_id", guard, params);
+    return db::updateRows<KnowledgeTable>(database_->executor(), row, where, std::move(params));
 }
 
 QCoro::Task<> SyncDao::createOrUpdateSummaryGroup(QueryAllSummaryGroupsResponseSummaryDOList base) const {

@@ -44,9 +44,7 @@ QCoro::Task<std::map<qint64, SummaryEntity>> serverEntriesOf(std::shared_ptr<Net
     co_return entries;
 }
 
-qint64 milliseconds(TimePoint time) { return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count(); }
-
-QString timeText(TimePoint time) { return QDateTime::fromMSecsSinceEpoch(milliseconds(time)).toString(Qt::ISODateWithMs); }
+QString timeText(TimePoint time) { return QDateTime::fromMSecsSinceEpoch(toServerMilliseconds(time)).toString(Qt::ISODateWithMs); }
 
 bool hasServerId(const std::optional<std::int64_t>& id) { return id && *id > 0; }
 
@@ -58,7 +56,7 @@ UpdateSummaryGroupRequestBody updateBodyOf(const db::KnowledgeBaseData& base) {
     body.name = base.name;
     body.description = base.description;
     body.md5Hash = base.dataMD5;
-    body.lastModifiedTime = milliseconds(base.lastModifiedTime);
+    body.lastModifiedTime = toServerMilliseconds(base.lastModifiedTime);
     return body;
 }
 
@@ -143,7 +141,7 @@ ConflictResolution SingleKnowledgeBaseProcessor::_decideKnowledgeBaseMergeFromSe
         return ConflictResolution::keepServer;
     }
     const qint64 serverTime = server.lastModifiedTime.value_or(0);
-    const qint64 localTime = milliseconds(local.lastModifiedTime);
+    const qint64 localTime = toServerMilliseconds(local.lastModifiedTime);
     bool keepServer = serverTime > localTime;
     // Two server copies of one base held by two devices: each device keeps the lower id, so both
     // keep the same copy instead of deleting each other's.
@@ -223,8 +221,9 @@ QCoro::Task<> SingleKnowledgeBaseProcessor::cloudAdd(db::KnowledgeBaseData local
         co_await std::move(removing);
     }
     logBase(QStringLiteral("新增知识库到服务器: ") + base.name);
-    QCoro::Task<AddResponse> adding = netRepository_->addSummaryGroup(base.dataMD5, base.name, base.uniqueAttribute, milliseconds(base.creationTime),
-                                                                      base.description, milliseconds(base.lastModifiedTime));
+    QCoro::Task<AddResponse> adding =
+        netRepository_->addSummaryGroup(base.dataMD5, base.name, base.uniqueAttribute, toServerMilliseconds(base.creationTime), base.description,
+                                        toServerMilliseconds(base.lastModifiedTime));
     const AddResponse answer = co_await std::move(adding);
     if (!answer.id || *answer.id < 1) {
         QCoro::Task<std::optional<db::KnowledgeBaseData>> again = _checkKnowledgeBaseConflict(base);

@@ -25,6 +25,10 @@ public:
     KnowledgeQuery<std::vector<db::KnowledgeBaseData>> watchAll() const;
     // The default base for the empty attribute; else the live base with it, or none.
     QCoro::Task<std::optional<db::KnowledgeBaseData>> getByUniqueAttribute(QString uniqueAttribute) const;
+    // As above, a deleted base of the attribute included.
+    QCoro::Task<std::optional<db::KnowledgeBaseData>> getByUniqueAttributeIncludeDeleted(QString uniqueAttribute) const;
+    // The first live base of exactly that name, or none.
+    QCoro::Task<std::optional<db::KnowledgeBaseData>> getByName(QString name) const;
     // Live bases with their live entry counts, last modified first.
     KnowledgeQuery<std::vector<KnowledgeBaseWithCount>> basesWithCounts() const;
 

@@ -45,6 +45,8 @@ public:
     // Live entries whose metadata holds the identifier, last modified first (the needle may also
     // match inside another value; callers compare the decoded identifier).
     QCoro::Task<std::vector<db::KnowledgeData>> getByUniqueIdentifierCandidates(QString identifier) const;
+    // As above, deleted rows included.
+    QCoro::Task<std::vector<db::KnowledgeData>> getByUniqueIdentifierCandidatesIncludeDeleted(QString identifier) const;
     // Live entries of the source path, last modified first, then higher id first.
     QCoro::Task<std::vector<db::KnowledgeData>> getBySourcePathNewestFirst(QString sourcePath) const;
 

@@ -13,6 +13,8 @@
 
 namespace iw::knowledge_base {
 
+// MD5 (32 lower-case hex digits) of the text's UTF-8.
+QString md5Hex(const QString& text);
 // MD5 (32 lower-case hex digits) of content, attribute, source type in decimal, source path,
 // metadata, comment and handwriting name joined with no separator; an absent field is empty.
 QString genKnowledgeMd5(const QString& content, const std::optional<QString>& knowledgeBaseUniqueAttribute,

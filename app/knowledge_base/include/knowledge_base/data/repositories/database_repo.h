@@ -65,6 +65,10 @@ public:
     QCoro::Task<std::optional<db::KnowledgeBaseData>> getByUniqueAttribute(QString uniqueAttribute) const {
         return baseDao().getByUniqueAttribute(std::move(uniqueAttribute));
     }
+    QCoro::Task<std::optional<db::KnowledgeBaseData>> getByUniqueAttributeIncludeDeleted(QString uniqueAttribute) const {
+        return baseDao().getByUniqueAttributeIncludeDeleted(std::move(uniqueAttribute));
+    }
+    QCoro::Task<std::optional<db::KnowledgeBaseData>> getByName(QString name) const { return baseDao().getByName(std::move(name)); }
     KnowledgeQuery<std::vector<KnowledgeBaseWithCount>> getKnowledgeBasesWithCounts() const { return baseDao().basesWithCounts(); }
     // Without id a new base (create notice); with id the rename of that base, its description
     // cleared and its attribute kept (update notice).
@@ -88,6 +92,10 @@ public:
     QCoro::Task<std::int64_t> moveKnowledge(std::int64_t id, QString targetUniqueAttribute);
     QCoro::Task<std::int64_t> deleteKnowledgeById(std::int64_t id);
     QCoro::Task<std::int64_t> deleteKnowledgeByIds(std::vector<std::int64_t> ids);
+    // Every column of the entry into its row (update notice when a row changed).
+    QCoro::Task<std::int64_t> updateKnowledgeDirect(db::KnowledgeData entry);
+    // The entry's source page only: no notice, its modification time kept.
+    QCoro::Task<std::int64_t> updateKnowledgePage(db::KnowledgeData entry, QString page);
     // Moves the live entries of the old source path to the new one; always 0.
     QCoro::Task<std::int64_t> updateKnowledgePath(QString oldPath, QString newPath);
 
@@ -96,6 +104,8 @@ public:
     KnowledgeQuery<std::vector<db::KnowledgeData>> watchKnowledgeById(std::int64_t id) const { return knowledgeDao().watchKnowledgeById(id); }
     // The live entry carrying exactly that identifier, the last modified when several do.
     QCoro::Task<std::optional<db::KnowledgeData>> getKnowledgeByUniqueId(QString identifier) const;
+    // As above, deleted rows included.
+    QCoro::Task<std::optional<db::KnowledgeData>> getKnowledgeByUniqueIdIncludeDeleted(QString identifier) const;
     // The rows of the ids, live or not, in the list's order (repeats kept, missing ones left out).
     QCoro::Task<std::vector<db::KnowledgeData>> getKnowledgeListByIds(std::vector<std::int64_t> ids) const;
     QCoro::Task<std::vector<db::KnowledgeData>> getKnowledgeListByBaseUniqueAttribute(QString uniqueAttribute) const {

@@ -4,6 +4,8 @@
 
 #include "knowledge_base/generated/json/json_convert.h"
 
+#include "lib_base/database/tables/knowledge.h"
+
 #include <QString>
 
 #include <vector>
@@ -28,6 +30,10 @@ struct AddSummaryRequestBody : JsonBean<AddSummaryRequestBody> {
     std::optional<qint64> sourceType;
     std::optional<QString> tags;
     std::optional<QString> uniqueIdentifier;
+
+    // The upload of a local row: its values, times in milliseconds; source, tags and identifier
+    // left empty.
+    static AddSummaryRequestBody fromLocal(const db::KnowledgeData& local);
 
     static constexpr auto fields() {
         return std::tuple{IW_FIELD(AddSummaryRequestBody, commentHandwriteName),
@@ -93,6 +99,10 @@ struct UpdateSummaryRequestBody : JsonBean<UpdateSummaryRequestBody> {
     std::optional<qint64> sourceType;
     std::optional<QString> tags;
     std::optional<QString> handwriteMD5;
+
+    // The change of a local row under its server id, by the rule of AddSummaryRequestBody's,
+    // without the creation time.
+    static UpdateSummaryRequestBody fromLocal(const db::KnowledgeData& local);
 
     static constexpr auto fields() {
         return std::tuple{IW_FIELD(UpdateSummaryRequestBody, commentHandwriteName),

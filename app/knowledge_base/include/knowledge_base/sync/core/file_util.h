@@ -23,6 +23,9 @@ QString getKnowledgeMarkTempPath();
 // empty, "." or "..", holding NUL, or longer than 255 bytes in UTF-8.
 std::optional<QString> createKnowledgeMarkTempFile(const QString& name, const ConsolePrinter& print = printToStdout);
 
+// The name of a new handwriting file: the MD5 of "desktop_<new UUID v4>_<now in ms>" and ".mark".
+QString generateMarkFileName();
+
 // A file-system step refused before it touched anything ("empty name"), with its path.
 class FileSystemException : public IwError {
 public:

@@ -30,13 +30,13 @@ public:
         return dao_.getSummaryGroupByUniqueIdentifier(std::move(uniqueAttribute));
     }
 
-    QCoro::Task<std::int64_t> updateKnowledgeState(std::int64_t id, SummaryStateChanges changes) const {
-        return dao_.updateSummary(id, std::move(changes));
+    QCoro::Task<std::int64_t> updateKnowledgeState(std::int64_t id, SummaryStateChanges changes, std::optional<RowGuard> guard = {}) const {
+        return dao_.updateSummary(id, std::move(changes), std::move(guard));
     }
     QCoro::Task<std::int64_t> deleteKnowledge(std::int64_t id) const { return dao_.deleteKnowledge(id); }
     // For an unknown server id a new row (its id); an unlocked row is updated (the rows changed);
-    // a row locked for editing is left alone (0).
-    QCoro::Task<std::int64_t> createOrUpdateSummary(SummaryEntity entry) const;
+    // a row locked for editing is left alone (0), and so is one a guard no longer holds for.
+    QCoro::Task<std::int64_t> createOrUpdateSummary(SummaryEntity entry, std::optional<RowGuard> guard = {}) const;
     QCoro::Task<std::int64_t> createSummary(SummaryEntity entry) const { return dao_.createSummary(std::move(entry)); }
     QCoro::Task<std::int64_t> updateSummary(SummaryEntity entry) const { return dao_.updateSummaryByServiceId(std::move(entry)); }
     QCoro::Task<> createOrUpdateSummaryGroup(QueryAllSummaryGroupsResponseSummaryDOList base) const {

@@ -13,6 +13,9 @@
 namespace iw::knowledge_base {
 
 inline TimePoint fromServerMilliseconds(qint64 milliseconds) { return TimePoint(std::chrono::milliseconds(milliseconds)); }
+inline qint64 toServerMilliseconds(TimePoint time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
 
 // The value, or MissingRecordValueError naming the record and the key.
 template <class T>

@@ -41,6 +41,13 @@ struct SummaryStateChanges {
     std::optional<TimePoint> lastModifiedTime{};
 };
 
+// What a sync decision read of an entry: its data digest and state. A write guarded by it applies
+// only while the row still holds both, so that a change made while a request ran is not lost.
+struct RowGuard {
+    QString dataMD5;
+    db::KnowledgeRecordState state = db::KnowledgeRecordState::normal;
+};
+
 class SyncDao {
 public:
     // Over the app database registered now.
@@ -65,14 +72,15 @@ public:
     QCoro::Task<std::optional<db::KnowledgeBaseData>> getSummaryGroupByServerId(std::int64_t serviceId) const;
     QCoro::Task<std::optional<db::KnowledgeBaseData>> getSummaryGroupByUniqueIdentifier(QString uniqueAttribute) const;
 
-    // The rows changed.
-    QCoro::Task<std::int64_t> updateSummary(std::int64_t id, SummaryStateChanges changes) const;
+    // The rows changed (0 when a guard no longer holds).
+    QCoro::Task<std::int64_t> updateSummary(std::int64_t id, SummaryStateChanges changes, std::optional<RowGuard> guard = {}) const;
     QCoro::Task<std::int64_t> deleteKnowledge(std::int64_t id) const;
     // A new row from the server entry (synced, its creation time); the new id.
     QCoro::Task<std::int64_t> createSummary(SummaryEntity entry) const;
     // The row of the entry's server id takes the server's values; sync state, creation time,
-    // source page, conflict name, lock and pending mark stay. The rows changed.
-    QCoro::Task<std::int64_t> updateSummaryByServiceId(SummaryEntity entry) const;
+    // source page, conflict name, lock and pending mark stay. The rows changed (0 when a guard no
+    // longer holds).
+    QCoro::Task<std::int64_t> updateSummaryByServiceId(SummaryEntity entry, std::optional<RowGuard> guard = {}) const;
     // Inserts the server base, or updates the row of its unique attribute.
     QCoro::Task<> createOrUpdateSummaryGroup(QueryAllSummaryGroupsResponseSummaryDOList base) const;
     // State normal and sync state synced, plus the values given.
