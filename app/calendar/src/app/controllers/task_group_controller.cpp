@@ -374,8 +374,11 @@ void TaskGroupController::onChangeTitle(const QString& title) {
 QCoro::Task<> TaskGroupController::onDeleteTaskGroup() {
     const QPointer<TaskGroupController> self(this);
     const std::shared_ptr<DeleteTaskGroupUseCase> deleting = deleteTaskGroupUseCase_;
-    QCoro::Task<Either<bool>> removing =
-        deleting->call(DeleteTaskGroupParams{todoState_->viewTaskGroup.value(), taskGroupState_.taskList.items()});
+    const TaskGroupPtr shown = todoState_->viewTaskGroup.value();
+    // A group the cloud holds keeps its completed tasks (the sidebar's delete takes them too); one
+    // never synced takes all of its tasks with it, so none is left behind without a group.
+    const TaskList& tasks = shown->hasSync ? taskGroupState_.taskList.items() : todoState_->taskList.items();
+    QCoro::Task<Either<bool>> removing = deleting->call(DeleteTaskGroupParams{shown, tasks});
     const Either<bool> removed = co_await std::move(removing);
     if (!self || removed.isFailure()) co_return;
     clearTaskList();
