@@ -1,15 +1,25 @@
 // The shell end to end over real stores and databases: a first start, the merge offer after a
-// start signed in, and a file dropped on the window.
+// start signed in, a file dropped on the window, and the to-do sync over the fake cloud with the
+// move of an unlinked account's to-dos.
 
 #include "shell_fixture.h"
 
+#include "assistant/model/net/interceptor.h"
+#include "calendar/app/controllers/task_group_controller.h"
+#include "calendar/app/controllers/todo_all_controller.h"
+#include "calendar/app/controllers/todo_controller.h"
 #include "calendar/common/event_bus_manager.h"
 #include "calendar/data/calendar_database.h"
+#include "calendar/data/net/todo_models.h"
 #include "channel/file_open_handler.h"
+#include "fake_cloud/fake_cloud.h"
 #include "lib_base/app_config.h"
 #include "lib_base/database/table_writes.h"
+#include "lib_base/http_manager.h"
+#include "lib_base/link_device_storage.h"
 #include "lib_base/ui/message_dialog.h"
 #include "method_channels/method_channel.h"
+#include "plugin_note/injection.h"
 #include "test_support/qt_printers.h"
 #include "ui/splash/splash_page.h"
 #include "util/unlogin_data_util.h"
@@ -171,6 +181,98 @@ TEST_F(ShellEndToEndTest, ADroppedFileGoesHomeAndOpensAsANoteHalfASecondLater) {
     const routing::RouteSettings opened = routing::parseRoute(navigator()->currentRoute());
     EXPECT_EQ(opened.path, QStringLiteral("/noteMainView"));
     EXPECT_EQ(opened.parameter(QStringLiteral("notePath")), QStringLiteral("/tmp/x y.note"));
+}
+
+// The same program signed in on the fake cloud, where user 42 keeps two lists and five tasks.
+class ToDoEndToEndTest : public ShellEndToEndTest {
+protected:
+    void SetUp() override {
+        ShellEndToEndTest::SetUp();
+        links_ = std::make_shared<LinkDeviceStorage>(applicationSupportDir());
+        runTask(links_->init());
+        DependencyRegistry::instance().put(links_);
+        http::HttpClient& client = HttpManager::_getInstance().client();
+        client.addInterceptor(assistant::getInterceptor([](const QString&) {}));
+        HttpManager::_getInstance().setBaseUrl(cloud_.baseUrl());
+        cloud_.withModel([](fake_cloud::CloudModel& model) {
+            model.addUser({.userId = 42, .email = "a@b.co", .userName = "Ada", .fileServer = "1"});
+            model.tokens["token-42"] = 42;
+            for (const char* id : {"g1", "g2"})
+                model.todo.groups.push_back({{"taskListId", id}, {"userId", 42}, {"title", std::string("List ") + id},
+                                             {"lastModified", 1709629621000}, {"createTime", 1709629621000}, {"isDeleted", "N"}});
+            const struct {
+                const char* id;
+                std::optional<QString> group;
+            } tasks[] = {{"t1", QStringLiteral("g1")}, {"t2", QStringLiteral("g1")}, {"t3", QStringLiteral("g2")},
+                         {"t4", QStringLiteral("g2")}, {"t5", std::nullopt}};
+            for (const auto& row : tasks) {
+                calendar::TaskEntity task(std::nullopt, 1709629621000, QStringLiteral("Task ") + QLatin1String(row.id));
+                task.taskId = QString::fromLatin1(row.id);
+                task.taskListId = row.group;
+                task.status = calendar::statusNeedsAction;
+                model.todo.tasks.push_back(calendar::TaskModel::fromEntity(task).toJson());
+            }
+        });
+    }
+    void TearDown() override {
+        auto& registry = DependencyRegistry::instance();
+        registry.remove<calendar::TaskGroupController>({}, RemoveMode::force);
+        registry.remove<calendar::TodoAllController>({}, RemoveMode::force);
+        registry.remove<calendar::TodoController>({}, RemoveMode::force);
+        settleUntil([] { return !note::injection::locator().isRegistered<calendar::DBRepository>(); });
+        registry.remove<calendar::TaskAllState>({}, RemoveMode::force);
+        registry.remove<calendar::TodoState>({}, RemoveMode::force);
+        ShellEndToEndTest::TearDown();
+        registry.remove<LinkDeviceStorage>({}, RemoveMode::force);
+    }
+    // A click on the home window's sync button, and the to-do sync's debounce passed.
+    void clickSync() {
+        auto* button = app_.window()->findChild<QAbstractButton*>(QStringLiteral("syncButton"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        settleUntil([] {
+            DependencyRegistry& registry = DependencyRegistry::instance();
+            return registry.isRegistered<calendar::TodoController>() && registry.find<calendar::TodoController>()->syncDataUseCase().isDebouncing();
+        });
+        clock_.advance(3s);
+    }
+    static QString todoFile(const char* user) {
+        return applicationSupportDir() + u'/' + QLatin1String(user) + QStringLiteral("/en_calendar_db.sqlite");
+    }
+
+    fake_cloud::FakeCloud cloud_;
+    std::shared_ptr<LinkDeviceStorage> links_;
+};
+
+TEST_F(ToDoEndToEndTest, TheSyncButtonBringsTheCloudsToDosAndAnUnlinkMovesThemToTheSignedOutUser) {
+    startApp(true);
+    clickSync();
+    const auto loaded = [] {
+        const std::shared_ptr<calendar::TodoState> state = calendar::TodoState::get();
+        return state->taskList.items().size() == 5 && state->taskGroupList.items().size() == 6;
+    };
+    settleUntil(loaded);
+    ASSERT_TRUE(loaded()) << "the cloud's lists and tasks in the shared state";
+    const QString counts = QStringLiteral("SELECT count(*) FROM task; SELECT count(*) FROM task_group;");
+    EXPECT_EQ(sqlcipherLines(todoFile("42"), counts), (QStringList{"5", "2"}));
+
+    cloud_.withModel([](fake_cloud::CloudModel& model) {
+        for (fake_cloud::CloudUser& user : model.users)
+            if (user.userId == 42) user.bindValue = "U";
+    });
+    // The next to-do sync, as an edit on the to-do tab asks for it (the button still spins).
+    calendar::EventBusManager::eventBus().fire(calendar::TodoMainEvent{calendar::TodoMainEventAction::syncTaskData, true});
+    settleUntil([&] { return !stores_->auth->isLogin(); });
+    ASSERT_FALSE(stores_->auth->isLogin()) << "the unlinked account signed out";
+    settle();
+    clock_.advance(2s);
+    // The move ends with the former account's tables emptied.
+    settleUntil([&] {
+        return sqlcipherLines(todoFile("default"), counts) == QStringList{"5", "2"} && sqlcipherLines(todoFile("42"), counts) == QStringList{"0", "0"};
+    });
+    EXPECT_EQ(sqlcipherLines(todoFile("default"), counts), (QStringList{"5", "2"})) << "the rows kept for the signed-out user";
+    EXPECT_EQ(sqlcipherLines(todoFile("42"), counts), (QStringList{"0", "0"}));
+    EXPECT_EQ(sqlcipherLines(todoFile("default"), QStringLiteral("SELECT DISTINCT has_sync FROM task;")), QStringList{"0"});
 }
 
 }  // namespace

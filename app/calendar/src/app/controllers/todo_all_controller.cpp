@@ -358,6 +358,9 @@ QCoro::Task<> TodoAllController::onUserChanged() {
 
 QCoro::Task<> TodoAllController::showMergeToDefaultDialog(QString userId) {
     if (userId.isEmpty()) co_return;
+    // A controller made after the sign-out has not heard it: the data source follows first.
+    QCoro::Task<> following = onUserChanged();
+    co_await std::move(following);
     const auto former = std::make_shared<CalendarDatabase>(_openConnection(userId));
     std::exception_ptr failure;
     try {
