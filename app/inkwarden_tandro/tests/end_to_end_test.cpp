@@ -244,7 +244,7 @@ protected:
     std::shared_ptr<LinkDeviceStorage> links_;
 };
 
-TEST_F(ToDoEndToEndTest, TheSyncButtonBringsTheCloudsToDosAndAnUnlinkMovesThemToTheSignedOutUser) {
+TEST_F(ToDoEndToEndTest, TheSyncButtonBringsTheCloudsToDosAnUnlinkKeepsThemSignedOutTheNextAccountTakesThem) {
     startApp(true);
     clickSync();
     const auto loaded = [] {
@@ -273,6 +273,35 @@ TEST_F(ToDoEndToEndTest, TheSyncButtonBringsTheCloudsToDosAndAnUnlinkMovesThemTo
     EXPECT_EQ(sqlcipherLines(todoFile("default"), counts), (QStringList{"5", "2"})) << "the rows kept for the signed-out user";
     EXPECT_EQ(sqlcipherLines(todoFile("42"), counts), (QStringList{"0", "0"}));
     EXPECT_EQ(sqlcipherLines(todoFile("default"), QStringLiteral("SELECT DISTINCT has_sync FROM task;")), QStringList{"0"});
+
+    // Another account with an empty cloud signs in and takes the offer: its first sync creates them.
+    cloud_.withModel([](fake_cloud::CloudModel& model) {
+        model.addUser({.userId = 7, .email = "c@d.co", .userName = "Cy", .fileServer = "1"});
+        model.tokens["token-7"] = 7;
+        model.todo.groups.clear();
+        model.todo.tasks.clear();
+    });
+    stores_->auth->setToken(QStringLiteral("token-7"));
+    stores_->auth->userBox().write(auth_keys::user, StoreJson{{"userId", 7}});
+    settle();
+    clock_.advance(2s);
+    settleUntil([&] { return dialog() != nullptr; });
+    ASSERT_NE(dialog(), nullptr) << "the merge offer";
+    static_cast<QAbstractButton*>(dialog()->confirmButton())->click();
+    settleUntil([&] { return sqlcipherLines(todoFile("7"), counts) == QStringList{"5", "2"}; });
+    calendar::EventBusManager::eventBus().fire(calendar::TodoMainEvent{calendar::TodoMainEventAction::syncTaskData, true});
+    settleUntil([] { return calendar::TodoController::get()->syncDataUseCase().isDebouncing(); });
+    clock_.advance(3s);
+    const auto created = [&] {
+        return cloud_.withModel([](fake_cloud::CloudModel& model) { return model.todo.liveTasks().size() == 5 && model.todo.liveGroups().size() == 2; });
+    };
+    int reloads = 0;
+    QObject::connect(calendar::TodoController::get().get(), &calendar::TodoController::refreshRequested, [&] { ++reloads; });
+    settleUntil(created);
+    EXPECT_TRUE(created()) << "the second account's cloud holds them";
+    // The run's end reloads the lists: nothing of it is left running into the teardown.
+    const int beforeTheEnd = reloads;
+    settleUntil([&] { return reloads > beforeTheEnd; });
 }
 
 }  // namespace
