@@ -1,6 +1,6 @@
 #include "calendar/app/controllers/task_group_controller.h"
 
-#include "app/controllers/task_link_click.h"
+#include "calendar/app/controllers/task_link_click.h"
 #include "app/controllers/todo_registrations.h"
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/common/event_bus_manager.h"

@@ -1,4 +1,4 @@
-#include "app/controllers/task_link_click.h"
+#include "calendar/app/controllers/task_link_click.h"
 
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
