@@ -6,19 +6,28 @@
 
 #include "assistant/model/net/interceptor.h"
 #include "calendar/app/controllers/task_group_controller.h"
+#include "calendar/app/controllers/task_link_click.h"
 #include "calendar/app/controllers/todo_all_controller.h"
 #include "calendar/app/controllers/todo_controller.h"
 #include "calendar/common/event_bus_manager.h"
 #include "calendar/data/calendar_database.h"
 #include "calendar/data/net/todo_models.h"
+#include "calendar/link_entity.h"
 #include "channel/file_open_handler.h"
 #include "fake_cloud/fake_cloud.h"
 #include "lib_base/app_config.h"
 #include "lib_base/database/table_writes.h"
+#include "lib_base/guarded_context.h"
 #include "lib_base/http_manager.h"
 #include "lib_base/link_device_storage.h"
+#include "lib_base/local_paths.h"
 #include "lib_base/ui/message_dialog.h"
 #include "method_channels/method_channel.h"
+#include "note_data_layer.h"
+#include "note_fixture/paged_note.h"
+#include "plugin_note/activity/states/note_state.h"
+#include "plugin_note/domain/caches/note_page_cache.h"
+#include "plugin_note/domain/usecases/get_layer_images_usecase.h"
 #include "plugin_note/injection.h"
 #include "test_support/qt_printers.h"
 #include "ui/splash/splash_page.h"
@@ -27,6 +36,8 @@
 #include <QAbstractButton>
 #include <QProcess>
 #include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -181,6 +192,44 @@ TEST_F(ShellEndToEndTest, ADroppedFileGoesHomeAndOpensAsANoteHalfASecondLater) {
     const routing::RouteSettings opened = routing::parseRoute(navigator()->currentRoute());
     EXPECT_EQ(opened.path, QStringLiteral("/noteMainView"));
     EXPECT_EQ(opened.parameter(QStringLiteral("notePath")), QStringLiteral("/tmp/x y.note"));
+}
+
+// A task's link, written as the tablet writes it, opens its note in the note window at the
+// linked page.
+TEST_F(ShellEndToEndTest, ATasksLinkOpensItsNoteAtTheLinkedPage) {
+    const NoteDataLayer notes;
+    startApp(true);
+    const QString file = util::getLocalPath() + QStringLiteral("/Note/a.note");
+    QDir().mkpath(QFileInfo(file).path());
+    PagedNotePlan plan;
+    plan.pages.resize(12);
+    const PagedNote note = buildPagedNote(plan);
+    note.file.writeFile(file.toStdString());
+    calendar::LinkEntity link;
+    link.appName = QStringLiteral("note");
+    link.filePath = QStringLiteral("/sdcard/Note/a.note");
+    link.fileId = QStringLiteral("F-paged");
+    link.page = 3;
+    link.pageId = QString::fromStdString(note.pageIds[2]);
+    auto task = std::make_shared<calendar::TaskEntity>(std::nullopt, std::nullopt, QStringLiteral("Call back"));
+    task->links = QString::fromLatin1(QJsonDocument(link.toMap()).toJson(QJsonDocument::Compact).toBase64());
+
+    startDetached(calendar::openTaskLink(std::make_shared<calendar::OpenLinkUseCase>(), task));
+    const auto state = plugin_note::NoteState::get();
+    settleUntil([&] { return state->notePath == file && state->currentPageNum() == 3; });
+    EXPECT_EQ(state->notePath, file);
+    EXPECT_EQ(state->currentPageNum(), 3) << "the linked page shows";
+    const routing::RouteSettings opened = routing::parseRoute(navigator()->currentRoute());
+    EXPECT_EQ(opened.path, QStringLiteral("/noteMainView"));
+    EXPECT_EQ(opened.parameter(QStringLiteral("pageNum")), QStringLiteral("3"));
+
+    // The neighbouring pages' loads run to their end before the data layer goes.
+    const auto cache = DependencyRegistry::instance().find<note::NotePageCache>();
+    clock_.advance(std::chrono::milliseconds(note::GetLayerImagesUseCase::preloadDelayMs));
+    settle();
+    settleUntil([&] { return !cache->taskQueue.isRunning() && cache->taskQueue.size() == 0; });
+    navigator()->back();
+    settle();
 }
 
 // The same program signed in on the fake cloud, where user 42 keeps two lists and five tasks.
