@@ -17,6 +17,7 @@ void TaskAllState::dispose() {
     taskRectKeys.clear();
     groupRectKeys.clear();
     selectedTasks.clear();
+    expandControllers.clear();
     moveTask.setValue(nullptr);
     isFragmentChanged = false;
     taskGroupType = TaskGroupType::all;

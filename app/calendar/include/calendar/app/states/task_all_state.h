@@ -8,6 +8,7 @@
 #include "calendar/app/states/rect_key.h"
 #include "calendar/app/states/task_rect_keys.h"
 #include "calendar/app/states/view_types.h"
+#include "calendar/app/widgets/expand_tile.h"
 #include "calendar/domain/task_group_entity.h"
 #include "lib_base/ui/observable_value.h"
 
@@ -30,6 +31,7 @@ public:
     TaskRectKeys taskRectKeys;
     std::map<QString, RectKey> groupRectKeys;  // by section key: the taskListId, the title for the inbox
     ui::ObservableList<TaskPtr> selectedTasks;  // in the order of selection
+    std::map<QString, std::shared_ptr<ExpandTileController>> expandControllers;  // by section key, filled by the view
     ui::ObservableValue<TaskPtr> moveTask;      // null: no drag
     bool isFragmentChanged = false;
     TaskGroupType taskGroupType = TaskGroupType::all;
