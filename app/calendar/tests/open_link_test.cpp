@@ -1,16 +1,22 @@
 // A task's link opened: decoded, its tablet path mapped into the sync folder (never out of it),
 // handed to the note data layer's link check, and the note viewer asked for the page found.
 
+#include "calendar/app/controllers/task_link_click.h"
 #include "calendar/domain/open_link_usecase.h"
 #include "calendar/link_entity.h"
 #include "calendar/utils.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
+#include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/routing/route_entry.h"
 #include "lib_base/settings_service.h"
 #include "lib_base/translation.h"
+#include "lib_base/ui/easy_float.h"
+#include "lib_base/ui/toast_card.h"
+#include "test_support/fake_clock.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -33,6 +39,28 @@ public:
     std::vector<note::CheckLinkParams> asked;
     note::Result<note::CheckLinkResponse> answer = note::Result<note::CheckLinkResponse>::value({QStringLiteral("/found/a.note"), 3});
 };
+
+// A check that answers "gone" only after 30 s on the fake clock.
+class SlowCheck final : public note::CheckLinkUseCase {
+public:
+    SlowCheck() : note::CheckLinkUseCase(nullptr) {}
+    QCoro::Task<note::Result<note::CheckLinkResponse>> call(note::CheckLinkParams) override {
+        co_await clock().sleep(std::chrono::seconds(30));
+        co_return note::Result<note::CheckLinkResponse>::failure(note::Failure(QStringLiteral("gone")));
+    }
+};
+
+// The texts of the toasts now listed.
+QStringList toastTexts() {
+    QStringList texts;
+    for (const ui::ToastContainer& toast : ui::EasyFloat::instance().toasts()) {
+        const std::unique_ptr<QWidget> content = toast.content();
+        auto* card = qobject_cast<ui::ToastCard*>(content.get());
+        if (!card) card = content->findChild<ui::ToastCard*>();
+        if (card) texts << card->lineTexts().join(u' ');
+    }
+    return texts;
+}
 
 QString encoded(const QJsonObject& link) { return QString::fromLatin1(QJsonDocument(link).toJson(QJsonDocument::Compact).toBase64()); }
 
@@ -143,6 +171,32 @@ TEST_F(OpenLinkTest, TheFoundPageOpensInTheNoteViewerAndACheckFailureIsTheCaller
     ASSERT_TRUE(failed.isFailure());
     EXPECT_EQ(failed.failureRef().message, QStringLiteral("gone"));
     EXPECT_EQ(pushes.size(), 1u);
+}
+
+// A click on a task's link: a link that has not opened after 20 s shows the time-out text; the
+// check's own failure then shows its text.
+TEST_F(OpenLinkTest, ALinkClickNotOpenedAfterTwentySecondsTellsTheTargetIsMissing) {
+    iw::test::FakeClock fake;
+    fake.install();
+    ui::EasyFloat::instance().dismiss();
+    auto task = std::make_shared<TaskEntity>(std::nullopt, std::nullopt, QStringLiteral("Call back"));
+    task->links = linkTo(QStringLiteral("/sdcard/Note/a.note"));
+    bool ended = false;
+    startDetached([](std::shared_ptr<OpenLinkUseCase> opening, TaskPtr clicked, bool& done) -> QCoro::Task<> {
+        co_await openTaskLink(std::move(opening), std::move(clicked));
+        done = true;
+    }(std::make_shared<OpenLinkUseCase>(std::make_shared<SlowCheck>()), task, ended));
+    fake.advance(std::chrono::milliseconds(19999));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toastTexts().isEmpty());
+    fake.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(iw::test::waitUntil([] { return !toastTexts().isEmpty(); }));
+    EXPECT_EQ(toastTexts(), QStringList{iw::tr(QStringLiteral("to_do_the_link_target_no_exist"))});
+    fake.advance(std::chrono::seconds(10));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return ended; }));
+    EXPECT_EQ(toastTexts().last(), QStringLiteral("gone"));
+    ui::EasyFloat::instance().dismiss();
+    setClock(nullptr);
 }
 
 }  // namespace

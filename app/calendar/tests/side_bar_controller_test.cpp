@@ -2,6 +2,7 @@
 // to-do bus carries, in order.
 
 #include "todo_fixture.h"
+#include "todo_screens.h"
 
 #include "calendar/app/controllers/side_bar_controller.h"
 #include "calendar/app/controllers/todo_controller.h"
@@ -20,24 +21,9 @@ namespace {
 
 using iw::test::waitUntil;
 
-// Every event of the to-do bus as "main:<n>", "group:<n>" or "all:<n>" (the action's number).
-class BusRecorder {
-public:
-    BusRecorder() {
-        TodoEventBus& bus = EventBusManager::eventBus();
-        subscriptions_.push_back(bus.on<TodoMainEvent>([this](const TodoMainEvent& e) { lines << QStringLiteral("main:%1").arg(int(e.action)); }));
-        subscriptions_.push_back(bus.on<TaskGroupEvent>([this](const TaskGroupEvent& e) { lines << QStringLiteral("group:%1").arg(int(e.action)); }));
-        subscriptions_.push_back(bus.on<TodoAllEvent>([this](const TodoAllEvent& e) { lines << QStringLiteral("all:%1").arg(int(e.action)); }));
-    }
-    QStringList lines;
-
-private:
-    std::vector<Subscription> subscriptions_;
-};
-
-QString main(TodoMainEventAction a) { return QStringLiteral("main:%1").arg(int(a)); }
-QString group(TaskGroupEventAction a) { return QStringLiteral("group:%1").arg(int(a)); }
-QString all(TodoAllEventAction a) { return QStringLiteral("all:%1").arg(int(a)); }
+QString main(TodoMainEventAction a) { return mainEvent(a); }
+QString group(TaskGroupEventAction a) { return groupEvent(a); }
+QString all(TodoAllEventAction a) { return allEvent(a); }
 
 class SideBarControllerTest : public TodoTest {
 protected:
@@ -60,6 +46,7 @@ protected:
         runTask(main_.loadTaskData());
     }
     ~SideBarControllerTest() override {
+        removeTodoScreens();
         runTask(injection::unregister());
         DependencyRegistry::instance().remove<TodoState>({}, RemoveMode::force);
     }

@@ -2,6 +2,7 @@
 // user's group objects, the trims after a delete, the recount and the service's entry.
 
 #include "todo_fixture.h"
+#include "todo_screens.h"
 
 #include "calendar/app/controllers/todo_controller.h"
 #include "calendar/injection.h"
@@ -41,6 +42,7 @@ protected:
     }
     ~TodoControllerTest() override {
         controller.reset();
+        removeTodoScreens();
         runTask(injection::unregister());
         DependencyRegistry::instance().remove<TodoState>({}, RemoveMode::force);
         setInterfaceLocale(QLocale(QStringLiteral("en_US")));

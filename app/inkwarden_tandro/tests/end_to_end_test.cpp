@@ -1,15 +1,34 @@
 // The shell end to end over real stores and databases: a first start, the merge offer after a
-// start signed in, and a file dropped on the window.
+// start signed in, a file dropped on the window, and the to-do sync over the fake cloud with the
+// move of an unlinked account's to-dos.
 
 #include "shell_fixture.h"
 
+#include "assistant/model/net/interceptor.h"
+#include "calendar/app/controllers/task_group_controller.h"
+#include "calendar/app/controllers/task_link_click.h"
+#include "calendar/app/controllers/todo_all_controller.h"
+#include "calendar/app/controllers/todo_controller.h"
 #include "calendar/common/event_bus_manager.h"
 #include "calendar/data/calendar_database.h"
+#include "calendar/data/net/todo_models.h"
+#include "calendar/link_entity.h"
 #include "channel/file_open_handler.h"
+#include "fake_cloud/fake_cloud.h"
 #include "lib_base/app_config.h"
 #include "lib_base/database/table_writes.h"
+#include "lib_base/guarded_context.h"
+#include "lib_base/http_manager.h"
+#include "lib_base/link_device_storage.h"
+#include "lib_base/local_paths.h"
 #include "lib_base/ui/message_dialog.h"
 #include "method_channels/method_channel.h"
+#include "note_data_layer.h"
+#include "note_fixture/paged_note.h"
+#include "plugin_note/activity/states/note_state.h"
+#include "plugin_note/domain/caches/note_page_cache.h"
+#include "plugin_note/domain/usecases/get_layer_images_usecase.h"
+#include "plugin_note/injection.h"
 #include "test_support/qt_printers.h"
 #include "ui/splash/splash_page.h"
 #include "util/unlogin_data_util.h"
@@ -17,6 +36,8 @@
 #include <QAbstractButton>
 #include <QProcess>
 #include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -180,6 +201,165 @@ TEST_F(ShellEndToEndTest, ADroppedFileGoesHomeAndOpensAsANoteHalfASecondLater) {
     const routing::RouteSettings opened = routing::parseRoute(navigator()->currentRoute());
     EXPECT_EQ(opened.path, QStringLiteral("/noteMainView"));
     EXPECT_EQ(opened.parameter(QStringLiteral("notePath")), QStringLiteral("/tmp/x y.note"));
+}
+
+// A task's link, written as the tablet writes it, opens its note in the note window at the
+// linked page.
+TEST_F(ShellEndToEndTest, ATasksLinkOpensItsNoteAtTheLinkedPage) {
+    const NoteDataLayer notes;
+    startApp(true);
+    const QString file = util::getLocalPath() + QStringLiteral("/Note/a.note");
+    QDir().mkpath(QFileInfo(file).path());
+    PagedNotePlan plan;
+    plan.pages.resize(12);
+    const PagedNote note = buildPagedNote(plan);
+    note.file.writeFile(file.toStdString());
+    calendar::LinkEntity link;
+    link.appName = QStringLiteral("note");
+    link.filePath = QStringLiteral("/sdcard/Note/a.note");
+    link.fileId = QStringLiteral("F-paged");
+    link.page = 3;
+    link.pageId = QString::fromStdString(note.pageIds[2]);
+    auto task = std::make_shared<calendar::TaskEntity>(std::nullopt, std::nullopt, QStringLiteral("Call back"));
+    task->links = QString::fromLatin1(QJsonDocument(link.toMap()).toJson(QJsonDocument::Compact).toBase64());
+
+    startDetached(calendar::openTaskLink(std::make_shared<calendar::OpenLinkUseCase>(), task));
+    const auto state = plugin_note::NoteState::get();
+    settleUntil([&] { return state->notePath == file && state->currentPageNum() == 3; });
+    EXPECT_EQ(state->notePath, file);
+    EXPECT_EQ(state->currentPageNum(), 3) << "the linked page shows";
+    const routing::RouteSettings opened = routing::parseRoute(navigator()->currentRoute());
+    EXPECT_EQ(opened.path, QStringLiteral("/noteMainView"));
+    EXPECT_EQ(opened.parameter(QStringLiteral("pageNum")), QStringLiteral("3"));
+
+    // The neighbouring pages' loads run to their end before the data layer goes.
+    const auto cache = DependencyRegistry::instance().find<note::NotePageCache>();
+    clock_.advance(std::chrono::milliseconds(note::GetLayerImagesUseCase::preloadDelayMs));
+    settle();
+    settleUntil([&] { return !cache->taskQueue.isRunning() && cache->taskQueue.size() == 0; });
+    navigator()->back();
+    settle();
+}
+
+// The same program signed in on the fake cloud, where user 42 keeps two lists and five tasks.
+class ToDoEndToEndTest : public ShellEndToEndTest {
+protected:
+    void SetUp() override {
+        ShellEndToEndTest::SetUp();
+        links_ = std::make_shared<LinkDeviceStorage>(applicationSupportDir());
+        runTask(links_->init());
+        DependencyRegistry::instance().put(links_);
+        http::HttpClient& client = HttpManager::_getInstance().client();
+        client.addInterceptor(assistant::getInterceptor([](const QString&) {}));
+        HttpManager::_getInstance().setBaseUrl(cloud_.baseUrl());
+        cloud_.withModel([](fake_cloud::CloudModel& model) {
+            model.addUser({.userId = 42, .email = "a@b.co", .userName = "Ada", .fileServer = "1"});
+            model.tokens["token-42"] = 42;
+            for (const char* id : {"g1", "g2"})
+                model.todo.groups.push_back({{"taskListId", id}, {"userId", 42}, {"title", std::string("List ") + id},
+                                             {"lastModified", 1709629621000}, {"createTime", 1709629621000}, {"isDeleted", "N"}});
+            const struct {
+                const char* id;
+                std::optional<QString> group;
+            } tasks[] = {{"t1", QStringLiteral("g1")}, {"t2", QStringLiteral("g1")}, {"t3", QStringLiteral("g2")},
+                         {"t4", QStringLiteral("g2")}, {"t5", std::nullopt}};
+            for (const auto& row : tasks) {
+                calendar::TaskEntity task(std::nullopt, 1709629621000, QStringLiteral("Task ") + QLatin1String(row.id));
+                task.taskId = QString::fromLatin1(row.id);
+                task.taskListId = row.group;
+                task.status = calendar::statusNeedsAction;
+                model.todo.tasks.push_back(calendar::TaskModel::fromEntity(task).toJson());
+            }
+        });
+    }
+    void TearDown() override {
+        auto& registry = DependencyRegistry::instance();
+        registry.remove<calendar::TaskGroupController>({}, RemoveMode::force);
+        registry.remove<calendar::TodoAllController>({}, RemoveMode::force);
+        registry.remove<calendar::TodoController>({}, RemoveMode::force);
+        settleUntil([] { return !note::injection::locator().isRegistered<calendar::DBRepository>(); });
+        registry.remove<calendar::TaskAllState>({}, RemoveMode::force);
+        registry.remove<calendar::TodoState>({}, RemoveMode::force);
+        ShellEndToEndTest::TearDown();
+        registry.remove<LinkDeviceStorage>({}, RemoveMode::force);
+    }
+    // A click on the home window's sync button, and the to-do sync's debounce passed.
+    void clickSync() {
+        auto* button = app_.window()->findChild<QAbstractButton*>(QStringLiteral("syncButton"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        settleUntil([] {
+            DependencyRegistry& registry = DependencyRegistry::instance();
+            return registry.isRegistered<calendar::TodoController>() && registry.find<calendar::TodoController>()->syncDataUseCase().isDebouncing();
+        });
+        clock_.advance(3s);
+    }
+    static QString todoFile(const char* user) {
+        return applicationSupportDir() + u'/' + QLatin1String(user) + QStringLiteral("/en_calendar_db.sqlite");
+    }
+
+    fake_cloud::FakeCloud cloud_;
+    std::shared_ptr<LinkDeviceStorage> links_;
+};
+
+TEST_F(ToDoEndToEndTest, TheSyncButtonBringsTheCloudsToDosAnUnlinkKeepsThemSignedOutTheNextAccountTakesThem) {
+    startApp(true);
+    clickSync();
+    const auto loaded = [] {
+        const std::shared_ptr<calendar::TodoState> state = calendar::TodoState::get();
+        return state->taskList.items().size() == 5 && state->taskGroupList.items().size() == 6;
+    };
+    settleUntil(loaded);
+    ASSERT_TRUE(loaded()) << "the cloud's lists and tasks in the shared state";
+    const QString counts = QStringLiteral("SELECT count(*) FROM task; SELECT count(*) FROM task_group;");
+    EXPECT_EQ(sqlcipherLines(todoFile("42"), counts), (QStringList{"5", "2"}));
+
+    cloud_.withModel([](fake_cloud::CloudModel& model) {
+        for (fake_cloud::CloudUser& user : model.users)
+            if (user.userId == 42) user.bindValue = "U";
+    });
+    // The next to-do sync, as an edit on the to-do tab asks for it (the button still spins).
+    calendar::EventBusManager::eventBus().fire(calendar::TodoMainEvent{calendar::TodoMainEventAction::syncTaskData, true});
+    settleUntil([&] { return !stores_->auth->isLogin(); });
+    ASSERT_FALSE(stores_->auth->isLogin()) << "the unlinked account signed out";
+    settle();
+    clock_.advance(2s);
+    // The move ends with the former account's tables emptied.
+    settleUntil([&] {
+        return sqlcipherLines(todoFile("default"), counts) == QStringList{"5", "2"} && sqlcipherLines(todoFile("42"), counts) == QStringList{"0", "0"};
+    });
+    EXPECT_EQ(sqlcipherLines(todoFile("default"), counts), (QStringList{"5", "2"})) << "the rows kept for the signed-out user";
+    EXPECT_EQ(sqlcipherLines(todoFile("42"), counts), (QStringList{"0", "0"}));
+    EXPECT_EQ(sqlcipherLines(todoFile("default"), QStringLiteral("SELECT DISTINCT has_sync FROM task;")), QStringList{"0"});
+
+    // Another account with an empty cloud signs in and takes the offer: its first sync creates them.
+    cloud_.withModel([](fake_cloud::CloudModel& model) {
+        model.addUser({.userId = 7, .email = "c@d.co", .userName = "Cy", .fileServer = "1"});
+        model.tokens["token-7"] = 7;
+        model.todo.groups.clear();
+        model.todo.tasks.clear();
+    });
+    stores_->auth->setToken(QStringLiteral("token-7"));
+    stores_->auth->userBox().write(auth_keys::user, StoreJson{{"userId", 7}});
+    settle();
+    clock_.advance(2s);
+    settleUntil([&] { return dialog() != nullptr; });
+    ASSERT_NE(dialog(), nullptr) << "the merge offer";
+    static_cast<QAbstractButton*>(dialog()->confirmButton())->click();
+    settleUntil([&] { return sqlcipherLines(todoFile("7"), counts) == QStringList{"5", "2"}; });
+    calendar::EventBusManager::eventBus().fire(calendar::TodoMainEvent{calendar::TodoMainEventAction::syncTaskData, true});
+    settleUntil([] { return calendar::TodoController::get()->syncDataUseCase().isDebouncing(); });
+    clock_.advance(3s);
+    const auto created = [&] {
+        return cloud_.withModel([](fake_cloud::CloudModel& model) { return model.todo.liveTasks().size() == 5 && model.todo.liveGroups().size() == 2; });
+    };
+    int reloads = 0;
+    QObject::connect(calendar::TodoController::get().get(), &calendar::TodoController::refreshRequested, [&] { ++reloads; });
+    settleUntil(created);
+    EXPECT_TRUE(created()) << "the second account's cloud holds them";
+    // The run's end reloads the lists: nothing of it is left running into the teardown.
+    const int beforeTheEnd = reloads;
+    settleUntil([&] { return reloads > beforeTheEnd; });
 }
 
 }  // namespace

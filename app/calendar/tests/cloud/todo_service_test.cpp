@@ -3,6 +3,8 @@
 
 #include "todo_records.h"
 
+#include "../todo_screens.h"
+
 #include "calendar/app/controllers/todo_controller.h"
 #include "calendar/todo_service.h"
 #include "lib_base/settings_service.h"
@@ -21,6 +23,7 @@ protected:
         runTask(settings->init());
     }
     void TearDown() override {
+        removeTodoScreens();
         DependencyRegistry::instance().remove<TodoController>({}, RemoveMode::force);
         waitUntil([] { return !note::injection::locator().isRegistered<DBRepository>(); });
         DependencyRegistry::instance().remove<TodoState>({}, RemoveMode::force);

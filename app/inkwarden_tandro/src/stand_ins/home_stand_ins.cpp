@@ -5,6 +5,7 @@
 #include "plugin_note/injection.h"
 #include "plugin_note/data/repositories/myscript_repository_impl.h"
 #include "plugin_note/domain/usecases/lang_usecases.h"
+#include "services/calendar_todo_merge.h"
 #include "services/cloud_bind_status_query.h"
 #include "services/file_browser_opener.h"
 #include "services/knowledge_store_services.h"
@@ -13,19 +14,11 @@
 #include "sync/file_sync_status_service.h"
 #include "sync/push_socket_service.h"
 #include "sync/sync_overlay_bridge.h"
-#include "util/unlogin_data_util.h"
 
 #include <QCoreApplication>
 
 namespace iw::shell {
 namespace {
-
-class TodoMergeStandIn final : public TodoMerge {
-public:
-    QCoro::Task<> runMergeOffer() override { return MergeDataUtil::showMergeDialog(); }
-    QCoro::Task<> showMergeToDefaultDialog(QString) override { co_return; }
-    void removeController() override {}
-};
 
 // No cloud question yet: the account counts as bound.
 class NoteLibraryStandIn final : public NoteLibrary {
@@ -87,7 +80,7 @@ HomeNeighbours standardHomeNeighbours() {
         .knowledgeSync = processKnowledgeSync(),
         .documentWatcher = processDocumentFileWatcher(),
         .knowledgeStore = processKnowledgeStore(),
-        .todoMerge = std::make_shared<TodoMergeStandIn>(),
+        .todoMerge = std::make_shared<CalendarTodoMerge>(),
         .tabletLink = std::make_shared<StoredTabletLink>(),
         .bindStatusQuery = std::make_shared<CloudBindStatusQuery>(),
         .noteLibrary = std::make_shared<NoteLibraryStandIn>(),

@@ -1,6 +1,8 @@
 #include "calendar/app/controllers/side_bar_controller.h"
 
+#include "calendar/app/controllers/task_group_controller.h"
 #include "calendar/app/controllers/todo_controller.h"
+#include "calendar/app/states/virtual_lists.h"
 #include "calendar/common/event_bus_manager.h"
 #include "calendar/common/logd.h"
 #include "lib_base/translation.h"
@@ -12,10 +14,6 @@
 
 namespace iw::calendar {
 namespace {
-
-bool isVirtual(const TaskGroupEntity& group, const char* key) {
-    return !group.taskListId && group.title() == iw::tr(QString::fromLatin1(key));
-}
 
 TodoEventBus& bus() { return EventBusManager::eventBus(); }
 
@@ -53,7 +51,9 @@ SideBarController::SideBarController()
     : todoState_(TodoState::get()),
       insertLocalTaskGroupUseCase_(std::make_shared<InsertLocalTaskGroupUseCase>(repository())),
       deleteTaskGroupUseCase_(std::make_shared<DeleteTaskGroupUseCase>(repository())),
-      moveTaskUseCase_(std::make_shared<MoveTaskUseCase>(repository())) {}
+      moveTaskUseCase_(std::make_shared<MoveTaskUseCase>(repository())) {
+    TaskGroupController::get();
+}
 
 void SideBarController::updateViewTaskGroup(TaskGroupPtr group) {
     logd(QStringLiteral("sidebar controller updateViewTaskGroup taskGroupEntity:") + group->toString());
@@ -64,7 +64,7 @@ void SideBarController::updateViewTaskGroup(TaskGroupPtr group) {
         if (same) group = entry;
     }
     todoState_->viewTaskGroup.setValue(group);
-    if (group->taskListId && !isVirtual(*group, "to_do_all") && !isVirtual(*group, "to_do_completed"))
+    if (group->taskListId && !hasVirtualTitle(*group, allKey) && !hasVirtualTitle(*group, completedKey))
         bus().fire(TaskGroupEvent{TaskGroupEventAction::pageChange});
     else bus().fire(TodoAllEvent{TodoAllEventAction::pageChange});
 }
@@ -117,7 +117,7 @@ QCoro::Task<> SideBarController::onMoveTask(QString itemData, TaskGroupPtr desti
     const QJsonObject item = QJsonDocument::fromJson(itemData.toUtf8()).object();
     const QString data = item.value(QLatin1String("data")).toString();
     const QString from = item.value(QLatin1String("from")).toString();
-    if (isVirtual(*destination, "to_do_all") || isVirtual(*destination, "to_do_planned") || isVirtual(*destination, "to_do_completed")) {
+    if (isVirtualList(*destination, allKey) || isVirtualList(*destination, plannedKey) || isVirtualList(*destination, completedKey)) {
         stopMoveIn(from, false);
         co_return;
     }

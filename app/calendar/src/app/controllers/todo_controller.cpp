@@ -1,6 +1,9 @@
 #include "calendar/app/controllers/todo_controller.h"
 
-#include "calendar/injection.h"
+#include "app/controllers/todo_registrations.h"
+#include "calendar/app/controllers/task_group_controller.h"
+#include "calendar/app/controllers/todo_all_controller.h"
+#include "calendar/app/states/virtual_lists.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/home_tab_change_event.h"
@@ -22,19 +25,7 @@ using namespace std::chrono_literals;
 
 constexpr int todoTab = 1;
 
-bool isVirtual(const TaskGroupEntity& group, const char* key) {
-    return !group.taskListId && group.title() == iw::tr(QString::fromLatin1(key));
-}
-
 bool signedIn() { return DependencyRegistry::instance().find<AuthService>()->isLogin(); }
-
-// The repositories of the to-do registrations, made first when the to-do tab was never built.
-template <class T>
-std::shared_ptr<T> registered() {
-    DependencyRegistry& locator = note::injection::locator();
-    if (!locator.isRegistered<T>()) injection::init();
-    return locator.find<T>();
-}
 
 // Built outside the coroutine: GCC 12 refuses initializer lists in coroutine frames.
 SyncDataParams reloadingAfter(bool force, QPointer<TodoController> controller) {
@@ -144,6 +135,9 @@ void TodoController::applyLoaded(const DBTaskDataResponse& loaded) {
     if (todoState_->viewTaskGroup.value()) trimTaskGroupList();
     repointViewTaskGroup(loaded.taskGroupList);
     if (!todoState_->viewTaskGroup.value() && !loaded.taskGroupList.empty()) todoState_->viewTaskGroup.setValue(loaded.taskGroupList.front());
+    const TaskGroupPtr& shown = todoState_->viewTaskGroup.value();
+    if (!shown || isVirtualList(*shown, allKey) || isVirtualList(*shown, completedKey)) TodoAllController::get()->refreshData();
+    else TaskGroupController::get()->refreshData();
     emit refreshRequested();
 }
 
@@ -159,8 +153,8 @@ void TodoController::repointViewTaskGroup(const TaskGroupList& loaded) {
         const bool matches = entry->taskListId ? entry->taskListId == shown->taskListId : entry->title() == shown->title();
         entry->setIsSelected(matches);
         if (!matches) continue;
-        // Absent first, so the watchers hear of it even when the entry is the one shown.
-        view.setValue(nullptr);
+        // The watchers hear of every set, also of the entry already shown; no absent step
+        // between, which the all-tasks view would take for "nothing shown".
         view.setValue(entry);
     }
 }
@@ -225,7 +219,7 @@ void TodoController::trimTaskGroupList() {
 
     TaskGroupPtr next;
     if (index < 0) {
-        const auto all = std::find_if(items.begin(), items.end(), [](const TaskGroupPtr& g) { return isVirtual(*g, "to_do_all"); });
+        const auto all = std::find_if(items.begin(), items.end(), [](const TaskGroupPtr& g) { return isVirtualList(*g, allKey); });
         if (all != items.end()) next = *all;
     } else if (!items.empty()) {
         next = static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)] : items.front();
@@ -243,10 +237,10 @@ void TodoController::refreshTaskGroupNum() {
     const auto count = [&](auto predicate) { return static_cast<int>(std::count_if(tasks.begin(), tasks.end(), predicate)); };
     for (const TaskGroupPtr& g : todoState_->taskGroupList.items()) {
         if (g->taskListId) g->setTaskNum(count([&](const TaskPtr& t) { return t->isOpen() && t->taskListId == g->taskListId; }));
-        else if (isVirtual(*g, "to_do_all")) g->setTaskNum(count([](const TaskPtr& t) { return t->isOpen(); }));
-        else if (isVirtual(*g, "to_do_planned")) g->setTaskNum(count([](const TaskPtr& t) { return t->isOpen() && t->dueTimeOrZero() >= 1; }));
-        else if (isVirtual(*g, "to_do_inbox")) g->setTaskNum(count([](const TaskPtr& t) { return t->isOpen() && !t->taskListId; }));
-        else if (isVirtual(*g, "to_do_completed")) g->setTaskNum(0);
+        else if (isVirtualList(*g, allKey)) g->setTaskNum(count([](const TaskPtr& t) { return t->isOpen(); }));
+        else if (isVirtualList(*g, plannedKey)) g->setTaskNum(count([](const TaskPtr& t) { return t->isOpen() && t->dueTimeOrZero() >= 1; }));
+        else if (isVirtualList(*g, inboxKey)) g->setTaskNum(count([](const TaskPtr& t) { return t->isOpen() && !t->taskListId; }));
+        else if (isVirtualList(*g, completedKey)) g->setTaskNum(0);
     }
     EventBusManager::eventBus().fire(TodoAllEvent{TodoAllEventAction::refresh});
 }

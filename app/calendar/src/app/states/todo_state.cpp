@@ -17,4 +17,11 @@ void TodoState::dispose() {
     lastViewTaskGroup.reset();
 }
 
+bool TodoState::notePageChange() {
+    const TaskGroupPtr& shown = viewTaskGroup.value();
+    const bool changed = bool(shown) != bool(lastViewTaskGroup) || (shown && !(*shown == *lastViewTaskGroup));
+    lastViewTaskGroup = shown;
+    return changed;
+}
+
 }  // namespace iw::calendar

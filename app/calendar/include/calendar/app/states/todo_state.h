@@ -17,6 +17,9 @@ public:
 
     // Empties both lists and forgets both shown entries.
     void dispose();
+    // A page change of the views: whether the shown entry differs (by record equality) from
+    // the one shown at the last page change; the shown one becomes that one.
+    bool notePageChange();
 
     ui::ObservableList<TaskGroupPtr> taskGroupList;
     ui::ObservableList<TaskPtr> taskList;
