@@ -74,7 +74,8 @@ void RecycleBinPage::showEntries() {
         icon->setPixmap(assetIcon(getFileIcon(entry.suffix())).pixmap(50, 50));
         line->addWidget(icon);
         auto* texts = new QVBoxLayout();
-        auto* title = new QLabel(entry.fileName ? entry.name().value_or(QString()) : iw::tr(QStringLiteral("assistant_null_or_empty")));
+        const bool named = !entry.fileName.value_or(QString()).isEmpty();
+        auto* title = new QLabel(named ? entry.name().value_or(QString()) : iw::tr(QStringLiteral("assistant_null_or_empty")));
         title->setObjectName(QStringLiteral("title"));
         auto* subtitle = new QLabel(entry.isDir() ? QString() : entry.suffix());
         subtitle->setObjectName(QStringLiteral("subtitle"));

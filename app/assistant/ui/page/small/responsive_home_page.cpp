@@ -29,6 +29,8 @@ MenuWidget::MenuWidget(QWidget* parent) : QWidget(parent) {
 }
 
 BodyWidget::BodyWidget(QWidget* parent) : QWidget(parent) {
+    // The row length follows the width, so the grid asks for no width of its own.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(kInset, kInset, kInset, kInset);
     grid_->setSpacing(kGap);
