@@ -208,6 +208,10 @@ TEST_F(ContentPagesTest, SavingWritesOneFileInsideShareTempThenUploadsIntoThePic
         EXPECT_EQ(saved.readAll(), QByteArray("the text"));
     }
     EXPECT_TRUE(QFileInfo::exists(QDir(shareTemp()).filePath(QStringLiteral("Plan.txt"))));
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<DownloadTask> rows = uploads();
+        return std::all_of(rows.begin(), rows.end(), [](const DownloadTask& row) { return row.status == db::DownloadTaskStatus::complete; });
+    })) << "the uploads ran";
 
     TextPreviewPage page(QStringLiteral("the text"), std::nullopt);
     runTask(page.logic().transfer(&page));

@@ -86,6 +86,7 @@ TEST_F(SearchPageTest, TheHistoryKeepsTheLastTenTermsAndRepeats) {
     EXPECT_EQ(auth->userSearch(), expected);
     EXPECT_EQ(page->historyButtons().size(), 10);
     page->show();
+    QCoreApplication::processEvents();  // the layout takes the new terms
     saveScreenshot(*page, QStringLiteral("search_history.png"));
 
     auto again = openPage();

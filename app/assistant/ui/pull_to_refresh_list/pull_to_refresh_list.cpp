@@ -54,8 +54,11 @@ void PullToRefreshList::setController(RefreshController* controller) {
 
 void PullToRefreshList::setRows(const QList<QWidget*>& rows, bool dividers, int spacing) {
     for (QWidget* widget : rows_ + dividers_) {
-        if (!rows.contains(widget)) widget->deleteLater();
         column_->removeWidget(widget);
+        if (rows.contains(widget)) continue;
+        // A row's own click may have led here: it goes later, hidden now.
+        widget->hide();
+        widget->deleteLater();
     }
     dividers_.clear();
     rows_ = rows;
