@@ -165,6 +165,14 @@ TEST_F(TransferListPageTest, DeletingRemovesTheTickedRowsAndSaysSoOnlyWhenSometh
     EXPECT_EQ(page->logic().taskLists()[1][0].data.id, kept);
     EXPECT_TRUE(waitUntil([] { return lastToastText() == QStringLiteral("删除成功"); }));
     EXPECT_TRUE(page->logic().editMode());
+
+    // A removal that fails (no database to remove from) says so.
+    page->list(1)->rows()[0]->tickBox()->click();
+    DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
+    page->deleteButton()->click();
+    EXPECT_TRUE(waitUntil([] { return lastToastText() == QStringLiteral("DeleteFailed"); }));
+    DependencyRegistry::instance().put(database);
+    EXPECT_EQ(page->logic().taskLists()[1].size(), 1u);
 }
 
 }  // namespace
