@@ -44,7 +44,7 @@ void openFoldPicker(QWidget* from, std::function<void(const std::optional<QStrin
 }
 
 FoldPickerPage::FoldPickerPage(const QVariant& arguments, QWidget* parent) : QWidget(parent) {
-    if (arguments.canConvert<FolderEntity>() && arguments.metaType() == QMetaType::fromType<FolderEntity>()) {
+    if (arguments.metaType() == QMetaType::fromType<FolderEntity>()) {
         folder_ = arguments.value<FolderEntity>();
     } else {
         folder_.id = QStringLiteral("0");
