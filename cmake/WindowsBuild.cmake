@@ -24,6 +24,7 @@ set(IW_WINDOWS_COMPONENTS
   platform/registry
   platform/recycle_bin
   platform/file_associations
+  platform/os_version
   overlay
   host/win32
 )
