@@ -4,6 +4,7 @@
 // texts), then the event loop until the program ends, and the module's end while the
 // application object still lives.
 
+#include "core/log_sink.h"
 #include "host_core/entry_arguments.h"
 #include "host_core/main_window_host.h"
 #include "host_core/plugin_registration.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
             [&mainWindow](const QString& text, std::function<void()> answer) { mainWindow.receive(text, std::move(answer)); });
         iw::shell::setMainWindowInstaller([&mainWindow](QMainWindow* window) { mainWindow.install(window); });
     }
+    iw::logToSink(QStringLiteral("host: %1 plugins registered: %2")
+                      .arg(engine.registrationNames().size())
+                      .arg(engine.registrationNames().join(QStringLiteral(", "))),
+                  iw::ALogMode::info);
     iw::shell::main_com(arguments);
     const int status = application.exec();
     iw::shell::endProcess();

@@ -6,6 +6,7 @@
 #include "lib_base/auth_service.h"
 #include "lib_base/key_value_store.h"
 #include "lib_base/settings_service.h"
+#include "multi_window/multi_window_host.h"
 #include "program_run.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
@@ -41,16 +42,6 @@ struct QuitCase {
     bool requestWaiting = false;  // the quit comes while the tablet-binding check waits for the cloud
     bool signedOutFirst = false;  // the cloud ends the session before the quit
 };
-
-// The welcome of a first start is a modal page, in front of which the window's close button does
-// nothing, as over any modal dialog; these starts come after it was seen.
-void markWelcomeSeen(const QTemporaryDir& data) {
-    auto settings =
-        runTask(KeyValueStore::open(settingsStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
-    settings->write(settings_keys::initWelcome, true);
-    runTask(settings->lastSave().wait());
-    KeyValueStore::forgetOpenStoresForTests();
-}
 
 void signIn(const QTemporaryDir& data, const QString& token, std::int64_t userId) {
     auto users = runTask(KeyValueStore::open(usersStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
@@ -206,9 +197,10 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
 }
 
 // Not run by CI: on this X server without a window manager, about one start in twenty of the
-// program never acts on its window's close, however often it is asked, while the tray's Exit and
-// the signals still end it. Run it with --gtest_also_run_disabled_tests.
-TEST_F(ProgramQuit, DISABLED_TwentyQuitsInARowByClosingTheWindow) {
+// program never acted on its window's close, however often it was asked, while the tray's Exit
+// and the signals still ended it. The window system's close now only hides the window; the host's
+// "close" ends the program. Run it with --gtest_also_run_disabled_tests.
+TEST_F(ProgramQuit, DISABLED_TwentyClosesInARowHideTheWindowAndTheHostsCloseEndsTheProgram) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     markWelcomeSeen(data);
@@ -217,7 +209,10 @@ TEST_F(ProgramQuit, DISABLED_TwentyQuitsInARowByClosingTheWindow) {
         options.display = shown_;
         start(data, options);
         quit(data, Quit::closeWindow);
-        const auto [status, errors] = waitForEnd(data, Quit::closeWindow);
+        program_.waitForFinished(3000);
+        ASSERT_EQ(program_.state(), QProcess::Running) << "round " << round << ": the close only hides the window";
+        multi_window::MultiWindowHost::instance().closeWindow(0);
+        const auto [status, errors] = waitForEnd(data, Quit::terminate);
         ASSERT_EQ(status, 0) << "round " << round << ": " << errors.toStdString() << "\nlog:\n"
                              << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, "closing the window");

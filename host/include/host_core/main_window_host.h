@@ -4,8 +4,9 @@
 // - its placement is saved on every move and resize of the normal window and on close;
 // - a close request from the window system hides it (the process and its state live on); a
 //   close from code goes on to the application's close handling, which quits;
-// - a handed-over command-line text goes to the application as "receiveFilePath" on
-//   "com.inkwarden/window", then the window is shown, raised and activated, hidden or not. A
+// - a handed-over command-line text is logged ("hand-over received: <text>") and goes to the
+//   application as "receiveFilePath" on "com.inkwarden/window" (which takes one call at a time,
+//   in arrival order), then the window is shown, raised and activated, hidden or not. A
 //   text that comes before the window waits for it; its sender gets the answer once the text
 //   was dispatched.
 // UI thread only.

@@ -55,6 +55,7 @@ void MainWindowHost::receive(const QString& text, std::function<void()> answer) 
 }
 
 void MainWindowHost::dispatch(const Pending& handOver) {
+    logToSink(QStringLiteral("hand-over received: ") + handOver.text, ALogMode::info);
     std::erase_if(sends_, [](const QCoro::Task<>& send) { return send.isReady(); });
     sends_.push_back(sendReceiveFilePath(handOver.text));
     handOver.answer();

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcess>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -47,6 +48,8 @@ void ensurePrivateFolder(const QString& folder) {
 QString lockFileOf(int id) { return MultiWindowHost::serverName(id) + QStringLiteral(".lock"); }
 
 const QByteArray handOverAnswer = QByteArrayLiteral("{\"handedOver\":true}\n");
+
+constexpr int kConnectRetryMs = 50;
 
 // A start that is no window yet calls as this id.
 constexpr int kNoWindowId = -1;
@@ -183,10 +186,16 @@ void MultiWindowHost::setHandOverHandler(HandOverHandler handler) { handOverHand
 bool MultiWindowHost::handOver(const QString& text, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(serverName(0));
-    if (!socket.waitForConnected(int(deadline.remainingTime()))) {
-        logToSink(QStringLiteral("multi window: hand-over to window 0 not connected: ") + socket.errorString(), ALogMode::warning);
-        return false;
+    // Window 0 holds its lock a moment before it listens: a start at the same time tries again.
+    for (;;) {
+        socket.connectToServer(serverName(0));
+        if (socket.waitForConnected(int(deadline.remainingTime()))) break;
+        if (deadline.remainingTime() < kConnectRetryMs) {
+            logToSink(QStringLiteral("multi window: hand-over to window 0 not connected: ") + socket.errorString(),
+                      ALogMode::warning);
+            return false;
+        }
+        QThread::msleep(kConnectRetryMs);
     }
     socket.write(callLine(handOverMethod, text, kNoWindowId));
     while (!socket.canReadLine()) {
