@@ -25,6 +25,8 @@ set(IW_WINDOWS_COMPONENTS
   platform/recycle_bin
   platform/file_associations
   platform/os_version
+  plugins/crash_plugin
+  plugins/netcards_plugin
   overlay
   host/win32
 )

@@ -10,8 +10,9 @@
 //   and the note block (frames carry no source lines). The report is built with
 //   async-signal-safe calls only, into a buffer reserved here, and written with write(2), so a
 //   fault inside the allocator or the loader still ends with its report.
-// - Windows: the unhandled-exception filter (frames by StackWalk64) and the C runtime's
-//   signals SIGSEGV, SIGFPE, SIGILL and SIGABRT.
+// - Windows: the unhandled-exception filter (frames by StackWalk64; the process ends with the
+//   exception's code) and the C runtime's SIGABRT (mingw-w64's runtime would hand processor
+//   faults to SIGSEGV, SIGILL and SIGFPE handlers before the filter, so those are left to it).
 // Frames are addresses with their module and, when the module exports one, their symbol.
 // Plain C++: the folder and the crash context are set from the UI thread only.
 
