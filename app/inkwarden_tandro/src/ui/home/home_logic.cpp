@@ -89,7 +89,8 @@ void HomeLogic::onInit() {
     startDetached(listenUserChange());
     removeBindListener_ = auth()->listenKey(auth_keys::bindValue, [this](const StoreJson&) { onBindValueChanged(); });
     setQuitAction([this] { startDetached(quit()); });
-    // Closing the window quits until the window learns to hide in the tray.
+    // A close from code (the host's "close") quits; the window system's close only hides the
+    // window (the program's host takes it before this handler).
     MyApp::setCloseHandler(&requestQuit);
 }
 
