@@ -398,7 +398,7 @@ QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(Da
         }
     } catch (const std::exception& error) {
         logd(QStringLiteral("preScan error: ") + errorText(error));
-        co_return PreScanResult{};
+        co_return PreScanResult();
     }
     result.hasConflicts = !result.conflictIds.isEmpty();
     logd(QStringLiteral("preScan success, found %1 knowledge items, isNewFormat: %2, hasConflicts: %3")
@@ -509,7 +509,7 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
                 if (!inRecord) {
                     if (marker == QStringLiteral("[")) {
                         logd(QStringLiteral("Starting new metadata block at line %1").arg(number));
-                        record = Record{};
+                        record = Record();
                         section.clear();
                         inRecord = true;
                     } else {
@@ -527,7 +527,7 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
                             }
                             handing = itemOf(record, base, true, overwrite);
                         }
-                        record = Record{};
+                        record = Record();
                         inRecord = false;
                     }
                 } else if (marker == QStringLiteral("[") && section != QStringLiteral("content")) {
@@ -538,7 +538,7 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
             } else if (line.trimmed().isEmpty()) {
                 if (!older.content.isEmpty()) {
                     handing = itemOf(older, base);
-                    older = OlderEntry{};
+                    older = OlderEntry();
                 }
             } else {
                 consumed = !applyOlderLine(older, line);
