@@ -102,12 +102,13 @@ protected:
         }
     }
 
-    // The program's status and what it wrote on its error output.
+    // The program's status and what it wrote on its error output. The wait runs this process's
+    // events, so that a call it made to the program (the host's "close") goes out.
     std::pair<int, QString> waitForEnd() {
         QString errors;
         QDeadlineTimer deadline(kQuitBound);
         while (program_.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            program_.waitForFinished(50);
+            waitUntil([&] { return program_.state() == QProcess::NotRunning; }, 50ms);
             errors += QString::fromUtf8(program_.readAllStandardError());
         }
         errors += QString::fromUtf8(program_.readAllStandardError());
@@ -187,10 +188,8 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
 }
 
 // The window system's close only hides the window (the program stays, as in the tray); the host's
-// "close" ends it. Not run by CI: the close hides the window every time, but the host's "close" of
-// the hidden window does not end the program (it does while the window is shown, see the host's
-// smoke test). Run it with --gtest_also_run_disabled_tests.
-TEST_F(ProgramQuit, DISABLED_TwentyClosesInARowHideTheWindowAndTheHostsCloseEndsTheProgram) {
+// "close" ends it.
+TEST_F(ProgramQuit, TwentyClosesInARowHideTheWindowAndTheHostsCloseEndsTheProgram) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     markWelcomeSeen(data);
