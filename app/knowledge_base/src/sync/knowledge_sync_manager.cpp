@@ -91,7 +91,8 @@ void KnowledgeSyncManager::onStatus(const sync_base::SyncMessage& message) {
 QCoro::Task<> KnowledgeSyncManager::reinitialize() {
     sync_base::print(QStringLiteral("KnowledgeSyncManager reinitialize for account switch"));
     try {
-        co_await stopSync();
+        QCoro::Task<> stopping = stopSync();
+        co_await std::move(stopping);
     } catch (const std::exception& error) {
         logd(QStringLiteral("KnowledgeSyncManager reinitialize stopSync error: ") + QString::fromUtf8(error.what()) + QStringLiteral(" maybe has stopped"));
     }
@@ -155,7 +156,10 @@ QCoro::Task<> KnowledgeSyncManager::_notifyKnowledgeChangesWithDelay(std::vector
     const auto pause = collaborators_.pause;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         handler->notifyLocalChange(ids[i], sync_base::SyncOperation::delete_);
-        if ((i + 1) % notifyBatch == 0 && i + 1 < ids.size()) co_await pause(notifyPause);
+        if ((i + 1) % notifyBatch == 0 && i + 1 < ids.size()) {
+            QCoro::Task<> pausing = pause(notifyPause);
+            co_await std::move(pausing);
+        }
     }
 }
 

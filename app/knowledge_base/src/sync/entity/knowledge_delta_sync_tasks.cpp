@@ -93,22 +93,30 @@ QCoro::Task<> KnowledgeDeltaSyncTask::execute() {
     const std::optional<AutoMessageEntity> message = autoMessageOf(event_);
     if (!message) {
         const std::int64_t id = localId(event_);
-        std::optional<db::KnowledgeData> entry = co_await local->getSummaryById(id);
+        auto awaited96 = local->getSummaryById(id);
+        std::optional<db::KnowledgeData> entry = co_await std::move(awaited96);
         std::optional<SummaryEntity> server;
         if (entry && entry->serviceId) {
-            const QuerySummaryResponse answer = co_await net_->querySummaryById(*entry->serviceId);
+            auto awaited99 = net_->querySummaryById(*entry->serviceId);
+            const QuerySummaryResponse answer = co_await std::move(awaited99);
             if (answer.summaryDOList && !answer.summaryDOList->empty()) server = answer.summaryDOList->front();
         }
-        co_await executor.execute(std::move(entry), std::move(server));
+        auto awaited102 = executor.execute(std::move(entry), std::move(server));
+        co_await std::move(awaited102);
         co_return;
     }
     SummaryEntity server = summaryFromPush(*message);
     std::optional<db::KnowledgeData> entry;
-    if (message->id) entry = co_await local->getSummaryByServerId(*message->id);
+    if (message->id) {
+        QCoro::Task<std::optional<db::KnowledgeData>> reading = local->getSummaryByServerId(*message->id);
+        entry = co_await std::move(reading);
+    }
     if (keepsServerRecord(*message)) {
-        co_await executor.execute(std::move(entry), std::move(server));
+        auto awaited109 = executor.execute(std::move(entry), std::move(server));
+        co_await std::move(awaited109);
     } else {
-        co_await executor.execute(std::move(entry), std::nullopt);
+        auto awaited111 = executor.execute(std::move(entry), std::nullopt);
+        co_await std::move(awaited111);
     }
 }
 
@@ -125,13 +133,16 @@ QCoro::Task<> KnowledgeBaseDeltaSyncTask::execute() {
     KnowledgeBaseExecutor executor(makeBaseProcessor(local, net_));
     if (event_.fromLocal) {
         const std::int64_t id = localId(event_);
-        std::optional<db::KnowledgeBaseData> base = co_await local->getSummaryGroupById(id);
+        auto awaited128 = local->getSummaryGroupById(id);
+        std::optional<db::KnowledgeBaseData> base = co_await std::move(awaited128);
         std::optional<QueryAllSummaryGroupsResponseSummaryDOList> server;
         if (base && base->serviceId) {
-            const QuerySummaryResponse answer = co_await net_->querySummaryById(*base->serviceId);
+            auto awaited131 = net_->querySummaryById(*base->serviceId);
+            const QuerySummaryResponse answer = co_await std::move(awaited131);
             if (answer.summaryDOList && !answer.summaryDOList->empty()) server = baseFromSummary(answer.summaryDOList->front());
         }
-        co_await executor.execute(std::move(base), std::move(server));
+        auto awaited134 = executor.execute(std::move(base), std::move(server));
+        co_await std::move(awaited134);
         co_return;
     }
     const std::optional<AutoMessageEntity> message = autoMessageOf(event_);
@@ -139,14 +150,18 @@ QCoro::Task<> KnowledgeBaseDeltaSyncTask::execute() {
     QueryAllSummaryGroupsResponseSummaryDOList server = baseFromPush(*message);
     std::optional<db::KnowledgeBaseData> base;
     if (message->uniqueIdentifier && !message->uniqueIdentifier->isEmpty()) {
-        base = co_await local->getSummaryGroupByUniqueIdentifier(*message->uniqueIdentifier);
+      auto awaited142 = local->getSummaryGroupByUniqueIdentifier(*message->uniqueIdentifier);
+        base = co_await std::move(awaited142);
     } else if (message->id) {
-        base = co_await local->getSummaryGroupByServerId(*message->id);
+      auto awaited144 = local->getSummaryGroupByServerId(*message->id);
+        base = co_await std::move(awaited144);
     }
     if (keepsServerRecord(*message)) {
-        co_await executor.execute(std::move(base), std::move(server));
+        auto awaited147 = executor.execute(std::move(base), std::move(server));
+        co_await std::move(awaited147);
     } else {
-        co_await executor.execute(std::move(base), std::nullopt);
+        auto awaited149 = executor.execute(std::move(base), std::nullopt);
+        co_await std::move(awaited149);
     }
 }
 

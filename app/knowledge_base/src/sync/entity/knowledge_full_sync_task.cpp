@@ -39,23 +39,32 @@ KnowledgeFullSyncTask::KnowledgeFullSyncTask(std::shared_ptr<LocalRepository> lo
       baseExecutor_(makeBaseProcessor(local_, net_)),
       entryExecutor_(entryProcessor_) {}
 
-QCoro::Task<> KnowledgeFullSyncTask::execute() { co_await run(); }
+QCoro::Task<> KnowledgeFullSyncTask::execute() {
+    QCoro::Task<bool> running = run();
+    co_await std::move(running);
+}
 
 QCoro::Task<bool> KnowledgeFullSyncTask::run() {
     SyncLogger::log(baseTag, QStringLiteral("开始全量同步"));
-    if (freeLocks_) co_await local_->clearSyncLocks();
+    if (freeLocks_) {
+        QCoro::Task<std::int64_t> freeing = local_->clearSyncLocks();
+        co_await std::move(freeing);
+    }
     _updateProgress(0);
-    if (!co_await _performKnowledgeBaseFullSync()) {
+    auto awaited48 = _performKnowledgeBaseFullSync();
+    if (!co_await std::move(awaited48)) {
         SyncLogger::log(baseTag, QStringLiteral("知识库全量同步失败，终止同步"));
         co_return false;
     }
     _updateProgress(50);
-    if (!co_await _performKnowledgeFullSync()) {
+    auto awaited53 = _performKnowledgeFullSync();
+    if (!co_await std::move(awaited53)) {
         SyncLogger::log(entryTag, QStringLiteral("知识点全量同步失败"));
         co_return false;
     }
     SyncLogger::log(baseTag, QStringLiteral("全量同步完成"));
-    co_await KnowledgeCacheManager::instance().clearAllCache();
+    auto awaited58 = KnowledgeCacheManager::instance().clearAllCache();
+    co_await std::move(awaited58);
     _updateProgress(100);
     SyncLogger::log(baseTag, QStringLiteral("清理缓存数据完成"));
     co_return true;
@@ -65,7 +74,8 @@ QCoro::Task<ServerMap<QueryAllSummaryGroupsResponseSummaryDOList>> KnowledgeFull
     SyncLogger::log(baseTag, QStringLiteral("开始获取服务器知识库数据"));
     ServerMap<QueryAllSummaryGroupsResponseSummaryDOList> map;
     for (qint64 page = 1;; ++page) {
-        const QueryAllSummaryGroupsResponse answer = co_await net_->queryAllSummaryGroups(page, pageSize);
+        auto awaited68 = net_->queryAllSummaryGroups(page, pageSize);
+        const QueryAllSummaryGroupsResponse answer = co_await std::move(awaited68);
         for (const auto& record : answer.summaryDOList.value_or(std::vector<QueryAllSummaryGroupsResponseSummaryDOList>{}))
             if (record.id) map.put(*record.id, record);
         if (!hasNextPage(answer) || isCancelled()) break;
@@ -78,7 +88,8 @@ QCoro::Task<ServerMap<QuerySummaryHashResponseSummaryInfoVOList>> KnowledgeFullS
     SyncLogger::log(entryTag, QStringLiteral("开始获取服务器知识点数据"));
     ServerMap<QuerySummaryHashResponseSummaryInfoVOList> map;
     for (qint64 page = 1;; ++page) {
-        const QuerySummaryHashResponse answer = co_await net_->querySummaryHash(page, pageSize);
+        auto awaited81 = net_->querySummaryHash(page, pageSize);
+        const QuerySummaryHashResponse answer = co_await std::move(awaited81);
         for (const auto& record : answer.summaryInfoVOList.value_or(std::vector<QuerySummaryHashResponseSummaryInfoVOList>{}))
             if (record.id) map.put(*record.id, record);
         if (!hasNextPage(answer) || isCancelled()) break;
@@ -98,7 +109,8 @@ QCoro::Task<ServerMap<SummaryEntity>> KnowledgeFullSyncTask::_getKnowledgeServer
         if (isCancelled()) break;
         const std::vector<qint64> part(ids.begin() + qsizetype(start), ids.begin() + qsizetype(std::min(ids.size(), start + detailBatch)));
         SyncLogger::log(entryTag, QStringLiteral("处理第%1批ID，数量: %2").arg(batch).arg(part.size()));
-        const QuerySummaryResponse answer = co_await net_->querySummaryByIds(part);
+        auto awaited101 = net_->querySummaryByIds(part);
+        const QuerySummaryResponse answer = co_await std::move(awaited101);
         for (const SummaryEntity& record : answer.summaryDOList.value_or(std::vector<SummaryEntity>{}))
             if (record.id) map.put(*record.id, record);
     }
@@ -110,7 +122,8 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_processNewKnowledgeBaseServerRecords(s
     SyncLogger::log(baseTag, count(records.size(), QStringLiteral("开始处理服务器新增知识库数据: ")));
     for (QueryAllSummaryGroupsResponseSummaryDOList& record : records) {
         if (isCancelled()) co_return false;
-        co_await baseExecutor_.execute(std::nullopt, std::move(record));
+        auto awaited113 = baseExecutor_.execute(std::nullopt, std::move(record));
+        co_await std::move(awaited113);
     }
     SyncLogger::log(baseTag, QStringLiteral("服务器新增知识库数据处理完成"));
     co_return true;
@@ -118,42 +131,50 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_processNewKnowledgeBaseServerRecords(s
 
 QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeBaseFullSync() {
     SyncLogger::log(baseTag, QStringLiteral("开始知识库全量同步"));
-    ServerMap<QueryAllSummaryGroupsResponseSummaryDOList> serverBases = co_await _getKnowledgeBaseServerDataMap();
+    auto awaited121 = _getKnowledgeBaseServerDataMap();
+    ServerMap<QueryAllSummaryGroupsResponseSummaryDOList> serverBases = co_await std::move(awaited121);
     _updateProgress(10);
     std::vector<QueryAllSummaryGroupsResponseSummaryDOList> fresh;
     for (const qint64 id : serverBases.order) {
         if (isCancelled()) co_return false;
-        if (!co_await local_->getSummaryGroupByServerId(id)) fresh.push_back(serverBases.records.at(id));
+        auto awaited126 = local_->getSummaryGroupByServerId(id);
+        if (!co_await std::move(awaited126)) fresh.push_back(serverBases.records.at(id));
     }
     if (!fresh.empty()) {
         SyncLogger::log(baseTag, count(fresh.size(), QStringLiteral("优先处理服务器新增知识库数据: ")));
-        if (!co_await _processNewKnowledgeBaseServerRecords(std::move(fresh))) co_return false;
+        auto awaited130 = _processNewKnowledgeBaseServerRecords(std::move(fresh));
+        if (!co_await std::move(awaited130)) co_return false;
     }
     _updateProgress(20);
-    const std::vector<db::KnowledgeBaseData> bases = co_await local_->getAllSummaryGroup();
+    auto awaited133 = local_->getAllSummaryGroup();
+    const std::vector<db::KnowledgeBaseData> bases = co_await std::move(awaited133);
     SyncLogger::log(baseTag, count(bases.size(), QStringLiteral("获取到本地知识库数据: ")));
     _updateProgress(25);
     for (const db::KnowledgeBaseData& base : bases) {
         if (isCancelled()) co_return false;
-        const std::vector<db::KnowledgeData> entries = co_await local_->getSummariesByGroupUniqueAttribute(base.uniqueAttribute);
+        auto awaited138 = local_->getSummariesByGroupUniqueAttribute(base.uniqueAttribute);
+        const std::vector<db::KnowledgeData> entries = co_await std::move(awaited138);
         std::vector<qint64> ids;
         for (const db::KnowledgeData& entry : entries)
             if (entry.serviceId) ids.push_back(*entry.serviceId);
-        ServerMap<SummaryEntity> records = co_await _getKnowledgeServerDataMap(std::move(ids));
+        auto awaited142 = _getKnowledgeServerDataMap(std::move(ids));
+        ServerMap<SummaryEntity> records = co_await std::move(awaited142);
         for (const db::KnowledgeData& entry : entries) {
             if (isCancelled()) co_return false;
             if (!entry.serviceId || *entry.serviceId < 1) continue;
             const auto found = records.records.find(*entry.serviceId);
             std::optional<SummaryEntity> server;
             if (found != records.records.end()) server = found->second;
-            co_await entryExecutor_.execute(entry, std::move(server));
+            auto awaited149 = entryExecutor_.execute(entry, std::move(server));
+            co_await std::move(awaited149);
         }
         std::optional<QueryAllSummaryGroupsResponseSummaryDOList> server;
         if (base.serviceId && serverBases.records.contains(*base.serviceId)) {
             server = serverBases.records.at(*base.serviceId);
             serverBases.erase(*base.serviceId);
         }
-        co_await baseExecutor_.execute(base, std::move(server));
+        auto awaited156 = baseExecutor_.execute(base, std::move(server));
+        co_await std::move(awaited156);
     }
     _updateProgress(30);
     SyncLogger::log(baseTag, QStringLiteral("知识库全量同步完成"));
@@ -166,22 +187,28 @@ bool KnowledgeFullSyncTask::_compareData(const db::KnowledgeData& local, const s
 }
 
 QCoro::Task<> KnowledgeFullSyncTask::syncWithDigest(db::KnowledgeData entry, SummaryEntity shortened) {
-    const CompareResult result = co_await entryProcessor_->compareData(entry, shortened);
+    auto awaited169 = entryProcessor_->compareData(entry, shortened);
+    const CompareResult result = co_await std::move(awaited169);
     if (result == CompareResult::localUpdate || result == CompareResult::localAdd) {
-        const QuerySummaryResponse answer = co_await net_->querySummaryById(*shortened.id);
+        auto awaited171 = net_->querySummaryById(*shortened.id);
+        const QuerySummaryResponse answer = co_await std::move(awaited171);
         if (answer.summaryDOList && !answer.summaryDOList->empty()) {
-            co_await entryExecutor_.execute(std::move(entry), answer.summaryDOList->front());
+            auto awaited173 = entryExecutor_.execute(std::move(entry), answer.summaryDOList->front());
+            co_await std::move(awaited173);
             co_return;
         }
     }
-    co_await entryExecutor_.execute(std::move(entry), std::move(shortened));
+    auto awaited177 = entryExecutor_.execute(std::move(entry), std::move(shortened));
+    co_await std::move(awaited177);
 }
 
 QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeFullSync() {
     SyncLogger::log(entryTag, QStringLiteral("开始知识点全量同步"));
-    ServerMap<QuerySummaryHashResponseSummaryInfoVOList> digests = co_await _getKnowledgeServerHashDataMap();
+    auto awaited182 = _getKnowledgeServerHashDataMap();
+    ServerMap<QuerySummaryHashResponseSummaryInfoVOList> digests = co_await std::move(awaited182);
     _updateProgress(60);
-    const std::vector<db::KnowledgeData> entries = co_await local_->getAllSummaries();
+    auto awaited184 = local_->getAllSummaries();
+    const std::vector<db::KnowledgeData> entries = co_await std::move(awaited184);
     SyncLogger::log(entryTag, count(entries.size(), QStringLiteral("获取到本地知识点数据: ")));
     std::vector<qint64> toFetch;
     for (const db::KnowledgeData& entry : entries) {
@@ -193,9 +220,11 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeFullSync() {
         SyncLogger::log(entryTag, QStringLiteral("_compareData result ") + (needed ? QStringLiteral("true") : QStringLiteral("false")));
         if (!needed || !entry.serviceId) {
             if (digest) {
-                co_await syncWithDigest(entry, shortenedRecord(*digest));
+                auto awaited196 = syncWithDigest(entry, shortenedRecord(*digest));
+                co_await std::move(awaited196);
             } else {
-                co_await entryExecutor_.execute(entry, std::nullopt);
+                auto awaited198 = entryExecutor_.execute(entry, std::nullopt);
+                co_await std::move(awaited198);
             }
         } else {
             toFetch.push_back(*entry.serviceId);
@@ -205,12 +234,15 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeFullSync() {
     _updateProgress(70);
     toFetch.insert(toFetch.end(), digests.order.begin(), digests.order.end());
     if (!toFetch.empty()) {
-        ServerMap<SummaryEntity> records = co_await _getKnowledgeServerDataMap(std::move(toFetch));
+        auto awaited208 = _getKnowledgeServerDataMap(std::move(toFetch));
+        ServerMap<SummaryEntity> records = co_await std::move(awaited208);
         _updateProgress(75);
         for (const qint64 id : records.order) {
             if (isCancelled()) co_return false;
-            std::optional<db::KnowledgeData> entry = co_await local_->getSummaryByServerId(id);
-            co_await entryExecutor_.execute(std::move(entry), records.records.at(id));
+            auto awaited212 = local_->getSummaryByServerId(id);
+            std::optional<db::KnowledgeData> entry = co_await std::move(awaited212);
+            auto awaited213 = entryExecutor_.execute(std::move(entry), records.records.at(id));
+            co_await std::move(awaited213);
         }
     }
     SyncLogger::log(entryTag, QStringLiteral("知识点全量同步完成"));
