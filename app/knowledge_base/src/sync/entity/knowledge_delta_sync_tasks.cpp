@@ -93,16 +93,16 @@ QCoro::Task<> KnowledgeDeltaSyncTask::execute() {
     const std::optional<AutoMessageEntity> message = autoMessageOf(event_);
     if (!message) {
         const std::int64_t id = localId(event_);
-        auto awaited96 = local->getSummaryById(id);
-        std::optional<db::KnowledgeData> entry = co_await std::move(awaited96);
+        auto getSummaryByIdTask = local->getSummaryById(id);
+        std::optional<db::KnowledgeData> entry = co_await std::move(getSummaryByIdTask);
         std::optional<SummaryEntity> server;
         if (entry && entry->serviceId) {
-            auto awaited99 = net_->querySummaryById(*entry->serviceId);
-            const QuerySummaryResponse answer = co_await std::move(awaited99);
+            auto querySummaryByIdTask = net_->querySummaryById(*entry->serviceId);
+            const QuerySummaryResponse answer = co_await std::move(querySummaryByIdTask);
             if (answer.summaryDOList && !answer.summaryDOList->empty()) server = answer.summaryDOList->front();
         }
-        auto awaited102 = executor.execute(std::move(entry), std::move(server));
-        co_await std::move(awaited102);
+        auto executing = executor.execute(std::move(entry), std::move(server));
+        co_await std::move(executing);
         co_return;
     }
     SummaryEntity server = summaryFromPush(*message);
@@ -112,11 +112,11 @@ QCoro::Task<> KnowledgeDeltaSyncTask::execute() {
         entry = co_await std::move(reading);
     }
     if (keepsServerRecord(*message)) {
-        auto awaited109 = executor.execute(std::move(entry), std::move(server));
-        co_await std::move(awaited109);
+        auto executing = executor.execute(std::move(entry), std::move(server));
+        co_await std::move(executing);
     } else {
-        auto awaited111 = executor.execute(std::move(entry), std::nullopt);
-        co_await std::move(awaited111);
+        auto executing = executor.execute(std::move(entry), std::nullopt);
+        co_await std::move(executing);
     }
 }
 
@@ -133,16 +133,16 @@ QCoro::Task<> KnowledgeBaseDeltaSyncTask::execute() {
     KnowledgeBaseExecutor executor(makeBaseProcessor(local, net_));
     if (event_.fromLocal) {
         const std::int64_t id = localId(event_);
-        auto awaited128 = local->getSummaryGroupById(id);
-        std::optional<db::KnowledgeBaseData> base = co_await std::move(awaited128);
+        auto getSummaryGroupByIdTask = local->getSummaryGroupById(id);
+        std::optional<db::KnowledgeBaseData> base = co_await std::move(getSummaryGroupByIdTask);
         std::optional<QueryAllSummaryGroupsResponseSummaryDOList> server;
         if (base && base->serviceId) {
-            auto awaited131 = net_->querySummaryById(*base->serviceId);
-            const QuerySummaryResponse answer = co_await std::move(awaited131);
+            auto querySummaryByIdTask = net_->querySummaryById(*base->serviceId);
+            const QuerySummaryResponse answer = co_await std::move(querySummaryByIdTask);
             if (answer.summaryDOList && !answer.summaryDOList->empty()) server = baseFromSummary(answer.summaryDOList->front());
         }
-        auto awaited134 = executor.execute(std::move(base), std::move(server));
-        co_await std::move(awaited134);
+        auto executing = executor.execute(std::move(base), std::move(server));
+        co_await std::move(executing);
         co_return;
     }
     const std::optional<AutoMessageEntity> message = autoMessageOf(event_);
@@ -150,18 +150,18 @@ QCoro::Task<> KnowledgeBaseDeltaSyncTask::execute() {
     QueryAllSummaryGroupsResponseSummaryDOList server = baseFromPush(*message);
     std::optional<db::KnowledgeBaseData> base;
     if (message->uniqueIdentifier && !message->uniqueIdentifier->isEmpty()) {
-      auto awaited142 = local->getSummaryGroupByUniqueIdentifier(*message->uniqueIdentifier);
-        base = co_await std::move(awaited142);
+      auto getSummaryGroupByUniqueIdentifierTask = local->getSummaryGroupByUniqueIdentifier(*message->uniqueIdentifier);
+        base = co_await std::move(getSummaryGroupByUniqueIdentifierTask);
     } else if (message->id) {
-      auto awaited144 = local->getSummaryGroupByServerId(*message->id);
-        base = co_await std::move(awaited144);
+      auto getSummaryGroupByServerIdTask = local->getSummaryGroupByServerId(*message->id);
+        base = co_await std::move(getSummaryGroupByServerIdTask);
     }
     if (keepsServerRecord(*message)) {
-        auto awaited147 = executor.execute(std::move(base), std::move(server));
-        co_await std::move(awaited147);
+        auto executing = executor.execute(std::move(base), std::move(server));
+        co_await std::move(executing);
     } else {
-        auto awaited149 = executor.execute(std::move(base), std::nullopt);
-        co_await std::move(awaited149);
+        auto executing = executor.execute(std::move(base), std::nullopt);
+        co_await std::move(executing);
     }
 }
 

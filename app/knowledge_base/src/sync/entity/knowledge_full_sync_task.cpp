@@ -51,20 +51,20 @@ QCoro::Task<bool> KnowledgeFullSyncTask::run() {
         co_await std::move(freeing);
     }
     _updateProgress(0);
-    auto awaited48 = _performKnowledgeBaseFullSync();
-    if (!co_await std::move(awaited48)) {
+    auto performKnowledgeBaseFullSyncTask = _performKnowledgeBaseFullSync();
+    if (!co_await std::move(performKnowledgeBaseFullSyncTask)) {
         SyncLogger::log(baseTag, QStringLiteral("知识库全量同步失败，终止同步"));
         co_return false;
     }
     _updateProgress(50);
-    auto awaited53 = _performKnowledgeFullSync();
-    if (!co_await std::move(awaited53)) {
+    auto performKnowledgeFullSyncTask = _performKnowledgeFullSync();
+    if (!co_await std::move(performKnowledgeFullSyncTask)) {
         SyncLogger::log(entryTag, QStringLiteral("知识点全量同步失败"));
         co_return false;
     }
     SyncLogger::log(baseTag, QStringLiteral("全量同步完成"));
-    auto awaited58 = KnowledgeCacheManager::instance().clearAllCache();
-    co_await std::move(awaited58);
+    auto clearAllCacheTask = KnowledgeCacheManager::instance().clearAllCache();
+    co_await std::move(clearAllCacheTask);
     _updateProgress(100);
     SyncLogger::log(baseTag, QStringLiteral("清理缓存数据完成"));
     co_return true;
@@ -74,8 +74,8 @@ QCoro::Task<ServerMap<QueryAllSummaryGroupsResponseSummaryDOList>> KnowledgeFull
     SyncLogger::log(baseTag, QStringLiteral("开始获取服务器知识库数据"));
     ServerMap<QueryAllSummaryGroupsResponseSummaryDOList> map;
     for (qint64 page = 1;; ++page) {
-        auto awaited68 = net_->queryAllSummaryGroups(page, pageSize);
-        const QueryAllSummaryGroupsResponse answer = co_await std::move(awaited68);
+        auto queryAllSummaryGroupsTask = net_->queryAllSummaryGroups(page, pageSize);
+        const QueryAllSummaryGroupsResponse answer = co_await std::move(queryAllSummaryGroupsTask);
         for (const auto& record : answer.summaryDOList.value_or(std::vector<QueryAllSummaryGroupsResponseSummaryDOList>{}))
             if (record.id) map.put(*record.id, record);
         if (!hasNextPage(answer) || isCancelled()) break;
@@ -88,8 +88,8 @@ QCoro::Task<ServerMap<QuerySummaryHashResponseSummaryInfoVOList>> KnowledgeFullS
     SyncLogger::log(entryTag, QStringLiteral("开始获取服务器知识点数据"));
     ServerMap<QuerySummaryHashResponseSummaryInfoVOList> map;
     for (qint64 page = 1;; ++page) {
-        auto awaited81 = net_->querySummaryHash(page, pageSize);
-        const QuerySummaryHashResponse answer = co_await std::move(awaited81);
+        auto querySummaryHashTask = net_->querySummaryHash(page, pageSize);
+        const QuerySummaryHashResponse answer = co_await std::move(querySummaryHashTask);
         for (const auto& record : answer.summaryInfoVOList.value_or(std::vector<QuerySummaryHashResponseSummaryInfoVOList>{}))
             if (record.id) map.put(*record.id, record);
         if (!hasNextPage(answer) || isCancelled()) break;
@@ -109,8 +109,8 @@ QCoro::Task<ServerMap<SummaryEntity>> KnowledgeFullSyncTask::_getKnowledgeServer
         if (isCancelled()) break;
         const std::vector<qint64> part(ids.begin() + qsizetype(start), ids.begin() + qsizetype(std::min(ids.size(), start + detailBatch)));
         SyncLogger::log(entryTag, QStringLiteral("处理第%1批ID，数量: %2").arg(batch).arg(part.size()));
-        auto awaited101 = net_->querySummaryByIds(part);
-        const QuerySummaryResponse answer = co_await std::move(awaited101);
+        auto querySummaryByIdsTask = net_->querySummaryByIds(part);
+        const QuerySummaryResponse answer = co_await std::move(querySummaryByIdsTask);
         for (const SummaryEntity& record : answer.summaryDOList.value_or(std::vector<SummaryEntity>{}))
             if (record.id) map.put(*record.id, record);
     }
@@ -122,8 +122,8 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_processNewKnowledgeBaseServerRecords(s
     SyncLogger::log(baseTag, count(records.size(), QStringLiteral("开始处理服务器新增知识库数据: ")));
     for (QueryAllSummaryGroupsResponseSummaryDOList& record : records) {
         if (isCancelled()) co_return false;
-        auto awaited113 = baseExecutor_.execute(std::nullopt, std::move(record));
-        co_await std::move(awaited113);
+        auto executing = baseExecutor_.execute(std::nullopt, std::move(record));
+        co_await std::move(executing);
     }
     SyncLogger::log(baseTag, QStringLiteral("服务器新增知识库数据处理完成"));
     co_return true;
@@ -131,50 +131,50 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_processNewKnowledgeBaseServerRecords(s
 
 QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeBaseFullSync() {
     SyncLogger::log(baseTag, QStringLiteral("开始知识库全量同步"));
-    auto awaited121 = _getKnowledgeBaseServerDataMap();
-    ServerMap<QueryAllSummaryGroupsResponseSummaryDOList> serverBases = co_await std::move(awaited121);
+    auto getKnowledgeBaseServerDataMapTask = _getKnowledgeBaseServerDataMap();
+    ServerMap<QueryAllSummaryGroupsResponseSummaryDOList> serverBases = co_await std::move(getKnowledgeBaseServerDataMapTask);
     _updateProgress(10);
     std::vector<QueryAllSummaryGroupsResponseSummaryDOList> fresh;
     for (const qint64 id : serverBases.order) {
         if (isCancelled()) co_return false;
-        auto awaited126 = local_->getSummaryGroupByServerId(id);
-        if (!co_await std::move(awaited126)) fresh.push_back(serverBases.records.at(id));
+        auto getSummaryGroupByServerIdTask = local_->getSummaryGroupByServerId(id);
+        if (!co_await std::move(getSummaryGroupByServerIdTask)) fresh.push_back(serverBases.records.at(id));
     }
     if (!fresh.empty()) {
         SyncLogger::log(baseTag, count(fresh.size(), QStringLiteral("优先处理服务器新增知识库数据: ")));
-        auto awaited130 = _processNewKnowledgeBaseServerRecords(std::move(fresh));
-        if (!co_await std::move(awaited130)) co_return false;
+        auto processNewKnowledgeBaseServerRecordsTask = _processNewKnowledgeBaseServerRecords(std::move(fresh));
+        if (!co_await std::move(processNewKnowledgeBaseServerRecordsTask)) co_return false;
     }
     _updateProgress(20);
-    auto awaited133 = local_->getAllSummaryGroup();
-    const std::vector<db::KnowledgeBaseData> bases = co_await std::move(awaited133);
+    auto getAllSummaryGroupTask = local_->getAllSummaryGroup();
+    const std::vector<db::KnowledgeBaseData> bases = co_await std::move(getAllSummaryGroupTask);
     SyncLogger::log(baseTag, count(bases.size(), QStringLiteral("获取到本地知识库数据: ")));
     _updateProgress(25);
     for (const db::KnowledgeBaseData& base : bases) {
         if (isCancelled()) co_return false;
-        auto awaited138 = local_->getSummariesByGroupUniqueAttribute(base.uniqueAttribute);
-        const std::vector<db::KnowledgeData> entries = co_await std::move(awaited138);
+        auto getSummariesByGroupUniqueAttributeTask = local_->getSummariesByGroupUniqueAttribute(base.uniqueAttribute);
+        const std::vector<db::KnowledgeData> entries = co_await std::move(getSummariesByGroupUniqueAttributeTask);
         std::vector<qint64> ids;
         for (const db::KnowledgeData& entry : entries)
             if (entry.serviceId) ids.push_back(*entry.serviceId);
-        auto awaited142 = _getKnowledgeServerDataMap(std::move(ids));
-        ServerMap<SummaryEntity> records = co_await std::move(awaited142);
+        auto getKnowledgeServerDataMapTask = _getKnowledgeServerDataMap(std::move(ids));
+        ServerMap<SummaryEntity> records = co_await std::move(getKnowledgeServerDataMapTask);
         for (const db::KnowledgeData& entry : entries) {
             if (isCancelled()) co_return false;
             if (!entry.serviceId || *entry.serviceId < 1) continue;
             const auto found = records.records.find(*entry.serviceId);
             std::optional<SummaryEntity> server;
             if (found != records.records.end()) server = found->second;
-            auto awaited149 = entryExecutor_.execute(entry, std::move(server));
-            co_await std::move(awaited149);
+            auto executing = entryExecutor_.execute(entry, std::move(server));
+            co_await std::move(executing);
         }
         std::optional<QueryAllSummaryGroupsResponseSummaryDOList> server;
         if (base.serviceId && serverBases.records.contains(*base.serviceId)) {
             server = serverBases.records.at(*base.serviceId);
             serverBases.erase(*base.serviceId);
         }
-        auto awaited156 = baseExecutor_.execute(base, std::move(server));
-        co_await std::move(awaited156);
+        auto executing = baseExecutor_.execute(base, std::move(server));
+        co_await std::move(executing);
     }
     _updateProgress(30);
     SyncLogger::log(baseTag, QStringLiteral("知识库全量同步完成"));
@@ -187,28 +187,28 @@ bool KnowledgeFullSyncTask::_compareData(const db::KnowledgeData& local, const s
 }
 
 QCoro::Task<> KnowledgeFullSyncTask::syncWithDigest(db::KnowledgeData entry, SummaryEntity shortened) {
-    auto awaited169 = entryProcessor_->compareData(entry, shortened);
-    const CompareResult result = co_await std::move(awaited169);
+    auto compareDataTask = entryProcessor_->compareData(entry, shortened);
+    const CompareResult result = co_await std::move(compareDataTask);
     if (result == CompareResult::localUpdate || result == CompareResult::localAdd) {
-        auto awaited171 = net_->querySummaryById(*shortened.id);
-        const QuerySummaryResponse answer = co_await std::move(awaited171);
+        auto querySummaryByIdTask = net_->querySummaryById(*shortened.id);
+        const QuerySummaryResponse answer = co_await std::move(querySummaryByIdTask);
         if (answer.summaryDOList && !answer.summaryDOList->empty()) {
-            auto awaited173 = entryExecutor_.execute(std::move(entry), answer.summaryDOList->front());
-            co_await std::move(awaited173);
+            auto executing = entryExecutor_.execute(std::move(entry), answer.summaryDOList->front());
+            co_await std::move(executing);
             co_return;
         }
     }
-    auto awaited177 = entryExecutor_.execute(std::move(entry), std::move(shortened));
-    co_await std::move(awaited177);
+    auto executing = entryExecutor_.execute(std::move(entry), std::move(shortened));
+    co_await std::move(executing);
 }
 
 QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeFullSync() {
     SyncLogger::log(entryTag, QStringLiteral("开始知识点全量同步"));
-    auto awaited182 = _getKnowledgeServerHashDataMap();
-    ServerMap<QuerySummaryHashResponseSummaryInfoVOList> digests = co_await std::move(awaited182);
+    auto getKnowledgeServerHashDataMapTask = _getKnowledgeServerHashDataMap();
+    ServerMap<QuerySummaryHashResponseSummaryInfoVOList> digests = co_await std::move(getKnowledgeServerHashDataMapTask);
     _updateProgress(60);
-    auto awaited184 = local_->getAllSummaries();
-    const std::vector<db::KnowledgeData> entries = co_await std::move(awaited184);
+    auto getAllSummariesTask = local_->getAllSummaries();
+    const std::vector<db::KnowledgeData> entries = co_await std::move(getAllSummariesTask);
     SyncLogger::log(entryTag, count(entries.size(), QStringLiteral("获取到本地知识点数据: ")));
     std::vector<qint64> toFetch;
     for (const db::KnowledgeData& entry : entries) {
@@ -220,11 +220,11 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeFullSync() {
         SyncLogger::log(entryTag, QStringLiteral("_compareData result ") + (needed ? QStringLiteral("true") : QStringLiteral("false")));
         if (!needed || !entry.serviceId) {
             if (digest) {
-                auto awaited196 = syncWithDigest(entry, shortenedRecord(*digest));
-                co_await std::move(awaited196);
+                auto syncWithDigestTask = syncWithDigest(entry, shortenedRecord(*digest));
+                co_await std::move(syncWithDigestTask);
             } else {
-                auto awaited198 = entryExecutor_.execute(entry, std::nullopt);
-                co_await std::move(awaited198);
+                auto executing = entryExecutor_.execute(entry, std::nullopt);
+                co_await std::move(executing);
             }
         } else {
             toFetch.push_back(*entry.serviceId);
@@ -234,15 +234,15 @@ QCoro::Task<bool> KnowledgeFullSyncTask::_performKnowledgeFullSync() {
     _updateProgress(70);
     toFetch.insert(toFetch.end(), digests.order.begin(), digests.order.end());
     if (!toFetch.empty()) {
-        auto awaited208 = _getKnowledgeServerDataMap(std::move(toFetch));
-        ServerMap<SummaryEntity> records = co_await std::move(awaited208);
+        auto getKnowledgeServerDataMapTask = _getKnowledgeServerDataMap(std::move(toFetch));
+        ServerMap<SummaryEntity> records = co_await std::move(getKnowledgeServerDataMapTask);
         _updateProgress(75);
         for (const qint64 id : records.order) {
             if (isCancelled()) co_return false;
-            auto awaited212 = local_->getSummaryByServerId(id);
-            std::optional<db::KnowledgeData> entry = co_await std::move(awaited212);
-            auto awaited213 = entryExecutor_.execute(std::move(entry), records.records.at(id));
-            co_await std::move(awaited213);
+            auto getSummaryByServerIdTask = local_->getSummaryByServerId(id);
+            std::optional<db::KnowledgeData> entry = co_await std::move(getSummaryByServerIdTask);
+            auto executing = entryExecutor_.execute(std::move(entry), records.records.at(id));
+            co_await std::move(executing);
         }
     }
     SyncLogger::log(entryTag, QStringLiteral("知识点全量同步完成"));
