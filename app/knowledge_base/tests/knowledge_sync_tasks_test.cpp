@@ -148,6 +148,31 @@ TEST_F(KnowledgeSyncTasksTest, DigestPushesRemoveAndAddEntries) {
     EXPECT_EQ(added->content, QStringLiteral("pushed"));
 }
 
+// The digest list carries no content: a row whose digest already names the server's newer
+// version must still take that version's content. The row names no local base, so only the
+// entry phase meets it.
+TEST_F(KnowledgeSyncTasksTest, ARowAlreadyHoldingTheServersDigestTakesItsFullRecord) {
+    seedServer(1, 1);
+    runTask(fullTask()->run());
+    const db::KnowledgeData row = runTask(SyncDao().getAllKnowledge()).front();
+    cloud.withModel([&](CloudModel& model) {
+        for (auto& [user, store] : model.summary.byUser)
+            for (Json& record : store.summaries) {
+                record["content"] = "newer on the server";
+                record["md5Hash"] = "server digest 2";
+                record["lastModifiedTime"] = 9'000'000'000'000;
+            }
+    });
+    runTask(database->executor().execute(QStringLiteral("UPDATE knowledge SET data_m_d5 = 'server digest 2', knowledge_base_unique_attribute = 'nowhere' WHERE id = ?1"), {row.id}));
+
+    EXPECT_TRUE(runTask(fullTask()->run()));
+    const db::KnowledgeData after = *stored(row.id);
+    EXPECT_EQ(after.content, QStringLiteral("newer on the server"));
+    EXPECT_EQ(after.syncState, db::KnowledgeSyncStatus::synced);
+    EXPECT_EQ(after.lastSyncDataMD5, QStringLiteral("server digest 2"));
+    EXPECT_EQ(serverEntries().front().content, QStringLiteral("newer on the server"));
+}
+
 TEST_F(KnowledgeSyncTasksTest, MalformedEventsFailWithADataFormatError) {
     const auto code = [&](const DataChangeEvent& event) {
         try {

@@ -189,7 +189,7 @@ bool KnowledgeFullSyncTask::_compareData(const db::KnowledgeData& local, const s
 QCoro::Task<> KnowledgeFullSyncTask::syncWithDigest(db::KnowledgeData entry, SummaryEntity shortened) {
     auto compareDataTask = entryProcessor_->compareData(entry, shortened);
     const CompareResult result = co_await std::move(compareDataTask);
-    if (result == CompareResult::localUpdate || result == CompareResult::localAdd) {
+    if (result != CompareResult::noChange) {
         auto querySummaryByIdTask = net_->querySummaryById(*shortened.id);
         const QuerySummaryResponse answer = co_await std::move(querySummaryByIdTask);
         if (answer.summaryDOList && !answer.summaryDOList->empty()) {

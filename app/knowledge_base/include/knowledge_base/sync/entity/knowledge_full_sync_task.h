@@ -57,8 +57,8 @@ private:
     QCoro::Task<bool> _performKnowledgeFullSync();
     QCoro::Task<ServerMap<QuerySummaryHashResponseSummaryInfoVOList>> _getKnowledgeServerHashDataMap();
     QCoro::Task<ServerMap<SummaryEntity>> _getKnowledgeServerDataMap(std::vector<qint64> ids);
-    // The entry against the digest-only record; when that compare asks for a local write, the
-    // full record is fetched first, since the digest carries no content to write.
+    // The entry against the digest-only record; when that compare finds anything to do, the full
+    // record is fetched first: the digest carries no content to write and no time to weigh.
     QCoro::Task<> syncWithDigest(db::KnowledgeData entry, SummaryEntity shortened);
 
     std::shared_ptr<LocalRepository> local_;
