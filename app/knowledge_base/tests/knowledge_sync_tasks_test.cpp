@@ -6,6 +6,7 @@
 
 #include "knowledge_base/sync/entity/knowledge_delta_sync_tasks.h"
 #include "knowledge_base/sync/entity/knowledge_full_sync_task.h"
+#include "knowledge_base/sync/entity/knowledge_sync_handlers.h"
 
 #include "sync_base/utils/sync_errors.h"
 
@@ -171,6 +172,32 @@ TEST_F(KnowledgeSyncTasksTest, ARowAlreadyHoldingTheServersDigestTakesItsFullRec
     EXPECT_EQ(after.syncState, db::KnowledgeSyncStatus::synced);
     EXPECT_EQ(after.lastSyncDataMD5, QStringLiteral("server digest 2"));
     EXPECT_EQ(serverEntries().front().content, QStringLiteral("newer on the server"));
+}
+
+// A lock left by a crash or a page closed with focus would keep the server's version out.
+TEST_F(KnowledgeSyncTasksTest, AnEnginesFirstFullSyncFreesLeftLocksAndThePushTakesTheServersVersion) {
+    seedServer(1, 1);
+    runTask(fullTask()->run());
+    const db::KnowledgeData row = runTask(SyncDao().getAllKnowledge()).front();
+    runTask(database->executor().execute(QStringLiteral("UPDATE knowledge SET sync_lock = 1 WHERE id = ?1"), {row.id}));
+    runTask(FullSyncHandler().createTask()->doExecute());
+
+    Json push;
+    cloud.withModel([&](CloudModel& model) {
+        for (auto& [user, store] : model.summary.byUser)
+            for (Json& record : store.summaries) {
+                record["content"] = "newer on the server";
+                record["md5Hash"] = "server digest 2";
+                record["lastModifiedTime"] = 9'000'000'000'000;
+                push = record;
+            }
+    });
+    push["messageType"] = "UPDATE_DIGEST";
+    push["dataType"] = "2";
+    runDelta(DataChangeEvent("autoSync", false, sync_base::SyncOperation::update, push));
+    const db::KnowledgeData after = *stored(row.id);
+    EXPECT_FALSE(after.syncLock);
+    EXPECT_EQ(after.content, QStringLiteral("newer on the server"));
 }
 
 TEST_F(KnowledgeSyncTasksTest, MalformedEventsFailWithADataFormatError) {
