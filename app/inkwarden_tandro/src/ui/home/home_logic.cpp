@@ -217,6 +217,14 @@ QCoro::Task<> HomeLogic::onUserChanged() {
         ALog(QStringLiteral("locator refresh false"));
         co_return;
     }
+    // A knowledge task still running would send the old user's rows with the new user's token.
+    std::shared_ptr<KnowledgeSyncManager> knowledge = neighbours_.knowledgeSync;
+    try {
+        QCoro::Task<> stopped = knowledge->stopSync();
+        co_await std::move(stopped);
+    } catch (...) {
+    }
+    if (!self) co_return;
     QCoro::Task<> swapped = swapDatabase(current);
     co_await std::move(swapped);
     if (!self) co_return;
