@@ -104,12 +104,6 @@ protected:
         return {second.exitCode(), ended && second.exitStatus() == QProcess::NormalExit && took.elapsed() <= kHandOverBoundMs};
     }
     // The program's visible main window (a note window it opened has a title of its own).
-    QString visibleWindow(const QProcess& program) {
-        return QString::fromUtf8(tryXdotool(options_.display, {"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
-                                                               "--name", kTitle})
-                                     .value_or(QByteArray()))
-            .trimmed();
-    }
     bool ends(QProcess& program, int status) {
         const bool ended = waitUntil([&] { return program.state() == QProcess::NotRunning; }, 30s);
         return ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == status;
@@ -179,11 +173,11 @@ TEST_F(HostSmoke, ACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
 
     // A close request as a window manager sends it hides the window; the next start shows it.
     ASSERT_TRUE(askWindowsToClose(options_.display, first.processId()));
-    EXPECT_TRUE(waitUntil([&] { return visibleWindow(first).isEmpty(); }, 20s)) << "the window is unmapped";
+    EXPECT_TRUE(waitUntil([&] { return !hasMappedWindow(options_.display, first.processId()); }, 20s)) << "the window is unmapped";
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(storedPlacement(data), moved);
     EXPECT_EQ(handOver(data, {}), std::make_pair(1, true));
-    EXPECT_TRUE(waitUntil([&] { return !visibleWindow(first).isEmpty(); }, 20s)) << "shown again";
+    EXPECT_TRUE(waitUntil([&] { return hasMappedWindow(options_.display, first.processId()); }, 20s)) << "shown again";
 
     multi_window::MultiWindowHost::instance().closeWindow(0);
     EXPECT_TRUE(ends(first, 0));
