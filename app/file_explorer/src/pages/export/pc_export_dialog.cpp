@@ -1,0 +1,177 @@
+#include "file_explorer/pages/export/pc_export_dialog.h"
+
+#include "file_explorer/file_browser.h"
+#include "file_explorer/file_kinds.h"
+#include "file_explorer/middle_elided_label.h"
+#include "file_explorer/pages/export/document_export.h"
+
+#include "lib_base/alog.h"
+#include "lib_base/guarded_context.h"
+#include "lib_base/translation.h"
+#include "lib_base/ui/dialog_presenter.h"
+#include "lib_base/ui/loading_spinner.h"
+#include "lib_base/ui/ui_theme.h"
+#include "plugin_note/activity/dialogs/export_panel.h"
+#include "plugin_note/activity/utils/myscript_lang_export_helper.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace iw::file_explorer {
+namespace {
+
+namespace panel = plugin_note::export_panel;
+
+QLabel* text(const QString& content) {
+    auto* label = new QLabel(content);
+    label->setWordWrap(true);
+    label->setContentsMargins(panel::kInset, 8, panel::kInset, 8);
+    label->setStyleSheet(QStringLiteral("color: #1f1f1f; font-size: 16px;"));
+    return label;
+}
+
+// Shows the written file in the file manager; a file manager that cannot be started is logged.
+QCoro::Task<> reveal(QString path) {
+    try {
+        QCoro::Task<> opening = openFilePath(path);
+        co_await std::move(opening);
+    } catch (const std::exception& error) {
+        ALog(QStringLiteral("export open path error: ") + QString::fromUtf8(error.what()), ALogMode::error);
+    }
+}
+
+QWidget* pathLink(const QString& path) {
+    auto* link = new panel::Tappable([path] { startDetached(reveal(path)); });
+    link->setObjectName(QStringLiteral("exportedPath"));
+    auto* layout = new QVBoxLayout(link);
+    layout->setContentsMargins(panel::kInset, 2, panel::kInset, 2);
+    auto* label = new QLabel(path);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(ui::uiTheme().primary.name()));
+    layout->addWidget(label);
+    return link;
+}
+
+}  // namespace
+
+PCExportDialog::PCExportDialog(std::shared_ptr<FileExportLogic> logic, QList<FileEntity> files, QWidget* parent)
+    : QDialog(parent), logic_(std::move(logic)), files_(std::move(files)) {
+    setObjectName(QStringLiteral("pcExportDialog"));
+    panel::stylePanel(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(0);
+    column->addWidget(panel::titleRow(iw::tr(QStringLiteral("txt_Export_settings")), [this] { ui::closeDialog(this, false); }));
+    auto* content = new QWidget;
+    content_ = new QVBoxLayout(content);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(0);
+    column->addWidget(content);
+
+    FileExportLogic* state = logic_.get();
+    for (ui::ObservableNotifier* notifier : {state->format.notifier(), state->pngScale.notifier(), state->currentFileName.notifier(),
+                                             state->exportResult.notifier()})
+        connect(notifier, &ui::ObservableNotifier::changed, this, &PCExportDialog::rebuild);
+    connect(&state->exporting, &ui::ObservableBool::valueChanged, this, &PCExportDialog::rebuild);
+    connect(state->progress.get(), &note::ExportProgress::changed, this, &PCExportDialog::rebuild);
+    connect(state, &FileExportLogic::langPackMissing, this, [this] {
+        startDetached(plugin_note::MyScriptLangExportHelper::showLangPackMissingDialog(parentWidget()));
+        ui::closeDialog(this, false);
+    });
+    rebuild();
+    startDetached(classify());
+}
+
+QCoro::Task<> PCExportDialog::classify() {
+    QPointer<PCExportDialog> self(this);
+    const QList<FileEntity> files = files_;
+    int kind = kindNotes;
+    if (!std::all_of(files.begin(), files.end(), [](const FileEntity& file) { return isNote(file); })) {
+        kind = kindMarkedPdfs;
+        for (const FileEntity& file : files) {
+            QCoro::Task<bool> asking = isPdfWithMark(file);
+            if (co_await std::move(asking)) continue;
+            kind = kindMixed;
+            break;
+        }
+    }
+    if (!self) co_return;
+    logic_->exportKind = kind;
+    rebuild();
+}
+
+void PCExportDialog::confirm() { startDetached(logic_->batchExport(files_, this)); }
+
+void PCExportDialog::rebuild() {
+    panel::clear(content_);
+    if (logic_->exporting.value()) addProgress();
+    else if (const std::optional<ExportResult>& result = logic_->exportResult.value()) addResult(*result);
+    else if (logic_->exportKind) addChoices(*logic_->exportKind);
+    else content_->addWidget(text(QString()));
+    adjustSize();
+}
+
+void PCExportDialog::addProgress() {
+    auto* spinner = new ui::LoadingSpinner;
+    spinner->setObjectName(QStringLiteral("exportSpinner"));
+    content_->addWidget(spinner, 0, Qt::AlignHCenter);
+    auto* name = new MiddleElidedLabel(logic_->currentFileName.value());
+    name->setObjectName(QStringLiteral("exportFileName"));
+    name->setContentsMargins(panel::kInset, 8, panel::kInset, 0);
+    content_->addWidget(name);
+    QLabel* progress = text(logic_->progress->progressTxt());
+    progress->setAlignment(Qt::AlignHCenter);
+    content_->addWidget(progress);
+}
+
+void PCExportDialog::addResult(const ExportResult& result) {
+    if (!result.success) {
+        const QString message = result.message.isEmpty() ? QStringLiteral("unknown") : result.message;
+        content_->addWidget(text(iw::trArgs(QStringLiteral("file_explorer_export_hint_fail"), {message})));
+        return;
+    }
+    content_->addWidget(text(iw::tr(QStringLiteral("file_explorer_export_hint_success"))));
+    for (const QString& path : result.message.split(u'\n', Qt::SkipEmptyParts)) content_->addWidget(pathLink(path));
+}
+
+void PCExportDialog::addChoices(int kind) {
+    const QString count = QString::number(files_.size());
+    if (kind == kindNotes) {
+        addNoteChoices();
+    } else if (kind == kindMarkedPdfs) {
+        content_->addWidget(text(iw::trArgs(QStringLiteral("file_explorer_export_hint_doc"), {count})));
+        content_->addWidget(new DocumentExport(logic_->handwritingPages, logic_->handwritingColor, logic_->format));
+    } else {
+        content_->addWidget(text(iw::trArgs(QStringLiteral("file_explorer_export_hint_share"), {count})));
+    }
+    content_->addSpacing(16);
+    content_->addWidget(panel::actions([this] { ui::closeDialog(this, false); }, [this] { confirm(); }));
+}
+
+void PCExportDialog::addNoteChoices() {
+    struct Choice {
+        QString text;
+        int value;
+    };
+    content_->addWidget(panel::caption(iw::tr(QStringLiteral("txt_export_format"))));
+    const QList<Choice> formats{{QStringLiteral("NOTE"), formatNote},
+                                {QStringLiteral("PNG"), formatPng},
+                                {QStringLiteral("PDF"), formatPdf},
+                                {QStringLiteral("TXT"), formatTxt}};
+    FileExportLogic* state = logic_.get();
+    for (const Choice& choice : formats)
+        content_->addWidget(panel::choiceRow(choice.text, state->format.value() == choice.value,
+                                             [state, value = choice.value] { state->format.setValue(value); }));
+    if (state->format.value() != formatPng) return;
+    content_->addWidget(panel::caption(iw::tr(QStringLiteral("txt_size"))));
+    const QList<Choice> sizes{{iw::tr(QStringLiteral("txt__100")), 1}, {iw::tr(QStringLiteral("txt__200")), 2},
+                              {iw::tr(QStringLiteral("txt__400")), 4}};
+    for (const Choice& choice : sizes)
+        content_->addWidget(panel::choiceRow(choice.text, state->pngScale.value() == choice.value,
+                                             [state, value = choice.value] { state->pngScale.setValue(value); }));
+}
+
+}  // namespace iw::file_explorer

@@ -1,0 +1,50 @@
+#pragma once
+// The look the export dialogs share: a white panel at most 392 wide, a title row with the title
+// centred and a close icon at its right ("exportTitle", "exportClose"), small grey captions,
+// choice rows whose chosen one carries a small dark dot at its right end ("currentDot"), and the
+// outlined and filled buttons. UI thread only.
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLayout;
+
+namespace iw::plugin_note::export_panel {
+
+inline constexpr int kMaxWidth = 392;
+inline constexpr int kRowHeight = 44;
+inline constexpr int kInset = 24;
+
+// A widget that reports a left click released over it, with a hand cursor.
+class Tappable : public QWidget {
+public:
+    explicit Tappable(std::function<void()> onTap, QWidget* parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onTap_;
+};
+
+// Gives the dialog the panel's white background and width.
+void stylePanel(QDialog* dialog);
+// The title row; the title label is "exportTitle" and the close icon "exportClose".
+QWidget* titleRow(const QString& title, std::function<void()> onClose);
+// A section caption in small grey text, left aligned.
+QLabel* caption(const QString& text);
+// A row with its text and, when chosen, the dot; a tap anywhere on it calls onTap.
+QWidget* choiceRow(const QString& text, bool chosen, std::function<void()> onTap);
+enum class ButtonStyle { outlined, filled };
+QPushButton* button(const QString& text, ButtonStyle style);
+// Cancel (outlined, "exportCancel") and Confirm (filled, "exportConfirm") side by side.
+QWidget* actions(std::function<void()> onCancel, std::function<void()> onConfirm);
+// Removes and deletes every widget and item of the layout, for content built again.
+void clear(QLayout* layout);
+
+}  // namespace iw::plugin_note::export_panel
