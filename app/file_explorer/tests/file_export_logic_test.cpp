@@ -2,6 +2,7 @@
 // under free names in the order of the selection, and the failure texts.
 
 #include "browser_fixture.h"
+#include "scripted_folder_picker.h"
 
 #include "file_explorer/file_texts.h"
 #include "file_explorer/pages/export/export_text_utils.h"
@@ -9,28 +10,11 @@
 
 #include "lib_base/sync_directory/file_system_ops.h"
 #include "lib_base/translation.h"
-#include "plugin_note/activity/export/file_dialogs.h"
 
 #include <cerrno>
 
 namespace iw::file_explorer::test {
 namespace {
-
-// The folder picker's answers, with the number of times it was asked.
-class ScriptedFolderPicker : public plugin_note::FileDialogs {
-public:
-    QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString, QString) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> folder(QWidget*, QString title) override {
-        ++asked;
-        lastTitle = title;
-        // A copy: QCoro moves the returned value out.
-        std::optional<QString> chosen = answer;
-        co_return chosen;
-    }
-    std::optional<QString> answer;
-    int asked = 0;
-    QString lastTitle;
-};
 
 class FileExportLogicTest : public BrowserTest {
 protected:

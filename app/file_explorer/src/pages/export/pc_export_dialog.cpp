@@ -1,19 +1,19 @@
 #include "file_explorer/pages/export/pc_export_dialog.h"
 
-#include "file_explorer/file_browser.h"
+#include "reveal_exported.h"
+
 #include "file_explorer/file_kinds.h"
 #include "file_explorer/middle_elided_label.h"
 #include "file_explorer/pages/export/document_export.h"
 
-#include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/dialog_presenter.h"
 #include "lib_base/ui/loading_spinner.h"
-#include "lib_base/ui/ui_theme.h"
 #include "plugin_note/activity/dialogs/export_panel.h"
 #include "plugin_note/activity/utils/myscript_lang_export_helper.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -25,34 +25,22 @@ namespace {
 
 namespace panel = plugin_note::export_panel;
 
-QLabel* text(const QString& content) {
-    auto* label = new QLabel(content);
-    label->setWordWrap(true);
-    label->setContentsMargins(panel::kInset, 8, panel::kInset, 8);
-    label->setStyleSheet(QStringLiteral("color: #1f1f1f; font-size: 16px;"));
-    return label;
-}
-
-// Shows the written file in the file manager; a file manager that cannot be started is logged.
-QCoro::Task<> reveal(QString path) {
-    try {
-        QCoro::Task<> opening = openFilePath(path);
-        co_await std::move(opening);
-    } catch (const std::exception& error) {
-        ALog(QStringLiteral("export open path error: ") + QString::fromUtf8(error.what()), ALogMode::error);
-    }
+// A line at the panel's inset that cuts the middle of a text too long for it.
+QWidget* elidedLine(QWidget* line, const QString& text, const QColor& color) {
+    auto* label = new MiddleElidedLabel(text);
+    // A style sheet: the panel's own style sheet overrides a palette set on its children.
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(panel::kInset, 4, panel::kInset, 4);
+    layout->addWidget(label);
+    return line;
 }
 
 QWidget* pathLink(const QString& path) {
-    auto* link = new panel::Tappable([path] { startDetached(reveal(path)); });
+    auto* link = new panel::Tappable([path] { startDetached(revealExported(path)); });
     link->setObjectName(QStringLiteral("exportedPath"));
-    auto* layout = new QVBoxLayout(link);
-    layout->setContentsMargins(panel::kInset, 2, panel::kInset, 2);
-    auto* label = new QLabel(path);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(ui::uiTheme().primary.name()));
-    layout->addWidget(label);
-    return link;
+    link->setToolTip(path);
+    return elidedLine(link, path, QColor(panel::kAccent));
 }
 
 }  // namespace
@@ -110,7 +98,7 @@ void PCExportDialog::rebuild() {
     if (logic_->exporting.value()) addProgress();
     else if (const std::optional<ExportResult>& result = logic_->exportResult.value()) addResult(*result);
     else if (logic_->exportKind) addChoices(*logic_->exportKind);
-    else content_->addWidget(text(QString()));
+    else content_->addWidget(panel::bodyText(QString()));
     adjustSize();
 }
 
@@ -118,11 +106,10 @@ void PCExportDialog::addProgress() {
     auto* spinner = new ui::LoadingSpinner;
     spinner->setObjectName(QStringLiteral("exportSpinner"));
     content_->addWidget(spinner, 0, Qt::AlignHCenter);
-    auto* name = new MiddleElidedLabel(logic_->currentFileName.value());
+    auto* name = new QWidget;
     name->setObjectName(QStringLiteral("exportFileName"));
-    name->setContentsMargins(panel::kInset, 8, panel::kInset, 0);
-    content_->addWidget(name);
-    QLabel* progress = text(logic_->progress->progressTxt());
+    content_->addWidget(elidedLine(name, logic_->currentFileName.value(), QColor(0x1f, 0x1f, 0x1f)));
+    QLabel* progress = panel::bodyText(logic_->progress->progressTxt());
     progress->setAlignment(Qt::AlignHCenter);
     content_->addWidget(progress);
 }
@@ -130,10 +117,10 @@ void PCExportDialog::addProgress() {
 void PCExportDialog::addResult(const ExportResult& result) {
     if (!result.success) {
         const QString message = result.message.isEmpty() ? QStringLiteral("unknown") : result.message;
-        content_->addWidget(text(iw::trArgs(QStringLiteral("file_explorer_export_hint_fail"), {message})));
+        content_->addWidget(panel::bodyText(iw::trArgs(QStringLiteral("file_explorer_export_hint_fail"), {message})));
         return;
     }
-    content_->addWidget(text(iw::tr(QStringLiteral("file_explorer_export_hint_success"))));
+    content_->addWidget(panel::bodyText(iw::tr(QStringLiteral("file_explorer_export_hint_success"))));
     for (const QString& path : result.message.split(u'\n', Qt::SkipEmptyParts)) content_->addWidget(pathLink(path));
 }
 
@@ -142,10 +129,10 @@ void PCExportDialog::addChoices(int kind) {
     if (kind == kindNotes) {
         addNoteChoices();
     } else if (kind == kindMarkedPdfs) {
-        content_->addWidget(text(iw::trArgs(QStringLiteral("file_explorer_export_hint_doc"), {count})));
+        content_->addWidget(panel::bodyText(iw::trArgs(QStringLiteral("file_explorer_export_hint_doc"), {count})));
         content_->addWidget(new DocumentExport(logic_->handwritingPages, logic_->handwritingColor, logic_->format));
     } else {
-        content_->addWidget(text(iw::trArgs(QStringLiteral("file_explorer_export_hint_share"), {count})));
+        content_->addWidget(panel::bodyText(iw::trArgs(QStringLiteral("file_explorer_export_hint_share"), {count})));
     }
     content_->addSpacing(16);
     content_->addWidget(panel::actions([this] { ui::closeDialog(this, false); }, [this] { confirm(); }));

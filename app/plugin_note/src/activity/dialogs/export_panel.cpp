@@ -58,8 +58,17 @@ QLabel* caption(const QString& text) {
     return label;
 }
 
+QLabel* bodyText(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setContentsMargins(kInset, 8, kInset, 8);
+    label->setStyleSheet(QStringLiteral("color: #1f1f1f; font-size: 16px;"));
+    return label;
+}
+
 QWidget* choiceRow(const QString& text, bool chosen, std::function<void()> onTap) {
     auto* entry = new Tappable(std::move(onTap));
+    entry->setObjectName(QStringLiteral("choiceRow"));
     entry->setFixedHeight(kRowHeight);
     auto* layout = new QHBoxLayout(entry);
     layout->setContentsMargins(kInset, 0, kInset, 0);

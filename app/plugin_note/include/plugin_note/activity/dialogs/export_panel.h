@@ -19,6 +19,8 @@ namespace iw::plugin_note::export_panel {
 inline constexpr int kMaxWidth = 392;
 inline constexpr int kRowHeight = 44;
 inline constexpr int kInset = 24;
+// The accent of the filled button, also the colour of links in the panels.
+inline constexpr QRgb kAccent = 0x368BC1;
 
 // A widget that reports a left click released over it, with a hand cursor.
 class Tappable : public QWidget {
@@ -38,7 +40,9 @@ void stylePanel(QDialog* dialog);
 QWidget* titleRow(const QString& title, std::function<void()> onClose);
 // A section caption in small grey text, left aligned.
 QLabel* caption(const QString& text);
-// A row with its text and, when chosen, the dot; a tap anywhere on it calls onTap.
+// A wrapped line of body text at the panel's inset.
+QLabel* bodyText(const QString& text);
+// A row ("choiceRow") with its text and, when chosen, the dot; a tap anywhere on it calls onTap.
 QWidget* choiceRow(const QString& text, bool chosen, std::function<void()> onTap);
 enum class ButtonStyle { outlined, filled };
 QPushButton* button(const QString& text, ButtonStyle style);
