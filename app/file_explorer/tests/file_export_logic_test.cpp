@@ -9,6 +9,8 @@
 #include "file_explorer/pages/export/file_export_logic.h"
 
 #include "lib_base/sync_directory/file_system_ops.h"
+#include "native_library/thread_library.h"
+#include "note_fixture/old_note.h"
 #include "lib_base/translation.h"
 
 #include <cerrno>
@@ -80,6 +82,46 @@ TEST_F(FileExportLogicTest, AClosedControllerSetsNoResult) {
     run(logic.batchExport({local(QStringLiteral("a.txt"))}));
     EXPECT_FALSE(logic.exportResult.value().has_value());
     EXPECT_EQ(names(QStringLiteral("out")), QStringList());
+}
+
+// A note or mark of the version with one page that holds nothing.
+void writeBlankFile(const QString& path, const std::string& version, const std::string& typeWord) {
+    iw::test::OldNotePlan plan{.version = version, .typeWord = typeWord};
+    plan.pages.push_back({});
+    iw::test::buildOldNote(plan).file.writeFile(path.toStdString());
+}
+
+TEST_F(FileExportLogicTest, RefusedFilesEndTheBatchWithTheirText) {
+    setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
+    struct Row {
+        const char* name;
+        ExportKind kind;
+        QString file;
+        std::function<void(const QString& path)> write;
+        QString key;
+    };
+    const std::vector<Row> rows{
+        {"file gone", kindNotes, QStringLiteral("Note/gone.note"), [](const QString&) {}, QStringLiteral("txt_export_error_file_update")},
+        {"note too old", kindNotes, QStringLiteral("Note/old.note"),
+         [](const QString& path) { writeBlankFile(path, "IW_FILE_VER_20200008", "note"); }, QStringLiteral("txt_note_version_to_low_error")},
+        {"mark pages all empty", kindMarkedPdfs, QStringLiteral("Document/a.pdf"),
+         [this](const QString& path) {
+             write(QStringLiteral("Document/a.pdf"), "%PDF-1.4");
+             writeBlankFile(path + QStringLiteral(".mark"), "IW_FILE_VER_20260016", "mark");
+         },
+         QStringLiteral("document_export_side_note_pages_empty")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir().mkpath(QFileInfo(disk(row.file)).path());
+        row.write(disk(row.file));
+        FileExportLogic checking{nullptr, nullptr};
+        checking.exportKind = row.kind;
+        checking.format.setValue(row.kind == kindNotes ? formatPdf : formatPng);
+        run(checking.batchExport({local(row.file)}));
+        EXPECT_EQ(checking.exportResult.value(), (ExportResult{false, iw::tr(row.key)}));
+    }
+    setNativeLibraryFolder({});
 }
 
 TEST(FileExportFailureText, NamesTheErrorAndShortensALongFileName) {
