@@ -95,7 +95,6 @@ TEST(ImageScanPage, FitsThePhotoAndDullsAllButTheFourCorneredBlocks) {
     EXPECT_TRUE(world.page->loadingFrame()->isVisible());
     const QImage before = world.grab("image_scan_page_recognizing");
     EXPECT_NEAR(greyAt(before, 800, 450), 204, 3);
-    EXPECT_EQ(before.pixel(100, 450), qRgb(0, 0, 0)) << "beside the photo";
 
     // A recognised block (photo pixels 1000..2000 x 1000..2000) shows bright; three or five
     // corners stay dull.
@@ -127,7 +126,7 @@ TEST(ImageScanPage, TheRecogniseButtonWaitsForTheRun) {
     EXPECT_NEAR(button.center().x(), 800, 1);
 }
 
-TEST(ImageScanPage, APhotoThatCannotBeDecodedLeavesABlackPageWithItsButton) {
+TEST(ImageScanPage, APhotoThatCannotBeDecodedLeavesOnlyItsButton) {
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("broken.jpg"));
     QFile broken(path);
@@ -141,7 +140,7 @@ TEST(ImageScanPage, APhotoThatCannotBeDecodedLeavesABlackPageWithItsButton) {
     ASSERT_TRUE(test::waitUntil([&] { return page.photoSettled(); }));
     EXPECT_EQ(page.scale(), 0);
     EXPECT_TRUE(page.recognizeButton()->isVisible());
-    EXPECT_EQ(page.grab().toImage().pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_FALSE(page.loadingFrame()->isVisible()) << "the failed run ended";
 }
 
 TEST(InverseTextRegionClip, CutsOutTheScaledFourCorneredPolygonsAsOneUnion) {

@@ -41,7 +41,6 @@ ImageScanPage::ImageScanPage(QString photoPath, ImageScanLogic::RecognizerFactor
       spinner_(new ui::LoadingSpinner(this)),
       loadingFrame_(new OcrLoadingFrame(this)),
       recognizeButton_(new QPushButton(iw::tr(QStringLiteral("digest_recognition_ocr_button")), this)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     recognizeButton_->setObjectName(QStringLiteral("recognizeButton"));
     recognizeButton_->setCursor(Qt::PointingHandCursor);
     recognizeButton_->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 66); color: white; border: none;"
@@ -94,9 +93,8 @@ QCoro::Task<> ImageScanPage::makeDullCopy() {
 }
 
 void ImageScanPage::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     if (photo_.isNull()) return;
+    QPainter painter(this);
     const QRectF shown = photoRect();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(shown, photo_);

@@ -3,8 +3,8 @@
 // the smaller of the two ratios of page to photo), dulls everything but the recognised blocks
 // (a blur of sigma 2 and black at 20 %), shows the glowing frame while a run is on, and offers
 // the recognise button. It registers the photo's ImageScanLogic (or uses the one registered)
-// and removes it when it goes. A photo that cannot be decoded leaves the page black with its
-// button.
+// and removes it when it goes. Beside the photo it is transparent, over the capture page's
+// backdrop; a photo that cannot be decoded shows nothing but the button.
 
 #include "knowledge_base/module/image_scan/image_scan_logic.h"
 
