@@ -21,6 +21,7 @@ namespace {
 using text_codec::ChardetWrapper;
 
 constexpr qint64 detectionBytes = 16384;
+constexpr qint64 blockBytes = 65536;
 
 bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
@@ -42,6 +43,21 @@ QByteArray readAll(const QString& path) {
 QString encodingOf(const QVariantMap& answer) {
     const QString encoding = answer.value(QStringLiteral("encoding")).toString();
     return encoding.isEmpty() ? QStringLiteral("utf-8") : encoding;
+}
+
+// The file read in blocks through the library's stream decoder, which carries a character cut by
+// a block's end, and the byte order of a mark, into the next block.
+QString decodeInBlocks(const QString& path, const QString& encoding) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw IwError(QStringLiteral("cannot open the file: ") + file.errorString());
+    text_codec::StreamDecoder decoder = ChardetWrapper::openStreamDecoder(encoding);
+    QString text;
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(blockBytes);
+        if (block.isEmpty()) throw IwError(QStringLiteral("cannot read the file: ") + file.errorString());
+        text += decoder.decode(block);
+    }
+    return text + decoder.finish();
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
@@ -289,7 +305,11 @@ QCoro::Task<QStringList> KnowledgeImportExportUtils::_readFileLines(QString file
         } else {
             logd(QStringLiteral("Using buffered stream decoder for encoding: ") + encoding);
         }
-        // The whole file is decoded at once, so that no character is cut at a block boundary.
+        try {
+            co_return splitLines(decodeInBlocks(filePath, encoding));
+        } catch (const std::exception& error) {
+            logd(QStringLiteral("Buffered stream decoder failed, using fallback: ") + errorText(error));
+        }
         QCoro::Task<QStringList> decoding = linesFallback(filePath, encoding);
         co_return co_await std::move(decoding);
     } catch (const std::exception& error) {
