@@ -258,6 +258,8 @@ TEST_F(TextImportTest, RecordGrammar) {
         {"left open", "[\ncontent:\n  a\n", {"a"}},
         {"mark and bracket", "\xEF\xBB\xBF[\ncontent:\n  a\n]\n", {"a"}},
         {"bracket and zero-width space", "[\xE2\x80\x8B\ncontent:\n  a\n]\n", {"a"}},
+        {"an identifier twice meets its first entry",
+         "[\nidentity:\n  unique_id: twice\ncontent:\n  a\n]\n\n[\nidentity:\n  unique_id: twice\ncontent:\n  b\n]\n", {"a"}},
     };
     for (const auto& row : cases) {
         freshDatabase();
@@ -347,6 +349,23 @@ TEST_F(TextImportTest, FailingStatementPassesOnAndEarlierEntriesStay) {
     QStringList contents;
     for (const db::KnowledgeData& stored : live()) contents << stored.content;
     EXPECT_EQ(contents, (QStringList{"kept"}));
+}
+
+TEST_F(TextImportTest, AFailingEntrysWritesGoAloneAndWhatCameBeforeIsCommitted) {
+    // The second entry makes its base, then its own insert fails: the base goes with it.
+    const QString path = write(QStringLiteral("f.txt"), "[\ncontent:\n  kept\n]\n\n[\ncategory:\n  name: Fresh\ncontent:\n  lost\n]\n");
+    int inserts = 0;
+    db::NativeConnection::setStatementProbeForTests([&](const QString& sql) {
+        if (sql.startsWith(QStringLiteral("INSERT")) && ++inserts == 3) throw std::runtime_error("probe");
+    });
+    EXPECT_ANY_THROW(import(path));
+    db::NativeConnection::setStatementProbeForTests({});
+    EXPECT_EQ(inserts, 3);
+    EXPECT_FALSE(runTask(repo->getByName(QStringLiteral("Fresh"))));
+    runTask(repo->addKnowledge(QStringLiteral("after"), {}, 4));  // no transaction was left open
+    QStringList contents;
+    for (const db::KnowledgeData& stored : live()) contents << stored.content;
+    EXPECT_EQ(contents, (QStringList{"kept", "after"}));
 }
 
 TEST_F(TextImportTest, KnowledgeLogHoldsNoTextOfTheFile) {
