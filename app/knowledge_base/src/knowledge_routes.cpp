@@ -1,6 +1,9 @@
 #include "knowledge_base/knowledge_routes.h"
 
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
+#ifdef IW_DEVELOPER_PAGES
+#include "knowledge_base/module/test_database/test_database_page.h"
+#endif
 
 #include "lib_base/ui/stand_in_page.h"
 
@@ -21,6 +24,16 @@ routing::RouteEntry knowledgeDetailRoute() {
         }};
 }
 
+// The database test page in developer builds; a stand-in elsewhere.
+routing::RouteEntry testDatabaseRoute() {
+    const QString name = QStringLiteral("/knowledge_base/testDatabase");
+#ifdef IW_DEVELOPER_PAGES
+    return routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* { return new TestDatabasePage; }};
+#else
+    return routing::standInRoute(name, QStringLiteral("TestDatabasePage"));
+#endif
+}
+
 }  // namespace
 
 routing::RouteTable knowledgePages() {
@@ -31,7 +44,7 @@ routing::RouteTable knowledgePages() {
         standInRoute(QStringLiteral("/knowledge_base/search"), QStringLiteral("SearchPage")),
         knowledgeDetailRoute(),
         standInRoute(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
-        standInRoute(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
+        testDatabaseRoute(),
         standInRoute(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
         standInRoute(QStringLiteral("/knowledge_base/take_photo"), QStringLiteral("TakePhotoPage")),
         standInRoute(QStringLiteral("/knowledge_base/ocr_help"), QStringLiteral("OcrHelpPage")),
