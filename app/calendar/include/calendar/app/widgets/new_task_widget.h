@@ -1,0 +1,47 @@
+#pragma once
+// NewTaskWidget: the head of a view's open tasks: the "to_do_new_task" button, which turns into
+// an input row. Enter with a text that is not blank hands over a new open task of that text (and
+// the chosen due date); focus loss and Enter on blanks hand over nothing. The view keeps one for
+// its life and resets it when the shown list changes or a task row starts editing. UI thread.
+
+#include "calendar/domain/task_entity.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QStackedLayout;
+
+namespace iw::calendar {
+
+class NewTaskWidget final : public QWidget {
+    Q_OBJECT
+public:
+    explicit NewTaskWidget(std::function<void(TaskPtr)> onNewTask, QWidget* parent = nullptr);
+
+    // Back to the button; the chosen due date stays.
+    void onReset();
+    bool isEditing() const { return isEdit_; }
+    QWidget* button() const { return button_; }
+    QLineEdit* field() const { return field_; }
+
+    bool defaultToday = false;  // the planned list: a new task is due today
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setEdit(bool edit);
+    void submit(const QString& text);
+
+    std::function<void(TaskPtr)> onNewTask_;
+    bool isEdit_ = false;
+    QDateTime dueDate_;
+    QStackedLayout* looks_;
+    QWidget* button_;
+    QLineEdit* field_;
+};
+
+}  // namespace iw::calendar

@@ -1,0 +1,72 @@
+#include "calendar/app/widgets/new_task_widget.h"
+
+#include "calendar/app/theme/todo_look.h"
+#include "calendar/common/time_utils.h"
+#include "lib_base/translation.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStackedLayout>
+
+namespace iw::calendar {
+
+NewTaskWidget::NewTaskWidget(std::function<void(TaskPtr)> onNewTask, QWidget* parent)
+    : QWidget(parent), onNewTask_(std::move(onNewTask)) {
+    setFixedHeight(look::kRowHeight);
+    looks_ = new QStackedLayout(this);
+
+    button_ = new QWidget(this);
+    button_->setObjectName(QStringLiteral("newTaskButton"));
+    button_->setAttribute(Qt::WA_StyledBackground);
+    button_->setStyleSheet(QStringLiteral("#newTaskButton { background: %1; border-radius: 7px; }").arg(look::hover.name()));
+    button_->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(button_);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(10);
+    row->addWidget(look::iconLabel(QStringLiteral("ic_add.svg"), 20, button_));
+    auto* text = new QLabel(iw::tr(QStringLiteral("to_do_new_task")), button_);
+    look::styleLabel(text, look::accent, 16);
+    row->addWidget(text, 1);
+    button_->installEventFilter(this);
+    looks_->addWidget(button_);
+
+    field_ = new QLineEdit(this);
+    look::applyInputRules(field_);
+    field_->installEventFilter(this);
+    connect(field_, &QLineEdit::returnPressed, this, [this] { submit(field_->text()); });
+    looks_->addWidget(field_);
+}
+
+void NewTaskWidget::setEdit(bool edit) {
+    isEdit_ = edit;
+    field_->clear();
+    looks_->setCurrentWidget(edit ? static_cast<QWidget*>(field_) : button_);
+    if (edit) field_->setFocus();
+}
+
+void NewTaskWidget::onReset() { setEdit(false); }
+
+void NewTaskWidget::submit(const QString& text) {
+    if (text.trimmed().isEmpty()) return;
+    auto task = std::make_shared<TaskEntity>(dueDate_.isValid() ? std::optional(dueDate_.toMSecsSinceEpoch()) : std::nullopt,
+                                             nowMillis(), text);
+    task->status = statusNeedsAction;
+    field_->clear();
+    onNewTask_(task);
+}
+
+bool NewTaskWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == button_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        dueDate_ = defaultToday ? QDateTime::currentDateTime() : QDateTime();
+        setEdit(true);
+        return true;
+    }
+    if (watched == field_ && event->type() == QEvent::FocusOut && isEdit_) setEdit(false);
+    return false;
+}
+
+}  // namespace iw::calendar
