@@ -14,7 +14,9 @@
 #include "calendar/app/views/task_view_parts.h"
 #include "calendar/app/widgets/task_group_item_widget.h"
 #include "calendar/app/widgets/new_task_widget.h"
+#include "calendar/app/widgets/task_item_widget.h"
 #include "calendar/calendar_app.h"
+#include "calendar/common/drag_ext.h"
 #include "calendar/injection.h"
 #include "lib_base/interface_locale.h"
 #include "lib_base/settings_service.h"
@@ -23,7 +25,12 @@
 #include "test_support/wait_until.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -157,11 +164,117 @@ TEST_F(TodoPagesTest, SidebarRowsFollowTheirGroup) {
     EXPECT_FALSE(work->isNew());
 }
 
-TEST_F(TodoPagesTest, TheDragPayloadIsTheTaskJsonFromTheView) {
-    const TaskPtr t = task("i1", "Buy ink", std::nullopt);
-    const QByteArray bytes = taskDragPayload(*t, QStringLiteral("all"));
-    EXPECT_EQ(bytes, QByteArray("{\"data\":") + QJsonDocument(QJsonObject{{QStringLiteral("d"), t->toJson()}}).toJson(QJsonDocument::Compact).mid(5, -1).chopped(1) +
-                         ",\"from\":\"all\"}");
+TEST(TaskDragPayload, IsTheTaskJsonTextAndItsSource) {
+    const TaskPtr t = task("i1", "Buy \"ink\"", std::nullopt);
+    // The task's JSON text as one JSON string: quoted, its quotes escaped.
+    const QByteArray quoted = QJsonDocument(QJsonArray{t->toJson()}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    EXPECT_EQ(taskDragPayload(*t, QStringLiteral("all")), "{\"data\":" + quoted + ",\"from\":\"all\"}");
+    std::unique_ptr<QMimeData> item(taskDragData(*t, QStringLiteral("group")));
+    EXPECT_EQ(QJsonDocument::fromJson(item->data(taskMoveFormat)).object().value(QStringLiteral("from")).toString(), QStringLiteral("group"));
+    EXPECT_TRUE(runTask(DragSessionExt::hasLocalData(*item)));
+}
+
+// The "move to" targets of the task menu: the groups with another taskListId.
+TEST(TaskMenu, OffersTheGroupsOtherThanTheTasksOwn) {
+    setInterfaceLocale(QLocale(QStringLiteral("en_US")));
+    auto inbox = std::make_shared<TaskGroupEntity>(iw::tr(QStringLiteral("to_do_inbox")));
+    const TaskGroupPtr work = group("g1", "Work", 10), home = group("g2", "Home", 20);
+    const auto labels = [](const std::vector<MenuPopupItem>& items) {
+        QStringList out;
+        for (const MenuPopupItem& item : items) {
+            out << item.label;
+            for (const MenuPopupItem& sub : item.submenu) out << u'>' + sub.label;
+        }
+        return out;
+    };
+    struct Case {
+        std::optional<QString> taskList;
+        TaskGroupList groups;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, {inbox, work, home}, {"Pick date", "Move to", ">Work", ">Home", "Delete"}},
+        {QStringLiteral("g1"), {inbox, work, home}, {"Pick date", "Move to", ">Inbox", ">Home", "Delete"}},
+        {QStringLiteral("g1"), {work}, {"Pick date", "Delete"}},
+    };
+    for (const Case& c : cases) {
+        const TaskPtr t = task("t", "T", c.taskList);
+        QStringList expected = c.expected;
+        for (QString& line : expected)
+            if (line == QLatin1String("Pick date")) line = iw::tr(QStringLiteral("to_do_pick_date"));
+            else if (line == QLatin1String("Move to")) line = iw::tr(QStringLiteral("to_do_move_to"));
+            else if (line == QLatin1String("Delete")) line = iw::tr(QStringLiteral("to_do_delete"));
+            else if (line == QLatin1String(">Inbox")) line = u'>' + iw::tr(QStringLiteral("to_do_inbox"));
+        EXPECT_EQ(labels(taskMenu(*t, c.groups, {})), expected) << c.taskList.value_or(QStringLiteral("inbox")).toStdString();
+    }
+}
+
+TEST_F(TodoPagesTest, ADragOverTheAllViewOpensAFoldedSectionAndFindsTheRowSide) {
+    show(virtualList(allKey));
+    auto* all = qobject_cast<PCTodoAllFragment*>(page->currentFragment());
+    ASSERT_NE(all, nullptr);
+    TaskAllState& state = all->controller().state();
+    const QString workKey = QStringLiteral("g1");
+    state.expandControllers[workKey] = std::make_shared<ExpandTileController>(false);
+    all->rebuild();
+    QApplication::processEvents();
+    const std::optional<QRect> header = state.groupRectKeys[workKey].globalRect();
+    ASSERT_TRUE(header);
+    // The band below the header (within twice its height) opens the section and is no drop position.
+    EXPECT_FALSE(all->getPointTask(QPoint(header->center().x(), header->top() + header->height() * 3 / 2)));
+    EXPECT_TRUE(state.expandControllers[workKey]->isExpanded());
+
+    // Upper and lower halves of the inbox row.
+    TaskPtr inboxTask;
+    std::optional<QRect> row;
+    for (const auto& [t, key] : state.taskRectKeys.entries())
+        if (t->taskId == QLatin1String("i1")) row = key.globalRect(), inboxTask = t;
+    ASSERT_TRUE(row);
+    const auto upper = all->getPointTask(QPoint(row->center().x(), row->top() + 2));
+    const auto lower = all->getPointTask(QPoint(row->center().x(), row->bottom() - 2));
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(upper->element, inboxTask);
+    EXPECT_EQ(upper->direction, DropDirection::top);
+    EXPECT_EQ(lower->direction, DropDirection::bottom);
+}
+
+TEST_F(TodoPagesTest, ATaskDroppedOnASidebarGroupMovesThere) {
+    show(virtualList(allKey));
+    PCTodoSideBar* bar = page->sideBar();
+    const TaskGroupPtr home = entry(QStringLiteral("Home"));
+    const std::optional<QRect> target = bar->controller().uiState.taskGroupRectKeys[home].globalRect();
+    ASSERT_TRUE(target);
+    QWidget* viewport = bar->findChild<QScrollArea*>()->viewport();
+    const QPointF at = viewport->mapFromGlobal(target->center());
+    const TaskPtr inboxTask = task("i1", "Buy ink", std::nullopt);
+    std::unique_ptr<QMimeData> payload(taskDragData(*inboxTask, QStringLiteral("all")));
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_EQ(bar->hoverTaskGroup(), home);
+    QDropEvent drop(at, Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(bar->hoverTaskGroup(), nullptr);
+    auto db = note::injection::locator().find<DBRepository>();
+    EXPECT_TRUE(iw::test::waitUntil([&] {
+        const TaskList inHome = runTask(db->getTasksByGroupId(QStringLiteral("g2")));
+        return std::any_of(inHome.begin(), inHome.end(), [](const TaskPtr& t) { return t->taskId == QLatin1String("i1"); });
+    }));
+}
+
+TEST_F(TodoPagesTest, ATaskRowEditsWithItsDateChip) {
+    show(entry(QStringLiteral("Work")));
+    TaskItemWidget* row = nullptr;
+    for (TaskItemWidget* candidate : page->findChildren<TaskItemWidget*>())
+        if (candidate->task()->taskId == QLatin1String("w2") && candidate->isVisible()) row = candidate;
+    ASSERT_NE(row, nullptr);
+    row->task()->setIsEdit(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(row->editField()->hasFocus());
+    EXPECT_FALSE(static_cast<QLabel*>(row->dateChip())->text().isEmpty());
+    grab(QStringLiteral("todo_task_row_edit"));
+    // 250 characters typed end at 199.
+    row->editField()->setText(QString(250, u'x'));
+    EXPECT_EQ(row->editField()->text().size(), 199);
 }
 
 }  // namespace

@@ -124,7 +124,9 @@ void TaskItemWidget::showLook() {
         chip->setPixmap(QIcon(look::iconPath(QStringLiteral("ic_calendar.svg"))).pixmap(20, 20));
     }
     looks_->setCurrentWidget(edit_);
-    field_->setFocus();
+    // A row of a view not shown holds the same task: only a shown row takes the focus, so the
+    // hidden one never loses it and ends the edit.
+    if (field_->isVisible()) field_->setFocus();
 }
 
 void TaskItemWidget::updateTaskTitleTime(const QString& text) {

@@ -1,0 +1,150 @@
+// The real program shows the to-do tab as a user meets it: signed out, on a private X server at
+// 1920 × 1080, over a fresh data folder whose signed-out to-do database our code wrote. The grab
+// shows the sidebar right of the rail with the "all" entry lit, the new-task button and the
+// overdue task's red label; then a new list and a new task typed by the user reach the file.
+
+#include "calendar/data/calendar_database.h"
+#include "calendar/data/db_datasource.h"
+#include "calendar/domain/db_repository.h"
+#include "lib_base/app_config.h"
+#include "lib_base/key_value_store.h"
+#include "lib_base/settings_service.h"
+#include "program_run.h"
+#include "test_support/run_program.h"
+#include "test_support/run_task.h"
+#include "test_support/wait_until.h"
+#include "test_support/x_display.h"
+#include "x_actions.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace iw::test {
+namespace {
+
+using namespace std::chrono_literals;
+using calendar::TaskEntity;
+using calendar::TaskGroupEntity;
+
+constexpr auto kStartBound = 90s;
+constexpr auto kShowBound = 40s;
+constexpr int kRail = 48, kSideBar = 210, kRow = 42;
+const QRgb kLine = qRgb(0xEF, 0xEF, 0xEF);
+
+// The signed-out database: 2 groups, 12 tasks (1 overdue, 2 due today, 1 completed).
+void writeTodoDatabase(const QString& base) {
+    auto database = std::make_shared<calendar::CalendarDatabase>(calendar::_openConnection(QStringLiteral("default"), base));
+    calendar::DBRepositoryImpl repository(std::make_shared<calendar::DBDatasource>(database, QString()));
+    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+    calendar::TaskGroupList groups;
+    for (const char* title : {"Work", "Home"}) {
+        auto group = std::make_shared<TaskGroupEntity>(QString::fromLatin1(title));
+        group->taskListId = QStringLiteral("list-") + QLatin1String(title);
+        group->createTime = group->lastModified = now - (title[0] == 'W' ? 2000 : 1000);
+        groups.push_back(group);
+    }
+    runTask(repository.addTaskGroupList(groups));
+    calendar::TaskList tasks;
+    const QDateTime today = QDateTime(QDate::currentDate(), QTime(23, 0));
+    for (int i = 0; i < 12; ++i) {
+        std::optional<std::int64_t> due;
+        if (i == 0) due = today.addDays(-3).toMSecsSinceEpoch();
+        if (i == 1 || i == 2) due = today.toMSecsSinceEpoch();
+        auto task = std::make_shared<TaskEntity>(due, now, QStringLiteral("Task %1").arg(i + 1));
+        task->taskId = QStringLiteral("task-%1").arg(i + 1);
+        task->taskListId = i < 4 ? std::optional<QString>() : groups[i % 2]->taskListId;
+        task->status = i == 11 ? calendar::statusCompleted : calendar::statusNeedsAction;
+        task->sort = i;
+        tasks.push_back(task);
+    }
+    runTask(repository.addTasks(tasks));
+    runTask(database->close());
+}
+
+void prepareStores(const QTemporaryDir& data) {
+    const QString password = AppConfig::text(config_keys::storePassword);
+    auto settings = runTask(KeyValueStore::open(settingsStoreName, appSupport(data), password));
+    settings->write(settings_keys::initWelcome, true);
+    settings->write(settings_keys::policyAgree, true);
+    runTask(settings->lastSave().wait());
+    KeyValueStore::forgetOpenStoresForTests();
+}
+
+QString sql(const QString& path, const QString& statement) {
+    return QString::fromUtf8(
+        runProgram(QStringLiteral("sqlcipher"), {path}, "PRAGMA key = '" + AppConfig::text("database.passphrase").toUtf8() + "';\n" + statement.toUtf8() + "\n")
+            .output);
+}
+
+int countPixels(const QImage& grab, const QRect& area, QRgb colour) {
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) found += grab.pixel(x, y) == colour ? 1 : 0;
+    return found;
+}
+
+TEST(TodoTabSmoke, TheToDoTabShowsTheListsAndKeepsWhatTheUserTypes) {
+    if (!XDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir state;
+    QTemporaryDir data;
+    ASSERT_TRUE(state.isValid() && data.isValid());
+    writeTodoDatabase(appSupport(data));
+    prepareStores(data);
+    const QString file = appSupport(data) + QStringLiteral("/default/en_calendar_db.sqlite");
+
+    XDisplay display(XDisplay::WindowManager::none, state.path(), QStringLiteral("1920x1080x24"));
+    QProcess program;
+    startProgram(program, data, {}, {.display = display.display()});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(QStringLiteral("isLogin=false")) || program.state() != QProcess::Running; }, kStartBound))
+        << logText(data).toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running);
+    const QString window = QString::fromLatin1(xdotool(display.display(), {"search", "--sync", "--name", "^Inkwarden Tandro$"}).split('\n').value(0));
+    ASSERT_FALSE(window.isEmpty());
+    xdotool(display.display(), {"search", "--sync", "--name", "^Inkwarden Tandro$", "windowfocus", "--sync"});
+    const WindowGeometry place = geometryOf(display.display(), window);
+    const int left = place.x + kRail;
+    const int top = place.y;
+
+    // The "all" entry (third row below the 8 px inset) is lit, the inbox row is not.
+    const QRect allRow(left + 20, top + 8 + 2 * kRow + 4, kSideBar - 40, kRow - 8);
+    const QRect inboxRow(left + 20, top + 8 + 4, kSideBar - 40, kRow - 8);
+    QImage grab;
+    ASSERT_TRUE(waitUntil([&] {
+        grab = grabScreen(display.display(), QStringLiteral("todo_home.png"));
+        return countPixels(grab, allRow, kLine) > allRow.width() * allRow.height() / 2;
+    }, kShowBound));
+    EXPECT_LT(countPixels(grab, inboxRow, kLine), inboxRow.width() * inboxRow.height() / 10);
+    // The sidebar's border: its right edge at 210 px past the rail.
+    EXPECT_GT(countPixels(grab, QRect(left + kSideBar - 1, top + place.height / 2, 1, 100), kLine), 90);
+    // The new-task button and the overdue task's red label in the view.
+    const QRect view(left + kSideBar, top, place.width - kRail - kSideBar, place.height);
+    EXPECT_GT(countPixels(grab, QRect(view.left(), top + 56, view.width(), kRow), qRgb(0xD0, 0xE7, 0xF3)), 10000);
+    EXPECT_GT(countPixels(grab, view, qRgb(0xE2, 0x47, 0x3E)), 10);
+
+    // A new list: the add button at the sidebar's foot, the name, Enter.
+    click(display.display(), left + kSideBar / 2, top + place.height - kRow / 2 - 1);
+    xdotool(display.display(), {"type", "--delay", "30", "Errands"});
+    xdotool(display.display(), {"key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return sql(file, QStringLiteral("SELECT title FROM task_group;")).contains(QStringLiteral("Errands")); }, kShowBound));
+
+    // A new task in the all view: it joins the inbox section.
+    click(display.display(), left + kSideBar / 2, top + 8 + 2 * kRow + kRow / 2);
+    click(display.display(), view.left() + 200, top + 56 + kRow / 2);
+    xdotool(display.display(), {"type", "--delay", "30", "Buy ink"});
+    xdotool(display.display(), {"key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return sql(file, QStringLiteral("SELECT title FROM task WHERE taskListId IS NULL OR taskListId = '';")).contains(QStringLiteral("Buy ink")); },
+                          kShowBound));
+    grab = grabScreen(display.display(), QStringLiteral("todo_after_edits.png"));
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+}
+
+}  // namespace
+}  // namespace iw::test
