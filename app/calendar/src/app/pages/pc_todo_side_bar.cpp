@@ -53,7 +53,7 @@ PCTodoSideBar::PCTodoSideBar(QWidget* parent) : QWidget(parent), controller_(Sid
     addButton_->installEventFilter(this);
     column->addWidget(addButton_);
 
-    connect(controller_.get(), &SideBarController::refreshRequested, this, &PCTodoSideBar::rebuild);
+    connect(controller_.get(), &SideBarController::refreshRequested, this, &PCTodoSideBar::rebuild, Qt::QueuedConnection);
     rebuild();
 }
 
@@ -76,7 +76,9 @@ QWidget* PCTodoSideBar::row(const TaskGroupPtr& group) {
     auto* item = new TaskGroupItemWidget(
         group, isDropTarget, [controller](TaskGroupPtr g) { controller->onTaskGroupClick(g); },
         [this](TaskGroupPtr g) { deleteGroup(std::move(g)); }, [controller](TaskGroupPtr g) { controller->onUpdateTaskGroup(std::move(g)); });
-    connect(group.get(), &TaskGroupEntity::isNewChanged, this, &PCTodoSideBar::rebuild, Qt::UniqueConnection);
+    // Queued: the row that ends its edit is still running when the flag changes.
+    connect(group.get(), &TaskGroupEntity::isNewChanged, this, &PCTodoSideBar::rebuild,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     const QSize entry(180, 48);
     std::vector<MenuPopupItem> menu{
         {.label = iw::tr(QStringLiteral("to_do_rename")), .iconPath = look::iconPath(QStringLiteral("ic_rename.svg")), .value = QVariant(0),

@@ -31,11 +31,17 @@ TodoMainPCPage::TodoMainPCPage(std::shared_ptr<TodoController> controller, QWidg
     empty_ = new QWidget(side);
     views_->addWidget(empty_);
     row->addWidget(side, 1);
-    connect(controller_.get(), &TodoController::refreshRequested, this, [this] {
-        sideBar_->rebuild();
-        getFragmentContent();
-    });
-    connect(controller_->state().viewTaskGroup.notifier(), &ui::ObservableNotifier::changed, this, &TodoMainPCPage::getFragmentContent);
+    // Updates are applied from the event loop: a controller closing while the window is torn
+    // down then rebuilds nothing half-destroyed.
+    connect(
+        controller_.get(), &TodoController::refreshRequested, this,
+        [this] {
+            sideBar_->rebuild();
+            getFragmentContent();
+        },
+        Qt::QueuedConnection);
+    connect(controller_->state().viewTaskGroup.notifier(), &ui::ObservableNotifier::changed, this, &TodoMainPCPage::getFragmentContent,
+            Qt::QueuedConnection);
     qApp->installEventFilter(this);
     getFragmentContent();
 }

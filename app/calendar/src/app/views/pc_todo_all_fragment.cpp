@@ -6,6 +6,7 @@
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/app/widgets/task_item_widget.h"
 #include "calendar/app/widgets/tips_dialog.h"
+#include "calendar/app/widgets/todo_date_picker_dialog.h"
 #include "calendar/common/drag_ext.h"
 #include "lib_base/translation.h"
 
@@ -42,7 +43,7 @@ PCTodoAllFragment::PCTodoAllFragment(QWidget* parent) : QWidget(parent), control
     list_->viewport()->setAcceptDrops(true);
     list_->viewport()->installEventFilter(this);
     layout_->addWidget(list_, 1);
-    connect(controller_.get(), &TodoAllController::refreshRequested, this, &PCTodoAllFragment::rebuild);
+    connect(controller_.get(), &TodoAllController::refreshRequested, this, &PCTodoAllFragment::rebuild, Qt::QueuedConnection);
     rebuild();
 }
 
@@ -116,7 +117,7 @@ QWidget* PCTodoAllFragment::taskRow(const TaskPtr& task) {
         });
     state.taskRectKeys.put(task, RectKey(area));
     const TaskMenuActions actions{
-        .pickDate = [] {},
+        .pickDate = [this, task] { showDateDialog(task); },
         .moveTo = [this](TaskGroupPtr group) { controller_->onMoveTask(std::move(group)); },
         .deleteTasks = [this] { showDeleteTips(); },
     };
@@ -124,6 +125,18 @@ QWidget* PCTodoAllFragment::taskRow(const TaskPtr& task) {
                                [this, task] { controller_->onRightTask(task); });
     region->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return region;
+}
+
+QCoro::Task<> PCTodoAllFragment::showDateDialog(TaskPtr task) {
+    const bool dated = task->dueTimeOrZero() > 0;
+    const QDateTime start = dated ? QDateTime::fromMSecsSinceEpoch(task->dueTimeOrZero()) : QDateTime::currentDateTime();
+    const QPointer<PCTodoAllFragment> self(this);
+    const std::optional<QDateTime> picked =
+        co_await TodoDatePickerDialog::ask(window(), dated ? DatePickerDialogMode::twoActionClearConfirm : DatePickerDialogMode::twoActionConfirm,
+                                           start, [self] {
+                                               if (self) self->controller_->onResetDate(std::nullopt);
+                                           });
+    if (self && picked) co_await self->controller_->onResetDate(*picked);
 }
 
 QCoro::Task<> PCTodoAllFragment::showDeleteTips() {

@@ -6,6 +6,7 @@
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/app/widgets/task_item_widget.h"
 #include "calendar/app/widgets/tips_dialog.h"
+#include "calendar/app/widgets/todo_date_picker_dialog.h"
 #include "lib_base/translation.h"
 
 #include <QScrollArea>
@@ -29,7 +30,7 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
     layout->addWidget(list_, 1);
-    connect(controller_.get(), &TaskGroupController::refreshRequested, this, &TaskGroupFragment::rebuild);
+    connect(controller_.get(), &TaskGroupController::refreshRequested, this, &TaskGroupFragment::rebuild, Qt::QueuedConnection);
     rebuild();
 }
 
@@ -89,7 +90,7 @@ QWidget* TaskGroupFragment::taskRow(const TaskPtr& task) {
         [this] { controller_->state().moveTask.setValue(nullptr); });
     controller_->state().taskRectKeys.put(task, RectKey(area));
     const TaskMenuActions actions{
-        .pickDate = [] {},
+        .pickDate = [this, task] { showDateDialog(task); },
         .moveTo = [this](TaskGroupPtr group) { controller_->onMoveTask(std::move(group)); },
         .deleteTasks = [this] { showDeleteTips(); },
     };
@@ -97,6 +98,18 @@ QWidget* TaskGroupFragment::taskRow(const TaskPtr& task) {
                                [this, task] { controller_->onRightTask(task); });
     region->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return region;
+}
+
+QCoro::Task<> TaskGroupFragment::showDateDialog(TaskPtr task) {
+    const bool dated = task->dueTimeOrZero() > 0;
+    const QDateTime start = dated ? QDateTime::fromMSecsSinceEpoch(task->dueTimeOrZero()) : QDateTime::currentDateTime();
+    const QPointer<TaskGroupFragment> self(this);
+    const std::optional<QDateTime> picked =
+        co_await TodoDatePickerDialog::ask(window(), dated ? DatePickerDialogMode::twoActionClearConfirm : DatePickerDialogMode::twoActionConfirm,
+                                           start, [self] {
+                                               if (self) self->controller_->onResetDate(std::nullopt);
+                                           });
+    if (self && picked) co_await self->controller_->onResetDate(*picked);
 }
 
 QCoro::Task<> TaskGroupFragment::showDeleteTips() {

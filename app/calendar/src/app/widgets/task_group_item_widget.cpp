@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace iw::calendar {
 
@@ -50,7 +51,11 @@ void TaskGroupItemWidget::build() {
         connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { taskGroup_->editTitle = text; });
         connect(field_, &QLineEdit::returnPressed, this, [this] { updateTaskGroup(field_->text()); });
         row->addWidget(field_, 1);
-        field_->setFocus();
+        // Once the row is placed in the sidebar (it is built without a parent).
+        QTimer::singleShot(0, field_, [field = field_] {
+            field->setFocus();
+            field->selectAll();  // typing replaces the preset name
+        });
         return;
     }
     row->addWidget(look::iconLabel(iconName(*taskGroup_), 20, this));

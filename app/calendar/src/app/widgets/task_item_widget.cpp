@@ -1,6 +1,7 @@
 #include "calendar/app/widgets/task_item_widget.h"
 
 #include "calendar/app/theme/todo_look.h"
+#include "calendar/app/widgets/todo_date_picker_dialog.h"
 #include "calendar/common/time_utils.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -41,6 +43,7 @@ TaskItemWidget::TaskItemWidget(TaskPtr task, TaskAction onStatusChange, TaskActi
     editRow->addWidget(field_);
     chip_ = new QLabel(edit_);
     chip_->setCursor(Qt::PointingHandCursor);
+    chip_->installEventFilter(this);
     editRow->addWidget(chip_);
     looks_->addWidget(edit_);
 
@@ -146,6 +149,23 @@ void TaskItemWidget::updateTaskTitleTime(const QString& text) {
     task_->setIsEdit(false);
 }
 
+QCoro::Task<> TaskItemWidget::pickDate() {
+    task_->setIsSelected(true);
+    task_->isPickDate = true;
+    const QDateTime due = task_->editDueTime();
+    const TaskPtr task = task_;
+    const QPointer<TaskItemWidget> self(this);
+    const std::optional<QDateTime> picked = co_await TodoDatePickerDialog::ask(
+        window(), due.isValid() ? DatePickerDialogMode::twoActionClearConfirm : DatePickerDialogMode::twoActionConfirm,
+        due.isValid() ? due : QDateTime::currentDateTime(), [task] { task->setEditDueTime(QDateTime()); });
+    task->isPickDate = false;
+    if (picked) task->setEditDueTime(*picked);
+    if (self && task->isEdit()) {
+        self->showLook();
+        self->field_->setFocus();
+    }
+}
+
 void TaskItemWidget::setHover(bool hover) {
     isHover_ = hover;
     setCursor(hover ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -164,6 +184,10 @@ bool TaskItemWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;
+    if (watched == chip_) {
+        pickDate();
+        return true;
+    }
     if (watched == status_) {
         TaskPtr toggled = task_->clone();
         toggled->status = task_->status == statusNeedsAction ? statusCompleted : statusNeedsAction;

@@ -38,6 +38,7 @@ private:
     QWidget* taskRow(const TaskPtr& task);
     QWidget* taskItem(const TaskPtr& task);
     void setWillDropTask(std::optional<DragAndDropElement<TaskPtr>> element);
+    QCoro::Task<> showDateDialog(TaskPtr task);
     QCoro::Task<> showDeleteTips();
 
     std::shared_ptr<TodoAllController> controller_;

@@ -27,6 +27,7 @@ public:
 private:
     QWidget* taskRow(const TaskPtr& task);
     QWidget* section(const QString& key, const QString& title, const TaskList& tasks, bool startOpen);
+    QCoro::Task<> showDateDialog(TaskPtr task);
     QCoro::Task<> showDeleteTips();
 
     std::shared_ptr<TaskGroupController> controller_;

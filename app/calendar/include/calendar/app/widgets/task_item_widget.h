@@ -8,6 +8,7 @@
 #include "calendar/domain/task_entity.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 
@@ -45,6 +46,8 @@ private:
     void showLook();
     void fillNormal();
     void setHover(bool hover);
+    // The due-date dialog of the chip: a picked date or a clear changes the edited due date.
+    QCoro::Task<> pickDate();
 
     TaskPtr task_;
     TaskAction onStatusChange_, onTaskClick_, onTaskUpdate_, onLinkClick_;
