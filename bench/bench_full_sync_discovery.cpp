@@ -12,6 +12,7 @@
 #include "new_sync/task/i_file_sync_listener.h"
 
 #include "core/app_paths.h"
+#include "core/copy_of.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/database/app_database_connection.h"
@@ -76,7 +77,7 @@ public:
     QCoro::Task<std::optional<CloudResult>> getFileById(QString) override { refuse("getFileById"); }
     QCoro::Task<QList<CloudResult>> getChildren(QString, bool) override { refuse("getChildren"); }
     QCoro::Task<QList<CloudResult>> getChildrenById(QString, bool) override { refuse("getChildrenById"); }
-    QCoro::Task<QList<CloudResult>> getAllFiles() override { co_return entries_; }
+    QCoro::Task<QList<CloudResult>> getAllFiles() override { co_return copyOf(entries_); }
     QCoro::Task<CloudResult> createFolder(QString) override { refuse("createFolder"); }
     QCoro::Task<CloudResult> renameById(QString, QString) override { refuse("renameById"); }
     QCoro::Task<CloudResult> copyById(QString, QString) override { refuse("copyById"); }

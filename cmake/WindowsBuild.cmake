@@ -24,6 +24,9 @@ set(IW_WINDOWS_COMPONENTS
   platform/registry
   platform/recycle_bin
   platform/file_associations
+  platform/os_version
+  plugins/crash_plugin
+  plugins/netcards_plugin
   overlay
   host/win32
 )

@@ -1,5 +1,10 @@
 #include "program_run.h"
 
+#include "lib_base/app_config.h"
+#include "lib_base/key_value_store.h"
+#include "lib_base/settings_service.h"
+#include "test_support/run_task.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -16,6 +21,14 @@ QString logFileOf(const QTemporaryDir& data) {
 QString logText(const QTemporaryDir& data) {
     QFile file(logFileOf(data));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void markWelcomeSeen(const QTemporaryDir& data) {
+    auto settings =
+        runTask(KeyValueStore::open(settingsStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
+    settings->write(settings_keys::initWelcome, true);
+    runTask(settings->lastSave().wait());
+    KeyValueStore::forgetOpenStoresForTests();
 }
 
 void startProgram(QProcess& program, const QTemporaryDir& data, const QStringList& arguments,

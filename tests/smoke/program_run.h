@@ -20,6 +20,9 @@ QString appSupport(const QTemporaryDir& data);
 QString logFileOf(const QTemporaryDir& data);
 // The day's log, empty while there is none.
 QString logText(const QTemporaryDir& data);
+// The welcome of a first start is a modal page, in front of which the window's close button does
+// nothing, as over any modal dialog; starts after this come after it was seen.
+void markWelcomeSeen(const QTemporaryDir& data);
 void startProgram(QProcess& program, const QTemporaryDir& data, const QStringList& arguments,
                   const ProgramOptions& options = {});
 

@@ -215,9 +215,12 @@ TEST(ProgramSmoke, ASecondaryWindowOpensItsNoteAndEndsWhenAnotherWindowClosesIt)
                              {QStringLiteral("path"), note},
                              {QStringLiteral("noteRootPath"), folder}};
     QProcess program;
+    iw::test::ProgramOptions options;
+    options.channels = QProcess::SeparateChannels;
     startProgram(program, data,
                  {QStringLiteral("multi_window"), QStringLiteral("2"),
-                  QString::fromUtf8(QJsonDocument(window).toJson(QJsonDocument::Compact))});
+                  QString::fromUtf8(QJsonDocument(window).toJson(QJsonDocument::Compact))},
+                 options);
     ASSERT_TRUE(program.waitForStarted());
     const auto logged = [&](const char* text) {
         QFile file(logFileOf(data));
@@ -235,6 +238,12 @@ TEST(ProgramSmoke, ASecondaryWindowOpensItsNoteAndEndsWhenAnotherWindowClosesIt)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(logged("window 2 asked to close by window 0"));
+    EXPECT_TRUE(program.readAllStandardError().contains(
+        "host: 13 plugins registered: CharsetConverterPluginCApi, ConnectivityPluginCApi, FileSelectorPluginCApi, "
+        "ShelluiCalendarPluginCApi, EngineContextPluginCApi, NetworkAdaptersInfoPluginCApi, NoteCommonLibPluginCApi, "
+        "PermissionHandlerPluginCApi, PluginNotePluginCApi, ScreenRetrieverPluginCApi, SharePluginCApi, "
+        "DragAndDropPluginCApi, UrlLauncherPluginCApi\n"))
+        << "the secondary window's plugins";
 }
 
 TEST(ProgramSmoke, WithoutItsTextCodecLibraryStartUpStopsBeforeAnyWindow) {

@@ -6,6 +6,7 @@
 #include "lib_base/auth_service.h"
 #include "lib_base/key_value_store.h"
 #include "lib_base/settings_service.h"
+#include "multi_window/multi_window_host.h"
 #include "program_run.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
@@ -28,8 +29,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartBound = 90s;  // a sanitizer build on a loaded machine starts slowly
 constexpr auto kQuitBound = 30s;
-constexpr auto kCloseRetry = 5s;
-const QString kQuitBegun = QStringLiteral("WindowChannel quitApplication()");
 const QString kFirstFrame = QStringLiteral("main first frame route=/");
 
 enum class Quit { closeWindow, trayExit, terminate, interrupt };
@@ -41,16 +40,6 @@ struct QuitCase {
     bool requestWaiting = false;  // the quit comes while the tablet-binding check waits for the cloud
     bool signedOutFirst = false;  // the cloud ends the session before the quit
 };
-
-// The welcome of a first start is a modal page, in front of which the window's close button does
-// nothing, as over any modal dialog; these starts come after it was seen.
-void markWelcomeSeen(const QTemporaryDir& data) {
-    auto settings =
-        runTask(KeyValueStore::open(settingsStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
-    settings->write(settings_keys::initWelcome, true);
-    runTask(settings->lastSave().wait());
-    KeyValueStore::forgetOpenStoresForTests();
-}
 
 void signIn(const QTemporaryDir& data, const QString& token, std::int64_t userId) {
     auto users = runTask(KeyValueStore::open(usersStoreName, appSupport(data), AppConfig::text(config_keys::storePassword)));
@@ -100,8 +89,7 @@ protected:
         ASSERT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
     }
 
-    void quit(const QTemporaryDir& data, Quit how) {
-        quitsBegunBefore_ = logText(data).count(kQuitBegun);
+    void quit(Quit how) {
         switch (how) {
         case Quit::closeWindow:
             ASSERT_TRUE(askWindowsToClose(shown_, program_.processId())) << "no window to close";
@@ -114,19 +102,14 @@ protected:
         }
     }
 
-    // The program's status and what it wrote on its error output. A close that the program did
-    // not begin to act on within a few seconds is sent again, as a user clicks again.
-    std::pair<int, QString> waitForEnd(const QTemporaryDir& data, Quit how) {
+    // The program's status and what it wrote on its error output. The wait runs this process's
+    // events, so that a call it made to the program (the host's "close") goes out.
+    std::pair<int, QString> waitForEnd() {
         QString errors;
         QDeadlineTimer deadline(kQuitBound);
-        QDeadlineTimer retry(kCloseRetry);
         while (program_.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            program_.waitForFinished(50);
+            waitUntil([&] { return program_.state() == QProcess::NotRunning; }, 50ms);
             errors += QString::fromUtf8(program_.readAllStandardError());
-            if (how == Quit::closeWindow && retry.hasExpired() && logText(data).count(kQuitBegun) == quitsBegunBefore_) {
-                askWindowsToClose(shown_, program_.processId());
-                retry.setRemainingTime(kCloseRetry);
-            }
         }
         errors += QString::fromUtf8(program_.readAllStandardError());
         if (program_.state() != QProcess::NotRunning) return {-1, errors + QStringLiteral("\n(still running)")};
@@ -170,8 +153,8 @@ protected:
             if (each.signedOutFirst) {
                 EXPECT_TRUE(waitUntil([&] { return !storedToken(data); }, 30s)) << each.name << ": still signed in";
             }
-            quit(data, each.how);
-            const auto [status, errors] = waitForEnd(data, each.how);
+            quit(each.how);
+            const auto [status, errors] = waitForEnd();
             EXPECT_EQ(status, 0) << each.name << ": " << errors.toStdString() << "\nlog:\n"
                                  << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
             expectQuietErrors(errors, each.name);
@@ -180,8 +163,8 @@ protected:
             // The next start finds the stores and the database as they were left.
             start(data, options);
             EXPECT_EQ(storedToken(data).has_value(), each.signedIn && !each.signedOutFirst) << each.name;
-            quit(data, Quit::terminate);
-            const auto [again, againErrors] = waitForEnd(data, Quit::terminate);
+            quit(Quit::terminate);
+            const auto [again, againErrors] = waitForEnd();
             EXPECT_EQ(again, 0) << each.name << " (next start): " << againErrors.toStdString();
         }
     }
@@ -190,7 +173,6 @@ protected:
     std::unique_ptr<XDisplay> display_;
     QString shown_;  // the display's name, for DISPLAY
     QProcess program_;
-    qsizetype quitsBegunBefore_ = 0;
 };
 
 TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLeft) {
@@ -205,7 +187,9 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
     });
 }
 
-TEST_F(ProgramQuit, TwentyQuitsInARowByClosingTheWindow) {
+// The window system's close only hides the window (the program stays, as in the tray); the host's
+// "close" ends it.
+TEST_F(ProgramQuit, TwentyClosesInARowHideTheWindowAndTheHostsCloseEndsTheProgram) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     markWelcomeSeen(data);
@@ -213,8 +197,12 @@ TEST_F(ProgramQuit, TwentyQuitsInARowByClosingTheWindow) {
         ProgramOptions options;
         options.display = shown_;
         start(data, options);
-        quit(data, Quit::closeWindow);
-        const auto [status, errors] = waitForEnd(data, Quit::closeWindow);
+        quit(Quit::closeWindow);
+        ASSERT_TRUE(waitUntil([&] { return !hasMappedWindow(shown_, program_.processId()); }, kQuitBound))
+            << "round " << round << ": the close hides the window";
+        ASSERT_EQ(program_.state(), QProcess::Running) << "round " << round << ": the close only hides the window";
+        multi_window::MultiWindowHost::instance().closeWindow(0);
+        const auto [status, errors] = waitForEnd();
         ASSERT_EQ(status, 0) << "round " << round << ": " << errors.toStdString() << "\nlog:\n"
                              << logText(data).split(QLatin1Char('\n')).mid(-40).join(QLatin1Char('\n')).toStdString();
         expectQuietErrors(errors, "closing the window");

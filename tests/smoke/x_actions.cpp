@@ -137,6 +137,11 @@ bool askWindowsToClose(const QString& display, qint64 pid) {
     return asked;
 }
 
+bool hasMappedWindow(const QString& display, qint64 pid) {
+    Connection connection(display);
+    return connection.ok() && !windowsOf(connection.handle, pid, 0).empty();
+}
+
 bool XTray::start(const QString& display) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("trayer"));
     if (program.isEmpty()) return false;

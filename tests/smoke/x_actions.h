@@ -34,6 +34,8 @@ void click(const QString& display, int x, int y);
 // Sends WM_DELETE_WINDOW to every mapped top-level window of the process (no window manager
 // runs, so they are the root's children); true when one got it.
 bool askWindowsToClose(const QString& display, qint64 pid);
+// Whether the process has a mapped top-level window.
+bool hasMappedWindow(const QString& display, qint64 pid);
 
 // A system tray on the display (trayer, in the bottom right corner, clear of the program's window),
 // for the program's icon to dock in; ended with the object.

@@ -2,6 +2,7 @@
 
 #include "assistant/model/net/completion.h"
 #include "core/app_paths.h"
+#include "core/copy_of.h"
 #include "lib_base/alog.h"
 #include "lib_base/app_config.h"
 
@@ -18,7 +19,7 @@ StorageDeviceDatabaseImpl::StorageDeviceDatabaseImpl(QString storeName, QString 
 
 QCoro::Task<std::shared_ptr<KeyValueStore>> StorageDeviceDatabaseImpl::_storage() {
     if (!store_) store_ = co_await KeyValueStore::open(storeName_, folder_, AppConfig::text(config_keys::storePassword));
-    co_return store_;
+    co_return copyOf(store_);
 }
 
 std::vector<DeviceEntity> StorageDeviceDatabaseImpl::decode(const StoreJson& stored) const {

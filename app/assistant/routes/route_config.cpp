@@ -3,6 +3,11 @@
 #include "assistant/routes/account_routes.h"
 
 #include "assistant/ui/page/about/about_page.h"
+#include "assistant/ui/page/fullscreen/fullscreen_page.h"
+#include "assistant/ui/page/log_report/log_report_page.h"
+#include "assistant/ui/page/small/small_pages.h"
+#include "assistant/ui/page/sync_overlay_test/sync_overlay_test_page.h"
+#include "assistant/ui/page/transfer_list/transfer_list_page.h"
 #include "assistant/ui/page/tablet_link_routes.h"
 #include "assistant/ui/page/crash_test/crash_logger_test_page.h"
 #include "assistant/ui/page/language/language_page.h"
@@ -19,102 +24,78 @@
 #include "assistant/ui/page/select_server/select_server_page.h"
 #include "assistant/ui/widget/country_code_picker/country_code_picker_page.h"
 #include "lib_base/dependency_registry.h"
-#include "lib_base/ui/stand_in_page.h"
 
 #include <plugin_note/activity/pages/style_page.h>
 
 #include <QStringList>
 
+#include <map>
+#include <optional>
+
 namespace iw::assistant {
 namespace {
 
+using routing::RouteSettings;
+
+// The pages the table builds besides the tablet link's and the account pages.
+std::optional<routing::PageBuilder> pageOf(const QString& name) {
+    static const std::map<QString, routing::PageBuilder> pages{
+        {QStringLiteral("/privateCloud"), [](const RouteSettings&) -> QWidget* { return new PrivateCloudPage(); }},
+        {QStringLiteral("/crash_test"), [](const RouteSettings&) -> QWidget* { return new CrashLoggerTestPage(); }},
+        {QStringLiteral("/settings"), [](const RouteSettings&) -> QWidget* { return new SettingsPage(); }},
+        {QStringLiteral("/transferList"),
+         [](const RouteSettings& settings) -> QWidget* { return new TransferListPage(settings.parameter(QStringLiteral("type"))); }},
+        {QStringLiteral("/settings/about"), [](const RouteSettings&) -> QWidget* { return new AboutPage(); }},
+        {QStringLiteral("/settings/style"), [](const RouteSettings&) -> QWidget* { return new note::StylePage(); }},
+        {QStringLiteral("/settings/language"), [](const RouteSettings&) -> QWidget* { return new LanguagePage(); }},
+        {QStringLiteral("/countryCodePicker"), [](const RouteSettings&) -> QWidget* { return new CountryCodePickerPage(); }},
+        {QStringLiteral("/updateText"), [](const RouteSettings& settings) -> QWidget* { return new UpdateTextPage(settings.arguments); }},
+        {QStringLiteral("/hobbySelect"),
+         [](const RouteSettings& settings) -> QWidget* { return new HobbySelectPage(settings.arguments.toString()); }},
+        {QStringLiteral("/userAgreement"), [](const RouteSettings&) -> QWidget* { return new UserAgreementPage(); }},
+        {QStringLiteral("/shareTest"), [](const RouteSettings&) -> QWidget* { return new ShareTestPage(); }},
+        {QStringLiteral("/syncOverlayTest"), [](const RouteSettings&) -> QWidget* { return new SyncOverlayTestPage(); }},
+        {QStringLiteral("/fullscreen"), [](const RouteSettings&) -> QWidget* { return new FullscreenPage(); }},
+        {QStringLiteral("/languageTest"), [](const RouteSettings&) -> QWidget* { return new LanguageTestPage(); }},
+        {QStringLiteral("/languageManager"), [](const RouteSettings&) -> QWidget* { return new MyscriptManagerPage(); }},
+        {QStringLiteral("/selectServer"), [](const RouteSettings& settings) -> QWidget* { return new SelectServerPage(settings.arguments); }},
+        {QStringLiteral("/logReport"), [](const RouteSettings&) -> QWidget* { return new LogReportPage(); }},
+    };
+    const auto found = pages.find(name);
+    if (found == pages.end()) return std::nullopt;
+    return found->second;
+}
+
+// The sign-in pages work in private-cloud mode exactly when the private cloud page's
+// controller is registered as the route is built.
+routing::PageBuilder signInPage(bool password) {
+    return [password](const RouteSettings& settings) -> QWidget* {
+        const bool privateCloud = DependencyRegistry::instance().isRegistered<PrivateCloudLogic>();
+        const QString account = settings.parameter(QStringLiteral("account")).value_or(QString());
+        if (password) return new NewLoginPage(privateCloud, account);
+        return new QuickLoginPage(privateCloud, account);
+    };
+}
+
 routing::RouteTable buildPages() {
-    // Route name and page, in the table's order.
-    static const char* const pages[][2] = {
-        {"/privateCloud", "PrivateCloudPage"},
-        {"/crash_test", "CrashLoggerTestPage"},
-        {"/transfer", "DirectTransferPage"},
-        {"/keyboardLink", "KeyboardLinkPage"},
-        {"/keyboardState", "KeyboardStatePage"},
-        {"/login", "NewLoginPage"},
-        {"/quickLogin", "QuickLoginPage"},
-        {"/settings", "SettingsPage"},
-        {"/user/info", "UserInfoPage"},
-        {"/transferList", "TransferListPage"},
-        {"/settings/about", "AboutPage"},
-        {"/settings/style", "StylePage"},
-        {"/settings/language", "LanguagePage"},
-        {"/password/reset", "PwdResetPage"},
-        {"/countryCodePicker", "CountryCodePickerPage"},
-        {"/validPhoneCode", "ValidPhoneCodePage"},
-        {"/validEmailCode", "ValidEmailCodePage"},
-        {"/unregisterWithPhone", "UnregisterPhoneCodePage"},
-        {"/unregisterWithEmail", "UnregisterEmailCodePage"},
-        {"/updateText", "UpdateTextPage"},
-        {"/hobbySelect", "HobbySelectPage"},
-        {"/bindingPhone", "BindingPhonePage"},
-        {"/validOldPhone", "ValidOldPhonePage"},
-        {"/bindingEmail", "BindingEmailPage"},
-        {"/userAgreement", "UserAgreementPage"},
-        {"/shareTest", "ShareTestPage"},
-        {"/syncOverlayTest", "SyncOverlayTestPage"},
-        {"/pictureClip", "PictureClipPage"},
-        {"/unbind", "UnbindPage"},
-        {"/fullscreen", "FullscreenPage"},
-        {"/languageTest", "LanguageTestPage"},
-        {"/languageManager", "MyscriptManagerPage"},
-        {"/inputIp", "InputIpPage"},
-        {"/selectServer", "SelectServerPage"},
-        {"/logReport", "LogReportPage"},
+    // The route names in the table's order.
+    static const char* const names[] = {
+        "/privateCloud", "/crash_test", "/transfer", "/keyboardLink", "/keyboardState", "/login", "/quickLogin",
+        "/settings", "/user/info", "/transferList", "/settings/about", "/settings/style", "/settings/language",
+        "/password/reset", "/countryCodePicker", "/validPhoneCode", "/validEmailCode", "/unregisterWithPhone",
+        "/unregisterWithEmail", "/updateText", "/hobbySelect", "/bindingPhone", "/validOldPhone", "/bindingEmail",
+        "/userAgreement", "/shareTest", "/syncOverlayTest", "/pictureClip", "/unbind", "/fullscreen", "/languageTest",
+        "/languageManager", "/inputIp", "/selectServer", "/logReport",
     };
     routing::RouteTable table;
-    for (const auto& page : pages) {
-        const QString name = QString::fromLatin1(page[0]);
-        if (name == QLatin1String("/settings/style")) {
-            table.push_back(routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* {
-                                                    return new note::StylePage();
-                                                }});
-            continue;
-        }
-        table.push_back(routing::standInRoute(name, QString::fromLatin1(page[1])));
-    }
-    for (routing::RouteEntry& entry : table) {
-        if (std::optional<routing::RouteEntry> tabletLink = tabletLinkRoute(entry.name)) {
-            entry = std::move(*tabletLink);
-        } else if (entry.name == QStringLiteral("/privateCloud")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new PrivateCloudPage(); };
-        } else if (entry.name == QStringLiteral("/selectServer")) {
-            entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new SelectServerPage(settings.arguments); };
-        } else if (entry.name == QStringLiteral("/login") || entry.name == QStringLiteral("/quickLogin")) {
-            // The sign-in pages work in private-cloud mode exactly when the private cloud page's
-            // controller is registered as the route is built.
-            const bool password = entry.name == QStringLiteral("/login");
-            entry.page = [password](const routing::RouteSettings& settings) -> QWidget* {
-                const bool privateCloud = DependencyRegistry::instance().isRegistered<PrivateCloudLogic>();
-                const QString account = settings.parameter(QStringLiteral("account")).value_or(QString());
-                if (password) return new NewLoginPage(privateCloud, account);
-                return new QuickLoginPage(privateCloud, account);
-            };
-        } else if (entry.name == QStringLiteral("/countryCodePicker")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new CountryCodePickerPage(); };
-        } else if (entry.name == QStringLiteral("/hobbySelect")) {
-            entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new HobbySelectPage(settings.arguments.toString()); };
-        } else if (entry.name == QStringLiteral("/languageTest")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new LanguageTestPage(); };
-        } else if (entry.name == QStringLiteral("/languageManager")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new MyscriptManagerPage(); };
-        } else if (entry.name == QStringLiteral("/userAgreement")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new UserAgreementPage(); };
-        } else if (entry.name == QStringLiteral("/settings")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new SettingsPage(); };
-        } else if (entry.name == QStringLiteral("/settings/about")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new AboutPage(); };
-        } else if (entry.name == QStringLiteral("/settings/language")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new LanguagePage(); };
-        } else if (entry.name == QStringLiteral("/updateText")) {
-            entry.page = [](const routing::RouteSettings& settings) -> QWidget* { return new UpdateTextPage(settings.arguments); };
-        } else if (entry.name == QStringLiteral("/crash_test")) {
-            entry.page = [](const routing::RouteSettings&) -> QWidget* { return new CrashLoggerTestPage(); };
+    for (const char* raw : names) {
+        const QString name = QString::fromLatin1(raw);
+        if (std::optional<routing::RouteEntry> tabletLink = tabletLinkRoute(name)) {
+            table.push_back(std::move(*tabletLink));
+        } else if (name == QStringLiteral("/login") || name == QStringLiteral("/quickLogin")) {
+            table.push_back(routing::RouteEntry{.name = name, .page = signInPage(name == QStringLiteral("/login"))});
+        } else {
+            table.push_back(routing::RouteEntry{.name = name, .page = pageOf(name).value_or(routing::PageBuilder{})});
         }
     }
     installAccountPages(table);

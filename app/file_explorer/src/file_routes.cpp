@@ -1,5 +1,13 @@
 #include "file_explorer/file_routes.h"
 
+#include "assistant/ui/page/file_detail/file_detail_page.h"
+#include "assistant/ui/page/fold_picker/fold_picker_page.h"
+#include "assistant/ui/page/local_file/local_file_page.h"
+#include "assistant/ui/page/recycle_bin/recycle_bin_page.h"
+#include "assistant/ui/page/search/search_page.h"
+#include "assistant/ui/page/small/responsive_home_page.h"
+#include "assistant/ui/page/small/small_pages.h"
+#include "assistant/ui/page/text_preview/text_preview_page.h"
 #include "document/doc/epub/epub_page.h"
 #include "document/doc/other/other_page.h"
 #include "document/doc/pdf/pdf_page.h"
@@ -55,7 +63,6 @@ QString text(const QVariant& value) { return value.isNull() ? QString() : value.
 RouteEntry feedbackRoute() { return routing::standInRoute(QStringLiteral("/feedback"), QStringLiteral("FeedbackPage")); }
 
 routing::RouteTable fileExplorerPages() {
-    using routing::standInRoute;
     return {
         RouteEntry{.name = QStringLiteral("/searchPage"), .page = [](const RouteSettings&) -> QWidget* { return new SearchPage; }},
         RouteEntry{.name = QStringLiteral("/fileViewPage"), .page = [](const RouteSettings& settings) -> QWidget* {
@@ -73,15 +80,24 @@ routing::RouteTable fileExplorerPages() {
         RouteEntry{.name = QStringLiteral("/vskView"), .page = [](const RouteSettings& settings) -> QWidget* {
                         return new VskViewPage(settings.parameter(QStringLiteral("path")).value_or(QString()));
                     }},
-        standInRoute(QStringLiteral("/textPreview"), QStringLiteral("TextPreviewPage")),
-        standInRoute(QStringLiteral("/responsive_home"), QStringLiteral("ResponsiveHomePage")),
-        standInRoute(QStringLiteral("/recycleBin"), QStringLiteral("RecycleBinPage")),
-        standInRoute(QStringLiteral("/shareList"), QStringLiteral("ShareListPage")),
-        standInRoute(QStringLiteral("/netNotePage"), QStringLiteral("NetNotePage")),
-        standInRoute(QStringLiteral("/fileDetail"), QStringLiteral("FileDetailPage")),
-        standInRoute(QStringLiteral("/foldPicker"), QStringLiteral("FoldPickerPage")),
-        standInRoute(QStringLiteral("/localFile"), QStringLiteral("LocalFilePage")),
-        standInRoute(QStringLiteral("/search"), QStringLiteral("SearchPage")),
+        // The assistant's pages the file browser's table opens on the main navigator.
+        RouteEntry{.name = QStringLiteral("/textPreview"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new assistant::TextPreviewPage(settings.arguments, settings.parameter(QStringLiteral("notePath")));
+                    }},
+        RouteEntry{.name = QStringLiteral("/responsive_home"), .page = [](const RouteSettings&) -> QWidget* { return new assistant::ResponsiveHomePage; }},
+        RouteEntry{.name = QStringLiteral("/recycleBin"), .page = [](const RouteSettings&) -> QWidget* { return new assistant::RecycleBinPage; }},
+        RouteEntry{.name = QStringLiteral("/shareList"), .page = [](const RouteSettings&) -> QWidget* { return new assistant::ShareListPage; }},
+        RouteEntry{.name = QStringLiteral("/netNotePage"), .page = [](const RouteSettings&) -> QWidget* { return new assistant::NetNotePage; }},
+        RouteEntry{.name = QStringLiteral("/fileDetail"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new assistant::FileDetailPage(settings.arguments);
+                    }},
+        RouteEntry{.name = QStringLiteral("/foldPicker"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new assistant::FoldPickerPage(settings.arguments);
+                    }},
+        RouteEntry{.name = QStringLiteral("/localFile"), .page = [](const RouteSettings& settings) -> QWidget* {
+                        return new assistant::LocalFilePage(settings.arguments);
+                    }},
+        RouteEntry{.name = QStringLiteral("/search"), .page = [](const RouteSettings&) -> QWidget* { return new assistant::SearchPage; }},
         feedbackRoute(),
     };
 }

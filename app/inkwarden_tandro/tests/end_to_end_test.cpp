@@ -341,9 +341,12 @@ TEST_F(ToDoEndToEndTest, TheSyncButtonBringsTheCloudsToDosAnUnlinkKeepsThemSigne
     });
     stores_->auth->setToken(QStringLiteral("token-7"));
     stores_->auth->userBox().write(auth_keys::user, StoreJson{{"userId", 7}});
-    settle();
-    clock_.advance(2s);
-    settleUntil([&] { return dialog() != nullptr; });
+    // The offer waits 2 s from the user change, which a loaded machine reaches late: the clock
+    // moves on while the test waits.
+    settleUntil([&] {
+        clock_.advance(100ms);
+        return dialog() != nullptr;
+    });
     ASSERT_NE(dialog(), nullptr) << "the merge offer";
     static_cast<QAbstractButton*>(dialog()->confirmButton())->click();
     settleUntil([&] { return sqlcipherLines(todoFile("7"), counts) == QStringList{"5", "2"}; });

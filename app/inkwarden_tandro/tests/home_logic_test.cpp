@@ -304,7 +304,8 @@ TEST_F(HomeLogicTest, UserChangesSwapTheDatabaseAndRunTheBranchesOfTheChange) {
     const QStringList signOutSteps{QStringLiteral("socket.switchAutoSync"),
                               QStringLiteral("syncManager.cancel"), QStringLiteral("knowledge.stop"),
                               QStringLiteral("knowledge.dispose")};
-    const QStringList swap{QStringLiteral("watcher.stop"), QStringLiteral("watcher.start")};
+    // The knowledge sync stops (its running task ended) before the database is swapped.
+    const QStringList swap{QStringLiteral("knowledge.stop"), QStringLiteral("watcher.stop"), QStringLiteral("watcher.start")};
     const QStringList refresh{QStringLiteral("knowledge.refreshDatabase"), QStringLiteral("knowledge.refreshHome")};
     const struct {
         const char* name;

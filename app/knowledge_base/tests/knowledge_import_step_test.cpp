@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QFile>
 
 namespace iw::knowledge_base::test {
@@ -43,21 +42,6 @@ protected:
     }
     static QString markFolder() { return applicationSupportDir() + QStringLiteral("/default/.mark_file"); }
 
-    // Runs the task with the fake clock moving, so that its pauses end.
-    template <class T>
-    T runMoving(QCoro::Task<T> task) {
-        QEventLoop loop;
-        iw::test::detail::Outcome<T> outcome;
-        QCoro::Task<> settling = iw::test::detail::settle(std::move(task), &outcome, &loop);
-        QDeadlineTimer deadline(std::chrono::seconds(20));
-        while (!outcome.done && !deadline.hasExpired()) {
-            clock.advance(std::chrono::milliseconds(1));
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        }
-        EXPECT_TRUE(outcome.done);
-        if (outcome.error) std::rethrow_exception(outcome.error);
-        if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);
-    }
     void step(ParsedKnowledgeItem item) { runMoving(Utils::_processKnowledgeItem(*repo, std::move(item))); }
     std::optional<db::KnowledgeData> byIdentifier(const QString& identifier) {
         return runTask(repo->getKnowledgeByUniqueIdIncludeDeleted(identifier));

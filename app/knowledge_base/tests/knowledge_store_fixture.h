@@ -12,7 +12,10 @@
 #include "test_support/fake_clock.h"
 #include "test_support/run_task.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,6 +103,21 @@ protected:
         QStringList texts;
         for (const db::KnowledgeData& entry : list) texts << entry.content;
         return texts;
+    }
+    // Runs the task with the fake clock moving, so that its pauses end.
+    template <class T>
+    T runMoving(QCoro::Task<T> task) {
+        QEventLoop loop;
+        iw::test::detail::Outcome<T> outcome;
+        QCoro::Task<> settling = iw::test::detail::settle(std::move(task), &outcome, &loop);
+        QDeadlineTimer deadline(std::chrono::seconds(20));
+        while (!outcome.done && !deadline.hasExpired()) {
+            clock.advance(std::chrono::milliseconds(1));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+        EXPECT_TRUE(outcome.done);
+        if (outcome.error) std::rethrow_exception(outcome.error);
+        if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);
     }
     void settle() const {
         runTask(database->executor().select(QStringLiteral("SELECT 1")));

@@ -1,5 +1,6 @@
 #include "lib_base/file_open_service_factory.h"
 
+#include "core/copy_of.h"
 #include "lib_base/alog.h"
 
 #include <QDebug>
@@ -20,7 +21,7 @@ QCoro::Task<QVariant> CallbackResult::takePending() {
 
 QCoro::Task<QVariant> CallbackResult::outcome() {
     if (pending_) co_return co_await takePending();
-    co_return value_;
+    co_return copyOf(value_);
 }
 
 FileOpenServiceFactory& FileOpenServiceFactory::instance() {

@@ -37,6 +37,9 @@ TEST(FileOpenServiceFactory, CallsFollowTheRegistrationTable) {
     EXPECT_EQ(factory.callFunc(QStringLiteral("echo"), QVariant(QStringLiteral("x"))).value().toString(),
               QStringLiteral("x"));
     EXPECT_EQ(factory.callFunc(QStringLiteral("count")).value().toInt(), 3);
+    CallbackResult echoed = factory.callFunc(QStringLiteral("echo"), QVariant(QStringLiteral("y")));
+    EXPECT_EQ(test::runTask(echoed.outcome()).toString(), QStringLiteral("y"));
+    EXPECT_EQ(test::runTask(echoed.outcome()).toString(), QStringLiteral("y")) << "the value stays for the next wait";
     EXPECT_TRUE(log.matching(QStringLiteral("callFunc")).isEmpty()) << "the call line is for the console only";
 }
 

@@ -2,6 +2,8 @@
 
 #include "oss_client/oss_client.h"
 
+#include "core/copy_of.h"
+
 #include <qcoro/qcorosignal.h>
 
 namespace iw::oss {
@@ -25,7 +27,7 @@ void OssTaskWatch::finish(OssResult result) {
 
 QCoro::Task<OssResult> OssTaskWatch::finalResult() {
     if (!result_) co_await qCoro(this, &OssTaskWatch::finished);
-    co_return *result_;
+    co_return copyOf(*result_);
 }
 
 void OssTaskWatch::stopListening() {

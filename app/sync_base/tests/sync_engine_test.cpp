@@ -130,6 +130,19 @@ protected:
     QStringList published;
 };
 
+TEST_F(SyncEngineTest, AConnectionAlreadyUpStartsOneFullSyncOnceTheHandlersAreAttached) {
+    FakePushSocketClient up;
+    up.setStateQuietly(2);
+    RunLog ran;
+    auto fullHandler = std::make_shared<FakeHandler>(ran);
+    SyncEngine late(up);
+    late.setFullSyncHandler(fullHandler);
+    late.setAutoSyncHandler(fullHandler);
+    late.registerEntityHandler(QStringLiteral("notes"), fullHandler);
+    settle();
+    EXPECT_EQ(ran.ran, QStringList{"full"});
+}
+
 TEST_F(SyncEngineTest, ChangesBecomeTasksOnlyWhileConnectedAndAfterAGoodFullSync) {
     EXPECT_EQ(client.calls, QStringList{"addEvent digest"});
     change("a");

@@ -10,7 +10,10 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QProcess>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,6 +46,22 @@ void ensurePrivateFolder(const QString& folder) {
 }
 
 QString lockFileOf(int id) { return MultiWindowHost::serverName(id) + QStringLiteral(".lock"); }
+
+const QByteArray handOverAnswer = QByteArrayLiteral("{\"handedOver\":true}\n");
+
+constexpr int kConnectRetryMs = 50;
+
+// A start that is no window yet calls as this id.
+constexpr int kNoWindowId = -1;
+
+QByteArray callLine(const QString& method, const QJsonValue& args, int fromWindowId) {
+    QByteArray line = QJsonDocument(QJsonObject{{QStringLiteral("method"), method},
+                                                {QStringLiteral("args"), args},
+                                                {QStringLiteral("from"), fromWindowId}})
+                          .toJson(QJsonDocument::Compact);
+    line.append('\n');
+    return line;
+}
 
 }  // namespace
 
@@ -83,7 +102,7 @@ void MultiWindowHost::start(int windowId) {
     if (fd < 0) throw MultiWindowError(QStringLiteral("cannot open the window lock ") + QFile::decodeName(lockPath));
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        throw MultiWindowError(QStringLiteral("window %1 is open in another process").arg(windowId));
+        throw WindowHeldError(QStringLiteral("window %1 is open in another process").arg(windowId));
     }
     // Holding the lock, any socket of this name was left by a process that ended.
     QLocalServer::removeServer(name);
@@ -128,11 +147,7 @@ bool MultiWindowHost::openWindow(int id, const QString& json) {
 void MultiWindowHost::closeWindow(int id) { invokeMethod(id, closeMethod); }
 
 void MultiWindowHost::invokeMethod(int id, const QString& method, const QJsonValue& args) {
-    QByteArray line = QJsonDocument(QJsonObject{{QStringLiteral("method"), method},
-                                                {QStringLiteral("args"), args},
-                                                {QStringLiteral("from"), windowId_}})
-                          .toJson(QJsonDocument::Compact);
-    line.append('\n');
+    const QByteArray line = callLine(method, args, windowId_);
     if (line.size() > maxLineBytes) {
         logToSink(QStringLiteral("multi window: %1 to window %2 is too long (%3 bytes)").arg(method).arg(id).arg(line.size()),
                   ALogMode::error);
@@ -166,6 +181,32 @@ void MultiWindowHost::invokeMethod(int id, const QString& method, const QJsonVal
 
 void MultiWindowHost::setMethodHandler(MethodHandler handler) { handler_ = std::move(handler); }
 
+void MultiWindowHost::setHandOverHandler(HandOverHandler handler) { handOverHandler_ = std::move(handler); }
+
+bool MultiWindowHost::handOver(const QString& text, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // Window 0 holds its lock a moment before it listens: a start at the same time tries again.
+    for (;;) {
+        socket.connectToServer(serverName(0));
+        if (socket.waitForConnected(int(deadline.remainingTime()))) break;
+        if (deadline.remainingTime() < kConnectRetryMs) {
+            logToSink(QStringLiteral("multi window: hand-over to window 0 not connected: ") + socket.errorString(),
+                      ALogMode::warning);
+            return false;
+        }
+        QThread::msleep(kConnectRetryMs);
+    }
+    socket.write(callLine(handOverMethod, text, kNoWindowId));
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime()))) {
+            logToSink(QStringLiteral("multi window: window 0 did not answer the hand-over"), ALogMode::warning);
+            return false;
+        }
+    }
+    return socket.readLine(handOverAnswer.size() + 1) == handOverAnswer;
+}
+
 void MultiWindowHost::setCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
 
 void MultiWindowHost::setPeerUidReader(PeerUidReader reader) {
@@ -196,7 +237,7 @@ void MultiWindowHost::readLines(QLocalSocket* socket) {
         QByteArray line = socket->readLine(maxLineBytes + 1);
         if (!line.endsWith('\n')) break;  // longer than the bound: dropped below
         line.chop(1);
-        dispatch(line);
+        dispatch(socket, line);
     }
     if (socket->canReadLine() || socket->bytesAvailable() > maxLineBytes) {
         logToSink(QStringLiteral("multi window: a line longer than %1 bytes; connection closed").arg(maxLineBytes),
@@ -205,7 +246,7 @@ void MultiWindowHost::readLines(QLocalSocket* socket) {
     }
 }
 
-void MultiWindowHost::dispatch(const QByteArray& line) {
+void MultiWindowHost::dispatch(QLocalSocket* socket, const QByteArray& line) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     const QJsonObject message = document.object();
@@ -221,6 +262,20 @@ void MultiWindowHost::dispatch(const QByteArray& line) {
         logToSink(QStringLiteral("multi window: window %1 asked to close by window %2").arg(windowId_).arg(from.toInt()),
                   ALogMode::info);
         if (closeAction_) closeAction_();
+        return;
+    }
+    if (method.toString() == handOverMethod) {
+        // Answered on the sender's connection, which may have gone by then.
+        auto answer = [socket = QPointer<QLocalSocket>(socket)] {
+            if (socket && socket->state() == QLocalSocket::ConnectedState) socket->write(handOverAnswer);
+        };
+        const QJsonValue text = message.value(QStringLiteral("args"));
+        if (!handOverHandler_ || !text.isString()) {
+            logToSink(QStringLiteral("multi window: a hand-over dropped"), ALogMode::warning);
+            answer();
+            return;
+        }
+        handOverHandler_(text.toString(), std::move(answer));
         return;
     }
     if (!handler_) {

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,20 @@ TEST_F(MultiWindowHostTest, AKilledWindowsNameIsTakenOverAndALiveOneIsNot) {
     ASSERT_EQ(::stat(QFile::encodeName(MultiWindowHost::socketFolder()).constData(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     EXPECT_EQ(folder.st_uid, geteuid());
+}
+
+TEST_F(MultiWindowHostTest, AHandOverWaitsForWindowZerosAnswer) {
+    EXPECT_FALSE(MultiWindowHost::handOver(QStringLiteral("\"/n/a.note\""), 5000)) << "no window 0";
+    Peer main(0);
+    ASSERT_TRUE(main.sawLine(QStringLiteral("listening 0")));
+    for (const QString& text : {QStringLiteral("\"/n/a b.note\" \"é\""), QString()}) {
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_TRUE(MultiWindowHost::handOver(text, 5000)) << text.toStdString();
+        EXPECT_GE(waited.elapsed(), 200) << "the answer comes after the handler's";
+        EXPECT_TRUE(main.sawLine((QStringLiteral("handed ") + text).trimmed()));
+    }
+    EXPECT_TRUE(main.lines().filter(QStringLiteral("call ")).isEmpty()) << "a hand-over is the host's own";
 }
 
 TEST_F(MultiWindowHostTest, AnotherUsersPeerAndBadLinesAreRefused) {

@@ -2,7 +2,8 @@
 // prints "listening <id>" (or "failed <reason>" and ends with status 3). Each call it gets is
 // printed as "call <method> <args as JSON> <sender id>"; "echo" is answered with "echoed" to
 // the sender, carrying the arguments and the sender id this window saw; "open" {"id", "json"}
-// opens that window. Started as a window is (`multi_window <id> <json>`), it tells window 1
+// opens that window; a hand-over is printed as "handed <text>" and answered 200 ms later.
+// Started as a window is (`multi_window <id> <json>`), it tells window 1
 // "started" with the arguments it got.
 
 #include "multi_window/multi_window_host.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
             host.invokeMethod(from, QStringLiteral("echoed"), QJsonObject{{QStringLiteral("args"), args}, {QStringLiteral("from"), from}});
         if (method == QStringLiteral("open"))
             host.openWindow(args[QStringLiteral("id")].toInt(), args[QStringLiteral("json")].toString());
+    });
+    host.setHandOverHandler([](const QString& text, std::function<void()> answer) {
+        say(QStringLiteral("handed ") + text);
+        QTimer::singleShot(200, std::move(answer));
     });
     say(QStringLiteral("listening %1").arg(id));
     if (opened) host.invokeMethod(1, QStringLiteral("started"), QJsonArray::fromStringList(arguments));

@@ -21,4 +21,10 @@ PluginRegistrar& PluginEngine::registrar(const QString& registrationName) {
     return *registrars_.emplace_back(std::make_unique<PluginRegistrar>(registrationName));
 }
 
+QStringList PluginEngine::registrationNames() const {
+    QStringList names;
+    for (const std::unique_ptr<PluginRegistrar>& registrar : registrars_) names << registrar->registrationName();
+    return names;
+}
+
 }  // namespace iw::plugins

@@ -1,53 +1,56 @@
 #include "crash_plugin/crash_plugin.h"
 
 #include "core/app_paths.h"
+#include "crash_plugin/crash_reports.h"
 #include "method_channels/method_channel.h"
+#include "os_version/os_version.h"
 
-#include <QDir>
-
-#include <csignal>
-#include <sys/utsname.h>
+#include <QVariantMap>
 
 namespace iw::plugins {
 namespace {
 
 using channels::MethodCall;
 
-QString& crashLogPath() {
-    static QString path;
-    return path;
+channels::MethodChannel channel() { return channels::MethodChannel(QString::fromLatin1(kCrashLoggerChannel)); }
+
+QString folderOf(const QVariant& arguments) {
+    const QVariant path = arguments.typeId() == QMetaType::QVariantMap
+                              ? arguments.toMap().value(QStringLiteral("crashLogPath"))
+                              : QVariant();
+    if (path.typeId() == QMetaType::QString && !path.toString().isEmpty()) return path.toString();
+    return applicationSupportDir() + QStringLiteral("/crash_logs");
 }
 
-QString platformVersion() {
-    utsname system{};
-    if (uname(&system) != 0) return QStringLiteral("Linux ");
-    return QStringLiteral("Linux ") + QString::fromLocal8Bit(system.release);
-}
-
-QVariant initializeCrashLogger(const QVariant& arguments) {
-    QString folder = arguments.toMap().value(QStringLiteral("crashLogPath")).toString();
-    if (folder.isEmpty()) folder = applicationSupportDir() + QStringLiteral("/crash_logs");
-    if (!QDir().mkpath(folder))
-        throw channels::PlatformChannelError(QStringLiteral("mkdir_failed"), QStringLiteral("cannot create ") + folder);
-    crashLogPath() = folder;
-    return true;
+QStringList crashLogFiles() {
+    QStringList files;
+    for (const std::string& file : crash::ListCrashLogFiles()) files << QString::fromStdString(file);
+    return files;
 }
 
 QCoro::Task<QVariant> handle(MethodCall call) {
     const QString& method = call.method;
-    if (method == QLatin1String("initializeCrashLogger")) co_return initializeCrashLogger(call.arguments);
-    if (method == QLatin1String("getCrashLogPath")) co_return crashLogPath();
-    if (method == QLatin1String("getPlatformVersion")) co_return platformVersion();
-    if (method == QLatin1String("setCrashCallback")) co_return false;
-    if (method == QLatin1String("triggerTestCrash")) {
-        std::raise(SIGSEGV);
-        co_return QVariant();
+    if (method == QLatin1String("initializeCrashLogger")) {
+        crash::InitializeCrashLogger(folderOf(call.arguments).toStdString());
+        co_return true;
     }
+    if (method == QLatin1String("getCrashLogPath")) co_return QString::fromStdString(crash::CrashLogDirectory());
+    if (method == QLatin1String("getCrashLogFiles")) co_return crashLogFiles();
+    if (method == QLatin1String("clearCrashLogs")) co_return crash::ClearCrashLogs();
+    if (method == QLatin1String("getPlatformVersion")) co_return QString::fromStdString(os_version::platformVersionText());
+    if (method == QLatin1String("setCrashCallback")) co_return false;
+    if (method == QLatin1String("triggerTestCrash")) crash::TriggerTestCrash();
     throw channels::MethodNotImplementedError(method);
 }
 
 }  // namespace
 
-void registerCrashPlugin() { channels::MethodChannel(QString::fromLatin1(kCrashLoggerChannel)).setMethodCallHandler(&handle); }
+CrashLoggerPlugin::CrashLoggerPlugin() { channel().setMethodCallHandler(&handle); }
+
+CrashLoggerPlugin::~CrashLoggerPlugin() { channel().setMethodCallHandler({}); }
+
+void CrashLoggerPluginCApiRegisterWithRegistrar(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<CrashLoggerPlugin>());
+}
 
 }  // namespace iw::plugins

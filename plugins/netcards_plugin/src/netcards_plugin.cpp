@@ -1,48 +1,74 @@
 #include "netcards_plugin/netcards_plugin.h"
 
 #include "method_channels/message_channel.h"
+#include "method_channels/method_channel.h"
+#include "os_version/os_version.h"
 
 #include <QVariantMap>
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <netinet/in.h>
+#include <exception>
 
 namespace iw::plugins {
 namespace {
 
-QString dotted(in_addr_t networkOrder) {
-    char text[INET_ADDRSTRLEN] = {};
-    in_addr address{};
-    address.s_addr = networkOrder;
-    inet_ntop(AF_INET, &address, text, sizeof text);
-    return QString::fromLatin1(text);
+channels::MessageChannel adaptersChannel() { return channels::MessageChannel(QString::fromLatin1(kAdaptersInfoChannel)); }
+channels::MethodChannel platformChannel() { return channels::MethodChannel(QString::fromLatin1(kAdaptersPlatformChannel)); }
+
+QVariant replyOf(IGetAdaptersInfo* implementation) {
+    try {
+        const AdaptersReply reply = implementation->getAdaptersInfoFunc();
+        if (const auto* error = std::get_if<AdaptersError>(&reply))
+            return WrapErrorReply(error->code, error->message, error->details);
+        return QVariantList{std::get<QVariantList>(reply)};
+    } catch (const std::exception& error) {
+        return QVariantList{QString::fromUtf8(error.what()), QStringLiteral("Error"), QVariant()};
+    }
 }
 
 }  // namespace
 
-QVariantList adapterMaps() {
+QVariantList adapterMaps(const std::vector<AdapterEntry>& entries) {
     QVariantList maps;
-    ifaddrs* first = nullptr;
-    if (getifaddrs(&first) != 0) return maps;
-    for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask) continue;
-        const in_addr_t ip = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
-        if (ip == 0) continue;
-        const in_addr_t mask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr;
-        maps.push_back(QVariantMap{{QStringLiteral("ip"), dotted(ip)},
-                                   {QStringLiteral("name"), QString::fromLocal8Bit(entry->ifa_name)},
-                                   {QStringLiteral("mask"), dotted(mask)},
-                                   {QStringLiteral("broadcast"), dotted(ip | ~mask)}});
+    for (const AdapterEntry& entry : entries) {
+        maps.push_back(QVariantMap{{QStringLiteral("ip"), QString::fromStdString(entry.ip)},
+                                   {QStringLiteral("mask"), QString::fromStdString(entry.mask)},
+                                   {QStringLiteral("name"), QString::fromStdString(entry.name)},
+                                   {QStringLiteral("broadcast"), QString::fromStdString(entry.broadcast)}});
     }
-    freeifaddrs(first);
     return maps;
 }
 
-void registerNetcardsPlugin() {
-    channels::MessageChannel(QString::fromLatin1(kAdaptersInfoChannel)).setMessageHandler([](QVariant) -> QCoro::Task<QVariant> {
-        co_return QVariantList{adapterMaps()};
+QVariantList WrapErrorReply(const QString& code, const QString& message, const QVariant& details) {
+    return QVariantList{code, message, details};
+}
+
+void SetUpAdaptersChannel(IGetAdaptersInfo* implementation) {
+    if (!implementation) {
+        adaptersChannel().setMessageHandler({});
+        return;
+    }
+    adaptersChannel().setMessageHandler([implementation](QVariant) -> QCoro::Task<QVariant> { co_return replyOf(implementation); });
+}
+
+NetworkAdaptersInfoPlugin::NetworkAdaptersInfoPlugin(std::function<std::vector<AdapterEntry>()> source)
+    : source_(std::move(source)) {}
+
+NetworkAdaptersInfoPlugin::~NetworkAdaptersInfoPlugin() {
+    SetUpAdaptersChannel(nullptr);
+    platformChannel().setMethodCallHandler({});
+}
+
+AdaptersReply NetworkAdaptersInfoPlugin::getAdaptersInfoFunc() { return adapterMaps(source_()); }
+
+void NetworkAdaptersInfoPluginCApiRegisterWithRegistrar(PluginRegistrar* registrar) {
+    platformChannel().setMethodCallHandler([](channels::MethodCall call) -> QCoro::Task<QVariant> {
+        if (call.method == QLatin1String("getPlatformVersion"))
+            co_return QString::fromStdString(os_version::platformVersionText());
+        throw channels::MethodNotImplementedError(call.method);
     });
+    auto plugin = std::make_unique<NetworkAdaptersInfoPlugin>();
+    SetUpAdaptersChannel(plugin.get());
+    registrar->addPlugin(std::move(plugin));
 }
 
 }  // namespace iw::plugins

@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -23,13 +22,23 @@ bool isDeathTestChild(int argc, char** argv) {
     return false;
 }
 
+// The process's home folder. It goes at exit after everything made during the run: the exit
+// handler is registered before any function-local singleton exists, so the singletons' own exit
+// work (a last log line that would make the log folder again) runs before it.
+QTemporaryDir* home = nullptr;
+
+void removeHome() {
+    delete home;
+    home = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::unique_ptr<QTemporaryDir> home;
     if (!isDeathTestChild(argc, argv)) {
-        home = std::make_unique<QTemporaryDir>();
+        home = new QTemporaryDir();
+        std::atexit(removeHome);
         if (!home->isValid()) return 2;
         // Temporary folders of the tests and of their death-test children live under the home,
         // which goes when the program ends.

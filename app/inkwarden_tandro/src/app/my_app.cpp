@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "inkwarden_tandro/main_window_installer.h"
 #include "app/app_locale.h"
 #include "app/initial_route.h"
 #include "app/light_theme.h"
@@ -30,6 +31,11 @@ std::function<void()>& closeHandler() {
     return handler;
 }
 
+std::function<void(QMainWindow*)>& mainWindowInstaller() {
+    static std::function<void(QMainWindow*)> installer;
+    return installer;
+}
+
 }  // namespace
 
 MyApp::MyApp(std::function<HomeNeighbours()> homeNeighbours) : homeNeighbours_(std::move(homeNeighbours)) {}
@@ -37,6 +43,8 @@ MyApp::MyApp(std::function<HomeNeighbours()> homeNeighbours) : homeNeighbours_(s
 MyApp::~MyApp() { delete window_; }
 
 void MyApp::setCloseHandler(std::function<void()> handler) { closeHandler() = std::move(handler); }
+
+void setMainWindowInstaller(std::function<void(QMainWindow*)> installer) { mainWindowInstaller() = std::move(installer); }
 
 void MyApp::runMain(const QStringList& arguments) {
     initialRoute_ = _getFileOpenRoute(arguments);
@@ -62,8 +70,12 @@ void MyApp::startWindow() {
     auto* window = new QMainWindow();
     window->setWindowTitle(iw::tr(QStringLiteral("tandro_app_name")));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(1200, 800);
     window->installEventFilter(this);
+    // The installer's filter, installed last, sees the window's events before this one.
+    if (mainWindowInstaller() && !windowId_)
+        mainWindowInstaller()(window);
+    else
+        window->resize(1200, 800);
     auto* frame = new QWidget(window);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -11,7 +11,7 @@ void startWindowHost(std::optional<int> secondaryWindowId) {
     try {
         multi_window::MultiWindowHost::instance().start(secondaryWindowId.value_or(0));
     } catch (const multi_window::MultiWindowError& error) {
-        if (secondaryWindowId) throw;
+        if (secondaryWindowId || dynamic_cast<const multi_window::WindowHeldError*>(&error)) throw;
         ALog(QStringLiteral("multi window: the main window takes no calls: ") + QString::fromUtf8(error.what()),
              ALogMode::warning);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // This window process's place in the multi-window host: it listens as its window id (the main
-// window is 0) and "close" closes its window. A secondary window whose id cannot be taken
-// fails its start (MultiWindowError); the main window then only logs and takes no calls.
+// window is 0; the program's host has taken it before start-up, so here that changes nothing)
+// and "close" closes its window. A secondary window whose id cannot be taken fails its start
+// (MultiWindowError), and so does a main window whose id another live instance holds
+// (WindowHeldError); a main window refused for another reason only logs and takes no calls.
 
 #include <QPointer>
 #include <QWidget>

@@ -261,6 +261,11 @@ void installNavigatorPageNavigation() {
         .popUntil = [](int navigatorId, const std::function<bool(const QString& routeName)>& predicate) {
             if (Navigator* navigator = Navigator::withId(navigatorId)) navigator->popUntil(predicate);
         },
+        .pushFromForResult = [](QWidget* page, const QString& name, const QVariant& arguments) -> QCoro::Task<QVariant> {
+            Navigator* navigator = Navigator::of(page);
+            if (!navigator) return valueOf(nullptr);
+            return valueOf(navigator->push(name, arguments));
+        },
     });
 }
 

@@ -12,6 +12,7 @@
 #include "services/stored_tablet_link.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
+#include "sync/knowledge_sync_adapter.h"
 #include "sync/push_socket_service.h"
 #include "sync/sync_overlay_bridge.h"
 
@@ -36,22 +37,10 @@ public:
 
 }  // namespace
 
-QCoro::Task<> KnowledgeSyncManagerStandIn::reinitialize() {
-    dispose();
-    init();
-    co_return;
-}
-
 // The sync services of the process: the home controller and the shell's callbacks share them.
 std::shared_ptr<SyncManager> processSyncManager() {
     static const auto manager = std::make_shared<FileSyncManager>(file_sync::SyncManager::instance());
     return manager;
-}
-
-std::shared_ptr<KnowledgeSyncManager> processKnowledgeSync() {
-    static const auto manager = std::make_shared<KnowledgeSyncManagerStandIn>();
-    return manager;
-
 }
 
 std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase() {

@@ -15,19 +15,4 @@ ShellCallbackNeighbours standardShellCallbackNeighbours();
 // The note viewer's link check over the note repository of this window's data layer.
 std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase();
 
-class KnowledgeSyncManagerStandIn final : public KnowledgeSyncManager {
-public:
-    bool isInitialized() const override { return initialized_; }
-    void init() override { initialized_ = true; }
-    QCoro::Task<> reinitialize() override;
-    QCoro::Task<> stopSync() override { co_return; }
-    QCoro::Task<> startFullSync() override { co_return; }
-    void dispose() override { initialized_ = false; }
-    KnowledgeSyncMessage lastMessage() const override { return {}; }
-    std::optional<QString> statusText() const override { return std::nullopt; }
-
-private:
-    bool initialized_ = false;
-};
-
 }  // namespace iw::shell

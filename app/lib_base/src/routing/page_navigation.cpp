@@ -74,4 +74,12 @@ QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, c
     return installed().pushForResult(navigatorId, name, arguments);
 }
 
+QCoro::Task<QVariant> pushFromPageForResult(QWidget* page, const QString& name, const QVariant& arguments) {
+    if (!installed().pushFromForResult) {
+        ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);
+        return noResult();
+    }
+    return installed().pushFromForResult(page, name, arguments);
+}
+
 }  // namespace iw::routing

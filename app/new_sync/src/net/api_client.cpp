@@ -1,6 +1,7 @@
 #include "new_sync/net/api_client.h"
 
 #include "core/app_paths.h"
+#include "core/copy_of.h"
 #include "lib_base/alog.h"
 #include "lib_base/app_meta.h"
 #include "lib_base/cloud_channel.h"
@@ -144,7 +145,7 @@ QCoro::Task<std::shared_ptr<KeyValueStore>> ApiClient::_getKeyStore() {
         std::shared_ptr<KeyValueStore> store = co_await KeyValueStore::open(partStorageName, _partStoragePath(), std::nullopt);
         keyStore_ = std::move(store);
     }
-    co_return keyStore_;
+    co_return copyOf(keyStore_);
 }
 
 void ApiClient::_keyStoreClear() {

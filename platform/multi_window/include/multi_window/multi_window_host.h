@@ -12,7 +12,9 @@
 // process that died is removed before listening and a live window's name never is.
 //
 // "close" is the host's own method: it runs the close action (by default the event loop ends
-// with status 0). UI thread only.
+// with status 0). "handOver" is the other: a start of the program that finds window 0 held
+// hands its command-line text to window 0 and waits for the answer line {"handedOver": true},
+// which window 0 sends once its hand-over handler has dispatched the text. UI thread only.
 
 #include "core/iw_error.h"
 
@@ -37,13 +39,22 @@ public:
     using IwError::IwError;
 };
 
+// The id is held by a live window process.
+class WindowHeldError : public MultiWindowError {
+public:
+    using MultiWindowError::MultiWindowError;
+};
+
 // The method name, its arguments and the id of the window that called it.
 using MethodHandler = std::function<void(const QString& method, const QJsonValue& args, int fromWindowId)>;
 // The uid of the process at the other end of a connected socket descriptor (none: unknown).
 using PeerUidReader = std::function<std::optional<uid_t>(qintptr descriptor)>;
+// A handed-over text and the answer to its sender, to be called once the text was dispatched.
+using HandOverHandler = std::function<void(const QString& text, std::function<void()> answer)>;
 
 inline constexpr qint64 maxLineBytes = 1 << 20;
 inline const QString closeMethod = QStringLiteral("close");
+inline const QString handOverMethod = QStringLiteral("handOver");
 
 class MultiWindowHost : public QObject {
     Q_OBJECT
@@ -51,8 +62,8 @@ public:
     // The process's host.
     static MultiWindowHost& instance();
 
-    // Listens as window `windowId`. Again with the same id does nothing; another id, an unsafe
-    // folder or an id a live window holds throws MultiWindowError.
+    // Listens as window `windowId`. Again with the same id does nothing; another id or an unsafe
+    // folder throws MultiWindowError, an id a live window holds WindowHeldError.
     void start(int windowId);
     bool isListening() const;
     // This process's window id (0 until started).
@@ -68,6 +79,11 @@ public:
 
     // The handler of this window's calls (one a window; empty: calls are logged and dropped).
     void setMethodHandler(MethodHandler handler);
+    // What this window does with a handed-over text (empty: logged, dropped and answered).
+    void setHandOverHandler(HandOverHandler handler);
+    // Hands the text to window 0 and waits, within the timeout, for its answer; false when
+    // window 0 could not be reached or did not answer in time. Blocks without an event loop.
+    static bool handOver(const QString& text, int timeoutMs);
     // What "close" does in this window.
     void setCloseAction(std::function<void()> action);
     // Tests stand in another user's peer through this (empty: SO_PEERCRED).
@@ -84,12 +100,13 @@ private:
     void stop();
     void acceptConnections();
     void readLines(QLocalSocket* socket);
-    void dispatch(const QByteArray& line);
+    void dispatch(QLocalSocket* socket, const QByteArray& line);
 
     int windowId_ = 0;
     int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
     MethodHandler handler_;
+    HandOverHandler handOverHandler_;
     std::function<void()> closeAction_;
     PeerUidReader peerUid_;
 };

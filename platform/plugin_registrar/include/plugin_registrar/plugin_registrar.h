@@ -9,6 +9,7 @@
 #include "method_channels/method_channel.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -53,6 +54,8 @@ public:
 
     // The registrar of the registration name, made at the first ask.
     PluginRegistrar& registrar(const QString& registrationName);
+    // The registration names asked for, in the order of their first ask.
+    QStringList registrationNames() const;
 
 private:
     std::vector<std::unique_ptr<PluginRegistrar>> registrars_;

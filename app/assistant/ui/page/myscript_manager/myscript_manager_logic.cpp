@@ -1,5 +1,6 @@
 #include "assistant/ui/page/myscript_manager/myscript_manager_logic.h"
 
+#include "core/copy_of.h"
 #include "lib_base/net_error_helper.h"
 #include "assistant/model/net/rest_client.h"
 #include "assistant/service/download_client.h"
@@ -77,7 +78,7 @@ QCoro::Task<QString> MyscriptManagerLogic::downloadFolder() {
         QCoro::Task<QString> locating = util::getMyScriptDownloadDirectory();
         downloadFolder_ = co_await std::move(locating);
     }
-    co_return downloadFolder_;
+    co_return copyOf(downloadFolder_);
 }
 
 void MyscriptManagerLogic::onClose() {

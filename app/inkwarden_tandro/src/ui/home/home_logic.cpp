@@ -89,7 +89,8 @@ void HomeLogic::onInit() {
     startDetached(listenUserChange());
     removeBindListener_ = auth()->listenKey(auth_keys::bindValue, [this](const StoreJson&) { onBindValueChanged(); });
     setQuitAction([this] { startDetached(quit()); });
-    // Closing the window quits until the window learns to hide in the tray.
+    // A close from code (the host's "close") quits; the window system's close only hides the
+    // window (the program's host takes it before this handler).
     MyApp::setCloseHandler(&requestQuit);
 }
 
@@ -216,6 +217,14 @@ QCoro::Task<> HomeLogic::onUserChanged() {
         ALog(QStringLiteral("locator refresh false"));
         co_return;
     }
+    // A knowledge task still running would send the old user's rows with the new user's token.
+    std::shared_ptr<KnowledgeSyncManager> knowledge = neighbours_.knowledgeSync;
+    try {
+        QCoro::Task<> stopped = knowledge->stopSync();
+        co_await std::move(stopped);
+    } catch (...) {
+    }
+    if (!self) co_return;
     QCoro::Task<> swapped = swapDatabase(current);
     co_await std::move(swapped);
     if (!self) co_return;

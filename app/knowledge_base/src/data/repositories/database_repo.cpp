@@ -1,4 +1,5 @@
 #include "knowledge_base/data/repositories/database_repo.h"
+#include "knowledge_base/sync/knowledge_sync_manager.h"
 
 #include "knowledge_base/core/exceptions/knowledge_exceptions.h"
 #include "knowledge_base/core/utils/string_util.h"
@@ -135,7 +136,8 @@ QCoro::Task<> deleteBaseInside(KnowledgeDao entries, KnowledgeBaseDao bases, std
 DatabaseRepo::DatabaseRepo(Collaborators collaborators) : collaborators_(std::move(collaborators)) { init(); }
 
 DatabaseRepo& DatabaseRepo::instance() {
-    static DatabaseRepo repo;
+    // The process's store tells the process's knowledge sync of every change it writes.
+    static DatabaseRepo repo(Collaborators{.notifier = knowledgeSyncNotifier()});
     return repo;
 }
 

@@ -180,6 +180,12 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> SyncDao::getSummaryGroupByUniq
     return single(bases(database_->executor(), QStringLiteral("unique_attribute = ?1"), {std::move(uniqueAttribute)}), what);
 }
 
+QCoro::Task<std::int64_t> SyncDao::clearSyncLocks() const {
+    db::KnowledgeCompanion row;
+    row.syncLock = false;
+    return db::updateRows<KnowledgeTable>(database_->executor(), row, QStringLiteral("sync_lock = 1"), db::SqlParams{});
+}
+
 QCoro::Task<std::int64_t> SyncDao::updateSummary(std::int64_t id, SummaryStateChanges changes, std::optional<RowGuard> guard) const {
     db::KnowledgeCompanion row;
     row.state = changes.state;

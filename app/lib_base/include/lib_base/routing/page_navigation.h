@@ -30,6 +30,10 @@ struct PageNavigation {
     std::function<QString(int navigatorId)> currentRoute{};
     // Pops the navigator with that id until the predicate holds for its top route's name.
     std::function<void(int navigatorId, const std::function<bool(const QString& routeName)>& predicate)> popUntil{};
+    // Pushes the route on the navigator that shows the page and completes with the value it
+    // leaves with (null for none, or when no navigator shows the page).
+    std::function<QCoro::Task<QVariant>(QWidget* page, const QString& name, const QVariant& arguments)>
+        pushFromForResult{};
 };
 
 void installPageNavigation(PageNavigation navigation);
@@ -43,5 +47,7 @@ QString currentRoute(int navigatorId);
 void popUntil(int navigatorId, const std::function<bool(const QString& routeName)>& predicate);
 // Without an installation: logged, and null at once.
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments = {});
+// Without an installation: logged, and null at once.
+QCoro::Task<QVariant> pushFromPageForResult(QWidget* page, const QString& name, const QVariant& arguments = {});
 
 }  // namespace iw::routing

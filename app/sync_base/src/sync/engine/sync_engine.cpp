@@ -7,6 +7,8 @@
 #include "core/iw_error.h"
 #include "lib_base/guarded_context.h"
 
+#include <QTimer>
+
 namespace iw::sync_base {
 namespace {
 
@@ -77,6 +79,14 @@ void SyncEngine::registerEntityHandler(const QString& name, std::shared_ptr<IEnt
 void SyncEngine::handleConnectionStateChange(int state) {
     if (state == SocketManagerClient::connected) {
         connected_ = true;
+        if (!fullSyncHandler_) {
+            // A connection already up is reported while the engine is made, before its owner
+            // attached the handlers: the full sync starts once the owner's setup has run.
+            QTimer::singleShot(0, [this, alive = alive_] {
+                if (*alive && !disposed_ && connected_) startDetached(startFullSyncDetached(*this));
+            });
+            return;
+        }
         startDetached(startFullSyncDetached(*this));
     } else if (state == SocketManagerClient::disconnected) {
         connected_ = false;

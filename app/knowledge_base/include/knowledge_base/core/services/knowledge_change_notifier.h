@@ -19,7 +19,7 @@ public:
     virtual void notifyLocalBaseChange(std::int64_t baseId, SyncOperation operation) = 0;
 };
 
-// The process's notifier until the knowledge sync exists: it tells nobody.
+// A notifier that tells nobody: the default of a store made without a sync behind it.
 std::shared_ptr<KnowledgeChangeNotifier> silentKnowledgeChangeNotifier();
 
 }  // namespace iw::knowledge_base

@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,37 @@ struct MetadataInfo {
     std::int64_t sourceSize = 0;
     std::optional<QString> noteFileId;
     std::optional<QString> notePageId;
+};
+
+// The outcome the export page keeps and shows.
+struct ExportResult {
+    bool success = false;
+    QString message;
+};
+
+// What the pre-scan of an exchange text found: the entries, and the identifiers of entries and
+// category ids of bases that differ from what the store holds.
+struct PreScanResult {
+    std::int64_t count = 0;
+    bool hasConflicts = false;
+    QStringList conflictIds;
+};
+
+// One record of the current form as the pre-scan reads it.
+struct ParsedScanItem {
+    std::optional<QString> uniqueId;
+    std::optional<QString> content;
+    std::optional<QString> author;
+    std::optional<QString> sourcePath;  // the stored form
+    std::optional<QString> page;
+    std::optional<QString> chapter;
+    std::int64_t size = 0;
+    std::optional<QString> noteFileId;
+    std::optional<QString> notePageId;
+    std::optional<QString> comment;
+    std::optional<QString> categoryId;
+    std::optional<QString> categoryName;
+    std::int64_t lineCount = 0;  // lines after the "[" line, the closing "]" included
 };
 
 // One parsed entry, as the entry import step takes it.
@@ -54,6 +87,9 @@ struct MergeCounts {
 };
 
 struct _KnowledgeImportExportHelper {
+    // A display path back in its stored form: "file://" dropped, "webdav://" put under the
+    // tablet's sync folder; anything else unchanged.
+    static QString convertFromDisplayPath(const QString& path);
     // "note" with both note ids, "custom" without a path, "document" for a document path.
     static QString determineFilesType(const std::optional<QString>& sourcePath, const std::optional<QString>& noteFileId,
                                       const std::optional<QString>& notePageId);
@@ -70,6 +106,45 @@ struct _KnowledgeImportExportHelper {
 };
 
 struct KnowledgeImportExportUtils {
+    // Writes the entries, in the order given, as exchange text to the file (replaced through a
+    // sibling file). isCancelled is asked before each entry; a cancel keeps what was written. A
+    // document entry whose page is known only from its locations gets that page stored as its
+    // sourcePage. Errors are logged and passed on.
+    static QCoro::Task<> exportKnowledgeByBaseV3(DatabaseRepo& repo, std::function<bool()> isCancelled,
+                                                 std::vector<db::KnowledgeData> entries, QString filePath);
+    // Reads an exchange text in any encoding, in the current or the older form: counts its
+    // entries, asks onConflict once when some differ from stored ones (false imports nothing),
+    // then hands each entry to the entry step, reporting progress from 0.0 to 1.0 and stopping
+    // at a cancel (entries handed over stay). Gives the base made for a file of the older form.
+    static QCoro::Task<std::optional<db::KnowledgeBaseData>> importKnowledgeFromFileV3(
+        DatabaseRepo& repo, QString filePath, std::function<QCoro::Task<bool>(QStringList)> onConflict,
+        std::function<bool()> isCancelled, std::function<void(double)> onProgress);
+    // The file's lines split at CR LF, LF and CR, decoded in the encoding detected from its start.
+    static QCoro::Task<QStringList> _readFileLines(QString filePath);
+    static QCoro::Task<bool> _detectFormatType(QString filePath);
+    static QCoro::Task<PreScanResult> _preScanKnowledgeCount(DatabaseRepo& repo, QString filePath);
+    static ParsedScanItem _parseNextItemForScan(const QStringList& lines, qsizetype openIndex);
+    static QCoro::Task<bool> _shouldTreatAsConflictForScan(DatabaseRepo& repo, ParsedScanItem item);
+    static QString _extractKnowledgeBaseName(const QString& filePath);
+    static QString _generateNewUniqueIdentifier();
+    // The line without byte-order marks and zero-width spaces, trimmed.
+    static QString _normalizeMarker(const QString& line);
+    static QString _unescapeSpecialChars(const QString& text);
+
+    static std::optional<QString> _getKnowledgeLinkId(const std::optional<QString>& metadata);
+    // The base is present, not the default base, and has a name or a unique attribute.
+    static bool _hasCategoryData(const std::optional<db::KnowledgeBaseData>& base);
+    static QString _convertToDisplayPath(const QString& path);
+    // Backslashes doubled, then "[" and "]" preceded by a backslash.
+    static QString _escapeSpecialChars(const QString& text);
+    // Each writes one section's lines after its marker line; the comment writer serves the
+    // "comment:" and "content:" text lines alike.
+    static void _exportLinkInfoSection(QString& out, const db::KnowledgeData& entry, const MetadataInfo& info);
+    static void _exportCategorySection(QString& out, const db::KnowledgeBaseData& base);
+    static void _exportAuthorSection(QString& out, const QString& author);
+    static void _exportIdentitySection(QString& out, const QString& identifier);
+    static void _exportCommentSection(QString& out, const QString& text);
+
     static MetadataInfo _parseMetadata(const std::optional<QString>& metadata);
     static std::optional<QString> _getKnowledgeUniqueIdentifier(const std::optional<QString>& metadata);
     // The chapter text of a "document_location_data" value; a value of another shape unchanged.

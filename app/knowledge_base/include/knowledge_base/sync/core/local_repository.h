@@ -33,6 +33,7 @@ public:
     QCoro::Task<std::int64_t> updateKnowledgeState(std::int64_t id, SummaryStateChanges changes, std::optional<RowGuard> guard = {}) const {
         return dao_.updateSummary(id, std::move(changes), std::move(guard));
     }
+    QCoro::Task<std::int64_t> clearSyncLocks() const { return dao_.clearSyncLocks(); }
     QCoro::Task<std::int64_t> deleteKnowledge(std::int64_t id) const { return dao_.deleteKnowledge(id); }
     // For an unknown server id a new row (its id); an unlocked row is updated (the rows changed);
     // a row locked for editing is left alone (0), and so is one a guard no longer holds for.

@@ -73,6 +73,8 @@ public:
     QCoro::Task<std::optional<db::KnowledgeBaseData>> getSummaryGroupByUniqueIdentifier(QString uniqueAttribute) const;
 
     // The rows changed (0 when a guard no longer holds).
+    // Frees every row locked for editing (a lock a crash or a closed page left); the rows freed.
+    QCoro::Task<std::int64_t> clearSyncLocks() const;
     QCoro::Task<std::int64_t> updateSummary(std::int64_t id, SummaryStateChanges changes, std::optional<RowGuard> guard = {}) const;
     QCoro::Task<std::int64_t> deleteKnowledge(std::int64_t id) const;
     // A new row from the server entry (synced, its creation time); the new id.

@@ -31,7 +31,8 @@ public:
 
     // Runs execute(); the completion callback then gets true, or false before the error goes on.
     QCoro::Task<> doExecute();
-    void cancel() { cancelled_ = true; }
+    // A task may also end its own requests; it still sets the flag first.
+    virtual void cancel() { cancelled_ = true; }
     void notifyProgress(int value);
     // Tells the completion callback that the task will not run (dropped from a queue).
     void completeUnrun();

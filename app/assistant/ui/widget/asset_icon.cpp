@@ -1,0 +1,12 @@
+#include "assistant/ui/widget/asset_icon.h"
+
+#include <QFileInfo>
+
+namespace iw::assistant {
+
+QIcon assetIcon(const QString& assetName) {
+    const QFileInfo asset(assetName);
+    return QIcon(QStringLiteral(":/assistant/") + asset.path() + QLatin1Char('/') + asset.completeBaseName() + QStringLiteral(".svg"));
+}
+
+}  // namespace iw::assistant

@@ -1,0 +1,583 @@
+#include "knowledge_base/core/utils/knowledge_import_export_utils.h"
+
+#include "knowledge_base/core/utils/log.h"
+
+#include "core/clock.h"
+#include "text_codec_binding/chardet_wrapper.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUuid>
+
+#include <algorithm>
+#include <chrono>
+
+namespace iw::knowledge_base {
+namespace {
+
+using text_codec::ChardetWrapper;
+
+constexpr qint64 detectionBytes = 16384;
+
+bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return text.split(breaks);
+}
+
+qint64 nowMilliseconds() { return std::chrono::floor<std::chrono::milliseconds>(iw::clock().now().time_since_epoch()).count(); }
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw IwError(QStringLiteral("cannot open the file: ") + file.errorString());
+    return file.readAll();
+}
+
+QString encodingOf(const QVariantMap& answer) {
+    const QString encoding = answer.value(QStringLiteral("encoding")).toString();
+    return encoding.isEmpty() ? QStringLiteral("utf-8") : encoding;
+}
+
+std::optional<QString> strictUtf8(const QByteArray& bytes) {
+    // The mark stays as U+FEFF: the bracket test removes it from the first line.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+QCoro::Task<QStringList> linesFallback(QString path, std::optional<QString> encoding) {
+    QByteArray bytes;
+    try {
+        bytes = readAll(path);
+        if (!encoding) {
+            QCoro::Task<QVariantMap> detecting = ChardetWrapper::detectEncoding(bytes);
+            const QVariantMap answer = co_await std::move(detecting);
+            encoding = encodingOf(answer);
+            logd(QStringLiteral("Fallback - Detected encoding: ") + *encoding);
+        } else {
+            logd(QStringLiteral("Fallback - Using pre-detected encoding: ") + *encoding);
+        }
+        logd(QStringLiteral("decodeWithSpecificEncoding ") + *encoding);
+        QCoro::Task<QString> decoding = ChardetWrapper::decodeWithSpecificEncoding(bytes, *encoding);
+        const QString text = co_await std::move(decoding);
+        co_return splitLines(text);
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("Fallback method failed: ") + errorText(error));
+    }
+    try {
+        co_return splitLines(QString::fromUtf8(readAll(path)));
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("All methods failed: ") + errorText(error));
+        throw;
+    }
+}
+
+// The record being read in the current form.
+struct Record {
+    QString content;
+    QString comment;
+    std::optional<QString> author, sourcePath, categoryName, categoryId, page, chapter, noteFileId, notePageId, uniqueIdentifier;
+    std::int64_t size = 0;
+    std::optional<std::int64_t> createTime;
+};
+
+const QStringList plainMarkers{QStringLiteral("linkinfo:"), QStringLiteral("category:"),    QStringLiteral("author:"),
+                               QStringLiteral("identity:"), QStringLiteral("create_time:"), QStringLiteral("modify_time:")};
+
+// The section a marker line starts, or none.
+std::optional<QString> sectionOf(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (plainMarkers.contains(trimmed)) return trimmed.chopped(1);
+    if (!line.startsWith(QStringLiteral("  ")) && (trimmed == QStringLiteral("content:") || trimmed == QStringLiteral("comment:")))
+        return trimmed.chopped(1);
+    return std::nullopt;
+}
+
+void appendLine(QString& text, const QString& line) {
+    if (!text.isEmpty()) text += u'\n';
+    text += line;
+}
+
+// A text line of a record: two leading blanks dropped, unescaped.
+QString textLine(const QString& line) {
+    const QString inner = line.startsWith(QStringLiteral("  ")) ? line.mid(2) : line;
+    return inner.isEmpty() ? inner : KnowledgeImportExportUtils::_unescapeSpecialChars(inner);
+}
+
+// Key and value of a key line: two blanks, then ": " at position 1 or later.
+std::optional<std::pair<QString, QString>> keyValueOf(const QString& line) {
+    if (line.size() < 2 || !line.startsWith(QStringLiteral("  "))) return std::nullopt;
+    const QString rest = line.mid(2);
+    const qsizetype colon = rest.indexOf(QStringLiteral(": "));
+    if (colon < 1) return std::nullopt;
+    return std::pair{rest.left(colon).trimmed(), rest.mid(colon + 2).trimmed()};
+}
+
+// Applies a non-bracket line of a record; false when no rule takes it.
+bool applyRecordLine(Record& record, QString& section, const QString& line, qsizetype number) {
+    if (const std::optional<QString> marker = sectionOf(line)) {
+        section = *marker;
+        logd(QStringLiteral("Entering %1 section").arg(section));
+        return true;
+    }
+    if (section == QStringLiteral("content") || section == QStringLiteral("comment")) {
+        appendLine(section == QStringLiteral("content") ? record.content : record.comment, textLine(line));
+        return true;
+    }
+    const std::optional<std::pair<QString, QString>> pair = keyValueOf(line);
+    if (!pair) return false;
+    const auto& [key, value] = *pair;
+    logd(QStringLiteral("Parsing key-value: currentSection=%1, line %2, value length %3").arg(section).arg(number).arg(value.size()));
+    bool ok = false;
+    if (section == QStringLiteral("create_time") && key == QStringLiteral("timestamp")) {
+        const qint64 time = value.toLongLong(&ok);
+        if (!ok) logd(QStringLiteral("parse create_time error at line %1").arg(number));
+        record.createTime = ok ? time : nowMilliseconds();
+    } else if (section == QStringLiteral("modify_time") && key == QStringLiteral("timestamp")) {
+        logd(QStringLiteral("Using current time for modify_time: %1").arg(nowMilliseconds()));
+    } else if (section == QStringLiteral("linkinfo")) {
+        if (key == QStringLiteral("path")) record.sourcePath = _KnowledgeImportExportHelper::convertFromDisplayPath(value);
+        else if (key == QStringLiteral("page")) record.page = value;
+        else if (key == QStringLiteral("chapter")) record.chapter = value;
+        else if (key == QStringLiteral("file_id")) record.noteFileId = value;
+        else if (key == QStringLiteral("page_id")) record.notePageId = value;
+        else if (key == QStringLiteral("size")) {
+            const qint64 size = value.toLongLong(&ok);
+            if (ok) record.size = size;
+            else logd(QStringLiteral("parse size error at line %1").arg(number));
+        } else return false;
+    } else if (section == QStringLiteral("category") && key == QStringLiteral("name")) {
+        record.categoryName = value;
+    } else if (section == QStringLiteral("category") && key == QStringLiteral("id")) {
+        record.categoryId = value;
+    } else if (section == QStringLiteral("author") && key == QStringLiteral("name")) {
+        record.author = value;
+    } else if (section == QStringLiteral("identity") && key == QStringLiteral("unique_id")) {
+        record.uniqueIdentifier = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+ParsedKnowledgeItem itemOf(const Record& record, const QString& base, bool isNewFormat, bool overwrite) {
+    ParsedKnowledgeItem item;
+    item.content = record.content;
+    item.author = record.author;
+    item.sourcePath = record.sourcePath;
+    item.categoryName = record.categoryName;
+    item.categoryId = record.categoryId;
+    item.page = record.page;
+    item.chapter = record.chapter;
+    item.size = record.size;
+    item.noteFileId = record.noteFileId;
+    item.notePageId = record.notePageId;
+    item.baseUniqueAttribute = base;
+    item.isNewFormat = isNewFormat;
+    item.uniqueIdentifier = record.uniqueIdentifier;
+    if (!record.comment.isEmpty()) item.comment = record.comment;
+    item.createTime = record.createTime;
+    item.overwriteMode = overwrite;
+    return item;
+}
+
+// Whether a "]" line at index ends the record, by the lines after it.
+bool closesRecord(const QStringList& lines, qsizetype index) {
+    if (index + 1 < lines.size() && !lines[index + 1].trimmed().isEmpty()) {
+        logd(QStringLiteral("Found '] + non-empty line' pattern, treating as content"));
+        return false;
+    }
+    if (index + 2 < lines.size() && lines[index + 1].trimmed().isEmpty() &&
+        KnowledgeImportExportUtils::_normalizeMarker(lines[index + 2]) != QStringLiteral("[")) {
+        logd(QStringLiteral("Found '] + empty line + non-[' pattern, treating as content"));
+        return false;
+    }
+    logd(QStringLiteral("Found '] + empty line + [' pattern, treating as summary end"));
+    return true;
+}
+
+// One entry of the older form: author, source path and content lines.
+struct OlderEntry {
+    QString content;
+    std::optional<QString> author, sourcePath;
+};
+
+const QRegularExpression authorPattern(QStringLiteral("^--([^-].+)$"));
+const QRegularExpression sourcePattern(QStringLiteral("^\\[(.+?)\\]\\((.+?)\\)$"));
+
+// Applies a non-blank line of the older form; true for a content line.
+bool applyOlderLine(OlderEntry& entry, const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QStringLiteral("--"))) {
+        if (const QRegularExpressionMatch match = authorPattern.match(trimmed); match.hasMatch()) {
+            entry.author = match.captured(1).trimmed();
+            logd(QStringLiteral("find author, length %1").arg(entry.author->size()));
+            return false;
+        }
+    }
+    if (trimmed.startsWith(u'[') && trimmed.contains(QStringLiteral("](")) && trimmed.endsWith(u')')) {
+        if (const QRegularExpressionMatch match = sourcePattern.match(trimmed); match.hasMatch()) {
+            entry.sourcePath = _KnowledgeImportExportHelper::convertFromDisplayPath(match.captured(2));
+            logd(QStringLiteral("find sourcePath, length %1").arg(entry.sourcePath->size()));
+            return false;
+        }
+    }
+    appendLine(entry.content, line);
+    return true;
+}
+
+ParsedKnowledgeItem itemOf(const OlderEntry& entry, const QString& base) {
+    ParsedKnowledgeItem item;
+    item.content = entry.content;
+    item.author = entry.author;
+    item.sourcePath = entry.sourcePath;
+    item.baseUniqueAttribute = base;
+    item.isNewFormat = false;
+    return item;
+}
+
+}  // namespace
+
+QString KnowledgeImportExportUtils::_normalizeMarker(const QString& line) {
+    QString normalized = line;
+    normalized.remove(QChar(0xFEFF));
+    normalized.remove(QChar(0x200B));
+    return normalized.trimmed();
+}
+
+QString KnowledgeImportExportUtils::_unescapeSpecialChars(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\\]"), QStringLiteral("]"));
+    plain.replace(QStringLiteral("\\["), QStringLiteral("["));
+    plain.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return plain;
+}
+
+QCoro::Task<QStringList> KnowledgeImportExportUtils::_readFileLines(QString filePath) {
+    QByteArray head;
+    {
+        QFile file(filePath);
+        if (file.open(QIODevice::ReadOnly)) head = file.read(detectionBytes);
+        if (head.isEmpty()) {
+            logd(QStringLiteral("Encoding detection failed: the file cannot be read or is empty"));
+            QCoro::Task<QStringList> falling = linesFallback(filePath, std::nullopt);
+            co_return co_await std::move(falling);
+        }
+    }
+    QString encoding = QStringLiteral("utf-8");
+    try {
+        QCoro::Task<QVariantMap> detecting = ChardetWrapper::detectEncoding(head);
+        const QVariantMap answer = co_await std::move(detecting);
+        encoding = encodingOf(answer);
+        logd(QStringLiteral("Detected encoding: %1, using: %2").arg(answer.value(QStringLiteral("encoding")).toString(), encoding));
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("Encoding detection failed, using UTF-8: ") + errorText(error));
+    }
+    try {
+        const QString lower = encoding.toLower();
+        if (lower.contains(QStringLiteral("utf-8")) || lower.contains(QStringLiteral("utf8"))) {
+            logd(QStringLiteral("Using built-in UTF-8 stream decoder"));
+            if (const std::optional<QString> text = strictUtf8(readAll(filePath))) co_return splitLines(*text);
+            logd(QStringLiteral("UTF-8 stream decoder failed: malformed UTF-8, using buffered decoder"));
+        } else {
+            logd(QStringLiteral("Using buffered stream decoder for encoding: ") + encoding);
+        }
+        // The whole file is decoded at once, so that no character is cut at a block boundary.
+        QCoro::Task<QStringList> decoding = linesFallback(filePath, encoding);
+        co_return co_await std::move(decoding);
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("readFileLines error: ") + errorText(error));
+        throw;
+    }
+}
+
+QCoro::Task<bool> KnowledgeImportExportUtils::_detectFormatType(QString filePath) {
+    try {
+        QCoro::Task<QStringList> reading = _readFileLines(filePath);
+        const QStringList lines = co_await std::move(reading);
+        co_return !lines.isEmpty() && _normalizeMarker(lines.first()) == QStringLiteral("[");
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("detect format type error: ") + errorText(error));
+    }
+    co_return false;
+}
+
+ParsedScanItem KnowledgeImportExportUtils::_parseNextItemForScan(const QStringList& lines, qsizetype openIndex) {
+    ParsedScanItem scan;
+    Record record;
+    QString section;
+    for (qsizetype index = openIndex + 1; index < lines.size(); ++index) {
+        ++scan.lineCount;
+        if (_normalizeMarker(lines[index]) == QStringLiteral("]")) break;
+        applyRecordLine(record, section, lines[index], index + 1);
+    }
+    scan.uniqueId = record.uniqueIdentifier;
+    if (!record.content.isEmpty()) scan.content = record.content;
+    scan.author = record.author;
+    scan.sourcePath = record.sourcePath;
+    scan.page = record.page;
+    scan.chapter = record.chapter;
+    scan.size = record.size;
+    scan.noteFileId = record.noteFileId;
+    scan.notePageId = record.notePageId;
+    if (!record.comment.isEmpty()) scan.comment = record.comment;
+    scan.categoryId = record.categoryId;
+    scan.categoryName = record.categoryName;
+    return scan;
+}
+
+QCoro::Task<bool> KnowledgeImportExportUtils::_shouldTreatAsConflictForScan(DatabaseRepo& repo, ParsedScanItem item) {
+    if (!present(item.uniqueId)) co_return false;
+    try {
+        QCoro::Task<std::optional<db::KnowledgeData>> finding = repo.getKnowledgeByUniqueId(*item.uniqueId);
+        const std::optional<db::KnowledgeData> stored = co_await std::move(finding);
+        if (!stored) co_return false;
+        const QString kind = _KnowledgeImportExportHelper::determineFilesType(item.sourcePath, item.noteFileId, item.notePageId);
+        QString metadata =
+            _KnowledgeImportExportHelper::buildMetadataFromParsedData(kind, item.page, item.chapter, item.size, item.noteFileId, item.notePageId);
+        if (present(item.author)) metadata = _KnowledgeImportExportHelper::setKnowledgeAuthor(metadata, *item.author);
+        const std::optional<QString> page = kind == QStringLiteral("note") ? std::nullopt : item.page;
+        const bool sameData = _isKnowledgeDataSame(kind, item.content.value_or(QString()), item.author, item.sourcePath, page, metadata, *stored);
+        const bool sameComment = _isStringEqual(item.comment, stored->commentStr);
+        const bool sameBase = _isStringEqual(item.categoryId, stored->knowledgeBaseUniqueAttribute);
+        logd(QStringLiteral("_shouldTreatAsConflictForScan data %1 comment %2 base %3 kind %4").arg(sameData).arg(sameComment).arg(sameBase).arg(kind));
+        co_return !(sameData && sameComment && sameBase);
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("_shouldTreatAsConflictForScan error: ") + errorText(error));
+    }
+    co_return false;
+}
+
+QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(DatabaseRepo& repo, QString filePath) {
+    PreScanResult result;
+    if (filePath.isEmpty()) {
+        logd(QStringLiteral("preScan error filePath is null"));
+        co_return result;
+    }
+    if (!QFileInfo::exists(filePath)) {
+        logd(QStringLiteral("preScan error file not exists: ") + filePath);
+        co_return result;
+    }
+    bool currentForm = false;
+    try {
+        QCoro::Task<QStringList> reading = _readFileLines(filePath);
+        const QStringList lines = co_await std::move(reading);
+        bool inRun = false;
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const bool opening = _normalizeMarker(lines[index]) == QStringLiteral("[");
+            if (result.count == 0 && opening) currentForm = true;
+            if (currentForm) {
+                if (!opening) continue;
+                const ParsedScanItem scan = _parseNextItemForScan(lines, index);
+                ++result.count;
+                index += scan.lineCount;
+                QCoro::Task<bool> testing = _shouldTreatAsConflictForScan(repo, scan);
+                if (co_await std::move(testing) && !result.conflictIds.contains(*scan.uniqueId)) result.conflictIds << *scan.uniqueId;
+                if (present(scan.categoryId)) {
+                    try {
+                        QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(*scan.categoryId);
+                        const std::optional<db::KnowledgeBaseData> base = co_await std::move(finding);
+                        if (base && !_isStringEqual(base->name, scan.categoryName) && !result.conflictIds.contains(*scan.categoryId))
+                            result.conflictIds << *scan.categoryId;
+                    } catch (const std::exception&) {
+                    }
+                }
+            } else if (lines[index].trimmed().isEmpty()) {
+                inRun = false;
+            } else if (!inRun) {
+                inRun = true;
+                ++result.count;
+            }
+        }
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("preScan error: ") + errorText(error));
+        co_return PreScanResult();
+    }
+    result.hasConflicts = !result.conflictIds.isEmpty();
+    logd(QStringLiteral("preScan success, found %1 knowledge items, isNewFormat: %2, hasConflicts: %3")
+             .arg(result.count)
+             .arg(currentForm)
+             .arg(result.hasConflicts));
+    co_return result;
+}
+
+QString KnowledgeImportExportUtils::_extractKnowledgeBaseName(const QString& filePath) {
+    QString name = QFileInfo(filePath).completeBaseName();
+    if (name.isEmpty()) return QStringLiteral("default_");
+    if (name.size() > 150) {
+        logd(QStringLiteral("Knowledge base name truncated to 150 characters"));
+        name.truncate(150);
+    }
+    return name;
+}
+
+QString KnowledgeImportExportUtils::_generateNewUniqueIdentifier() {
+    const QString seed = QStringLiteral("desktop_%1_%2").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)).arg(nowMilliseconds());
+    return QString::fromLatin1(QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::importKnowledgeFromFileV3(
+    DatabaseRepo& repo, QString filePath, std::function<QCoro::Task<bool>(QStringList)> onConflict, std::function<bool()> isCancelled,
+    std::function<void(double)> onProgress) {
+    const auto cancelled = [&] { return isCancelled && isCancelled(); };
+    const auto progress = [&](double value) {
+        if (onProgress) onProgress(value);
+    };
+    if (filePath.isEmpty()) {
+        logd(QStringLiteral("import txt v3 error filePath is null"));
+        co_return std::nullopt;
+    }
+    if (cancelled()) {
+        logd(QStringLiteral("import cancelled before start"));
+        co_return std::nullopt;
+    }
+    progress(0.0);
+    if (!QFileInfo::exists(filePath)) {
+        logd(QStringLiteral("import txt v3 error file not exists: ") + filePath);
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> detecting = _detectFormatType(filePath);
+    const bool currentForm = co_await std::move(detecting);
+    QCoro::Task<PreScanResult> scanning = _preScanKnowledgeCount(repo, filePath);
+    const PreScanResult scan = co_await std::move(scanning);
+    logd(QStringLiteral("import knowledge count: %1").arg(scan.count));
+    if (scan.count == 0) {
+        logd(QStringLiteral("No knowledge items found in file"));
+        co_return std::nullopt;
+    }
+    bool overwrite = false;
+    if (scan.hasConflicts) {
+        if (onConflict) {
+            QCoro::Task<bool> asking = onConflict(scan.conflictIds);
+            overwrite = co_await std::move(asking);
+        }
+        if (!overwrite) {
+            logd(QStringLiteral("User chose not to overwrite, import cancelled"));
+            co_return std::nullopt;
+        }
+    }
+    logd(QStringLiteral("User chose to overwrite %1").arg(overwrite));
+    QCoro::Task<QStringList> reading = _readFileLines(filePath);
+    const QStringList lines = co_await std::move(reading);
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.trimmed().isEmpty(); })) {
+        logd(QStringLiteral("File is empty or contains only whitespace, no knowledge base created"));
+        co_return std::nullopt;
+    }
+    std::optional<db::KnowledgeBaseData> made;
+    QString base;
+    if (!currentForm) {
+        const QString name = _extractKnowledgeBaseName(filePath);
+        QCoro::Task<db::KnowledgeBaseData> creating = repo.importKnowledgeBase(name, std::nullopt);
+        made = co_await std::move(creating);
+        if (made->id < 1) {
+            logd(QStringLiteral("create knowledgeBase error: ") + name);
+            co_return std::nullopt;
+        }
+        base = made->uniqueAttribute;
+    }
+    try {
+        const qint64 start = nowMilliseconds();
+        progress(0.1);
+        QCoro::Task<> settling = iw::clock().sleep(std::chrono::milliseconds(100));
+        co_await std::move(settling);
+        const qint64 remaining = std::max<qint64>(0, 1000 - (nowMilliseconds() - start));
+        const auto pause = std::chrono::milliseconds(static_cast<qint64>(static_cast<double>(remaining) / static_cast<double>(lines.size())));
+        std::int64_t handed = 0;
+        Record record;
+        OlderEntry older;
+        QString section;
+        bool inRecord = false;
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const qsizetype number = index + 1;
+            if (cancelled()) {
+                logd(QStringLiteral("import cancelled during line processing at line %1").arg(number));
+                co_return std::nullopt;
+            }
+            const QString& line = lines[index];
+            logd(QStringLiteral("Processing line %1: length %2 (inMeta: %3)").arg(number).arg(line.size()).arg(inRecord));
+            bool consumed = true;
+            std::optional<ParsedKnowledgeItem> handing;
+            if (currentForm) {
+                const QString marker = _normalizeMarker(line);
+                if (!inRecord) {
+                    if (marker == QStringLiteral("[")) {
+                        logd(QStringLiteral("Starting new metadata block at line %1").arg(number));
+                        record = Record();
+                        section.clear();
+                        inRecord = true;
+                    } else {
+                        consumed = false;
+                    }
+                } else if (marker == QStringLiteral("]")) {
+                    logd(QStringLiteral("Found closing bracket ']' at line %1").arg(number));
+                    if (!closesRecord(lines, index)) {
+                        appendLine(record.content, QStringLiteral("]"));
+                    } else {
+                        if (!record.content.isEmpty()) {
+                            if (!present(record.uniqueIdentifier)) {
+                                record.uniqueIdentifier = _generateNewUniqueIdentifier();
+                                logd(QStringLiteral("Data without unique identifier, generated new one: ") + *record.uniqueIdentifier);
+                            }
+                            handing = itemOf(record, base, true, overwrite);
+                        }
+                        record = Record();
+                        inRecord = false;
+                    }
+                } else if (marker == QStringLiteral("[") && section != QStringLiteral("content")) {
+                    consumed = false;
+                } else {
+                    consumed = applyRecordLine(record, section, line, number);
+                }
+            } else if (line.trimmed().isEmpty()) {
+                if (!older.content.isEmpty()) {
+                    handing = itemOf(older, base);
+                    older = OlderEntry();
+                }
+            } else {
+                consumed = !applyOlderLine(older, line);
+            }
+            if (handing) {
+                QCoro::Task<> stepping = _processKnowledgeItem(repo, std::move(*handing));
+                co_await std::move(stepping);
+                ++handed;
+            }
+            if (!consumed) {
+                progress(static_cast<double>(number) / static_cast<double>(lines.size()) * 0.89 + 0.1);
+                QCoro::Task<> pausing = iw::clock().sleep(pause);
+                co_await std::move(pausing);
+            }
+        }
+        if (cancelled()) {
+            logd(QStringLiteral("import cancelled before final knowledge point"));
+            co_return std::nullopt;
+        }
+        std::optional<ParsedKnowledgeItem> last;
+        if (currentForm && inRecord && !record.content.isEmpty()) last = itemOf(record, base, true, overwrite);
+        if (!currentForm && !older.content.isEmpty()) last = itemOf(older, base);
+        if (last) {
+            QCoro::Task<> stepping = _processKnowledgeItem(repo, std::move(*last));
+            co_await std::move(stepping);
+            ++handed;
+        }
+        progress(1.0);
+        QCoro::Task<> finishing = iw::clock().sleep(std::chrono::milliseconds(100));
+        co_await std::move(finishing);
+        logd(QStringLiteral("import txt v3 success, importedCount: %1, totalTime: %2ms, isNewFormat: %3")
+                 .arg(handed)
+                 .arg(nowMilliseconds() - start)
+                 .arg(currentForm));
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("import txt v3 error: ") + errorText(error));
+        throw;
+    }
+    co_return currentForm ? std::nullopt : made;
+}
+
+}  // namespace iw::knowledge_base
