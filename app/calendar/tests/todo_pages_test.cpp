@@ -147,18 +147,38 @@ TEST_F(TodoPagesTest, SidebarRowsFollowTheirGroup) {
     // One separator, under the virtual completed row; counts only above 0.
     EXPECT_EQ(bar->findChildren<QWidget*>(QStringLiteral("groupSeparator")).size(), 1);
     QStringList counts;
-    for (QLabel* count : bar->findChildren<QLabel*>(QStringLiteral("taskCount"))) counts << count->text();
+    for (QLabel* count : bar->findChildren<QLabel*>(QStringLiteral("taskCount")))
+        if (count->isVisibleTo(bar)) counts << count->text();
     EXPECT_FALSE(counts.contains(QStringLiteral("0")));
     EXPECT_FALSE(counts.isEmpty());
 
-    // A rename to blanks keeps the title; the edit look is grabbed first.
     TaskGroupPtr work = entry(QStringLiteral("Work"));
+    const auto rowOf = [bar](const TaskGroupPtr& group) {
+        for (TaskGroupItemWidget* candidate : bar->findChildren<TaskGroupItemWidget*>())
+            if (candidate->taskGroup() == group) return candidate;
+        return static_cast<TaskGroupItemWidget*>(nullptr);
+    };
+    // The count and the title follow the record (a task completed in a view recounts it).
+    TaskGroupItemWidget* row = rowOf(work);
+    ASSERT_NE(row, nullptr);
+    auto* count = row->findChild<QLabel*>(QStringLiteral("taskCount"));
+    work->setTaskNum(0);
+    EXPECT_FALSE(count->isVisibleTo(row));
+    work->setTaskNum(7);
+    EXPECT_TRUE(count->isVisibleTo(row));
+    EXPECT_EQ(count->text(), QStringLiteral("7"));
+    work->setTitle(QStringLiteral("Work things"));
+    QStringList texts;
+    for (QLabel* label : row->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Work things"))) << texts.join(u',').toStdString();
+    work->setTitle(QStringLiteral("Work"));
+
+    // A rename to blanks keeps the title; the edit look is grabbed first.
     work->setIsNew(true);
     QApplication::processEvents();
     grab(QStringLiteral("todo_sidebar_edit"));
-    auto* row = bar->findChild<TaskGroupItemWidget*>();
-    for (TaskGroupItemWidget* candidate : bar->findChildren<TaskGroupItemWidget*>())
-        if (candidate->taskGroup() == work) row = candidate;
+    row = rowOf(work);
+    ASSERT_NE(row, nullptr);
     row->updateTaskGroup(QStringLiteral("   "));
     EXPECT_EQ(work->title(), QStringLiteral("Work"));
     EXPECT_FALSE(work->isNew());

@@ -63,12 +63,18 @@ void TaskGroupItemWidget::build() {
     look::styleLabel(title, look::text, 14);
     title->setMinimumWidth(1);
     row->addWidget(title, 1);
-    if (taskGroup_->taskNum() > 0) {
-        auto* count = new QLabel(QString::number(taskGroup_->taskNum()), this);
-        count->setObjectName(QStringLiteral("taskCount"));
-        look::styleLabel(count, look::count, 14);
-        row->addWidget(count);
-    }
+    connect(taskGroup_.get(), &TaskGroupEntity::obsTitleChanged, title, [title, group = taskGroup_.get()] { title->setText(group->obsTitle()); });
+    // The count follows the record: a task completed or added elsewhere recounts it.
+    auto* count = new QLabel(this);
+    count->setObjectName(QStringLiteral("taskCount"));
+    look::styleLabel(count, look::count, 14);
+    row->addWidget(count);
+    const auto showCount = [count, group = taskGroup_.get()] {
+        count->setText(QString::number(group->taskNum()));
+        count->setVisible(group->taskNum() > 0);
+    };
+    showCount();
+    connect(taskGroup_.get(), &TaskGroupEntity::taskNumChanged, count, showCount);
 }
 
 void TaskGroupItemWidget::updateTaskGroup(const QString& text) {
