@@ -1,7 +1,8 @@
 // The real program shows the to-do tab as a user meets it: signed out, on a private X server at
 // 1920 × 1080, over a fresh data folder whose signed-out to-do database our code wrote. The grab
 // shows the sidebar right of the rail with the "all" entry lit, the new-task button and the
-// overdue task's red label; then a new list typed by the user reaches the file.
+// overdue task's red label; then a new list and a new task typed by the user reach the file, and
+// a click on the task's circle completes it there.
 
 #include "calendar/data/calendar_database.h"
 #include "calendar/data/db_datasource.h"
@@ -34,6 +35,9 @@ using calendar::TaskGroupEntity;
 constexpr auto kStartBound = 90s;
 constexpr auto kShowBound = 40s;
 constexpr int kRail = 48, kSideBar = 210, kRow = 42;
+// The all view: its title, the gap under the new-task row, a section's header, the sections'
+// left inset and the status circle's centre in a row.
+constexpr int kTitle = 56, kNewTaskGap = 8, kSectionHeader = 32, kSectionInset = 24, kCircleCentre = 18;
 const QRgb kLine = qRgb(0xEF, 0xEF, 0xEF);
 
 // The signed-out database: 2 groups, 12 tasks (1 overdue, 2 due today, 1 completed).
@@ -119,6 +123,7 @@ TEST(TodoTabSmoke, TheToDoTabShowsTheListsAndKeepsWhatTheUserTypes) {
         grab = grabScreen(display.display(), QStringLiteral("todo_home.png"));
         return countPixels(grab, allRow, kLine) > allRow.width() * allRow.height() / 2;
     }, kShowBound));
+    const QImage home = grab;
     EXPECT_LT(countPixels(grab, inboxRow, kLine), inboxRow.width() * inboxRow.height() / 10);
     // The sidebar's border: its right edge at 210 px past the rail.
     EXPECT_GT(countPixels(grab, QRect(left + kSideBar - 1, top + place.height / 2, 1, 100), kLine), 90);
@@ -146,7 +151,34 @@ TEST(TodoTabSmoke, TheToDoTabShowsTheListsAndKeepsWhatTheUserTypes) {
     xdotool(display.display(), {"key", "Return"});
     EXPECT_TRUE(waitUntil([&] { return sql(file, QStringLiteral("SELECT title FROM task_group;")).contains(QStringLiteral("Errands")); }, kShowBound));
 
-    grab = grabScreen(display.display(), QStringLiteral("todo_after_edits.png"));
+    // Back to the all view (the new list showed its own), then a new task: the button above the
+    // sections, the title, Enter. It goes to the inbox.
+    click(display.display(), left + kSideBar / 2, allRow.center().y());
+    ASSERT_TRUE(waitUntil([&] {
+        return countPixels(grabScreen(display.display(), QStringLiteral("todo_after_edits.png")), allRow, kLine) > allRow.width() * allRow.height() / 2;
+    }, kShowBound));
+    const int newTaskY = top + kTitle + kRow / 2;
+    click(display.display(), view.left() + view.width() / 2, newTaskY);
+    ASSERT_TRUE(waitUntil([&] {
+        return countPixels(grabScreen(display.display(), QStringLiteral("todo_after_edits.png")), QRect(view.left(), newTaskY - kRow / 2, view.width(), kRow),
+                           qRgb(0x36, 0x8B, 0xC1)) > 100;
+    }, kShowBound));
+    xdotool(display.display(), {"type", "--delay", "30", "Buy ink"});
+    xdotool(display.display(), {"key", "Return"});
+    const QString newTask = QStringLiteral("SELECT ifnull(task_list_id, 'inbox') || ' ' || status FROM task WHERE title = 'Buy ink';");
+    ASSERT_TRUE(waitUntil([&] { return sql(file, newTask).trimmed() == QLatin1String("inbox needsAction"); }, kShowBound))
+        << sql(file, newTask).toStdString();
+
+    // The new task heads the inbox section, below its header: a click on its circle completes it.
+    const int firstInboxRowY = top + kTitle + kRow + kNewTaskGap + kSectionHeader + kRow / 2;
+    click(display.display(), view.left() + kSectionInset + kCircleCentre, firstInboxRowY);
+    EXPECT_TRUE(waitUntil([&] { return sql(file, newTask).trimmed() == QLatin1String("inbox completed"); }, kShowBound))
+        << sql(file, newTask).toStdString();
+    // The inbox's count of open tasks is back to what it showed at the start.
+    const QRect inboxCount(left + kSideBar - 40, inboxRow.top(), 32, inboxRow.height());
+    EXPECT_TRUE(waitUntil([&] {
+        return grabScreen(display.display(), QStringLiteral("todo_after_edits.png")).copy(inboxCount) == home.copy(inboxCount);
+    }, kShowBound));
 
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
