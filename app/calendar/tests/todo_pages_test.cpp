@@ -9,6 +9,7 @@
 #include "calendar/app/pages/pc_todo_side_bar.h"
 #include "calendar/app/pages/todo_main_pc_page.h"
 #include "calendar/app/states/virtual_lists.h"
+#include "calendar/app/views/fragment_title.h"
 #include "calendar/app/views/pc_todo_all_fragment.h"
 #include "calendar/app/views/task_group_fragment.h"
 #include "calendar/app/views/task_view_parts.h"
@@ -19,6 +20,7 @@
 #include "calendar/common/drag_ext.h"
 #include "calendar/injection.h"
 #include "lib_base/interface_locale.h"
+#include "lib_base/ui/popup_menu/popup_menu_button.h"
 #include "lib_base/settings_service.h"
 #include "lib_base/translation.h"
 #include "plugin_note/injection.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QTest>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -139,6 +142,43 @@ TEST_F(TodoPagesTest, EachEntryShowsItsViewAndTheSameTwoViewsServeThem) {
     EXPECT_EQ(page->currentFragment(), groupView);
     show(virtualList(allKey));
     EXPECT_EQ(page->currentFragment(), all);
+}
+
+TEST_F(TodoPagesTest, AUserGroupsTitleRenamesItOnlyWithANewName) {
+    show(virtualList(inboxKey));
+    auto* view = qobject_cast<TaskGroupFragment*>(page->currentFragment());
+    ASSERT_NE(view, nullptr);
+    FragmentTitle* title = view->title();
+    // A virtual list's title has no menu and no edit look.
+    EXPECT_FALSE(title->menuButton()->isVisibleTo(title));
+    title->setEdit(true);
+    EXPECT_FALSE(title->isEdit());
+
+    TaskGroupPtr work = entry(QStringLiteral("Work"));
+    show(work);
+    EXPECT_TRUE(title->menuButton()->isVisibleTo(title));
+    auto db = note::injection::locator().find<DBRepository>();
+    const auto storedTitle = [&] { return runTask(db->getTaskGroup(QStringLiteral("g1")))->title(); };
+    for (const QString& entered : {QStringLiteral("Work"), QStringLiteral("  "), QString()}) {
+        title->setEdit(true);
+        ASSERT_TRUE(title->isEdit());
+        title->field()->setText(entered);
+        emit title->field()->returnPressed();
+        EXPECT_FALSE(title->isEdit());
+        EXPECT_EQ(work->title(), QStringLiteral("Work")) << entered.toStdString();
+    }
+
+    // Typed, then a press outside the field: saved.
+    title->setEdit(true);
+    QApplication::processEvents();
+    QTest::keyClicks(title->field(), QStringLiteral(" plans"));
+    QTest::mouseClick(page->sideBar(), Qt::LeftButton, {}, QPoint(5, page->sideBar()->height() / 2));
+    EXPECT_FALSE(title->isEdit());
+    EXPECT_EQ(work->title(), QStringLiteral("Work plans"));
+    EXPECT_TRUE(iw::test::waitUntil([&] { return storedTitle() == QStringLiteral("Work plans"); }));
+    // The title follows a rename made elsewhere, as by the group's sidebar row.
+    work->setTitle(QStringLiteral("Work"));
+    EXPECT_EQ(titleOf(view), QStringLiteral("Work"));
 }
 
 TEST_F(TodoPagesTest, SidebarRowsFollowTheirGroup) {

@@ -2,6 +2,7 @@
 
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/app/theme/todo_look.h"
+#include "calendar/app/views/fragment_title.h"
 #include "calendar/app/views/task_view_parts.h"
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/app/widgets/task_item_widget.h"
@@ -28,8 +29,8 @@ PCTodoAllFragment::PCTodoAllFragment(QWidget* parent) : QWidget(parent), control
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    auto* title = fragmentTitle({}, this);
-    layout_->addWidget(title);
+    title_ = new FragmentTitle(this);
+    layout_->addWidget(title_);
     newTaskWidget_ = new NewTaskWidget([this](TaskPtr task) { controller_->onNewTask(std::move(task)); }, this);
     auto* newTaskBox = new QWidget(this);
     auto* newTaskLine = new QVBoxLayout(newTaskBox);
@@ -50,7 +51,7 @@ PCTodoAllFragment::PCTodoAllFragment(QWidget* parent) : QWidget(parent), control
 void PCTodoAllFragment::rebuild() {
     TaskAllState& state = controller_->state();
     const bool all = state.taskGroupType == TaskGroupType::all;
-    findChild<QLabel*>(QStringLiteral("fragmentTitle"))->setText(iw::tr(QLatin1String(all ? allKey : completedKey)));
+    title_->setTitle(iw::tr(QLatin1String(all ? allKey : completedKey)));
     newTaskWidget_->parentWidget()->setVisible(all);
     if (state.isFragmentChanged) {
         newTaskWidget_->onReset();

@@ -2,6 +2,7 @@
 
 #include "calendar/app/states/todo_state.h"
 #include "calendar/app/states/virtual_lists.h"
+#include "calendar/app/views/fragment_title.h"
 #include "calendar/app/views/task_view_parts.h"
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/app/widgets/task_item_widget.h"
@@ -19,7 +20,10 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(fragmentTitle({}, this));
+    title_ = new FragmentTitle(this);
+    title_->setOnChangeTitle([this](const QString& title) { controller_->onChangeTitle(title); });
+    title_->setOnDelete([this] { showDeleteGroupTips(); });
+    layout->addWidget(title_);
     newTaskWidget_ = new NewTaskWidget([this](TaskPtr task) { controller_->onNewTask(std::move(task)); }, this);
     auto* newTaskBox = new QWidget(this);
     auto* newTaskLine = new QVBoxLayout(newTaskBox);
@@ -37,7 +41,7 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
 void TaskGroupFragment::rebuild() {
     TaskGroupState& state = controller_->state();
     const TaskGroupPtr shown = TodoState::get()->viewTaskGroup.value();
-    findChild<QLabel*>(QStringLiteral("fragmentTitle"))->setText(shown ? shown->obsTitle() : QString());
+    showTitle(shown);
     const bool planned = state.taskGroupType == TaskGroupType::planning;
     newTaskWidget_->defaultToday = planned;
     if (state.isFragmentChanged) {
@@ -61,6 +65,15 @@ void TaskGroupFragment::rebuild() {
     }
     rows->addStretch();
     list_->setWidget(content);
+}
+
+void TaskGroupFragment::showTitle(const TaskGroupPtr& shown) {
+    // The title follows the shown group's, also when its sidebar row renames it.
+    disconnect(titleWatch_);
+    title_->setTitle(shown ? shown->obsTitle() : QString(), shown && shown->taskListId);
+    if (!shown) return;
+    titleWatch_ = connect(shown.get(), &TaskGroupEntity::obsTitleChanged, this,
+                          [this, group = shown.get()] { title_->setTitle(group->obsTitle(), group->taskListId.has_value()); });
 }
 
 QWidget* TaskGroupFragment::section(const QString& key, const QString& title, const TaskList& tasks, bool startOpen) {
@@ -118,6 +131,14 @@ QCoro::Task<> TaskGroupFragment::showDeleteTips() {
         co_await TipsDialog::ask(window(), iw::tr(QStringLiteral("assistant_alert_title_hint")), iw::tr(QStringLiteral("to_do_delete_task_tips")),
                                  iw::tr(QStringLiteral("to_do_delete")));
     if (self && answer == true) co_await self->controller_->onDeleteTasks();
+}
+
+QCoro::Task<> TaskGroupFragment::showDeleteGroupTips() {
+    const QPointer<TaskGroupFragment> self(this);
+    const std::optional<bool> answer =
+        co_await TipsDialog::ask(window(), iw::tr(QStringLiteral("assistant_alert_title_hint")),
+                                 iw::tr(QStringLiteral("to_do_delete_tak_group_tips")), iw::tr(QStringLiteral("to_do_delete")));
+    if (self && answer == true) co_await self->controller_->onDeleteTaskGroup();
 }
 
 }  // namespace iw::calendar

@@ -30,15 +30,6 @@ QMimeData* taskDragData(const TaskEntity& task, const QString& from) {
     return data;
 }
 
-QLabel* fragmentTitle(const QString& text, QWidget* parent) {
-    auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("fragmentTitle"));
-    look::styleLabel(title, look::text, 20);
-    title->setFixedHeight(56);
-    title->setContentsMargins(24, 0, 24, 0);
-    return title;
-}
-
 ExpandTile* taskSection(const QString& title, std::vector<QWidget*> rows, std::shared_ptr<ExpandTileController> controller,
                         std::function<void(bool)> onExpansionChanged, QWidget** titleOut) {
     auto* header = new QWidget;

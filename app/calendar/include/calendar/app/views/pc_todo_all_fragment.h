@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace iw::calendar {
 
+class FragmentTitle;
+
 class PCTodoAllFragment final : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ private:
     QCoro::Task<> showDeleteTips();
 
     std::shared_ptr<TodoAllController> controller_;
+    FragmentTitle* title_;
     NewTaskWidget* newTaskWidget_;
     std::optional<DragAndDropElement<TaskPtr>> willDropTask_;
     QVBoxLayout* layout_;

@@ -1,6 +1,6 @@
 #pragma once
 // What the all view and the group view build alike: the task drag payload and the drag it
-// starts, the view title, a folding section with its header, and the task menu. UI thread.
+// starts, a folding section with its header, and the task menu. UI thread.
 
 #include "calendar/app/widgets/expand_tile.h"
 #include "calendar/app/widgets/popup_menu_region.h"
@@ -23,9 +23,6 @@ namespace iw::calendar {
 QByteArray taskDragPayload(const TaskEntity& task, const QString& from);
 // The drag item of a task: the payload under the task-move format and the "task-item" marker.
 QMimeData* taskDragData(const TaskEntity& task, const QString& from);
-
-// A view's title line: the text at 20 px in the text colour, cut with an ellipsis.
-QLabel* fragmentTitle(const QString& text, QWidget* parent = nullptr);
 
 // A folding section: the arrow and the title at 16 px as header, the rows as body. The header's
 // title label is returned through titleOut (for its rectangle key).
