@@ -3,14 +3,16 @@
 
 #include "calendar/app/widgets/todo_date_picker_dialog.h"
 
+#include "calendar/app/widgets/date_wheel.h"
+
 #include "lib_base/interface_locale.h"
 #include "lib_base/translation.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ TEST(TodoDatePicker, WheelsAndCalendarMoveTheSelectionByTheirRules) {
         {"one wheel notch down", QDate(2024, 5, 10),
          [](auto& d) {
              QWheelEvent notch(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-             QApplication::sendEvent(d.monthWheel()->viewport(), &notch);
+             QApplication::sendEvent(d.monthWheel(), &notch);
          },
          QDate(2024, 6, 10)},
         {"a start after the range is clamped", QDate(2150, 6, 1), [](auto&) {}, QDate(2099, 12, 31)},
@@ -52,8 +54,52 @@ TEST(TodoDatePicker, WheelsAndCalendarMoveTheSelectionByTheirRules) {
     }
     auto dialog = picker(QDate(2024, 3, 5));
     EXPECT_EQ(dialog->yearWheel()->count(), 100);
-    EXPECT_EQ(dialog->yearWheel()->item(0)->text(), QStringLiteral("2000") + iw::tr(QStringLiteral("to_do_year")));
+    EXPECT_EQ(dialog->yearWheel()->itemText(0), QStringLiteral("2000") + iw::tr(QStringLiteral("to_do_year")));
     EXPECT_EQ(dialog->selectedDate(), QDateTime(QDate(2024, 3, 5), QTime(10, 30))) << "untouched: the start with its time";
+}
+
+void notch(DateWheel& wheel, int angle) {
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&wheel, &event);
+}
+
+TEST(TodoDatePicker, EachNotchArrowOrDragMovesAWheelByOneItem) {
+    EXPECT_EQ(DateScrollController(0, 12).lastOffset(), 0);
+    EXPECT_EQ(DateScrollController(5, 12).lastOffset(), -1) << "no step recorded yet";
+    struct Case {
+        const char* name;
+        int start;
+        std::function<void(DateWheel&)> act;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"a first notch before any step", 5, [](DateWheel& w) { notch(w, -120); }, 6},
+        {"a notch up from the first item", 0, [](DateWheel& w) { notch(w, 120); }, 0},
+        {"two notches down", 0, [](DateWheel& w) { notch(w, -120), notch(w, -120); }, 2},
+        {"a notch down past the last item", 11, [](DateWheel& w) { notch(w, -120); }, 11},
+        {"an arrow, then a notch", 3, [](DateWheel& w) { w.arrowStep(1), notch(w, -120); }, 5},
+        {"an arrow up at the first item", 0, [](DateWheel& w) { w.arrowStep(-1); }, 0},
+        {"a jump, then a notch up", 0, [](DateWheel& w) { w.setCurrentRow(7), notch(w, 120); }, 6},
+        {"a long drag upwards", 4,
+         [](DateWheel& w) {
+             QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(20, 90));
+             QTest::mouseMove(&w, QPoint(20, 50));
+             QTest::mouseMove(&w, QPoint(20, 5));
+             QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(20, 5));
+         },
+         5},
+    };
+    QStringList items;
+    for (int i = 0; i < 12; ++i) items << QString::number(i);
+    for (const Case& c : cases) {
+        DateWheel wheel(items, c.start, 50);
+        int changes = 0;
+        QObject::connect(&wheel, &DateWheel::currentRowChanged, [&] { ++changes; });
+        c.act(wheel);
+        EXPECT_EQ(wheel.currentRow(), c.expected) << c.name;
+        EXPECT_EQ(wheel.scroll().offset(), c.expected * DateScrollController::kItemExtent) << c.name << ": settled on an item";
+        EXPECT_EQ(changes > 0, c.expected != c.start) << c.name;
+    }
 }
 
 TEST(TodoDatePicker, ArrowsMoveTheFocusedDayAndStopAtTheRangesEnd) {

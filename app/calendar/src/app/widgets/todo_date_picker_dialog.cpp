@@ -1,6 +1,7 @@
 #include "calendar/app/widgets/todo_date_picker_dialog.h"
 
 #include "calendar/app/theme/todo_look.h"
+#include "calendar/app/widgets/date_wheel.h"
 #include "lib_base/interface_locale.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/dialog_presenter.h"
@@ -8,46 +9,17 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace iw::calendar {
 namespace {
 
-constexpr int kItemExtent = 30;
-constexpr int kTitleHeight = 32, kWeekdayHeight = 28;
-
-// A wheel: one item per step (a mouse-wheel notch or an arrow), the current item in the middle.
-class DateWheel final : public QListWidget {
-public:
-    DateWheel(const QStringList& items, int start, int width, QWidget* parent) : QListWidget(parent) {
-        addItems(items);
-        for (int i = 0; i < count(); ++i) item(i)->setTextAlignment(Qt::AlignCenter), item(i)->setSizeHint(QSize(width, kItemExtent));
-        setFixedSize(width, 100);
-        setFont(look::font(14));
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-        setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item:selected { color: black; background: #EFEFEF;"
-                                     " border-radius: 4px; }"));
-        step(start - currentRow());
-    }
-    void step(int by) {
-        setCurrentRow(std::clamp(currentRow() + by, 0, count() - 1));
-        scrollToItem(currentItem(), QAbstractItemView::PositionAtCenter);
-    }
-
-protected:
-    void wheelEvent(QWheelEvent* event) override {
-        const int delta = event->angleDelta().y();
-        if (delta != 0) step(delta > 0 ? -1 : 1);
-        event->accept();
-    }
-};
+// The weekday row, then six week rows that share the height left, at most kWeekHeight each.
+constexpr int kWeekdayHeight = 28, kWeekHeight = 32, kLeastWeekHeight = 24;
 
 QPushButton* arrowButton(const QString& icon, QWidget* parent) {
     auto* button = new QPushButton(parent);
@@ -66,8 +38,8 @@ QWidget* wheelColumn(DateWheel* wheel, QWidget* parent) {
     lines->setSpacing(0);
     QPushButton* up = arrowButton(QStringLiteral("ic_arrow_up.svg"), column);
     QPushButton* down = arrowButton(QStringLiteral("ic_arrow_down.svg"), column);
-    QObject::connect(up, &QPushButton::clicked, wheel, [wheel] { wheel->step(-1); });
-    QObject::connect(down, &QPushButton::clicked, wheel, [wheel] { wheel->step(1); });
+    QObject::connect(up, &QPushButton::clicked, wheel, [wheel] { wheel->arrowStep(-1); });
+    QObject::connect(down, &QPushButton::clicked, wheel, [wheel] { wheel->arrowStep(1); });
     lines->addWidget(up, 0, Qt::AlignHCenter);
     lines->addWidget(wheel);
     lines->addWidget(down, 0, Qt::AlignHCenter);
@@ -108,20 +80,18 @@ TodoDatePickerDialog::TodoDatePickerDialog(DatePickerDialogMode mode, QDateTime 
     QStringList years, months;
     for (int year = first_.year(); year <= last_.year(); ++year) years << QString::number(year) + iw::tr(QStringLiteral("to_do_year"));
     for (int month = 0; month < 12; ++month) months << getMonth(month);
-    auto* yearWheel = new DateWheel(years, selectedDate_.date().year() - first_.year(), 100, this);
-    auto* monthWheel = new DateWheel(months, selectedDate_.date().month() - 1, 50, this);
-    yearWheel_ = yearWheel;
-    monthWheel_ = monthWheel;
-    monthWheel->setFixedWidth(90);
+    yearWheel_ = new DateWheel(years, selectedDate_.date().year() - first_.year(), 100, this);
+    // Wide enough for the longest month name of the translations.
+    monthWheel_ = new DateWheel(months, selectedDate_.date().month() - 1, 90, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     auto* header = new QHBoxLayout;
     header->addStretch();
     const bool monthFirst = interfaceLocale().name().contains(QLatin1String("en"));
-    header->addWidget(wheelColumn(monthFirst ? monthWheel : yearWheel, this));
+    header->addWidget(wheelColumn(monthFirst ? monthWheel_ : yearWheel_, this));
     header->addSpacing(12);
-    header->addWidget(wheelColumn(monthFirst ? yearWheel : monthWheel, this));
+    header->addWidget(wheelColumn(monthFirst ? yearWheel_ : monthWheel_, this));
     header->addStretch();
     layout->addLayout(header);
 
@@ -141,12 +111,12 @@ TodoDatePickerDialog::TodoDatePickerDialog(DatePickerDialogMode mode, QDateTime 
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    connect(yearWheel_, &QListWidget::currentRowChanged, this, &TodoDatePickerDialog::selectYear);
-    connect(monthWheel_, &QListWidget::currentRowChanged, this, &TodoDatePickerDialog::selectMonth);
+    connect(yearWheel_, &DateWheel::currentRowChanged, this, &TodoDatePickerDialog::selectYear);
+    connect(monthWheel_, &DateWheel::currentRowChanged, this, &TodoDatePickerDialog::selectMonth);
     connect(calendar_, &TodoDatePicker::dateChanged, this, [this](QDate day) { setSelected(QDateTime(day, QTime(0, 0))); });
-    connect(calendar_, &TodoDatePicker::displayedMonthChanged, this, [yearWheel, monthWheel, this](QDate month) {
-        yearWheel->step(month.year() - first_.year() - yearWheel->currentRow());
-        monthWheel->step(month.month() - 1 - monthWheel->currentRow());
+    connect(calendar_, &TodoDatePicker::displayedMonthChanged, this, [this](QDate month) {
+        yearWheel_->setCurrentRow(month.year() - first_.year());
+        monthWheel_->setCurrentRow(month.month() - 1);
     });
     connect(left_, &QPushButton::clicked, this, [this, clears, onClear = std::move(onClear)] {
         if (!clears) {
@@ -193,7 +163,7 @@ QCoro::Task<std::optional<QDateTime>> TodoDatePickerDialog::ask(QWidget* parent,
 
 TodoDatePicker::TodoDatePicker(QDate first, QDate last, QWidget* parent) : QWidget(parent), first_(first), last_(last) {
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumHeight(kTitleHeight + kWeekdayHeight + 6 * 32);
+    setMinimumHeight(kWeekdayHeight + 6 * kLeastWeekHeight);
 }
 
 void TodoDatePicker::setSelected(QDate date) {
@@ -215,7 +185,8 @@ QRect TodoDatePicker::dayRect(QDate day) const {
     const int cell = width() / 7;
     const int offset = month_.dayOfWeek() % 7;  // Sunday first
     const int index = offset + day.day() - 1;
-    return QRect((index % 7) * cell, kTitleHeight + kWeekdayHeight + (index / 7) * 32, cell, 32);
+    const int week = std::clamp((height() - kWeekdayHeight) / 6, kLeastWeekHeight, kWeekHeight);
+    return QRect((index % 7) * cell, kWeekdayHeight + (index / 7) * week, cell, week);
 }
 
 void TodoDatePicker::paintEvent(QPaintEvent*) {
@@ -223,17 +194,16 @@ void TodoDatePicker::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(look::font(14));
     painter.setPen(look::text);
-    painter.drawText(QRect(8, 0, width() - 16, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                     getMonth(month_.month() - 1) + u' ' + QString::number(month_.year()));
     const int cell = width() / 7;
     painter.setPen(look::count);
     for (int i = 0; i < 7; ++i)
-        painter.drawText(QRect(i * cell, kTitleHeight, cell, kWeekdayHeight), Qt::AlignCenter,
+        painter.drawText(QRect(i * cell, 0, cell, kWeekdayHeight), Qt::AlignCenter,
                          interfaceLocale().dayName(i == 0 ? 7 : i, QLocale::NarrowFormat));
     const QDate today = QDate::currentDate();
     for (QDate day = month_; day.month() == month_.month(); day = day.addDays(1)) {
         const QRect box = dayRect(day);
-        const QRect disc(box.center().x() - 14, box.center().y() - 14, 28, 28);
+        const int discSize = std::min(28, box.height() - 2);
+        const QRect disc(box.center().x() - discSize / 2, box.center().y() - discSize / 2, discSize, discSize);
         const bool inRange = day >= first_ && day <= last_;
         QColor numeral = inRange ? QColor(Qt::black) : look::faded;
         if (day == selected_) {

@@ -1,7 +1,7 @@
 #pragma once
 // TodoDatePickerDialog: the due-date dialog, 291 × 400: a month wheel and a year wheel (month first
 // in English, year first otherwise), the paged month calendar, and Cancel or Clear left of OK.
-// The wheels move one item per step; a wheel or a day sets the selection (the day kept where the
+// The wheels (date_wheel.h) move one item per step; a wheel or a day sets the selection (the day kept where the
 // month has it, 29 February into a year without it becomes 1 March); paging the calendar moves
 // the wheels and the selection. Dates run from 1 January 2000 to 31 December 2099; a starting
 // date outside is clamped. OK answers the selection (untouched: the starting date and time).
@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QListWidget;
 class QPushButton;
 
 namespace iw::calendar {
@@ -30,6 +29,7 @@ QDateTime dateMaxTime();
 // The text of the month (0 January … 11 December).
 QString getMonth(int monthIndex);
 
+class DateWheel;
 class TodoDatePicker;
 
 class TodoDatePickerDialog final : public QDialog {
@@ -43,8 +43,8 @@ public:
                                                      std::function<void()> onClear);
 
     const QDateTime& selectedDate() const { return selectedDate_; }
-    QListWidget* monthWheel() const { return monthWheel_; }
-    QListWidget* yearWheel() const { return yearWheel_; }
+    DateWheel* monthWheel() const { return monthWheel_; }
+    DateWheel* yearWheel() const { return yearWheel_; }
     TodoDatePicker* calendar() const { return calendar_; }
     QPushButton* leftButton() const { return left_; }
     QPushButton* confirmButton() const { return confirm_; }
@@ -56,16 +56,16 @@ private:
 
     QDate first_, last_;
     QDateTime selectedDate_;
-    QListWidget* monthWheel_;
-    QListWidget* yearWheel_;
+    DateWheel* monthWheel_;
+    DateWheel* yearWheel_;
     TodoDatePicker* calendar_;
     QPushButton* left_;
     QPushButton* confirm_;
     std::shared_ptr<std::optional<QDateTime>> answer_ = std::make_shared<std::optional<QDateTime>>();
 };
 
-// The paged month calendar: the shown month's title, the weekday row and the day grid; the
-// selected day is a black disc, today a black ring. Arrows move the focused day by ±1 and ±7
+// The paged month calendar: the weekday row and the day grid (no month title: the wheels name
+// the month); the selected day is a black disc, today a black ring. Arrows move the focused day by ±1 and ±7
 // within the range, Enter selects it; Page Up and Page Down page the month.
 class TodoDatePicker final : public QWidget {
     Q_OBJECT
