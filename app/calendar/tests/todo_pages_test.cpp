@@ -75,8 +75,12 @@ protected:
         page = app->page();
         app->resize(1000, 640);
         app->show();
-        // The main controller loads once it is ready: the groups and the virtual lists arrive.
-        EXPECT_TRUE(iw::test::waitUntil([this] { return entry(QStringLiteral("Home")) != nullptr; }));
+        // The main controller loads once it is ready: the groups and the virtual lists arrive, and
+        // the sidebar rebuilds from the event loop with a row for each.
+        EXPECT_TRUE(iw::test::waitUntil([this] {
+            return entry(QStringLiteral("Home")) != nullptr &&
+                   static_cast<std::size_t>(page->sideBar()->findChildren<TaskGroupItemWidget*>().size()) == TodoState::get()->taskGroupList.items().size();
+        }));
     }
     ~TodoPagesTest() override {
         delete app;
