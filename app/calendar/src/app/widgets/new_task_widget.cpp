@@ -50,12 +50,13 @@ void NewTaskWidget::setEdit(bool edit) {
 void NewTaskWidget::onReset() { setEdit(false); }
 
 void NewTaskWidget::submit(const QString& text) {
-    if (text.trimmed().isEmpty()) return;
-    auto task = std::make_shared<TaskEntity>(dueDate_.isValid() ? std::optional(dueDate_.toMSecsSinceEpoch()) : std::nullopt,
-                                             nowMillis(), text);
-    task->status = statusNeedsAction;
-    field_->clear();
-    onNewTask_(task);
+    if (!text.isEmpty()) {
+        auto task = std::make_shared<TaskEntity>(dueDate_.isValid() ? std::optional(dueDate_.toMSecsSinceEpoch()) : std::nullopt,
+                                                 nowMillis(), text);
+        task->status = statusNeedsAction;
+        onNewTask_(task);
+    }
+    setEdit(false);
 }
 
 bool NewTaskWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -65,7 +66,8 @@ bool NewTaskWidget::eventFilter(QObject* watched, QEvent* event) {
         setEdit(true);
         return true;
     }
-    if (watched == field_ && event->type() == QEvent::FocusOut && isEdit_) setEdit(false);
+    // The field hiding after Enter or a reset finds the edit ended and hands over nothing more.
+    if (watched == field_ && event->type() == QEvent::FocusOut && isEdit_) submit(field_->text().trimmed());
     return false;
 }
 

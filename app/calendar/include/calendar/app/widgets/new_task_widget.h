@@ -1,8 +1,9 @@
 #pragma once
 // NewTaskWidget: the head of a view's open tasks: the "to_do_new_task" button, which turns into
-// an input row. Enter with a text that is not blank hands over a new open task of that text (and
-// the chosen due date); focus loss and Enter on blanks hand over nothing. The view keeps one for
-// its life and resets it when the shown list changes or a task row starts editing. UI thread.
+// an input row. Enter hands over a new open task of the text as typed (blanks too), the focus
+// leaving one of the text trimmed, with the chosen due date; an empty text hands over nothing.
+// Then the button returns. The view keeps one for its life and resets it (the typed text dropped)
+// when the shown list changes or a task row starts editing. UI thread.
 
 #include "calendar/domain/task_entity.h"
 
