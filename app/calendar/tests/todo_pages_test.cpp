@@ -15,9 +15,11 @@
 #include "calendar/app/views/task_view_parts.h"
 #include "calendar/app/widgets/task_group_item_widget.h"
 #include "calendar/app/widgets/new_task_widget.h"
+#include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/app/widgets/task_item_widget.h"
 #include "calendar/calendar_app.h"
 #include "calendar/common/drag_ext.h"
+#include "calendar/common/time_utils.h"
 #include "calendar/injection.h"
 #include "lib_base/interface_locale.h"
 #include "lib_base/ui/popup_menu/popup_menu_button.h"
@@ -64,11 +66,13 @@ protected:
         setInterfaceLocale(QLocale(QStringLiteral("en_US")));
         injection::init();
         auto db = note::injection::locator().find<DBRepository>();
-        runTask(db->addTaskGroupList({group("g1", "Work", 10), group("g2", "Home", 20)}));
+        auto lookalike = group("g3", "", 30);
+        lookalike->setTitle(iw::tr(QStringLiteral("to_do_completed")));
+        runTask(db->addTaskGroupList({group("g1", "Work", 10), group("g2", "Home", 20), lookalike}));
         runTask(db->addTasks({task("w1", "Write the report", QStringLiteral("g1"), true, startMillis - 3 * dayMillis),
                               task("w2", "Call the printer", QStringLiteral("g1"), true, startMillis + 3600 * 1000),
                               task("w3", "Order paper", QStringLiteral("g1"), false), task("h1", "Water plants", QStringLiteral("g2")),
-                              task("i1", "Buy ink", std::nullopt)}));
+                              task("i1", "Buy ink", std::nullopt), task("i2", "Post the letter", std::nullopt, false)}));
         settings = DependencyRegistry::instance().put(std::make_shared<SettingsService>(storeDir_.path()));
         runTask(settings->init());
         app = new CalendarApp;
@@ -97,6 +101,32 @@ protected:
         for (const TaskGroupPtr& g : TodoState::get()->taskGroupList.items())
             if (g->title() == title) return g;
         return nullptr;
+    }
+    TaskGroupPtr userGroup(const char* id) const {
+        for (const TaskGroupPtr& g : TodoState::get()->taskGroupList.items())
+            if (g->taskListId == QLatin1String(id)) return g;
+        return nullptr;
+    }
+    TaskGroupItemWidget* rowOf(const TaskGroupPtr& group) const {
+        for (TaskGroupItemWidget* candidate : page->sideBar()->findChildren<TaskGroupItemWidget*>())
+            if (candidate->taskGroup() == group) return candidate;
+        return nullptr;
+    }
+    // The shown row of the task, in whichever view.
+    TaskItemWidget* shownRow(const char* taskId) const {
+        for (TaskItemWidget* candidate : page->findChildren<TaskItemWidget*>())
+            if (candidate->task()->taskId == QLatin1String(taskId) && candidate->isVisible()) return candidate;
+        return nullptr;
+    }
+    // A task-move drag over the viewport at its local point: entered and moved, then dropped when asked.
+    static void dragOver(QWidget* viewport, QPoint at, const QMimeData* payload, bool drop) {
+        QDragEnterEvent enter(at, Qt::MoveAction, payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        if (!drop) return;
+        QDropEvent dropped(at, Qt::MoveAction, payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
     }
     TaskGroupPtr virtualList(const char* key) const { return entry(iw::tr(QString::fromLatin1(key))); }
     void show(const TaskGroupPtr& g) {
@@ -197,11 +227,6 @@ TEST_F(TodoPagesTest, SidebarRowsFollowTheirGroup) {
     EXPECT_FALSE(counts.isEmpty());
 
     TaskGroupPtr work = entry(QStringLiteral("Work"));
-    const auto rowOf = [bar](const TaskGroupPtr& group) {
-        for (TaskGroupItemWidget* candidate : bar->findChildren<TaskGroupItemWidget*>())
-            if (candidate->taskGroup() == group) return candidate;
-        return static_cast<TaskGroupItemWidget*>(nullptr);
-    };
     // The count and the title follow the record (a task completed in a view recounts it).
     TaskGroupItemWidget* row = rowOf(work);
     ASSERT_NE(row, nullptr);
@@ -339,6 +364,187 @@ TEST_F(TodoPagesTest, ATaskRowEditsWithItsDateChip) {
     // 250 characters typed end at 199.
     row->editField()->setText(QString(250, u'x'));
     EXPECT_EQ(row->editField()->text().size(), 199);
+}
+
+TEST_F(TodoPagesTest, TheSidebarTellsUserGroupsByTheirIdAndRenamesOnce) {
+    // A user group titled like the virtual completed list: no separator under it, and a menu.
+    const TaskGroupPtr lookalike = userGroup("g3");
+    ASSERT_NE(lookalike, nullptr);
+    TaskGroupItemWidget* row = rowOf(lookalike);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->parentWidget()->parentWidget()->findChild<QWidget*>(QStringLiteral("groupSeparator")), nullptr);
+    ASSERT_NE(qobject_cast<PopupMenuRegion*>(row->parentWidget()), nullptr);
+    EXPECT_TRUE(qobject_cast<PopupMenuRegion*>(row->parentWidget())->enable());
+    EXPECT_FALSE(qobject_cast<PopupMenuRegion*>(rowOf(virtualList(completedKey))->parentWidget())->enable());
+
+    // A rename to the same name is saved once (Enter and the focus loss after it); to blanks not.
+    const TaskGroupPtr work = entry(QStringLiteral("Work"));
+    for (const QString& entered : {QStringLiteral("Work"), QStringLiteral("   ")}) {
+        BusRecorder bus;
+        work->setIsNew(true);
+        QApplication::processEvents();
+        row = rowOf(work);
+        ASSERT_NE(row, nullptr);
+        row->updateTaskGroup(entered);
+        row->updateTaskGroup(entered);
+        const bool saves = !entered.trimmed().isEmpty();
+        if (saves) {
+            EXPECT_TRUE(iw::test::waitUntil([&] { return bus.lines.contains(mainEvent(TodoMainEventAction::updateTaskGroup)); }));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(bus.lines.count(mainEvent(TodoMainEventAction::updateTaskGroup)), saves ? 1 : 0) << entered.toStdString();
+        EXPECT_EQ(work->title(), QStringLiteral("Work"));
+    }
+}
+
+TEST_F(TodoPagesTest, ADragBelowTheLastSidebarRowLightsNothingAndMovesNothing) {
+    PCTodoSideBar* bar = page->sideBar();
+    QWidget* viewport = bar->findChild<QScrollArea*>()->viewport();
+    const TaskGroupPtr last = TodoState::get()->taskGroupList.items().back();
+    const std::optional<QRect> lastRect = bar->controller().uiState.taskGroupRectKeys[last].globalRect();
+    ASSERT_TRUE(lastRect);
+    const QPoint below = viewport->mapFromGlobal(QPoint(lastRect->center().x(), lastRect->bottom() + 20));
+    ASSERT_LT(below.y(), viewport->height());
+    std::unique_ptr<QMimeData> payload(taskDragData(*task("i1", "Buy ink", std::nullopt), QStringLiteral("all")));
+    dragOver(viewport, below, payload.get(), true);
+    EXPECT_EQ(bar->hoverTaskGroup(), nullptr);
+    QApplication::processEvents();
+    auto db = note::injection::locator().find<DBRepository>();
+    const TaskList inbox = runTask(db->getTasksByGroupId(std::nullopt));
+    EXPECT_TRUE(std::any_of(inbox.begin(), inbox.end(), [](const TaskPtr& t) { return t->taskId == QLatin1String("i1"); })) << "still in the inbox";
+}
+
+TEST_F(TodoPagesTest, AGroupsCompletedSectionComesLastOpenAtFirstAndFoldsPerGroup) {
+    show(entry(QStringLiteral("Work")));
+    auto* view = qobject_cast<TaskGroupFragment*>(page->currentFragment());
+    ASSERT_NE(view, nullptr);
+    const auto completedTile = [&] {
+        const QList<ExpandTile*> tiles = view->findChildren<ExpandTile*>();
+        return tiles.isEmpty() ? nullptr : tiles.back();
+    };
+    ASSERT_NE(completedTile(), nullptr);
+    ASSERT_NE(view->completedExpander(), nullptr);
+    std::shared_ptr<ExpandTileController> work = view->completedExpander();
+    EXPECT_TRUE(work->isExpanded()) << "open at first";
+    ASSERT_NE(shownRow("w3"), nullptr);
+    for (const char* open : {"w1", "w2"}) {
+        ASSERT_NE(shownRow(open), nullptr);
+        EXPECT_LT(shownRow(open)->mapTo(view, QPoint()).y(), completedTile()->mapTo(view, QPoint()).y()) << open << ": above the section";
+    }
+    completedTile()->toggle();
+    EXPECT_FALSE(work->isExpanded());
+
+    show(virtualList(inboxKey));
+    ASSERT_NE(view->completedExpander(), nullptr);
+    EXPECT_NE(view->completedExpander(), work);
+    EXPECT_TRUE(view->completedExpander()->isExpanded()) << "the inbox's own, open";
+    show(entry(QStringLiteral("Work")));
+    EXPECT_EQ(view->completedExpander(), work);
+    EXPECT_FALSE(work->isExpanded()) << "Work's stays folded";
+    grab(QStringLiteral("todo_page_group_completed"));
+
+    // A folded completed header's band opens it and is no drop position.
+    view->rebuild();
+    QApplication::processEvents();
+    QLabel* header = nullptr;
+    for (QLabel* label : completedTile()->findChildren<QLabel*>())
+        if (label->text() == iw::tr(QStringLiteral("to_do_completed"))) header = label;
+    ASSERT_NE(header, nullptr);
+    const QPoint band = header->mapToGlobal(QPoint(header->width() / 2, header->height() * 3 / 2));
+    EXPECT_FALSE(view->getPointTask(band));
+    EXPECT_TRUE(work->isExpanded());
+}
+
+TEST_F(TodoPagesTest, APlannedListShowsItsDaySectionsAndOpensOneForANewTask) {
+    show(virtualList(plannedKey));
+    auto* view = qobject_cast<TaskGroupFragment*>(page->currentFragment());
+    ASSERT_NE(view, nullptr);
+    const QString overdue = iw::tr(QStringLiteral("to_do_overdue_task")), today = iw::tr(QStringLiteral("to_do_today_task")),
+                  upcoming = iw::tr(QStringLiteral("to_do_upcoming_task"));
+    const auto dated = [](const char* title, QDateTime due) {
+        return std::make_shared<TaskEntity>(due.toMSecsSinceEpoch(), nowMillis(), QString::fromLatin1(title));
+    };
+    // The fake clock's day holds "Call the printer", the day before it "Write the report".
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(startMillis);
+    runTask(view->onNewTask(dated("Renew the pass", now.addDays(3))));
+    TaskGroupState& state = view->controller().state();
+    ASSERT_TRUE(iw::test::waitUntil([&] { return state.planTitleList.items().size() == 3 && view->findChildren<ExpandTile*>().size() == 3; }));
+    EXPECT_EQ(state.planTitleList.items(), (std::vector<QString>{overdue, today, upcoming}));
+    EXPECT_EQ(view->completedExpander(), nullptr) << "no completed section";
+    grab(QStringLiteral("todo_page_planned_sections"));
+
+    // A new dated task opens its folded section.
+    ExpandTile* upcomingTile = view->findChildren<ExpandTile*>().back();
+    upcomingTile->toggle();
+    ASSERT_FALSE(view->planExpander(upcoming)->isExpanded());
+    runTask(view->onNewTask(dated("Book the hall", now.addDays(5))));
+    EXPECT_TRUE(view->planExpander(upcoming)->isExpanded());
+
+    // The only task of today's section, dragged over its header, stays shown there.
+    ASSERT_TRUE(iw::test::waitUntil([&] { return view->controller().getPlanTasks(today).size() == 1; }));
+    const TaskPtr only = view->controller().getPlanTasks(today).front();
+    state.moveTask.setValue(only);
+    view->rebuild();
+    QApplication::processEvents();
+    QLabel* header = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text() == today && label->isVisible()) header = label;
+    ASSERT_NE(header, nullptr);
+    QWidget* viewport = view->findChild<QScrollArea*>()->viewport();
+    std::unique_ptr<QMimeData> payload(taskDragData(*only, QStringLiteral("group")));
+    dragOver(viewport, viewport->mapFromGlobal(header->mapToGlobal(header->rect().center())), payload.get(), false);
+    ASSERT_TRUE(view->willDropTask());
+    EXPECT_EQ(view->willDropTask()->element, only);
+    QApplication::processEvents();
+    EXPECT_NE(shownRow(only->taskId.value_or(QString()).toLatin1().constData()), nullptr);
+    state.moveTask.setValue(nullptr);
+}
+
+TEST_F(TodoPagesTest, ADropInAGroupReordersThroughTheControllerOnce) {
+    show(entry(QStringLiteral("Work")));
+    auto* view = qobject_cast<TaskGroupFragment*>(page->currentFragment());
+    ASSERT_NE(view, nullptr);
+    TaskGroupState& state = view->controller().state();
+    ASSERT_EQ(state.taskList.items().size(), 2u);
+    const TaskPtr first = state.taskList.items().front(), second = state.taskList.items().back();
+    state.moveTask.setValue(first);
+    std::optional<QRect> target;
+    for (const auto& [t, key] : state.taskRectKeys.entries())
+        if (t == second) target = key.globalRect();
+    ASSERT_TRUE(target);
+    QWidget* viewport = view->findChild<QScrollArea*>()->viewport();
+    std::unique_ptr<QMimeData> payload(taskDragData(*first, QStringLiteral("group")));
+    // The lower half of the second row: below it.
+    const QPoint at = viewport->mapFromGlobal(QPoint(target->center().x(), target->bottom() - 2));
+    dragOver(viewport, at, payload.get(), false);
+    ASSERT_TRUE(view->willDropTask());
+    EXPECT_EQ(view->willDropTask()->element, second);
+    EXPECT_EQ(view->willDropTask()->direction, DropDirection::bottom);
+    QDropEvent drop(at, Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_FALSE(view->willDropTask());
+    EXPECT_EQ(state.moveTask.value(), nullptr);
+    EXPECT_TRUE(iw::test::waitUntil([&] {
+        return state.taskList.items().size() == 2 && state.taskList.items().front()->sameTask(*second);
+    }));
+}
+
+TEST_F(TodoPagesTest, ARowEnteringItsEditLookDropsTheOpenInputRow) {
+    show(virtualList(allKey));
+    auto* all = qobject_cast<PCTodoAllFragment*>(page->currentFragment());
+    ASSERT_NE(all, nullptr);
+    const std::size_t tasks = TodoState::get()->taskList.items().size();
+    QTest::mouseClick(all->newTaskWidget()->button(), Qt::LeftButton);
+    ASSERT_TRUE(all->newTaskWidget()->isEditing());
+    QTest::keyClicks(all->newTaskWidget()->field(), QStringLiteral("Half typed"));
+    TaskItemWidget* row = shownRow("i1");
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->textArea(), Qt::LeftButton);
+    EXPECT_TRUE(row->task()->isEdit());
+    EXPECT_FALSE(all->newTaskWidget()->isEditing());
+    QApplication::processEvents();
+    EXPECT_EQ(TodoState::get()->taskList.items().size(), tasks) << "no task from the dropped input";
+    row->task()->setIsEdit(false);
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/app/theme/todo_look.h"
+#include "calendar/app/views/task_view_dialogs.h"
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/app/widgets/task_group_item_widget.h"
-#include "calendar/app/widgets/tips_dialog.h"
 #include "calendar/common/drag_ext.h"
+#include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/ui_theme.h"
 
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -109,12 +111,10 @@ QWidget* PCTodoSideBar::row(const TaskGroupPtr& group) {
     return wrapped;
 }
 
-QCoro::Task<> PCTodoSideBar::deleteGroup(TaskGroupPtr group) {
-    const QPointer<PCTodoSideBar> self(this);
-    const std::optional<bool> answer =
-        co_await TipsDialog::ask(window(), iw::tr(QStringLiteral("assistant_alert_title_hint")),
-                                 iw::tr(QStringLiteral("to_do_delete_tak_group_tips")), iw::tr(QStringLiteral("to_do_delete")));
-    if (self && answer == true) co_await self->controller_->onDeleteTaskGroup(group);
+void PCTodoSideBar::deleteGroup(TaskGroupPtr group) {
+    startDetached(confirmDelete(window(), QStringLiteral("to_do_delete_tak_group_tips"), [self = QPointer(this), group] {
+        if (self) startDetached(self->controller_->onDeleteTaskGroup(group));
+    }));
 }
 
 TaskGroupPtr PCTodoSideBar::getPointTaskGroup(QPoint globalPoint) const {

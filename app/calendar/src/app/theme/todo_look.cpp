@@ -32,6 +32,19 @@ QColor dueLabelColour(const TaskEntity& task) {
     return isOverdueTime(task.dueTimeOrZero()) ? alert : text;
 }
 
+void showDueChip(QLabel* chip, const QDateTime& due) {
+    if (due.isValid()) {
+        chip->setPixmap({});
+        chip->setText(formatTodoTime(due.toMSecsSinceEpoch()));
+        styleLabel(chip, accent, 14);
+        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px; padding: 4px 8px;").arg(selected.name()));
+    } else {
+        chip->setText({});
+        chip->setStyleSheet({});
+        chip->setPixmap(QIcon(iconPath(QStringLiteral("ic_calendar.svg"))).pixmap(20, 20));
+    }
+}
+
 QString iconPath(const QString& name) { return QStringLiteral(":/calendar/assets/icons/") + name; }
 
 QLabel* iconLabel(const QString& name, int size, QWidget* parent) {

@@ -3,17 +3,28 @@
 #include "calendar/app/states/todo_state.h"
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/app/views/fragment_title.h"
-#include "calendar/app/views/task_view_parts.h"
-#include "calendar/app/widgets/popup_menu_region.h"
-#include "calendar/app/widgets/task_item_widget.h"
-#include "calendar/app/widgets/tips_dialog.h"
-#include "calendar/app/widgets/todo_date_picker_dialog.h"
+#include "calendar/app/views/task_rows.h"
+#include "calendar/app/views/task_view_dialogs.h"
+#include "calendar/common/time_utils.h"
+#include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace iw::calendar {
+namespace {
+
+// The planned section a due time falls in; "" for none.
+QString planSectionOf(std::int64_t due) {
+    if (isOverdueTime(due)) return iw::tr(QStringLiteral("to_do_overdue_task"));
+    if (isToday(due)) return iw::tr(QStringLiteral("to_do_today_task"));
+    if (isUpcomingTime(due)) return iw::tr(QStringLiteral("to_do_upcoming_task"));
+    return {};
+}
+
+}  // namespace
 
 TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), controller_(TaskGroupController::get()) {
     setObjectName(QStringLiteral("taskGroupFragment"));
@@ -22,9 +33,13 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
     layout->setSpacing(0);
     title_ = new FragmentTitle(this);
     title_->setOnChangeTitle([this](const QString& title) { controller_->onChangeTitle(title); });
-    title_->setOnDelete([this] { showDeleteGroupTips(); });
+    title_->setOnDelete([this] {
+        startDetached(confirmDelete(window(), QStringLiteral("to_do_delete_tak_group_tips"), [self = QPointer(this)] {
+            if (self) startDetached(self->controller_->onDeleteTaskGroup());
+        }));
+    });
     layout->addWidget(title_);
-    newTaskWidget_ = new NewTaskWidget([this](TaskPtr task) { controller_->onNewTask(std::move(task)); }, this);
+    newTaskWidget_ = new NewTaskWidget([this](TaskPtr task) { startDetached(onNewTask(std::move(task))); }, this);
     auto* newTaskBox = new QWidget(this);
     auto* newTaskLine = new QVBoxLayout(newTaskBox);
     newTaskLine->setContentsMargins(24, 0, 25, 8);
@@ -33,9 +48,17 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
     list_ = new QScrollArea(this);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
+    new TaskDropHandler(list_->viewport(), {.pointTask = [this](QPoint at) { return getPointTask(at); },
+                                            .setWillDrop = [this](TaskDrop drop) { setWillDropTask(std::move(drop)); },
+                                            .drop = [this] { dropTask(); }});
     layout->addWidget(list_, 1);
     connect(controller_.get(), &TaskGroupController::refreshRequested, this, &TaskGroupFragment::rebuild, Qt::QueuedConnection);
     rebuild();
+}
+
+std::shared_ptr<ExpandTileController> TaskGroupFragment::planExpander(const QString& title) const {
+    const auto found = planExpandControllers_.find(title);
+    return found == planExpandControllers_.end() ? nullptr : found->second;
 }
 
 void TaskGroupFragment::rebuild() {
@@ -49,19 +72,30 @@ void TaskGroupFragment::rebuild() {
         state.isFragmentChanged = false;
     }
     state.taskRectKeys.clear();
+    planRectKeys_.clear();
     auto* content = new QWidget;
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(24, 0, 25, 0);
     rows->setSpacing(0);
-    const QString groupKey = shown ? shown->taskListId.value_or(shown->obsTitle()) : QString();
     if (planned) {
-        for (const QString& title : state.planTitleList.items())
-            rows->addWidget(section(groupKey + u'/' + title, title, controller_->getPlanTasks(title), false));
+        for (const QString& title : state.planTitleList.items()) {
+            const TaskList tasks = controller_->getPlanTasks(title);
+            if (tasks.empty()) continue;
+            std::shared_ptr<ExpandTileController>& expander = planExpandControllers_[title];
+            if (!expander) expander = std::make_shared<ExpandTileController>(true);
+            planRectKeys_.emplace_back(title, RectKey());
+            rows->addWidget(section(title, tasks, expander, planRectKeys_.back().second));
+        }
     } else {
         for (const TaskPtr& task : state.taskList.items()) rows->addWidget(taskRow(task));
-        if (!state.taskCompletedList.items().empty())
-            rows->addWidget(section(groupKey + QStringLiteral("/completed"), iw::tr(QLatin1String(completedKey)),
-                                    state.taskCompletedList.items(), true));
+        if (!state.taskCompletedList.items().empty()) {
+            // Each group keeps the folding of its own completed section.
+            currentGroupKey_ = shown ? shown->taskListId.value_or(shown->obsTitle()) : QString();
+            std::shared_ptr<ExpandTileController>& expander = completedExpandControllers_[currentGroupKey_];
+            if (!expander) expander = std::make_shared<ExpandTileController>(true);
+            completedExpandController_ = expander;
+            rows->addWidget(section(iw::tr(QLatin1String(completedKey)), state.taskCompletedList.items(), expander, completedRectKey_));
+        }
     }
     rows->addStretch();
     list_->setWidget(content);
@@ -76,69 +110,69 @@ void TaskGroupFragment::showTitle(const TaskGroupPtr& shown) {
                           [this, group = shown.get()] { title_->setTitle(group->obsTitle(), group->taskListId.has_value()); });
 }
 
-QWidget* TaskGroupFragment::section(const QString& key, const QString& title, const TaskList& tasks, bool startOpen) {
-    std::shared_ptr<ExpandTileController>& expander = expandControllers_[key];
-    if (!expander) expander = std::make_shared<ExpandTileController>(startOpen);
+QWidget* TaskGroupFragment::section(const QString& title, const TaskList& tasks, const std::shared_ptr<ExpandTileController>& expander,
+                                    RectKey& headerKey) {
     std::vector<QWidget*> rows;
     for (const TaskPtr& task : tasks) rows.push_back(taskRow(task));
     QWidget* titleLabel = nullptr;
-    return taskSection(title, std::move(rows), expander, [](bool) {}, &titleLabel);
+    ExpandTile* tile = taskSection(title, std::move(rows), expander, [](bool) {}, &titleLabel);
+    headerKey = RectKey(titleLabel);
+    return tile;
 }
 
 QWidget* TaskGroupFragment::taskRow(const TaskPtr& task) {
-    auto* row = new TaskItemWidget(
-        task, [this](TaskPtr t) { controller_->onUpdateTaskStatus(std::move(t)); },
-        [this](TaskPtr t) { t ? controller_->onSelectTask(t) : controller_->clearTaskSelectState(); },
-        [this, task](TaskPtr t) { controller_->onUpdateTask(std::move(t), task); },
-        [this](TaskPtr t) { controller_->onLickClick(std::move(t)); },
-        [this](bool editing) {
-            if (editing) newTaskWidget_->onReset();
-        });
-    auto* area = new TaskDragArea(
-        row,
-        [this, task]() -> QMimeData* {
-            controller_->state().moveTask.setValue(task);
-            return taskDragData(*task, QStringLiteral("group"));
-        },
-        [this] { controller_->state().moveTask.setValue(nullptr); });
-    controller_->state().taskRectKeys.put(task, RectKey(area));
-    const TaskMenuActions actions{
-        .pickDate = [this, task] { showDateDialog(task); },
-        .moveTo = [this](TaskGroupPtr group) { controller_->onMoveTask(std::move(group)); },
-        .deleteTasks = [this] { showDeleteTips(); },
-    };
-    auto* region = new PopupMenuRegion(area, taskMenu(*task, controller_->state().moveGroupList.items(), actions), {},
-                               [this, task] { controller_->onRightTask(task); });
-    region->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return region;
+    TaskGroupController* controller = controller_.get();
+    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), willDropTask_, [this, controller](const TaskPtr& shown) {
+        return wiredTaskItem(controller, &TaskGroupController::onUpdateTaskStatus, shown, newTaskWidget_);
+    });
+    return draggableTaskRow(this, controller, task, column, QStringLiteral("group"), [this] {
+        controller_->state().moveTask.setValue(nullptr);
+        willDropTask_.reset();
+        rebuild();
+    });
 }
 
-QCoro::Task<> TaskGroupFragment::showDateDialog(TaskPtr task) {
-    const bool dated = task->dueTimeOrZero() > 0;
-    const QDateTime start = dated ? QDateTime::fromMSecsSinceEpoch(task->dueTimeOrZero()) : QDateTime::currentDateTime();
-    const QPointer<TaskGroupFragment> self(this);
-    const std::optional<QDateTime> picked =
-        co_await TodoDatePickerDialog::ask(window(), dated ? DatePickerDialogMode::twoActionClearConfirm : DatePickerDialogMode::twoActionConfirm,
-                                           start, [self] {
-                                               if (self) self->controller_->onResetDate(std::nullopt);
-                                           });
-    if (self && picked) co_await self->controller_->onResetDate(*picked);
+TaskDrop TaskGroupFragment::getPointTask(QPoint globalPoint) {
+    TaskGroupState& state = controller_->state();
+    if (state.taskGroupType == TaskGroupType::planning) {
+        for (const auto& [title, key] : planRectKeys_) {
+            const std::optional<QRect> rect = key.globalRect();
+            if (!rect || !inHeaderBand(*rect, globalPoint)) continue;
+            if (const auto expander = planExpander(title)) expander->expand();
+            const TaskPtr& moving = state.moveTask.value();
+            if (moving && moving->planGroupTitle == title && controller_->getPlanTasks(title).size() == 1)
+                return DragAndDropElement<TaskPtr>{moving, DropDirection::top};
+            return std::nullopt;
+        }
+    } else if (completedExpandController_ && !completedExpandController_->isExpanded()) {
+        if (const std::optional<QRect> rect = completedRectKey_.globalRect(); rect && inHeaderBand(*rect, globalPoint)) {
+            completedExpandController_->expand();
+            return std::nullopt;
+        }
+    }
+    return rowDropAt(state.taskRectKeys, globalPoint);
 }
 
-QCoro::Task<> TaskGroupFragment::showDeleteTips() {
+QCoro::Task<> TaskGroupFragment::onNewTask(TaskPtr task) {
     const QPointer<TaskGroupFragment> self(this);
-    const std::optional<bool> answer =
-        co_await TipsDialog::ask(window(), iw::tr(QStringLiteral("assistant_alert_title_hint")), iw::tr(QStringLiteral("to_do_delete_task_tips")),
-                                 iw::tr(QStringLiteral("to_do_delete")));
-    if (self && answer == true) co_await self->controller_->onDeleteTasks();
+    QCoro::Task<> adding = controller_->onNewTask(task);
+    co_await std::move(adding);
+    if (!self || controller_->state().taskGroupType != TaskGroupType::planning || task->dueTimeOrZero() <= 0) co_return;
+    if (const auto expander = planExpander(planSectionOf(task->dueTimeOrZero()))) expander->expand();
 }
 
-QCoro::Task<> TaskGroupFragment::showDeleteGroupTips() {
-    const QPointer<TaskGroupFragment> self(this);
-    const std::optional<bool> answer =
-        co_await TipsDialog::ask(window(), iw::tr(QStringLiteral("assistant_alert_title_hint")),
-                                 iw::tr(QStringLiteral("to_do_delete_tak_group_tips")), iw::tr(QStringLiteral("to_do_delete")));
-    if (self && answer == true) co_await self->controller_->onDeleteTaskGroup();
+void TaskGroupFragment::setWillDropTask(TaskDrop element) {
+    const bool same = sameDrop(element, willDropTask_);
+    willDropTask_ = std::move(element);
+    if (!same) rebuild();
+}
+
+void TaskGroupFragment::dropTask() {
+    TaskGroupState& state = controller_->state();
+    if (state.moveTask.value() && willDropTask_) controller_->onMoveSortTask(state.moveTask.value(), *willDropTask_);
+    state.moveTask.setValue(nullptr);
+    willDropTask_.reset();
+    rebuild();
 }
 
 }  // namespace iw::calendar

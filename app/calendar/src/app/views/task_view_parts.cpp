@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace iw::calendar {
@@ -76,6 +79,67 @@ std::vector<MenuPopupItem> taskMenu(const TaskEntity& task, const TaskGroupList&
     return menu;
 }
 
+bool sameDrop(const TaskDrop& a, const TaskDrop& b) {
+    return a.has_value() == b.has_value() && (!a || (a->element == b->element && a->direction == b->direction));
+}
+
+QWidget* taskRowWithPlaceholder(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop,
+                                const std::function<QWidget*(const TaskPtr&)>& makeRow) {
+    auto* column = new QWidget;
+    auto* lines = new QVBoxLayout(column);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    const bool dragged = moveTask && moveTask->sameTask(*task);
+    const bool placeholder = willDrop && moveTask && willDrop->element->sameTask(*task);
+    if (placeholder && willDrop->direction == DropDirection::top) lines->addWidget(makeRow(moveTask));
+    if (!dragged) lines->addWidget(makeRow(task));
+    if (placeholder && willDrop->direction == DropDirection::bottom) lines->addWidget(makeRow(moveTask));
+    return column;
+}
+
+TaskDrop rowDropAt(const TaskRectKeys& rectKeys, QPoint globalPoint) {
+    for (const auto& [task, rectKey] : rectKeys.entries()) {
+        const std::optional<QRect> rect = rectKey.globalRect();
+        if (!rect || rect->height() == 0 || !rect->contains(globalPoint)) continue;
+        const bool upper = globalPoint.y() < rect->top() + rect->height() / 2;
+        return DragAndDropElement<TaskPtr>{task, upper ? DropDirection::top : DropDirection::bottom};
+    }
+    return std::nullopt;
+}
+
+bool inHeaderBand(const QRect& header, QPoint globalPoint) {
+    return QRect(header.left(), header.top(), header.width(), 2 * header.height()).contains(globalPoint);
+}
+
+TaskDropHandler::TaskDropHandler(QWidget* viewport, Hooks hooks) : QObject(viewport), viewport_(viewport), hooks_(std::move(hooks)) {
+    viewport->setAcceptDrops(true);
+    viewport->installEventFilter(this);
+}
+
+bool TaskDropHandler::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != viewport_) return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!drag->mimeData()->hasFormat(taskMoveFormat)) return false;
+        drag->setDropAction(Qt::MoveAction);
+        drag->accept();
+        hooks_.setWillDrop(hooks_.pointTask(viewport_->mapToGlobal(drag->position().toPoint())));
+        return true;
+    }
+    case QEvent::DragLeave:
+        hooks_.setWillDrop(std::nullopt);
+        return false;
+    case QEvent::Drop:
+        static_cast<QDropEvent*>(event)->acceptProposedAction();
+        hooks_.drop();
+        return true;
+    default:
+        return false;
+    }
+}
+
 TaskDragArea::TaskDragArea(QWidget* row, std::function<QMimeData*()> startDrag, std::function<void()> onDragEnd, QWidget* parent)
     : QWidget(parent), startDrag_(std::move(startDrag)), onDragEnd_(std::move(onDragEnd)) {
     auto* layout = new QVBoxLayout(this);
@@ -100,10 +164,16 @@ bool TaskDragArea::eventFilter(QObject*, QEvent* event) {
         pressed_ = false;
         QMimeData* data = startDrag_();
         if (!data) return true;
-        auto* drag = new QDrag(this);
-        drag->setMimeData(data);
-        drag->exec(Qt::MoveAction);
-        onDragEnd_();
+        // The views rebuild their rows while a drag hovers them, deleting this area: the drag runs
+        // from the event loop, owned by the window, and touches nothing of the area.
+        QWidget* owner = window();
+        QTimer::singleShot(0, owner, [owner, data, onDragEnd = onDragEnd_] {
+            auto* drag = new QDrag(owner);
+            drag->setMimeData(data);
+            drag->exec(Qt::MoveAction);
+            drag->deleteLater();
+            onDragEnd();
+        });
         return true;
     }
     return false;

@@ -1,7 +1,9 @@
 #include "calendar/app/widgets/new_task_widget.h"
 
 #include "calendar/app/theme/todo_look.h"
+#include "calendar/app/widgets/todo_date_picker_dialog.h"
 #include "calendar/common/time_utils.h"
+#include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 
 #include <QEvent>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedLayout>
 
 namespace iw::calendar {
@@ -33,17 +36,44 @@ NewTaskWidget::NewTaskWidget(std::function<void(TaskPtr)> onNewTask, QWidget* pa
     button_->installEventFilter(this);
     looks_->addWidget(button_);
 
-    field_ = new QLineEdit(this);
+    input_ = new QWidget(this);
+    auto* inputRow = new QHBoxLayout(input_);
+    inputRow->setContentsMargins(0, 0, 0, 0);
+    field_ = new QLineEdit(input_);
+    field_->setFixedHeight(look::kRowHeight);
     look::applyInputRules(field_);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::returnPressed, this, [this] { submit(field_->text()); });
-    looks_->addWidget(field_);
+    inputRow->addWidget(field_);
+    chip_ = new QLabel(input_);
+    chip_->setCursor(Qt::PointingHandCursor);
+    chip_->installEventFilter(this);
+    inputRow->addWidget(chip_);
+    looks_->addWidget(input_);
+    look::showDueChip(chip_, dueDate_);
+}
+
+void NewTaskWidget::setDueDate(QDateTime due) {
+    dueDate_ = std::move(due);
+    look::showDueChip(chip_, dueDate_);
+}
+
+QCoro::Task<> NewTaskWidget::pickDate() {
+    isPickDate_ = true;
+    const QPointer<NewTaskWidget> self(this);
+    QCoro::Task<std::optional<QDateTime>> asking = TodoDatePickerDialog::askForDue(window(), dueDate_, [self] {
+        if (self) self->setDueDate(QDateTime());
+    });
+    const std::optional<QDateTime> picked = co_await std::move(asking);
+    if (!self) co_return;
+    isPickDate_ = false;
+    if (picked) setDueDate(*picked);
 }
 
 void NewTaskWidget::setEdit(bool edit) {
     isEdit_ = edit;
     field_->clear();
-    looks_->setCurrentWidget(edit ? static_cast<QWidget*>(field_) : button_);
+    looks_->setCurrentWidget(edit ? input_ : button_);
     if (edit) field_->setFocus();
 }
 
@@ -62,12 +92,17 @@ void NewTaskWidget::submit(const QString& text) {
 bool NewTaskWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == button_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        dueDate_ = defaultToday ? QDateTime::currentDateTime() : QDateTime();
+        setDueDate(defaultToday ? QDateTime::currentDateTime() : QDateTime());
         setEdit(true);
         return true;
     }
+    if (watched == chip_ && event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        startDetached(pickDate());
+        return true;
+    }
     // The field hiding after Enter or a reset finds the edit ended and hands over nothing more.
-    if (watched == field_ && event->type() == QEvent::FocusOut && isEdit_) submit(field_->text().trimmed());
+    // The date dialog taking the focus ends nothing.
+    if (watched == field_ && event->type() == QEvent::FocusOut && isEdit_ && !isPickDate_) submit(field_->text().trimmed());
     return false;
 }
 

@@ -3,10 +3,10 @@
 #include "calendar/app/theme/todo_look.h"
 #include "calendar/app/widgets/todo_date_picker_dialog.h"
 #include "calendar/common/time_utils.h"
+#include "lib_base/guarded_context.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -114,18 +114,7 @@ void TaskItemWidget::showLook() {
         return;
     }
     field_->setText(inputText_.value_or(task_->title.value_or(QString())));
-    const QDateTime due = task_->editDueTime();
-    auto* chip = static_cast<QLabel*>(chip_);
-    if (due.isValid()) {
-        chip->setPixmap({});
-        chip->setText(formatTodoTime(due.toMSecsSinceEpoch()));
-        look::styleLabel(chip, look::accent, 14);
-        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px; padding: 4px 8px;").arg(look::selected.name()));
-    } else {
-        chip->setText({});
-        chip->setStyleSheet({});
-        chip->setPixmap(QIcon(look::iconPath(QStringLiteral("ic_calendar.svg"))).pixmap(20, 20));
-    }
+    look::showDueChip(static_cast<QLabel*>(chip_), task_->editDueTime());
     looks_->setCurrentWidget(edit_);
     // A row of a view not shown holds the same task: only a shown row takes the focus, so the
     // hidden one never loses it and ends the edit.
@@ -155,9 +144,9 @@ QCoro::Task<> TaskItemWidget::pickDate() {
     const QDateTime due = task_->editDueTime();
     const TaskPtr task = task_;
     const QPointer<TaskItemWidget> self(this);
-    const std::optional<QDateTime> picked = co_await TodoDatePickerDialog::ask(
-        window(), due.isValid() ? DatePickerDialogMode::twoActionClearConfirm : DatePickerDialogMode::twoActionConfirm,
-        due.isValid() ? due : QDateTime::currentDateTime(), [task] { task->setEditDueTime(QDateTime()); });
+    QCoro::Task<std::optional<QDateTime>> asking =
+        TodoDatePickerDialog::askForDue(window(), due, [task] { task->setEditDueTime(QDateTime()); });
+    const std::optional<QDateTime> picked = co_await std::move(asking);
     task->isPickDate = false;
     if (picked) task->setEditDueTime(*picked);
     if (self && task->isEdit()) {
@@ -185,7 +174,7 @@ bool TaskItemWidget::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;
     if (watched == chip_) {
-        pickDate();
+        startDetached(pickDate());
         return true;
     }
     if (watched == status_) {

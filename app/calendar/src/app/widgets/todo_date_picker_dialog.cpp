@@ -161,6 +161,14 @@ QCoro::Task<std::optional<QDateTime>> TodoDatePickerDialog::ask(QWidget* parent,
     co_return closed == true ? *answer : std::nullopt;
 }
 
+QCoro::Task<std::optional<QDateTime>> TodoDatePickerDialog::askForDue(QWidget* parent, QDateTime due, std::function<void()> onClear) {
+    const bool dated = due.isValid();
+    QCoro::Task<std::optional<QDateTime>> asking =
+        ask(parent, dated ? DatePickerDialogMode::twoActionClearConfirm : DatePickerDialogMode::twoActionConfirm,
+            dated ? due : QDateTime::currentDateTime(), std::move(onClear));
+    co_return co_await std::move(asking);
+}
+
 TodoDatePicker::TodoDatePicker(QDate first, QDate last, QWidget* parent) : QWidget(parent), first_(first), last_(last) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(kWeekdayHeight + 6 * kLeastWeekHeight);

@@ -31,7 +31,8 @@ protected:
 private:
     QWidget* row(const TaskGroupPtr& group);
     void setHover(TaskGroupPtr group);
-    QCoro::Task<> deleteGroup(TaskGroupPtr group);
+    // Deletes the group once the confirmation answers true.
+    void deleteGroup(TaskGroupPtr group);
 
     std::shared_ptr<SideBarController> controller_;
     TaskGroupPtr hoverTaskGroup_;

@@ -6,6 +6,7 @@
 #include "calendar/domain/task_entity.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 
 class QLabel;
@@ -38,6 +39,10 @@ void applyInputRules(QLineEdit* field);
 
 // The due label's colour: faded for a completed task, red when overdue, else the text colour.
 QColor dueLabelColour(const TaskEntity& task);
+
+// The date control at an edit field's end: the calendar icon without a date, else the chip of
+// the date's text on the selected background.
+void showDueChip(QLabel* chip, const QDateTime& due);
 
 // The package icon of the name, such as "ic_inbox.svg".
 QString iconPath(const QString& name);

@@ -6,6 +6,7 @@
 // pointer; a drop hands the two to the controller. Rebuilt on every controller update. UI thread.
 
 #include "calendar/app/controllers/todo_all_controller.h"
+#include "calendar/app/views/task_view_parts.h"
 #include "calendar/app/widgets/new_task_widget.h"
 
 #include <QWidget>
@@ -26,27 +27,23 @@ public:
 
     TodoAllController& controller() const { return *controller_; }
     NewTaskWidget* newTaskWidget() const { return newTaskWidget_; }
-    const std::optional<DragAndDropElement<TaskPtr>>& willDropTask() const { return willDropTask_; }
+    const TaskDrop& willDropTask() const { return willDropTask_; }
 
     // The drop position at the global point; a header band opens its folded section and has none.
-    std::optional<DragAndDropElement<TaskPtr>> getPointTask(QPoint globalPoint);
+    TaskDrop getPointTask(QPoint globalPoint);
     void rebuild();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* section(const TaskGroupPtr& group);
     QWidget* taskRow(const TaskPtr& task);
-    QWidget* taskItem(const TaskPtr& task);
-    void setWillDropTask(std::optional<DragAndDropElement<TaskPtr>> element);
-    QCoro::Task<> showDateDialog(TaskPtr task);
-    QCoro::Task<> showDeleteTips();
+    void setWillDropTask(TaskDrop element);
+    // The dragged task to the drop position, when both are set; the drag state ends either way.
+    void dropTask();
 
     std::shared_ptr<TodoAllController> controller_;
     FragmentTitle* title_;
     NewTaskWidget* newTaskWidget_;
-    std::optional<DragAndDropElement<TaskPtr>> willDropTask_;
+    TaskDrop willDropTask_;
     QVBoxLayout* layout_;
     QScrollArea* list_;
     QWidget* content_ = nullptr;

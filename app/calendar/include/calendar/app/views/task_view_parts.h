@@ -2,6 +2,8 @@
 // What the all view and the group view build alike: the task drag payload and the drag it
 // starts, a folding section with its header, and the task menu. UI thread.
 
+#include "calendar/app/states/task_rect_keys.h"
+#include "calendar/app/states/view_types.h"
 #include "calendar/app/widgets/expand_tile.h"
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/domain/task_group_entity.h"
@@ -13,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMimeData;
@@ -37,6 +40,42 @@ struct TaskMenuActions {
 // The task menu: pick date; move to (the groups of moveGroups whose taskListId differs from
 // the task's, when there is one); delete (red).
 std::vector<MenuPopupItem> taskMenu(const TaskEntity& task, const TaskGroupList& moveGroups, const TaskMenuActions& actions);
+
+using TaskDrop = std::optional<DragAndDropElement<TaskPtr>>;
+
+// True when both name the same row and side, or both none.
+bool sameDrop(const TaskDrop& a, const TaskDrop& b);
+
+// A task's place in a list during a drag: its row (none for the dragged task itself, which leaves
+// its old place) and the dragged task's row above or below it when the drop position is at it.
+QWidget* taskRowWithPlaceholder(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop,
+                                const std::function<QWidget*(const TaskPtr&)>& makeRow);
+
+// The drop position at a global point among the rows of rectKeys: the first laid-out row holding
+// it, on its upper (top) or lower (bottom) half; none outside every row.
+TaskDrop rowDropAt(const TaskRectKeys& rectKeys, QPoint globalPoint);
+
+// True when the point lies in the band of a header's height below and including the header.
+bool inHeaderBand(const QRect& header, QPoint globalPoint);
+
+// A view's task list as drop target, on its viewport: a drag of the task-move format entering or
+// moving sets the drop position at the pointer (answered move), leaving clears it, a drop hands over.
+class TaskDropHandler final : public QObject {
+public:
+    struct Hooks {
+        std::function<TaskDrop(QPoint globalPoint)> pointTask;
+        std::function<void(TaskDrop)> setWillDrop;
+        std::function<void()> drop;
+    };
+    TaskDropHandler(QWidget* viewport, Hooks hooks);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* viewport_;
+    Hooks hooks_;
+};
 
 // Wraps a task row: a left-button drag past the start distance runs the drag of startDrag
 // (which answers the drag's data, or null for none) with move as the only action.

@@ -41,6 +41,8 @@ public:
     // Shows the dialog over the parent: the picked date, or none (Cancel, Clear, Esc).
     static QCoro::Task<std::optional<QDateTime>> ask(QWidget* parent, DatePickerDialogMode mode, QDateTime initialDate,
                                                      std::function<void()> onClear);
+    // The dialog for a due date that may be none: from it with Clear offered, or from now with Cancel.
+    static QCoro::Task<std::optional<QDateTime>> askForDue(QWidget* parent, QDateTime due, std::function<void()> onClear);
 
     const QDateTime& selectedDate() const { return selectedDate_; }
     DateWheel* monthWheel() const { return monthWheel_; }
