@@ -52,6 +52,11 @@ TEST(TodoDatePicker, WheelsAndCalendarMoveTheSelectionByTheirRules) {
         c.act(*dialog);
         EXPECT_EQ(dialog->selectedDate().date(), c.expected) << c.name;
     }
+    // Paging the calendar across a year moves both wheels along.
+    auto paged = picker(QDate(2024, 12, 15));
+    paged->calendar()->page(1);
+    EXPECT_EQ(paged->monthWheel()->currentRow(), 0);
+    EXPECT_EQ(paged->yearWheel()->currentRow(), 2025 - 2000);
     auto dialog = picker(QDate(2024, 3, 5));
     EXPECT_EQ(dialog->yearWheel()->count(), 100);
     EXPECT_EQ(dialog->yearWheel()->itemText(0), QStringLiteral("2000") + iw::tr(QStringLiteral("to_do_year")));

@@ -6,6 +6,7 @@
 #include "calendar/app/views/task_rows.h"
 #include "calendar/app/views/task_view_parts.h"
 #include "calendar/common/drag_ext.h"
+#include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 
 #include <QScrollArea>
@@ -34,9 +35,13 @@ PCTodoAllFragment::PCTodoAllFragment(QWidget* parent) : QWidget(parent), control
     list_ = new QScrollArea(this);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
-    new TaskDropHandler(list_->viewport(), {.pointTask = [this](QPoint at) { return getPointTask(at); },
-                                            .setWillDrop = [this](TaskDrop drop) { setWillDropTask(std::move(drop)); },
-                                            .drop = [this] { dropTask(); }});
+    dropHandler_ = new TaskDropHandler(list_->viewport(),
+                                       {.pointTask = [this](QPoint at) { return getPointTask(at); },
+                                        .moveTask = &controller_->state().moveTask,
+                                        .drop = [this](TaskPtr task, DragAndDropElement<TaskPtr> target) {
+                                            startDetached(controller_->onDragTask(std::move(task), std::move(target)));
+                                        },
+                                        .rebuild = [this] { rebuild(); }});
     layout_->addWidget(list_, 1);
     connect(controller_.get(), &TodoAllController::refreshRequested, this, &PCTodoAllFragment::rebuild, Qt::QueuedConnection);
     rebuild();
@@ -79,13 +84,10 @@ QWidget* PCTodoAllFragment::section(const TaskGroupPtr& group) {
 
 QWidget* PCTodoAllFragment::taskRow(const TaskPtr& task) {
     TodoAllController* controller = controller_.get();
-    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), willDropTask_, [this, controller](const TaskPtr& shown) {
+    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), dropHandler_->willDrop(), [this, controller](const TaskPtr& shown) {
         return wiredTaskItem(controller, &TodoAllController::updateTaskStatus, shown, newTaskWidget_);
     });
-    return draggableTaskRow(this, controller, task, column, QStringLiteral("all"), [this] {
-        controller_->state().moveTask.setValue(nullptr);
-        setWillDropTask(std::nullopt);
-    });
+    return draggableTaskRow(this, controller, task, column, QStringLiteral("all"), [this] { dropHandler_->endDrag(); });
 }
 
 TaskDrop PCTodoAllFragment::getPointTask(QPoint globalPoint) {
@@ -99,20 +101,6 @@ TaskDrop PCTodoAllFragment::getPointTask(QPoint globalPoint) {
         }
     }
     return rowDropAt(state.taskRectKeys, globalPoint);
-}
-
-void PCTodoAllFragment::setWillDropTask(TaskDrop element) {
-    const bool same = sameDrop(element, willDropTask_);
-    willDropTask_ = std::move(element);
-    if (!same) rebuild();
-}
-
-void PCTodoAllFragment::dropTask() {
-    TaskAllState& state = controller_->state();
-    if (state.moveTask.value() && willDropTask_) controller_->onDragTask(state.moveTask.value(), *willDropTask_);
-    state.moveTask.setValue(nullptr);
-    willDropTask_.reset();
-    rebuild();
 }
 
 }  // namespace iw::calendar

@@ -48,9 +48,13 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
     list_ = new QScrollArea(this);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
-    new TaskDropHandler(list_->viewport(), {.pointTask = [this](QPoint at) { return getPointTask(at); },
-                                            .setWillDrop = [this](TaskDrop drop) { setWillDropTask(std::move(drop)); },
-                                            .drop = [this] { dropTask(); }});
+    dropHandler_ = new TaskDropHandler(list_->viewport(),
+                                       {.pointTask = [this](QPoint at) { return getPointTask(at); },
+                                        .moveTask = &controller_->state().moveTask,
+                                        .drop = [this](TaskPtr task, DragAndDropElement<TaskPtr> target) {
+                                            startDetached(controller_->onMoveSortTask(std::move(task), std::move(target)));
+                                        },
+                                        .rebuild = [this] { rebuild(); }});
     layout->addWidget(list_, 1);
     connect(controller_.get(), &TaskGroupController::refreshRequested, this, &TaskGroupFragment::rebuild, Qt::QueuedConnection);
     rebuild();
@@ -122,14 +126,10 @@ QWidget* TaskGroupFragment::section(const QString& title, const TaskList& tasks,
 
 QWidget* TaskGroupFragment::taskRow(const TaskPtr& task) {
     TaskGroupController* controller = controller_.get();
-    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), willDropTask_, [this, controller](const TaskPtr& shown) {
+    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), dropHandler_->willDrop(), [this, controller](const TaskPtr& shown) {
         return wiredTaskItem(controller, &TaskGroupController::onUpdateTaskStatus, shown, newTaskWidget_);
     });
-    return draggableTaskRow(this, controller, task, column, QStringLiteral("group"), [this] {
-        controller_->state().moveTask.setValue(nullptr);
-        willDropTask_.reset();
-        rebuild();
-    });
+    return draggableTaskRow(this, controller, task, column, QStringLiteral("group"), [this] { dropHandler_->endDrag(); });
 }
 
 TaskDrop TaskGroupFragment::getPointTask(QPoint globalPoint) {
@@ -159,20 +159,6 @@ QCoro::Task<> TaskGroupFragment::onNewTask(TaskPtr task) {
     co_await std::move(adding);
     if (!self || controller_->state().taskGroupType != TaskGroupType::planning || task->dueTimeOrZero() <= 0) co_return;
     if (const auto expander = planExpander(planSectionOf(task->dueTimeOrZero()))) expander->expand();
-}
-
-void TaskGroupFragment::setWillDropTask(TaskDrop element) {
-    const bool same = sameDrop(element, willDropTask_);
-    willDropTask_ = std::move(element);
-    if (!same) rebuild();
-}
-
-void TaskGroupFragment::dropTask() {
-    TaskGroupState& state = controller_->state();
-    if (state.moveTask.value() && willDropTask_) controller_->onMoveSortTask(state.moveTask.value(), *willDropTask_);
-    state.moveTask.setValue(nullptr);
-    willDropTask_.reset();
-    rebuild();
 }
 
 }  // namespace iw::calendar

@@ -116,6 +116,18 @@ TaskDropHandler::TaskDropHandler(QWidget* viewport, Hooks hooks) : QObject(viewp
     viewport->installEventFilter(this);
 }
 
+void TaskDropHandler::setWillDrop(TaskDrop drop) {
+    const bool same = sameDrop(drop, willDrop_);
+    willDrop_ = std::move(drop);
+    if (!same) hooks_.rebuild();
+}
+
+void TaskDropHandler::endDrag() {
+    hooks_.moveTask->setValue(nullptr);
+    willDrop_.reset();
+    hooks_.rebuild();
+}
+
 bool TaskDropHandler::eventFilter(QObject* watched, QEvent* event) {
     if (watched != viewport_) return false;
     switch (event->type()) {
@@ -125,16 +137,18 @@ bool TaskDropHandler::eventFilter(QObject* watched, QEvent* event) {
         if (!drag->mimeData()->hasFormat(taskMoveFormat)) return false;
         drag->setDropAction(Qt::MoveAction);
         drag->accept();
-        hooks_.setWillDrop(hooks_.pointTask(viewport_->mapToGlobal(drag->position().toPoint())));
+        setWillDrop(hooks_.pointTask(viewport_->mapToGlobal(drag->position().toPoint())));
         return true;
     }
     case QEvent::DragLeave:
-        hooks_.setWillDrop(std::nullopt);
+        setWillDrop(std::nullopt);
         return false;
-    case QEvent::Drop:
+    case QEvent::Drop: {
         static_cast<QDropEvent*>(event)->acceptProposedAction();
-        hooks_.drop();
+        if (hooks_.moveTask->value() && willDrop_) hooks_.drop(hooks_.moveTask->value(), *willDrop_);
+        endDrag();
         return true;
+    }
     default:
         return false;
     }

@@ -27,7 +27,7 @@ public:
 
     TodoAllController& controller() const { return *controller_; }
     NewTaskWidget* newTaskWidget() const { return newTaskWidget_; }
-    const TaskDrop& willDropTask() const { return willDropTask_; }
+    const TaskDrop& willDropTask() const { return dropHandler_->willDrop(); }
 
     // The drop position at the global point; a header band opens its folded section and has none.
     TaskDrop getPointTask(QPoint globalPoint);
@@ -36,14 +36,11 @@ public:
 private:
     QWidget* section(const TaskGroupPtr& group);
     QWidget* taskRow(const TaskPtr& task);
-    void setWillDropTask(TaskDrop element);
-    // The dragged task to the drop position, when both are set; the drag state ends either way.
-    void dropTask();
 
     std::shared_ptr<TodoAllController> controller_;
     FragmentTitle* title_;
     NewTaskWidget* newTaskWidget_;
-    TaskDrop willDropTask_;
+    TaskDropHandler* dropHandler_;
     QVBoxLayout* layout_;
     QScrollArea* list_;
     QWidget* content_ = nullptr;

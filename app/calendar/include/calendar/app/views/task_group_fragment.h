@@ -32,7 +32,7 @@ public:
     TaskGroupController& controller() const { return *controller_; }
     FragmentTitle* title() const { return title_; }
     NewTaskWidget* newTaskWidget() const { return newTaskWidget_; }
-    const TaskDrop& willDropTask() const { return willDropTask_; }
+    const TaskDrop& willDropTask() const { return dropHandler_->willDrop(); }
     // The expander of a planned section, by its title; null before the section was built.
     std::shared_ptr<ExpandTileController> planExpander(const QString& title) const;
     // The completed section's expander of the group shown; null before one was built.
@@ -50,15 +50,13 @@ private:
     void showTitle(const TaskGroupPtr& shown);
     QWidget* taskRow(const TaskPtr& task);
     QWidget* section(const QString& title, const TaskList& tasks, const std::shared_ptr<ExpandTileController>& expander, RectKey& headerKey);
-    void setWillDropTask(TaskDrop element);
-    void dropTask();
 
     std::shared_ptr<TaskGroupController> controller_;
     FragmentTitle* title_;
     QMetaObject::Connection titleWatch_;
     NewTaskWidget* newTaskWidget_;
     QScrollArea* list_;
-    TaskDrop willDropTask_;
+    TaskDropHandler* dropHandler_;
     std::map<QString, std::shared_ptr<ExpandTileController>> planExpandControllers_;  // by section title
     std::vector<std::pair<QString, RectKey>> planRectKeys_;                        // header titles, in order
     RectKey completedRectKey_;

@@ -8,6 +8,7 @@
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/domain/task_group_entity.h"
 #include "calendar/domain/task_entity.h"
+#include "lib_base/ui/observable_value.h"
 
 #include <QByteArray>
 #include <QLabel>
@@ -58,16 +59,24 @@ TaskDrop rowDropAt(const TaskRectKeys& rectKeys, QPoint globalPoint);
 // True when the point lies in the band of a header's height below and including the header.
 bool inHeaderBand(const QRect& header, QPoint globalPoint);
 
-// A view's task list as drop target, on its viewport: a drag of the task-move format entering or
-// moving sets the drop position at the pointer (answered move), leaving clears it, a drop hands over.
+// A view's task list as drop target, on its viewport, with the drag's drop position: a drag of
+// the task-move format entering or moving sets the position at the pointer (answered move), leaving
+// clears it, a drop hands the dragged task and the position to drop when both are set; the view
+// rebuilds whenever the position changes and when the drag is over.
 class TaskDropHandler final : public QObject {
 public:
     struct Hooks {
         std::function<TaskDrop(QPoint globalPoint)> pointTask;
-        std::function<void(TaskDrop)> setWillDrop;
-        std::function<void()> drop;
+        ui::ObservableValue<TaskPtr>* moveTask;  // the view state's dragged task
+        std::function<void(TaskPtr task, DragAndDropElement<TaskPtr> target)> drop;
+        std::function<void()> rebuild;
     };
     TaskDropHandler(QWidget* viewport, Hooks hooks);
+
+    const TaskDrop& willDrop() const { return willDrop_; }
+    void setWillDrop(TaskDrop drop);
+    // The drag is over: no dragged task, no drop position, the view rebuilt.
+    void endDrag();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +84,7 @@ protected:
 private:
     QWidget* viewport_;
     Hooks hooks_;
+    TaskDrop willDrop_;
 };
 
 // Wraps a task row: a left-button drag past the start distance runs the drag of startDrag
