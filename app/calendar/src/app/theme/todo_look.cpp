@@ -3,6 +3,7 @@
 #include "calendar/common/time_utils.h"
 #include "lib_base/ui/ui_theme.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,22 @@ void applyInputRules(QLineEdit* field) {
 QColor dueLabelColour(const TaskEntity& task) {
     if (task.status == statusCompleted) return faded;
     return isOverdueTime(task.dueTimeOrZero()) ? alert : text;
+}
+
+DueEditRow dueEditRow(QWidget* parent, QObject* filter) {
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* field = new QLineEdit(row);
+    field->setFixedHeight(kRowHeight);
+    applyInputRules(field);
+    field->installEventFilter(filter);
+    line->addWidget(field);
+    auto* chip = new QLabel(row);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->installEventFilter(filter);
+    line->addWidget(chip);
+    return {row, field, chip};
 }
 
 void showDueChip(QLabel* chip, const QDateTime& due) {

@@ -26,15 +26,9 @@ PCTodoAllFragment::PCTodoAllFragment(QWidget* parent) : QWidget(parent), control
     layout_->setSpacing(0);
     title_ = new FragmentTitle(this);
     layout_->addWidget(title_);
-    newTaskWidget_ = new NewTaskWidget([this](TaskPtr task) { controller_->onNewTask(std::move(task)); }, this);
-    auto* newTaskBox = new QWidget(this);
-    auto* newTaskLine = new QVBoxLayout(newTaskBox);
-    newTaskLine->setContentsMargins(24, 0, 25, 8);
-    newTaskLine->addWidget(newTaskWidget_);
-    layout_->addWidget(newTaskBox);
-    list_ = new QScrollArea(this);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
+    newTaskWidget_ = new NewTaskWidget([this](TaskPtr task) { startDetached(controller_->onNewTask(std::move(task))); }, this);
+    layout_->addWidget(newTaskBox(newTaskWidget_, this));
+    list_ = taskListArea(this);
     dropHandler_ = new TaskDropHandler(list_->viewport(),
                                        {.pointTask = [this](QPoint at) { return getPointTask(at); },
                                         .moveTask = &controller_->state().moveTask,

@@ -40,14 +40,8 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
     });
     layout->addWidget(title_);
     newTaskWidget_ = new NewTaskWidget([this](TaskPtr task) { startDetached(onNewTask(std::move(task))); }, this);
-    auto* newTaskBox = new QWidget(this);
-    auto* newTaskLine = new QVBoxLayout(newTaskBox);
-    newTaskLine->setContentsMargins(24, 0, 25, 8);
-    newTaskLine->addWidget(newTaskWidget_);
-    layout->addWidget(newTaskBox);
-    list_ = new QScrollArea(this);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
+    layout->addWidget(newTaskBox(newTaskWidget_, this));
+    list_ = taskListArea(this);
     dropHandler_ = new TaskDropHandler(list_->viewport(),
                                        {.pointTask = [this](QPoint at) { return getPointTask(at); },
                                         .moveTask = &controller_->state().moveTask,

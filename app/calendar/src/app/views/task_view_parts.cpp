@@ -14,10 +14,26 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace iw::calendar {
+
+QWidget* newTaskBox(QWidget* newTaskRow, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* line = new QVBoxLayout(box);
+    line->setContentsMargins(24, 0, 25, 8);
+    line->addWidget(newTaskRow);
+    return box;
+}
+
+QScrollArea* taskListArea(QWidget* parent) {
+    auto* list = new QScrollArea(parent);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setWidgetResizable(true);
+    return list;
+}
 
 QByteArray taskDragPayload(const TaskEntity& task, const QString& from) {
     QJsonObject object;

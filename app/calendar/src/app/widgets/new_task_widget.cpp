@@ -36,19 +36,11 @@ NewTaskWidget::NewTaskWidget(std::function<void(TaskPtr)> onNewTask, QWidget* pa
     button_->installEventFilter(this);
     looks_->addWidget(button_);
 
-    input_ = new QWidget(this);
-    auto* inputRow = new QHBoxLayout(input_);
-    inputRow->setContentsMargins(0, 0, 0, 0);
-    field_ = new QLineEdit(input_);
-    field_->setFixedHeight(look::kRowHeight);
-    look::applyInputRules(field_);
-    field_->installEventFilter(this);
+    const look::DueEditRow input = look::dueEditRow(this, this);
+    input_ = input.row;
+    field_ = input.field;
+    chip_ = input.chip;
     connect(field_, &QLineEdit::returnPressed, this, [this] { submit(field_->text()); });
-    inputRow->addWidget(field_);
-    chip_ = new QLabel(input_);
-    chip_->setCursor(Qt::PointingHandCursor);
-    chip_->installEventFilter(this);
-    inputRow->addWidget(chip_);
     looks_->addWidget(input_);
     look::showDueChip(chip_, dueDate_);
 }

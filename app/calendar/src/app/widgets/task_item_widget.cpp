@@ -34,22 +34,14 @@ TaskItemWidget::TaskItemWidget(TaskPtr task, TaskAction onStatusChange, TaskActi
     normal_ = new QWidget(this);
     looks_->addWidget(normal_);
 
-    edit_ = new QWidget(this);
-    auto* editRow = new QHBoxLayout(edit_);
-    editRow->setContentsMargins(0, 0, 0, 0);
-    field_ = new QLineEdit(edit_);
-    field_->setFixedHeight(look::kRowHeight);
-    look::applyInputRules(field_);
-    editRow->addWidget(field_);
-    chip_ = new QLabel(edit_);
-    chip_->setCursor(Qt::PointingHandCursor);
-    chip_->installEventFilter(this);
-    editRow->addWidget(chip_);
+    const look::DueEditRow edit = look::dueEditRow(this, this);
+    edit_ = edit.row;
+    field_ = edit.field;
+    chip_ = edit.chip;
     looks_->addWidget(edit_);
 
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { inputText_ = text; });
     connect(field_, &QLineEdit::returnPressed, this, [this] { updateTaskTitleTime(field_->text()); });
-    field_->installEventFilter(this);
     connect(task_.get(), &TaskEntity::isEditChanged, this, [this] {
         showLook();
         if (onEditChange_) onEditChange_(task_->isEdit());

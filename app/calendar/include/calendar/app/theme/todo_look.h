@@ -40,6 +40,15 @@ void applyInputRules(QLineEdit* field);
 // The due label's colour: faded for a completed task, red when overdue, else the text colour.
 QColor dueLabelColour(const TaskEntity& task);
 
+// An edit row of the rows' height: a to-do field and, at its end, the date control (the pointing
+// hand over it), both watched by the filter.
+struct DueEditRow {
+    QWidget* row;
+    QLineEdit* field;
+    QLabel* chip;
+};
+DueEditRow dueEditRow(QWidget* parent, QObject* filter);
+
 // The date control at an edit field's end: the calendar icon without a date, else the chip of
 // the date's text on the selected background.
 void showDueChip(QLabel* chip, const QDateTime& due);

@@ -20,8 +20,14 @@
 #include <vector>
 
 class QMimeData;
+class QScrollArea;
 
 namespace iw::calendar {
+
+// A view's new-task row inset as its list is.
+QWidget* newTaskBox(QWidget* newTaskRow, QWidget* parent);
+// A view's scrolling, frameless task list.
+QScrollArea* taskListArea(QWidget* parent);
 
 // The bytes of {"data":"<toJson>","from":"<from>"} ("all" or "group").
 QByteArray taskDragPayload(const TaskEntity& task, const QString& from);
