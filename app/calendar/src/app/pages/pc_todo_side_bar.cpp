@@ -3,6 +3,7 @@
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/app/theme/todo_look.h"
 #include "calendar/app/views/task_view_dialogs.h"
+#include "calendar/app/views/task_view_parts.h"
 #include "calendar/app/widgets/popup_menu_region.h"
 #include "calendar/app/widgets/task_group_item_widget.h"
 #include "calendar/common/drag_ext.h"
@@ -31,14 +32,11 @@ PCTodoSideBar::PCTodoSideBar(QWidget* parent) : QWidget(parent), controller_(Sid
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
-    list_ = new QScrollArea(this);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
+    list_ = taskListArea(this);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setAcceptDrops(true);
     list_->viewport()->setAcceptDrops(true);
     list_->viewport()->installEventFilter(this);
-    list_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     column->addWidget(list_, 1);
 
     addButton_ = new QWidget(this);

@@ -32,6 +32,8 @@ QScrollArea* taskListArea(QWidget* parent) {
     auto* list = new QScrollArea(parent);
     list->setFrameShape(QFrame::NoFrame);
     list->setWidgetResizable(true);
+    // The rows stand on the page's surface, not on the scroll area's own fill.
+    list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     return list;
 }
 

@@ -26,7 +26,7 @@ namespace iw::calendar {
 
 // A view's new-task row inset as its list is.
 QWidget* newTaskBox(QWidget* newTaskRow, QWidget* parent);
-// A view's scrolling, frameless task list.
+// A list's scrolling frameless area on the page's surface.
 QScrollArea* taskListArea(QWidget* parent);
 
 // The bytes of {"data":"<toJson>","from":"<from>"} ("all" or "group").
