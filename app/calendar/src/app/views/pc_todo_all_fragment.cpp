@@ -78,9 +78,10 @@ QWidget* PCTodoAllFragment::section(const TaskGroupPtr& group) {
 
 QWidget* PCTodoAllFragment::taskRow(const TaskPtr& task) {
     TodoAllController* controller = controller_.get();
-    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), dropHandler_->willDrop(), [this, controller](const TaskPtr& shown) {
+    const auto item = [this, controller](const TaskPtr& shown) {
         return wiredTaskItem(controller, &TodoAllController::updateTaskStatus, shown, newTaskWidget_);
-    });
+    };
+    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), dropHandler_->willDrop(), item);
     return draggableTaskRow(this, controller, task, column, QStringLiteral("all"), [this] { dropHandler_->endDrag(); });
 }
 

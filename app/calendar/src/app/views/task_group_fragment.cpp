@@ -120,9 +120,10 @@ QWidget* TaskGroupFragment::section(const QString& title, const TaskList& tasks,
 
 QWidget* TaskGroupFragment::taskRow(const TaskPtr& task) {
     TaskGroupController* controller = controller_.get();
-    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), dropHandler_->willDrop(), [this, controller](const TaskPtr& shown) {
+    const auto item = [this, controller](const TaskPtr& shown) {
         return wiredTaskItem(controller, &TaskGroupController::onUpdateTaskStatus, shown, newTaskWidget_);
-    });
+    };
+    QWidget* column = taskRowWithPlaceholder(task, controller->state().moveTask.value(), dropHandler_->willDrop(), item);
     return draggableTaskRow(this, controller, task, column, QStringLiteral("group"), [this] { dropHandler_->endDrag(); });
 }
 
