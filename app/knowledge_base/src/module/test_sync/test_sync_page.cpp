@@ -1,5 +1,7 @@
 #include "knowledge_base/module/test_sync/test_sync_page.h"
 
+#include "module/developer_heading.h"
+
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
 
@@ -14,26 +16,14 @@
 #include <QVBoxLayout>
 
 namespace iw::knowledge_base {
-namespace {
-
-QLabel* boldLabel(const QString& text, int pixels) {
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-}  // namespace
 
 TestSyncPage::TestSyncPage(TestSyncLogic::Collaborators collaborators, QWidget* parent)
     : QWidget(parent), logic_(std::make_shared<TestSyncLogic>(std::move(collaborators))) {
     DependencyRegistry::instance().put(logic_);
     auto* layout = new QVBoxLayout(this);
     auto* titleBar = new QHBoxLayout;
-    titleBar->addWidget(boldLabel(QStringLiteral("摘要同步测试"), 20), 1);
-    status_ = boldLabel(logic_->syncStatusText(), 14);
+    titleBar->addWidget(developerHeading(QStringLiteral("摘要同步测试"), 20), 1);
+    status_ = developerHeading(logic_->syncStatusText(), 14);
     status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     titleBar->addWidget(status_);
     layout->addLayout(titleBar);
@@ -55,7 +45,7 @@ QWidget* TestSyncPage::buttonColumn() {
     auto* column = new QVBoxLayout(buttons);
     for (std::size_t i = 0; i < TestSyncLogic::buttons().size(); ++i) {
         const SyncTestButton& entry = TestSyncLogic::buttons()[i];
-        if (!entry.section.isEmpty()) column->addWidget(boldLabel(entry.section, 15));
+        if (!entry.section.isEmpty()) column->addWidget(developerHeading(entry.section, 15));
         auto* button = new QPushButton(entry.label);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -73,7 +63,7 @@ QWidget* TestSyncPage::resultPanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(boldLabel(QStringLiteral("测试结果"), 16));
+    layout->addWidget(developerHeading(QStringLiteral("测试结果"), 16));
     resultStack_ = new QStackedLayout;
     auto* hint = new QWidget;
     auto* hintLayout = new QVBoxLayout(hint);
