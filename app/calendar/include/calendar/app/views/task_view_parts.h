@@ -34,6 +34,9 @@ QByteArray taskDragPayload(const TaskEntity& task, const QString& from);
 // The drag item of a task: the payload under the task-move format and the "task-item" marker.
 QMimeData* taskDragData(const TaskEntity& task, const QString& from);
 
+// The height of a section's header line.
+inline constexpr int kSectionHeaderHeight = 32;
+
 // A folding section: the arrow and the title at 16 px as header, the rows as body. The header's
 // title label is returned through titleOut (for its rectangle key).
 ExpandTile* taskSection(const QString& title, std::vector<QWidget*> rows, std::shared_ptr<ExpandTileController> controller,
@@ -57,6 +60,8 @@ bool sameDrop(const TaskDrop& a, const TaskDrop& b);
 // its old place) and the dragged task's row above or below it when the drop position is at it.
 QWidget* taskRowWithPlaceholder(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop,
                                 const std::function<QWidget*(const TaskPtr&)>& makeRow);
+// The height of that place: a row for each of the task's row and the placeholder it shows.
+int taskRowHeight(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop);
 
 // The drop position at a global point among the rows of rectKeys: the first laid-out row holding
 // it, on its upper (top) or lower (bottom) half; none outside every row.
