@@ -1,5 +1,6 @@
 #include "calendar/app/views/task_row_band.h"
 
+#include "calendar/app/views/task_view_parts.h"
 #include "calendar/app/widgets/expand_tile.h"
 
 #include <QEvent>
@@ -61,7 +62,7 @@ void TaskRowBand::setContent(QWidget* content) {
     QScrollBar* bar = list_->verticalScrollBar();
     const int value = bar->value();
     settingContent_ = true;
-    list_->setWidget(content);  // deletes the former content
+    setListContent(list_, content);
     bar->setValue(value);
     settingContent_ = false;
     follow();

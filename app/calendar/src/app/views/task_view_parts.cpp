@@ -9,7 +9,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
@@ -32,9 +31,15 @@ QScrollArea* taskListArea(QWidget* parent) {
     auto* list = new QScrollArea(parent);
     list->setFrameShape(QFrame::NoFrame);
     list->setWidgetResizable(true);
-    // The rows stand on the page's surface, not on the scroll area's own fill.
-    list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The rows stand on the page's surface, not on the scroll area's own fill. No style sheet:
+    // one would be matched against every row's widgets each time the list is built.
+    list->viewport()->setAutoFillBackground(false);
     return list;
+}
+
+void setListContent(QScrollArea* list, QWidget* content) {
+    list->setWidget(content);  // deletes the former content, and makes the new one fill its background
+    content->setAutoFillBackground(false);
 }
 
 QByteArray taskDragPayload(const TaskEntity& task, const QString& from) {
@@ -69,9 +74,8 @@ ExpandTile* taskSection(const QString& title, std::vector<QWidget*> rows, std::s
     trailing->setFixedSize(1, 1);
     return new ExpandTile(header, trailing, std::move(rows), controller,
                           [arrow, changed = std::move(onExpansionChanged)](bool expanded) {
-                              arrow->setPixmap(QIcon(look::iconPath(expanded ? QStringLiteral("ic_arrow_down.svg")
-                                                                                 : QStringLiteral("ic_arrow_right.svg")))
-                                                   .pixmap(16, 16));
+                              arrow->setPixmap(look::iconPixmap(
+                                  expanded ? QStringLiteral("ic_arrow_down.svg") : QStringLiteral("ic_arrow_right.svg"), 16));
                               changed(expanded);
                           });
 }

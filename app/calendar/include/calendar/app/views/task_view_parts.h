@@ -28,6 +28,8 @@ namespace iw::calendar {
 QWidget* newTaskBox(QWidget* newTaskRow, QWidget* parent);
 // A list's scrolling frameless area on the page's surface.
 QScrollArea* taskListArea(QWidget* parent);
+// Sets the content of such a list (the former content deleted), on the page's surface too.
+void setListContent(QScrollArea* list, QWidget* content);
 
 // The bytes of {"data":"<toJson>","from":"<from>"} ("all" or "group").
 QByteArray taskDragPayload(const TaskEntity& task, const QString& from);
