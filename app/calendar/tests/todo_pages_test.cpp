@@ -12,7 +12,9 @@
 #include "calendar/app/views/fragment_title.h"
 #include "calendar/app/views/pc_todo_all_fragment.h"
 #include "calendar/app/views/task_group_fragment.h"
+#include "calendar/app/views/task_row_band.h"
 #include "calendar/app/views/task_view_parts.h"
+#include "calendar/app/theme/todo_look.h"
 #include "calendar/app/widgets/task_group_item_widget.h"
 #include "calendar/app/widgets/new_task_widget.h"
 #include "calendar/app/widgets/popup_menu_region.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QDir>
 #include <QJsonArray>
@@ -545,6 +548,61 @@ TEST_F(TodoPagesTest, ARowEnteringItsEditLookDropsTheOpenInputRow) {
     QApplication::processEvents();
     EXPECT_EQ(TodoState::get()->taskList.items().size(), tasks) << "no task from the dropped input";
     row->task()->setIsEdit(false);
+}
+
+// A long list builds the rows of about a screenful, in the all view and in a group's, and scrolling
+// to its end shows the last task.
+TEST_F(TodoPagesTest, ALongListBuildsTheRowsInViewAndScrollsToItsLastTask) {
+    constexpr int longList = 2000;
+    TaskList added;
+    for (int i = 0; i < longList; ++i) {
+        const QByteArray id = QByteArray("long") + QByteArray::number(i);
+        added.push_back(task(id.constData(), id.constData(), std::nullopt));
+    }
+    runTask(note::injection::locator().find<DBRepository>()->addTasks(added));
+    runTask(TodoController::get()->loadTaskData());
+    struct Case {
+        const char* list;
+        std::function<TaskPtr(QWidget* view)> lastTask;  // the view's last row, as its state orders them
+    };
+    const std::vector<Case> cases{
+        {allKey,
+         [](QWidget* view) {
+             PCTodoAllFragment& all = *qobject_cast<PCTodoAllFragment*>(view);
+             TaskPtr last;
+             for (const TaskGroupPtr& g : all.controller().state().taskGroupList.items())
+                 if (const TaskList tasks = all.controller().getTaskList(*g); !tasks.empty()) last = tasks.back();
+             return last;
+         }},
+        {inboxKey,
+         [](QWidget* view) {
+             const TaskGroupState& state = qobject_cast<TaskGroupFragment*>(view)->controller().state();
+             return state.taskCompletedList.items().empty() ? state.taskList.items().back() : state.taskCompletedList.items().back();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        show(virtualList(c.list));
+        QWidget* view = page->currentFragment();
+        auto* list = view->findChild<QScrollArea*>();
+        ASSERT_TRUE(iw::test::waitUntil([&] { 
+            return list->verticalScrollBar()->maximum() + list->viewport()->height() > longList * look::kRowHeight;
+        })) << "the list scrolls its full length";
+        QApplication::processEvents();
+        const int screenful = list->viewport()->height() / look::kRowHeight;
+        const auto mostBuilt = screenful + 2 * TaskRowBand::kMargin / look::kRowHeight + 8;
+        EXPECT_GE(view->findChildren<TaskItemWidget*>().size(), screenful);
+        EXPECT_LE(view->findChildren<TaskItemWidget*>().size(), mostBuilt) << "the rows in view and a margin";
+
+        const TaskPtr last = c.lastTask(view);
+        ASSERT_NE(last, nullptr);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        EXPECT_TRUE(iw::test::waitUntil([&] {
+            const TaskItemWidget* row = shownRow(last->taskId.value_or(QString()).toLatin1().constData());
+            return row && list->viewport()->rect().contains(QRect(row->mapTo(list->viewport(), QPoint()), row->size()));
+        })) << "the last task in view at the end";
+        EXPECT_LE(view->findChildren<TaskItemWidget*>().size(), mostBuilt);
+    }
 }
 
 }  // namespace

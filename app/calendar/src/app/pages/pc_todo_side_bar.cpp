@@ -66,7 +66,7 @@ void PCTodoSideBar::rebuild() {
     rows->setSpacing(0);
     for (const TaskGroupPtr& group : TodoState::get()->taskGroupList.items()) rows->addWidget(row(group));
     rows->addStretch();
-    list_->setWidget(content);
+    setListContent(list_, content);
     list_->verticalScrollBar()->setValue(scroll);
 }
 

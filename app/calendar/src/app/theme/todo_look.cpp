@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 
 namespace iw::calendar::look {
 
@@ -58,16 +59,26 @@ void showDueChip(QLabel* chip, const QDateTime& due) {
     } else {
         chip->setText({});
         chip->setStyleSheet({});
-        chip->setPixmap(QIcon(iconPath(QStringLiteral("ic_calendar.svg"))).pixmap(20, 20));
+        chip->setPixmap(iconPixmap(QStringLiteral("ic_calendar.svg"), 20));
     }
 }
 
 QString iconPath(const QString& name) { return QStringLiteral(":/calendar/assets/icons/") + name; }
 
+QPixmap iconPixmap(const QString& name, int size, qreal devicePixelRatio) {
+    // A list draws the same few icons in every row and section header.
+    const QString key = QStringLiteral("todo-icon:%1:%2:%3").arg(name).arg(size).arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    pixmap = QIcon(iconPath(name)).pixmap(QSize(size, size), devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 QLabel* iconLabel(const QString& name, int size, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
-    label->setPixmap(QIcon(iconPath(name)).pixmap(QSize(size, size), label->devicePixelRatioF()));
+    label->setPixmap(iconPixmap(name, size, label->devicePixelRatioF()));
     return label;
 }
 

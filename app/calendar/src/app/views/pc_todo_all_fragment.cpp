@@ -3,6 +3,7 @@
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/app/theme/todo_look.h"
 #include "calendar/app/views/fragment_title.h"
+#include "calendar/app/views/task_row_band.h"
 #include "calendar/app/views/task_rows.h"
 #include "calendar/app/views/task_view_parts.h"
 #include "calendar/common/drag_ext.h"
@@ -36,6 +37,7 @@ PCTodoAllFragment::PCTodoAllFragment(QWidget* parent) : QWidget(parent), control
                                             startDetached(controller_->onDragTask(std::move(task), std::move(target)));
                                         },
                                         .rebuild = [this] { rebuild(); }});
+    band_ = new TaskRowBand(list_, [this] { rebuild(); });
     layout_->addWidget(list_, 1);
     connect(controller_.get(), &TodoAllController::refreshRequested, this, &PCTodoAllFragment::rebuild, Qt::QueuedConnection);
     rebuild();
@@ -52,14 +54,14 @@ void PCTodoAllFragment::rebuild() {
     }
     state.groupRectKeys.clear();
     state.taskRectKeys.clear();
+    band_->begin();
     auto* content = new QWidget;
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(24, 0, 25, 0);
     sections->setSpacing(0);
     for (const TaskGroupPtr& group : state.taskGroupList.items()) sections->addWidget(section(group));
     sections->addStretch();
-    list_->setWidget(content);  // deletes the former content
-    content_ = content;
+    band_->setContent(content);
 }
 
 QWidget* PCTodoAllFragment::section(const TaskGroupPtr& group) {
@@ -67,11 +69,19 @@ QWidget* PCTodoAllFragment::section(const TaskGroupPtr& group) {
     const QString key = sectionKey(*group);
     std::shared_ptr<ExpandTileController>& expander = state.expandControllers[key];
     if (!expander) expander = std::make_shared<ExpandTileController>(true);
-    std::vector<QWidget*> rows;
-    for (const TaskPtr& task : controller_->getTaskList(*group)) rows.push_back(taskRow(task));
+    band_->skip(ExpandTile::kDividerWidth + kSectionHeaderHeight);
+    std::vector<QWidget*> rows = band_->rows(
+        controller_->getTaskList(*group),
+        [this, &state](const TaskPtr& task) { return taskRowHeight(task, state.moveTask.value(), dropHandler_->willDrop()); },
+        [this](const TaskPtr& task) { return taskRow(task); }, expander->isExpanded());
+    band_->skip(ExpandTile::kDividerWidth);
     QWidget* title = nullptr;
     ExpandTile* tile = taskSection(group->title().value_or(QString()), std::move(rows), expander,
-                                   [group](bool expanded) { group->isExpand = expanded; }, &title);
+                                   [group, band = band_](bool expanded) {
+                                       group->isExpand = expanded;
+                                       band->afterFolding();
+                                   },
+                                   &title);
     state.groupRectKeys[key] = RectKey(title);
     return tile;
 }

@@ -3,6 +3,7 @@
 #include "calendar/app/states/todo_state.h"
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/app/views/fragment_title.h"
+#include "calendar/app/views/task_row_band.h"
 #include "calendar/app/views/task_rows.h"
 #include "calendar/app/views/task_view_dialogs.h"
 #include "calendar/common/time_utils.h"
@@ -49,6 +50,7 @@ TaskGroupFragment::TaskGroupFragment(QWidget* parent) : QWidget(parent), control
                                             startDetached(controller_->onMoveSortTask(std::move(task), std::move(target)));
                                         },
                                         .rebuild = [this] { rebuild(); }});
+    band_ = new TaskRowBand(list_, [this] { rebuild(); });
     layout->addWidget(list_, 1);
     connect(controller_.get(), &TaskGroupController::refreshRequested, this, &TaskGroupFragment::rebuild, Qt::QueuedConnection);
     rebuild();
@@ -71,6 +73,7 @@ void TaskGroupFragment::rebuild() {
     }
     state.taskRectKeys.clear();
     planRectKeys_.clear();
+    band_->begin();
     auto* content = new QWidget;
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(24, 0, 25, 0);
@@ -85,7 +88,7 @@ void TaskGroupFragment::rebuild() {
             rows->addWidget(section(title, tasks, expander, planRectKeys_.back().second));
         }
     } else {
-        for (const TaskPtr& task : state.taskList.items()) rows->addWidget(taskRow(task));
+        for (QWidget* row : bandRows(state.taskList.items(), true)) rows->addWidget(row);
         if (!state.taskCompletedList.items().empty()) {
             // Each group keeps the folding of its own completed section.
             currentGroupKey_ = shown ? shown->taskListId.value_or(shown->obsTitle()) : QString();
@@ -96,7 +99,7 @@ void TaskGroupFragment::rebuild() {
         }
     }
     rows->addStretch();
-    list_->setWidget(content);
+    band_->setContent(content);
 }
 
 void TaskGroupFragment::showTitle(const TaskGroupPtr& shown) {
@@ -110,12 +113,20 @@ void TaskGroupFragment::showTitle(const TaskGroupPtr& shown) {
 
 QWidget* TaskGroupFragment::section(const QString& title, const TaskList& tasks, const std::shared_ptr<ExpandTileController>& expander,
                                     RectKey& headerKey) {
-    std::vector<QWidget*> rows;
-    for (const TaskPtr& task : tasks) rows.push_back(taskRow(task));
+    band_->skip(ExpandTile::kDividerWidth + kSectionHeaderHeight);
+    std::vector<QWidget*> rows = bandRows(tasks, expander->isExpanded());
+    band_->skip(ExpandTile::kDividerWidth);
     QWidget* titleLabel = nullptr;
-    ExpandTile* tile = taskSection(title, std::move(rows), expander, [](bool) {}, &titleLabel);
+    ExpandTile* tile = taskSection(title, std::move(rows), expander, [band = band_](bool) { band->afterFolding(); }, &titleLabel);
     headerKey = RectKey(titleLabel);
     return tile;
+}
+
+std::vector<QWidget*> TaskGroupFragment::bandRows(const TaskList& tasks, bool shown) {
+    const TaskPtr& moving = controller_->state().moveTask.value();
+    return band_->rows(
+        tasks, [this, &moving](const TaskPtr& task) { return taskRowHeight(task, moving, dropHandler_->willDrop()); },
+        [this](const TaskPtr& task) { return taskRow(task); }, shown);
 }
 
 QWidget* TaskGroupFragment::taskRow(const TaskPtr& task) {

@@ -9,7 +9,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
@@ -32,9 +31,15 @@ QScrollArea* taskListArea(QWidget* parent) {
     auto* list = new QScrollArea(parent);
     list->setFrameShape(QFrame::NoFrame);
     list->setWidgetResizable(true);
-    // The rows stand on the page's surface, not on the scroll area's own fill.
-    list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The rows stand on the page's surface, not on the scroll area's own fill. No style sheet:
+    // one would be matched against every row's widgets each time the list is built.
+    list->viewport()->setAutoFillBackground(false);
     return list;
+}
+
+void setListContent(QScrollArea* list, QWidget* content) {
+    list->setWidget(content);  // deletes the former content, and makes the new one fill its background
+    content->setAutoFillBackground(false);
 }
 
 QByteArray taskDragPayload(const TaskEntity& task, const QString& from) {
@@ -54,7 +59,7 @@ QMimeData* taskDragData(const TaskEntity& task, const QString& from) {
 ExpandTile* taskSection(const QString& title, std::vector<QWidget*> rows, std::shared_ptr<ExpandTileController> controller,
                         std::function<void(bool)> onExpansionChanged, QWidget** titleOut) {
     auto* header = new QWidget;
-    header->setFixedHeight(32);
+    header->setFixedHeight(kSectionHeaderHeight);
     auto* line = new QHBoxLayout(header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
@@ -69,9 +74,8 @@ ExpandTile* taskSection(const QString& title, std::vector<QWidget*> rows, std::s
     trailing->setFixedSize(1, 1);
     return new ExpandTile(header, trailing, std::move(rows), controller,
                           [arrow, changed = std::move(onExpansionChanged)](bool expanded) {
-                              arrow->setPixmap(QIcon(look::iconPath(expanded ? QStringLiteral("ic_arrow_down.svg")
-                                                                                 : QStringLiteral("ic_arrow_right.svg")))
-                                                   .pixmap(16, 16));
+                              arrow->setPixmap(look::iconPixmap(
+                                  expanded ? QStringLiteral("ic_arrow_down.svg") : QStringLiteral("ic_arrow_right.svg"), 16));
                               changed(expanded);
                           });
 }
@@ -101,18 +105,35 @@ bool sameDrop(const TaskDrop& a, const TaskDrop& b) {
     return a.has_value() == b.has_value() && (!a || (a->element == b->element && a->direction == b->direction));
 }
 
+namespace {
+
+// Whether the task's place leaves out its own row (the dragged task) and shows the placeholder.
+struct RowPlace {
+    bool dragged;
+    bool placeholder;
+};
+RowPlace rowPlace(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop) {
+    return {.dragged = moveTask && moveTask->sameTask(*task), .placeholder = willDrop && moveTask && willDrop->element->sameTask(*task)};
+}
+
+}  // namespace
+
 QWidget* taskRowWithPlaceholder(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop,
                                 const std::function<QWidget*(const TaskPtr&)>& makeRow) {
     auto* column = new QWidget;
     auto* lines = new QVBoxLayout(column);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
-    const bool dragged = moveTask && moveTask->sameTask(*task);
-    const bool placeholder = willDrop && moveTask && willDrop->element->sameTask(*task);
-    if (placeholder && willDrop->direction == DropDirection::top) lines->addWidget(makeRow(moveTask));
-    if (!dragged) lines->addWidget(makeRow(task));
-    if (placeholder && willDrop->direction == DropDirection::bottom) lines->addWidget(makeRow(moveTask));
+    const RowPlace place = rowPlace(task, moveTask, willDrop);
+    if (place.placeholder && willDrop->direction == DropDirection::top) lines->addWidget(makeRow(moveTask));
+    if (!place.dragged) lines->addWidget(makeRow(task));
+    if (place.placeholder && willDrop->direction == DropDirection::bottom) lines->addWidget(makeRow(moveTask));
     return column;
+}
+
+int taskRowHeight(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop) {
+    const RowPlace place = rowPlace(task, moveTask, willDrop);
+    return look::kRowHeight * ((place.dragged ? 0 : 1) + (place.placeholder ? 1 : 0));
 }
 
 TaskDrop rowDropAt(const TaskRectKeys& rectKeys, QPoint globalPoint) {

@@ -38,7 +38,7 @@ ExpandTile::ExpandTile(QWidget* title, QWidget* trailing, std::vector<QWidget*> 
       body_(new QWidget(this)),
       animation_(new QVariantAnimation(this)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 1, 0, 1);  // room for the divider lines
+    column->setContentsMargins(0, kDividerWidth, 0, kDividerWidth);  // room for the divider lines
     column->setSpacing(0);
     auto* headerRow = new QHBoxLayout(header_);
     headerRow->setContentsMargins(0, 0, 0, 0);

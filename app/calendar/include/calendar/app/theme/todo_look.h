@@ -55,6 +55,8 @@ void showDueChip(QLabel* chip, const QDateTime& due);
 
 // The package icon of the name, such as "ic_inbox.svg".
 QString iconPath(const QString& name);
+// That icon drawn square at the size for the pixel ratio; drawn once, then kept in the pixmap cache.
+QPixmap iconPixmap(const QString& name, int size, qreal devicePixelRatio = 1.0);
 // A label showing that icon square at the size.
 QLabel* iconLabel(const QString& name, int size, QWidget* parent = nullptr);
 

@@ -3,7 +3,8 @@
 // only) and one folding section per group of TaskAllState with its task rows, each with the task
 // menu and dragged as the task payload with "from" "all". A task dragged over the list opens a
 // folded section under its header band and shows a placeholder above or below the row under the
-// pointer; a drop hands the two to the controller. Rebuilt on every controller update. UI thread.
+// pointer; a drop hands the two to the controller. Rebuilt on every controller update; only the
+// rows in view and a margin are built (TaskRowBand). UI thread.
 
 #include "calendar/app/controllers/todo_all_controller.h"
 #include "calendar/app/views/task_view_parts.h"
@@ -19,6 +20,7 @@ class QVBoxLayout;
 namespace iw::calendar {
 
 class FragmentTitle;
+class TaskRowBand;
 
 class PCTodoAllFragment final : public QWidget {
     Q_OBJECT
@@ -43,7 +45,7 @@ private:
     TaskDropHandler* dropHandler_;
     QVBoxLayout* layout_;
     QScrollArea* list_;
-    QWidget* content_ = nullptr;
+    TaskRowBand* band_;
 };
 
 }  // namespace iw::calendar

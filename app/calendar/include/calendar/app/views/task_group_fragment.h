@@ -3,8 +3,8 @@
 // group's with its rename and delete), the new-task row, then the open tasks and the
 // folded-per-group "to_do_completed" section last; the planned list shows its overdue, today and
 // upcoming sections instead. Each row has the task menu and is dragged as the task payload with
-// "from" "group"; a drop reorders it through the controller. Rebuilt on every controller update.
-// UI thread.
+// "from" "group"; a drop reorders it through the controller. Rebuilt on every controller update;
+// only the rows in view and a margin are built (TaskRowBand). UI thread.
 
 #include "calendar/app/controllers/task_group_controller.h"
 #include "calendar/app/states/rect_key.h"
@@ -23,6 +23,7 @@ class QScrollArea;
 namespace iw::calendar {
 
 class FragmentTitle;
+class TaskRowBand;
 
 class TaskGroupFragment final : public QWidget {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
 
 private:
     void showTitle(const TaskGroupPtr& shown);
+    // The widgets of the tasks' rows, those out of the band as blanks; shown false for a folded section.
+    std::vector<QWidget*> bandRows(const TaskList& tasks, bool shown);
     QWidget* taskRow(const TaskPtr& task);
     QWidget* section(const QString& title, const TaskList& tasks, const std::shared_ptr<ExpandTileController>& expander, RectKey& headerKey);
 
@@ -57,6 +60,7 @@ private:
     NewTaskWidget* newTaskWidget_;
     QScrollArea* list_;
     TaskDropHandler* dropHandler_;
+    TaskRowBand* band_;
     std::map<QString, std::shared_ptr<ExpandTileController>> planExpandControllers_;  // by section title
     std::vector<std::pair<QString, RectKey>> planRectKeys_;                        // header titles, in order
     RectKey completedRectKey_;

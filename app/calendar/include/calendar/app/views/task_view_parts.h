@@ -28,11 +28,16 @@ namespace iw::calendar {
 QWidget* newTaskBox(QWidget* newTaskRow, QWidget* parent);
 // A list's scrolling frameless area on the page's surface.
 QScrollArea* taskListArea(QWidget* parent);
+// Sets the content of such a list (the former content deleted), on the page's surface too.
+void setListContent(QScrollArea* list, QWidget* content);
 
 // The bytes of {"data":"<toJson>","from":"<from>"} ("all" or "group").
 QByteArray taskDragPayload(const TaskEntity& task, const QString& from);
 // The drag item of a task: the payload under the task-move format and the "task-item" marker.
 QMimeData* taskDragData(const TaskEntity& task, const QString& from);
+
+// The height of a section's header line.
+inline constexpr int kSectionHeaderHeight = 32;
 
 // A folding section: the arrow and the title at 16 px as header, the rows as body. The header's
 // title label is returned through titleOut (for its rectangle key).
@@ -57,6 +62,8 @@ bool sameDrop(const TaskDrop& a, const TaskDrop& b);
 // its old place) and the dragged task's row above or below it when the drop position is at it.
 QWidget* taskRowWithPlaceholder(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop,
                                 const std::function<QWidget*(const TaskPtr&)>& makeRow);
+// The height of that place: a row for each of the task's row and the placeholder it shows.
+int taskRowHeight(const TaskPtr& task, const TaskPtr& moveTask, const TaskDrop& willDrop);
 
 // The drop position at a global point among the rows of rectKeys: the first laid-out row holding
 // it, on its upper (top) or lower (bottom) half; none outside every row.

@@ -37,6 +37,7 @@ class ExpandTile final : public QWidget {
 public:
     using ExpansionChanged = std::function<void(bool expanded)>;
     static constexpr int kDurationMs = 200;
+    static constexpr int kDividerWidth = 1;  // the lines above and below, inside the tile
 
     // Takes ownership of the title, the trailing widget (may be null) and the children.
     ExpandTile(QWidget* title, QWidget* trailing, std::vector<QWidget*> children, std::shared_ptr<ExpandTileController> controller,
