@@ -10,7 +10,6 @@
 #include "file_explorer/pages/export/knowledge_export_dialog.h"
 #include "file_explorer/pages/export/pc_export_dialog.h"
 
-#include "file_opener/file_manager_reveal.h"
 #include "plugin_note/activity/dialogs/export_panel.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
@@ -26,16 +25,6 @@ namespace {
 
 using plugin_note::ExportHandwritingColor;
 using plugin_note::ExportHandwritingPages;
-
-class RecordingReveal : public file_opener::FileManagerReveal {
-public:
-    QCoro::Task<bool> showItem(QString path) override {
-        shown << path;
-        co_return true;
-    }
-    QCoro::Task<bool> showFolder(QString) override { co_return false; }
-    QStringList shown;
-};
 
 // A few turns of the loop: rebuilt content shows on the next turn.
 void turnLoop() {

@@ -8,7 +8,9 @@
 #include "file_explorer/pages/export/export_text_utils.h"
 #include "file_explorer/pages/export/file_export_logic.h"
 
+#include "lib_base/guarded_context.h"
 #include "lib_base/sync_directory/file_system_ops.h"
+#include "new_sync/sync_manager.h"
 #include "native_library/thread_library.h"
 #include "note_fixture/old_note.h"
 #include "lib_base/translation.h"
@@ -122,6 +124,39 @@ TEST_F(FileExportLogicTest, RefusedFilesEndTheBatchWithTheirText) {
         EXPECT_EQ(checking.exportResult.value(), (ExportResult{false, iw::tr(row.key)}));
     }
     setNativeLibraryFolder({});
+}
+
+// A cloud-only file comes down through the sync manager before it is copied; closing the
+// dialog while the cloud stalls that download sets no result and writes nothing.
+TEST_F(FileExportLogicTest, ACloudOnlyFileComesDownFirstAndClosingDuringTheDownloadWritesNothing) {
+    world->seedSynced({{QStringLiteral("Document\\Cloud.txt"), "from the cloud"}, {QStringLiteral("Document\\Slow.txt"), QByteArray(8192, 's')}});
+    world->whileClosed([&] {
+        world->local().remove(QStringLiteral("Document\\Cloud.txt"));
+        world->local().remove(QStringLiteral("Document\\Slow.txt"));
+    });
+    logic.exportKind = kindMixed;
+    run(logic.batchExport({FileEntity(EntityKind::cloudFile, QStringLiteral("Document\\Cloud.txt"))}));
+    ASSERT_TRUE(logic.exportResult.value().has_value());
+    EXPECT_EQ(*logic.exportResult.value(), (ExportResult{true, disk(QStringLiteral("out/Cloud.txt"))}));
+    EXPECT_EQ(read(QStringLiteral("out/Cloud.txt")), QByteArray("from the cloud"));
+
+    FileExportLogic closing{nullptr, nullptr};
+    closing.exportKind = kindMixed;
+    world->fakeCloud().setFault("GET", "/download/", {.stall = true});
+    auto done = std::make_shared<bool>(false);
+    startDetached([](FileExportLogic* exporter, std::shared_ptr<bool> finished) -> QCoro::Task<> {
+        QCoro::Task<> exporting = exporter->batchExport({FileEntity(EntityKind::cloudFile, QStringLiteral("Document\\Slow.txt"))});
+        co_await std::move(exporting);
+        *finished = true;
+    }(&closing, done));
+    ASSERT_TRUE(waitFor([&] { return world->fakeCloud().stalledCount() > 0; }));
+    closing.onClose();
+    ASSERT_TRUE(waitFor([&] { return *done; }));
+    world->fakeCloud().releaseStalled();
+    file_sync::SyncManager::instance()->cancelFirstSync();
+    waitFor([] { return false; }, 400);
+    EXPECT_FALSE(closing.exportResult.value().has_value());
+    EXPECT_EQ(names(QStringLiteral("out")), QStringList{QStringLiteral("Cloud.txt")});
 }
 
 TEST(FileExportFailureText, NamesTheErrorAndShortensALongFileName) {

@@ -1,10 +1,21 @@
 #include "knowledge_base/knowledge_routes.h"
 
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
+#ifdef IW_DEVELOPER_PAGES
+#include "knowledge_base/module/test_api/test_api_page.h"
+#include "knowledge_base/module/test_database/test_database_page.h"
+#include "knowledge_base/module/test_sync/test_sync_page.h"
+#endif
 
 #include "lib_base/ui/stand_in_page.h"
 
 namespace iw::knowledge_base {
+#ifndef IW_DEVELOPER_PAGES
+// Named by the route table; the pages themselves exist only in developer builds.
+class TestApiPage;
+class TestDatabasePage;
+class TestSyncPage;
+#endif
 namespace {
 
 QVariant optionalInteger(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
@@ -21,6 +32,17 @@ routing::RouteEntry knowledgeDetailRoute() {
         }};
 }
 
+// A developer test page in developer builds; a stand-in elsewhere.
+template <class Page>
+routing::RouteEntry developerRoute(const QString& name, const QString& pageName) {
+#ifdef IW_DEVELOPER_PAGES
+    (void)pageName;
+    return routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* { return new Page; }};
+#else
+    return routing::standInRoute(name, pageName);
+#endif
+}
+
 }  // namespace
 
 routing::RouteTable knowledgePages() {
@@ -30,9 +52,9 @@ routing::RouteTable knowledgePages() {
         standInRoute(QStringLiteral("/knowledge_base/knowledge_list"), QStringLiteral("KnowledgeListPage")),
         standInRoute(QStringLiteral("/knowledge_base/search"), QStringLiteral("SearchPage")),
         knowledgeDetailRoute(),
-        standInRoute(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
-        standInRoute(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
-        standInRoute(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
+        developerRoute<TestApiPage>(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
+        developerRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
+        developerRoute<TestSyncPage>(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
         standInRoute(QStringLiteral("/knowledge_base/take_photo"), QStringLiteral("TakePhotoPage")),
         standInRoute(QStringLiteral("/knowledge_base/ocr_help"), QStringLiteral("OcrHelpPage")),
         knowledgeDetailDialogRoute(),

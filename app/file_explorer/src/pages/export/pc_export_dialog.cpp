@@ -48,16 +48,7 @@ QWidget* pathLink(const QString& path) {
 PCExportDialog::PCExportDialog(std::shared_ptr<FileExportLogic> logic, QList<FileEntity> files, QWidget* parent)
     : QDialog(parent), logic_(std::move(logic)), files_(std::move(files)) {
     setObjectName(QStringLiteral("pcExportDialog"));
-    panel::stylePanel(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(0);
-    column->addWidget(panel::titleRow(iw::tr(QStringLiteral("txt_Export_settings")), [this] { ui::closeDialog(this, false); }));
-    auto* content = new QWidget;
-    content_ = new QVBoxLayout(content);
-    content_->setContentsMargins(0, 0, 0, 0);
-    content_->setSpacing(0);
-    column->addWidget(content);
+    content_ = panel::framePanel(this, iw::tr(QStringLiteral("txt_Export_settings"))).content;
 
     FileExportLogic* state = logic_.get();
     for (ui::ObservableNotifier* notifier : {state->format.notifier(), state->pngScale.notifier(), state->currentFileName.notifier(),

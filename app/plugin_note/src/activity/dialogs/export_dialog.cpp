@@ -21,20 +21,10 @@ bool signedIn() {
 WindowsExportDialog::WindowsExportDialog(std::shared_ptr<WindowsExportController> controller, QList<int> pageList, QWidget* parent)
     : QDialog(parent), controller_(std::move(controller)), pageList_(std::move(pageList)) {
     setObjectName(QStringLiteral("windowsExportDialog"));
-    export_panel::stylePanel(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(0);
-    column->addWidget(export_panel::titleRow(iw::tr(QStringLiteral("txt_Export_settings")), [this] { ui::closeDialog(this, false); }));
-
-    auto* rows = new QWidget;
-    rows_ = new QVBoxLayout(rows);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    column->addWidget(rows);
-    column->addSpacing(16);
-
-    column->addWidget(export_panel::actions([this] { ui::closeDialog(this, false); }, [this] { confirm(); }));
+    const export_panel::PanelLayout panel = export_panel::framePanel(this, iw::tr(QStringLiteral("txt_Export_settings")));
+    rows_ = panel.content;
+    panel.column->addSpacing(16);
+    panel.column->addWidget(export_panel::actions([this] { ui::closeDialog(this, false); }, [this] { confirm(); }));
 
     connect(format_.notifier(), &ui::ObservableNotifier::changed, this, &WindowsExportDialog::rebuild);
     connect(pngType_.notifier(), &ui::ObservableNotifier::changed, this, &WindowsExportDialog::rebuild);

@@ -1,12 +1,14 @@
 #include <plugin_note/activity/dialogs/export_panel.h>
 
 #include <lib_base/translation.h>
+#include <lib_base/ui/dialog_presenter.h>
 #include <lib_base/ui/tinted_icon.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace iw::plugin_note::export_panel {
 namespace {
@@ -27,6 +29,20 @@ void Tappable::mouseReleaseEvent(QMouseEvent* event) {
 void stylePanel(QDialog* dialog) {
     dialog->setStyleSheet(QStringLiteral("QDialog#%1 { background: white; }").arg(dialog->objectName()));
     dialog->setFixedWidth(kMaxWidth);
+}
+
+PanelLayout framePanel(QDialog* dialog, const QString& title) {
+    stylePanel(dialog);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(0);
+    column->addWidget(titleRow(title, [dialog] { ui::closeDialog(dialog, false); }));
+    auto* holder = new QWidget;
+    auto* content = new QVBoxLayout(holder);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    column->addWidget(holder);
+    return {column, content};
 }
 
 QWidget* titleRow(const QString& text, std::function<void()> onClose) {

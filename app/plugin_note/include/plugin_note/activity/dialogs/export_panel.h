@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLayout;
+class QVBoxLayout;
 
 namespace iw::plugin_note::export_panel {
 
@@ -36,6 +37,13 @@ private:
 
 // Gives the dialog the panel's white background and width.
 void stylePanel(QDialog* dialog);
+// Styles the dialog as the panel and lays it out as a column: the title row, whose close icon
+// closes the dialog with false, then an empty content column for the dialog to fill.
+struct PanelLayout {
+    QVBoxLayout* column;
+    QVBoxLayout* content;
+};
+PanelLayout framePanel(QDialog* dialog, const QString& title);
 // The title row; the title label is "exportTitle" and the close icon "exportClose".
 QWidget* titleRow(const QString& title, std::function<void()> onClose);
 // A section caption in small grey text, left aligned.
