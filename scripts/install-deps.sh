@@ -59,8 +59,9 @@ packages=(
   # The tablet link's discovery test runs in a network namespace of its own (unshare, ip); its
   # upload test compares with the system's GB 18030 converter (iconv, in libc-bin)
   util-linux iproute2 libc-bin
-  # Chinese, Japanese and Korean glyphs in the screenshots of the screens that show such text
-  fonts-noto-cjk
+  # Chinese, Japanese and Korean glyphs in the screenshots of the screens that show such text;
+  # with the others, the fonts the knowledge base's PDF export reads from their installed files
+  fonts-noto-cjk fonts-noto-core fonts-noto-extra fonts-noto-color-emoji
 )
 
 # One query for every package: a start of the program on a built tree waits for this.

@@ -1,4 +1,4 @@
-// Document and page queries: passwords, counts, locations, pages, sizes, rotation, metadata.
+// Document and page queries: passwords, counts, locations, pages, sizes, rotation; metadata read and set.
 
 #include "export_frame.h"
 #include "pdf_engine/pdf_engine.h"
@@ -67,5 +67,15 @@ int getRotate(MuPdfInst* inst, int pageNumber) {
 }
 
 char* getMetaData(MuPdfInst* inst, const char* key) { return shared::getMetaData(inst, key); }
+
+int setMetadata(MuPdfInst* inst, const char* key, const char* value) {
+    return shielded("setMetadata", 1, [&] {
+        return onDocument("setMetadata", inst, 1, kPlainErrorKept, [&](fz_context* ctx, fz_document* doc) {
+            if (!key || !value) return 1;
+            fz_set_metadata(ctx, doc, key, value);
+            return 0;
+        });
+    });
+}
 
 }  // extern "C"

@@ -75,6 +75,31 @@ TEST_F(ThreePageTest, MetadataIsAFreeableCopy) {
     EXPECT_EQ(getPageCount(inst.get()), 3) << "a null key leaves the document alone";
 }
 
+TEST_F(ThreePageTest, SetMetadataIsKeptBySave) {
+    // MuPDF sets info: keys only in an existing information dictionary.
+    iw::test::PdfBuilder bare;
+    bare.page(200, 200);
+    const std::string barePath = folder_.file("bare.pdf");
+    bare.write(barePath);
+    Instance plain = openInstance(barePath);
+    EXPECT_EQ(setMetadata(plain.get(), "info:Producer", "Inkwarden Tandro"), 1);
+    EXPECT_EQ(getPageCount(plain.get()), 1) << "the document stays open";
+
+    Instance inst = openInstance(path_);
+    EXPECT_EQ(setMetadata(inst.get(), "info:Producer", "Inkwarden Tandro"), 0);
+    EXPECT_EQ(setMetadata(inst.get(), nullptr, "x"), 1);
+    EXPECT_EQ(setMetadata(inst.get(), "info:Producer", nullptr), 1);
+    const std::string saved = folder_.file("produced.pdf");
+    ASSERT_EQ(save(inst.get(), saved.c_str()), 0);
+    Instance reopened = openInstance(saved);
+    for (const auto& [key, value] : {std::pair{"info:Producer", "Inkwarden Tandro"}, std::pair{"info:Title", kTitle}}) {
+        char* read = getMetaData(reopened.get(), key);
+        ASSERT_NE(read, nullptr);
+        EXPECT_STREQ(read, value) << key;
+        std::free(read);
+    }
+}
+
 TEST(PdfEngineStubs, AnswerTheirConstants) {
     EXPECT_STREQ(get_devices_json(), "[{}]");
     EXPECT_STREQ(get_devices_json(), "[{}]");
@@ -180,6 +205,7 @@ TEST_F(ThreePageTest, ExportsWithoutADocumentFailWithTheirLine) {
          }},
         {"getRotate", [](MuPdfInst* i) { return getRotate(i, 1) == 0; }},
         {"getMetaData", [](MuPdfInst* i) { return getMetaData(i, "info:Title") == nullptr; }},
+        {"setMetadata", [](MuPdfInst* i) { return setMetadata(i, "info:Producer", "p") == 1; }},
         {"getPagePixmap",
          [](MuPdfInst* i) {
              unsigned char* pixels = nullptr;

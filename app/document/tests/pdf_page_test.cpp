@@ -3,6 +3,7 @@
 
 #include "reader_screen_fixture.h"
 
+#include "document/doc/pdf/dialog/export_dialog.h"
 #include "document/doc/utils/drawing_on_image_page.h"
 #include "document/doc/widgets/popup/popup_menu_item_widget.h"
 
@@ -10,7 +11,6 @@
 #include "lib_base/translation.h"
 #include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/popup_menu/popup_menu_route.h"
-#include "lib_base/ui/stand_in_dialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,9 +172,8 @@ TEST_F(ReaderScreenTest, TheMenuExportsAnExistingFileAndToastsForAGoneOne) {
 
     items[1].onTap();
     QCoreApplication::processEvents();
-    auto* exporting = page->findChild<ui::StandInDialog*>();
+    auto* exporting = page->findChild<WindowsExportDialog*>();
     ASSERT_NE(exporting, nullptr);
-    EXPECT_EQ(exporting->dialogName(), QStringLiteral("ExportDialog"));
     exporting->reject();
     QCoreApplication::processEvents();
 
@@ -182,7 +181,7 @@ TEST_F(ReaderScreenTest, TheMenuExportsAnExistingFileAndToastsForAGoneOne) {
     items[1].onTap();
     QCoreApplication::processEvents();
     EXPECT_EQ(lastToast().text, iw::tr(QStringLiteral("txt_export_error_file_update")).remove(QLatin1Char(' ')));
-    EXPECT_EQ(page->findChild<ui::StandInDialog*>(), nullptr);
+    for (const WindowsExportDialog* dialog : page->findChildren<WindowsExportDialog*>()) EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ReaderScreenTest, ThePageBarTextOpensThePageEntryDialog) {

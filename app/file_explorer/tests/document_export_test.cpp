@@ -14,6 +14,7 @@
 #include "native_library/thread_library.h"
 #include "note_fixture/picture_notes.h"
 #include "pdf_fixture/pdf_builder.h"
+#include "test_support/run_program.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +41,7 @@ class RecordingExporter : public document::ExportUtils {
 public:
     QCoro::Task<bool> exportByPath(QString source, QString target, ExportHandwritingColor color, QPointer<ui::ObservableBool>,
                                    QList<int> pages, std::optional<QString> password, ExportHandwritingPages pagesMode,
-                                   std::function<void(double)>) override {
+                                   document::ExportProgress) override {
         calls.push_back({source, target, color, pages, password, pagesMode});
         co_return answer;
     }
@@ -138,6 +139,20 @@ TEST_F(DocumentExportTest, ACancelledPasswordOrAnExporterThatWroteNothingFails) 
     submit(asking, kPassword);
     EXPECT_EQ(outcome(), (ExportResult{false, QStringLiteral("unknown")}));
     EXPECT_EQ(exporter.calls.size(), 1u);
+}
+
+// The document exporter itself: the stamped file under the free name.
+TEST_F(DocumentExportTest, TheDocumentExporterWritesTheStampedFile) {
+    document::ExportUtils::replace(nullptr);
+    ui::MessageDialog* asking = startAndAsk();
+    ASSERT_NE(asking, nullptr);
+    submit(asking, kPassword);
+    const QString target = disk(QStringLiteral("out/Book(1).pdf"));
+    EXPECT_EQ(outcome(), (ExportResult{true, target}));
+    const iw::test::ProgramResult json = iw::test::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--json"), target});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_TRUE(json.output.contains(QStringLiteral("/Inkwarden"))) << "the stamp";
+    EXPECT_TRUE(json.output.contains(QStringLiteral("-18"))) << "the page grown to the tablet's shape";
 }
 
 }  // namespace

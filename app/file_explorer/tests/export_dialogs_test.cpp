@@ -1,12 +1,11 @@
 // The export dialogs offscreen: the file tab's choices by the selection's kind, its progress and
-// outcome, the page that registers the controller, the PDF reader's progress dialog and the
-// knowledge base's dialog. Each state is grabbed to screenshots/.
+// outcome, the page that registers the controller and the knowledge base's dialog. Each state is
+// grabbed to screenshots/.
 
 #include "browser_fixture.h"
 #include "scripted_folder_picker.h"
 
 #include "file_explorer/middle_elided_label.h"
-#include "file_explorer/pages/export/export_process_dialog.h"
 #include "file_explorer/pages/export/file_export_page.h"
 #include "file_explorer/pages/export/knowledge_export_dialog.h"
 #include "file_explorer/pages/export/pc_export_dialog.h"
@@ -252,42 +251,6 @@ TEST_F(ExportDialogsTest, ThePageUsesTheRegisteredControllerAndTheCloseIconEndsI
     EXPECT_EQ(*result, std::optional<bool>(false));
     EXPECT_FALSE(DependencyRegistry::instance().isRegistered<FileExportLogic>());
     EXPECT_TRUE(logic->cancelled.value());
-}
-
-TEST_F(ExportDialogsTest, ProcessDialogCancelsWhileRunningAndOpensThePathOnceFinished) {
-    auto state = std::make_shared<ExportProcessState>();
-    state->title.setValue(QStringLiteral("Exporting"));
-    state->message.setValue(QStringLiteral("Page 2 of 4"));
-    state->progress.setValue(0.5);
-    std::optional<std::optional<bool>> result;
-    const auto showProcess = [&] {
-        result.reset();
-        auto* process = new ExportProcessDialog(state);
-        startDetached([](QWidget* over, QDialog* shown, std::optional<std::optional<bool>>& answer) -> QCoro::Task<> {
-            answer = co_await ui::showDialog(over, shown, ui::Dismissible::No);
-        }(&parent, process, result));
-        return process;
-    };
-    ExportProcessDialog* running = showProcess();
-    EXPECT_EQ(visible(running, QStringLiteral("processBar")).size(), 1);
-    EXPECT_TRUE(visible(running, QStringLiteral("processOpenPath")).isEmpty());
-    grab(running, QStringLiteral("export_process_running"));
-    tap(running, QStringLiteral("processMain"));
-    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
-    EXPECT_TRUE(state->cancelled.value());
-
-    state->cancelled.setValue(false);
-    state->exportedPath = disk(QStringLiteral("out/Book.pdf"));
-    state->finished.setValue(true);
-    ExportProcessDialog* finished = showProcess();
-    EXPECT_TRUE(visible(finished, QStringLiteral("processBar")).isEmpty());
-    EXPECT_EQ(static_cast<QPushButton*>(visible(finished, QStringLiteral("processMain")).front())->text(),
-              iw::tr(QStringLiteral("document_export_ok")));
-    grab(finished, QStringLiteral("export_process_finished"));
-    tap(finished, QStringLiteral("processOpenPath"));
-    ASSERT_TRUE(waitFor([&] { return result.has_value() && !reveal.shown.isEmpty(); }));
-    EXPECT_EQ(reveal.shown, QStringList{state->exportedPath});
-    EXPECT_FALSE(state->cancelled.value());
 }
 
 TEST_F(ExportDialogsTest, KnowledgeDialogOffersPdfAndTxtAndShowsTheFailure) {

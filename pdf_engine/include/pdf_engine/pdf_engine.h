@@ -136,6 +136,10 @@ PDF_ENGINE_API void setScale(MuPdfInst* inst, float scale);
 /* A malloc'd copy of the metadata value ("" when the key is absent, at most 255 bytes); null
  * for a null key and on an engine error (teardown). */
 PDF_ENGINE_API char* getMetaData(MuPdfInst* inst, const char* key);
+/* Sets the metadata value of key (as getMetaData names it, e.g. "info:Producer") in the open
+ * document, kept by the next save: 0, or 1 for a null key or value and on an engine error
+ * (no teardown), such as an info: key of a PDF without an information dictionary. */
+PDF_ENGINE_API int setMetadata(MuPdfInst* inst, const char* key, const char* value);
 /* The constant text "1.26.10". */
 PDF_ENGINE_API const char* getVersion(void);
 /* Device stubs: -1 whatever they are given. */

@@ -102,6 +102,10 @@ OriginalSize getOriginalWH(MuPdfInst* ctx, int pageNumber) {
 
 int getRotate(MuPdfInst* ctx, int pageNumber) { return bindings().getRotate(ctx, pageNumber); }
 
+bool setMetadata(MuPdfInst* ctx, const QString& key, const QString& value) {
+    return bindings().setMetadata(ctx, key.toUtf8().constData(), value.toUtf8().constData()) == 0;
+}
+
 QImage renderPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom) {
     iw::ALog(QStringLiteral("getPagePixmap() called with: ctx = [") + addressText(ctx) +
              QStringLiteral("], pageNumber = [") + QString::number(pageNumber) + QStringLiteral("], level = [") +

@@ -207,6 +207,8 @@ TEST_F(RealLibraryTest, EditsMergesClonesAndSavesOnAWorkerThread) {
         fz_rect inside{80, 84, 120, 90};
         EXPECT_TRUE(pdf_engine::setAnnotationContents(ctx, 0, &inside, 1, QStringLiteral("changed"), 8));
         EXPECT_EQ(pdf_engine::addBitmap(ctx, picture, 1, 0, 0), 1);
+        EXPECT_FALSE(pdf_engine::setMetadata(ctx, QStringLiteral("info:Producer"), QStringLiteral("Inkwarden Tandro")))
+            << "the fixture has no information dictionary";
         pdf_engine::save(ctx, saved);
         fz_rect around{60, 70, 180, 100};
         pdf_engine::deleteAnnotationByType(ctx, 0, &around, 1, 8);

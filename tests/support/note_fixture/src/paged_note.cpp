@@ -92,7 +92,7 @@ std::string pagedMainLayer(const PagedNotePlan& plan, int number) {
 PagedNote buildPagedNote(const PagedNotePlan& plan) {
     PagedNote note;
     NoteFileBuilder& file = note.file;
-    file.header("note", plan.version);
+    file.header(plan.fileType, plan.version);
     NoteFileBuilder::TextItems featureItems = {{"MODULE_LABEL", "none"},
                                                {"FILE_TYPE", "NOTE"},
                                                {"APPLY_EQUIPMENT", plan.model},

@@ -47,6 +47,9 @@ void releasePage(MuPdfInst* ctx, fz_page* page);
 // Throws PdfEngineError naming the page when the library cannot measure it.
 OriginalSize getOriginalWH(MuPdfInst* ctx, int pageNumber);
 int getRotate(MuPdfInst* ctx, int pageNumber);
+// Sets a metadata value ("info:Producer", ...) of the open document for its next save; false
+// when the library could not.
+bool setMetadata(MuPdfInst* ctx, const QString& key, const QString& value);
 // The page at zoom as an RGBA image (alpha 255). A failed render throws PdfEngineError naming
 // the page from the task.
 QCoro::Task<QImage> getPagePixmap(MuPdfInst* ctx, int pageNumber, double zoom);

@@ -54,6 +54,7 @@ public:
     IW_PDF_ENGINE_EXPORT(freePagePixmap);
     IW_PDF_ENGINE_EXPORT(getOutLine2);
     IW_PDF_ENGINE_EXPORT(getRotate);
+    IW_PDF_ENGINE_EXPORT(setMetadata);
     IW_PDF_ENGINE_EXPORT(addBitmap);
     IW_PDF_ENGINE_EXPORT(setHighlightOrUnderline);
     IW_PDF_ENGINE_EXPORT(deleteAnnotationByType);

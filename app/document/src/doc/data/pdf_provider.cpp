@@ -172,6 +172,27 @@ bool PDFProvider::createLink(int pageNumber, const JumpLink& link) {
     return pdf_engine::generatePdfLink(ctx(), pageNumber, rect, link.toPage, link.uri);
 }
 
+void PDFProvider::deleteLinks(int pageNumber) {
+    fz_page* page = getPage(pageNumber);
+    if (!page) return;
+    // Each deletion unlinks the chain's head, so the page is asked again after every one; a
+    // head that stays (the engine could not delete it) ends the loop.
+    fz_link* previous = nullptr;
+    while (fz_link* first = getLinks(page)) {
+        const bool stuck = first == previous;
+        if (!stuck) pdf_engine::deleteLink(ctx(), page, first);
+        previous = first;
+        releaseLinks(first);
+        if (stuck) break;
+    }
+    releasePage(page);
+}
+
+int PDFProvider::addBitmap(const QString& imagePath, int pageNumber, int repairWidth, int repairHeight) {
+    told("addBitmap");
+    return pdf_engine::addBitmap(ctx(), imagePath, pageNumber, repairWidth, repairHeight);
+}
+
 void PDFProvider::save(const QString& path) { pdf_engine::save(ctx(), path); }
 
 const std::map<int, int>& PDFProvider::chapterStartPage() { return state().chapterStartPage; }

@@ -37,4 +37,10 @@ QString KnowledegStrings::saveFailed(const QString& text) {
     return iw::trArgs(QStringLiteral("digest_modify_hint_save_failed"), {text});
 }
 
+QString KnowledegStrings::annotation() { return iw::tr(QStringLiteral("digest_export_annotation")); }
+
+QString KnowledegStrings::pageNumber(const QString& page) {
+    return iw::trArgs(QStringLiteral("digest_detail_page_number"), {page});
+}
+
 }  // namespace iw::knowledge_base

@@ -46,6 +46,7 @@ struct PagedNotePage {
 };
 
 struct PagedNotePlan {
+    std::string fileType = "note";       // "mark": a document's mark file with these pages
     std::string version = "IW_FILE_VER_20260016";
     std::string model = "KESTREL";
     std::string style = "style_lines";

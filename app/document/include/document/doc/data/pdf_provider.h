@@ -72,6 +72,10 @@ public:
     // A link on the page over the link's rectangle: to its uri, or (uri empty or "none") to the
     // 0-based page toPage.
     bool createLink(int pageNumber, const JumpLink& link);
+    // Deletes every link of the page.
+    void deleteLinks(int pageNumber);
+    // Grows the page's boxes by the repair sizes and stamps the picture over it: 1, or 0.
+    int addBitmap(const QString& imagePath, int pageNumber, int repairWidth, int repairHeight);
     void save(const QString& path);
 
     // The calling thread's chapter cache: chapter i to the pages of chapters 0 to i.

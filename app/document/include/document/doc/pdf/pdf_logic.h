@@ -15,6 +15,7 @@
 #include "document/doc/data/device_size.h"
 #include "document/doc/data/note_data.h"
 #include "document/doc/data/pdf_provider.h"
+#include "document/doc/pdf/dialog/export_process_dialog.h"
 #include "document/doc/pdf/page_overlay.h"
 #include "document/doc/pdf/reader_seams.h"
 #include "document/doc/utils/debouncer.h"
@@ -139,6 +140,19 @@ public:
     void setFiveStarPngPath(int page, const QString& path);
     void appendFiveStarPages(const QList<int>& pages);
     void showExport(QWidget* context);
+    // The document has a mark file with at least one non-empty page.
+    bool canExportMark() const;
+    // Exports the document with its marks into the folder (a free name there), showing the
+    // progress dialog over the context; the state below follows the export's messages.
+    QCoro::Task<> exportPdf(plugin_note::ExportHandwritingColor color, QList<int> pages, QString folder,
+                            plugin_note::ExportHandwritingPages pageChoice, std::optional<QString> password,
+                            QWidget* context);
+    void showProgressDialog(QWidget* context);
+    // The progress dialog's state: exportTitle, exportProgress, exportContent, exportFinished,
+    // exportCancelled (the cancel flag the export reads).
+    const std::shared_ptr<ExportProcessState>& exportState() const { return exportState_; }
+    // The file the last export of the process wrote ("" while one runs or after a failure).
+    static const QString& lastExportPath();
 
     const QString& path() const { return path_; }
     const QString& markPath() const { return markPath_; }
@@ -232,6 +246,9 @@ signals:
     void closeRequested();
 
 private:
+    void applyExportProgress(int percent, const QString& path, plugin_note::ExportDialogType kind, int pageNum);
+
+    std::shared_ptr<ExportProcessState> exportState_ = std::make_shared<ExportProcessState>();
     QCoro::Task<> open();
     QCoro::Task<> renderCurrentPage();
     void showDamaged();

@@ -2,6 +2,7 @@
 // The outcome of an export batch and the errors that end one.
 
 #include "core/iw_error.h"
+#include "document/doc/utils/export_string.h"
 
 #include <QString>
 
@@ -33,10 +34,6 @@ public:
     CancelException() : IwError(std::string("CancelException")) {}
 };
 
-// A page-range text that holds something other than numbers, commas and dashes.
-class PageRangeFormatError : public IwError {
-public:
-    explicit PageRangeFormatError(const QString& piece) : IwError(QStringLiteral("FormatException: ") + piece) {}
-};
+using document::utils::PageRangeFormatError;
 
 }  // namespace iw::file_explorer

@@ -17,6 +17,10 @@ const db::KnowledgeBaseData& allKnowledgeBase();
 struct KnowledegStrings {
     // "digest_modify_hint_save_failed" with the text in its placeholder.
     static QString saveFailed(const QString& text);
+    // "digest_export_annotation".
+    static QString annotation();
+    // "digest_detail_page_number" with the page in its placeholder.
+    static QString pageNumber(const QString& page);
 };
 
 }  // namespace iw::knowledge_base

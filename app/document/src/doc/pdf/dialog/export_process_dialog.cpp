@@ -1,10 +1,11 @@
-#include "file_explorer/pages/export/export_process_dialog.h"
+#include "document/doc/pdf/dialog/export_process_dialog.h"
 
-#include "reveal_exported.h"
-
+#include "lib_base/alog.h"
+#include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/dialog_presenter.h"
+#include "lib_base/ui/toast_util.h"
 #include "plugin_note/activity/dialogs/export_panel.h"
 
 #include <QFrame>
@@ -15,13 +16,26 @@
 
 #include <algorithm>
 
-namespace iw::file_explorer {
+namespace iw::document {
 namespace {
 
 namespace panel = plugin_note::export_panel;
 
 constexpr int kButtonWidth = 140;
 constexpr int kProgressSteps = 1000;
+
+// The file manager shows the file selected, through the shell's callback (no command line).
+QCoro::Task<> revealExported(QString path) {
+    try {
+        CallbackResult result = FileOpenServiceFactory::instance().callFunc(QStringLiteral("openFilePath"), QVariant(path));
+        QCoro::Task<QVariant> outcome = result.outcome();
+        co_await std::move(outcome);
+    } catch (const std::exception& error) {
+        ALog(QStringLiteral("export open path error: ") + QString::fromUtf8(error.what()), ALogMode::error);
+        ui::toast_util::showError(
+            iw::trArgs(QStringLiteral("assistant_operate_failed_hint"), {iw::tr(QStringLiteral("assistant_buttons_open"))}));
+    }
+}
 
 }  // namespace
 
@@ -63,6 +77,10 @@ void ExportProcessDialog::rebuild() {
     message->setWordWrap(true);
     message->setContentsMargins(panel::kInset, 12, panel::kInset, 8);
     message->setStyleSheet(QStringLiteral("color: #383838; font-size: 14px;"));
+    // Wrapped at the panel's width: a long path takes the lines it needs.
+    message->setFixedWidth(panel::kMaxWidth);
+    message->ensurePolished();
+    message->setFixedHeight(message->heightForWidth(panel::kMaxWidth));
     body_->addWidget(message);
     if (!finished) {
         auto* bar = new QProgressBar;
@@ -86,7 +104,8 @@ void ExportProcessDialog::rebuild() {
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(panel::kInset, 0, panel::kInset, 0);
     actions->setSpacing(12);
-    if (finished) {
+    // A failed export finishes without a file to show.
+    if (finished && !state_->exportedPath.isEmpty()) {
         QPushButton* open = panel::button(iw::tr(QStringLiteral("file_explorer_open_file_path")), panel::ButtonStyle::outlined);
         open->setObjectName(QStringLiteral("processOpenPath"));
         open->setFixedWidth(kButtonWidth);
@@ -107,4 +126,4 @@ void ExportProcessDialog::rebuild() {
     adjustSize();
 }
 
-}  // namespace iw::file_explorer
+}  // namespace iw::document

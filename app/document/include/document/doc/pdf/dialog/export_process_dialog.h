@@ -1,8 +1,9 @@
 #pragma once
 // The PDF reader's export progress: the title, the message and, until the export has finished,
-// a progress bar; below a divider, once finished, a button that shows the exported file in the
-// file manager, and the main button (cancel while it runs, which sets `cancelled`; OK once
-// finished), which closes the dialog. The export owns the state and sets it on the UI thread.
+// a progress bar; below a divider, once finished with a file, a button that shows it in the
+// file manager (through the named callback "openFilePath"), and the main button (cancel while
+// it runs, which sets `cancelled`; OK once finished), which closes the dialog. The export owns
+// the state and sets it on the UI thread.
 
 #include "lib_base/ui/observable_bool.h"
 #include "lib_base/ui/observable_value.h"
@@ -14,7 +15,7 @@
 
 class QVBoxLayout;
 
-namespace iw::file_explorer {
+namespace iw::document {
 
 struct ExportProcessState {
     ui::ObservableValue<QString> title;
@@ -42,4 +43,4 @@ private:
     QVBoxLayout* body_ = nullptr;
 };
 
-}  // namespace iw::file_explorer
+}  // namespace iw::document

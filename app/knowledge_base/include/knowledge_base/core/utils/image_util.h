@@ -1,0 +1,13 @@
+#pragma once
+// The band of a handwriting picture that holds its ink, for the knowledge PDF export.
+
+#include <QImage>
+
+namespace iw::knowledge_base {
+
+// The full-width rows from the first inked row (alpha above 0; moved up to at most H - 110)
+// down to the last one, at least 100 rows high when the ink spans fewer than 110; a picture
+// without ink gives its top 100 rows. Kept inside the image.
+QImage cropImage(const QImage& image);
+
+}  // namespace iw::knowledge_base
