@@ -13,6 +13,9 @@
 #include "new_sync/sync_manager.h"
 #include "native_library/thread_library.h"
 #include "note_fixture/old_note.h"
+#include "plugin_note/common/isolate_utils.h"
+#include "plugin_note/data/note_data_source.h"
+#include "plugin_note/data/note_repository_impl.h"
 #include "lib_base/translation.h"
 
 #include <cerrno>
@@ -95,6 +98,10 @@ void writeBlankFile(const QString& path, const std::string& version, const std::
 
 TEST_F(FileExportLogicTest, RefusedFilesEndTheBatchWithTheirText) {
     setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
+    // The built note library answers whether a note is newer than it reads.
+    std::shared_ptr<note::LibraryNoteDataSource> library = note::LibraryNoteDataSource::create();
+    run(library->started());
+    const auto notes = std::make_shared<note::NoteRepositoryImpl>(library);
     struct Row {
         const char* name;
         ExportKind kind;
@@ -106,6 +113,8 @@ TEST_F(FileExportLogicTest, RefusedFilesEndTheBatchWithTheirText) {
         {"file gone", kindNotes, QStringLiteral("Note/gone.note"), [](const QString&) {}, QStringLiteral("txt_export_error_file_update")},
         {"note too old", kindNotes, QStringLiteral("Note/old.note"),
          [](const QString& path) { writeBlankFile(path, "IW_FILE_VER_20200008", "note"); }, QStringLiteral("txt_note_version_to_low_error")},
+        {"note newer than the library", kindNotes, QStringLiteral("Note/new.note"),
+         [](const QString& path) { writeBlankFile(path, "IW_FILE_VER_20990101", "note"); }, QStringLiteral("txt_app_version_to_low_error")},
         {"mark pages all empty", kindMarkedPdfs, QStringLiteral("Document/a.pdf"),
          [this](const QString& path) {
              write(QStringLiteral("Document/a.pdf"), "%PDF-1.4");
@@ -117,12 +126,14 @@ TEST_F(FileExportLogicTest, RefusedFilesEndTheBatchWithTheirText) {
         SCOPED_TRACE(row.name);
         QDir().mkpath(QFileInfo(disk(row.file)).path());
         row.write(disk(row.file));
-        FileExportLogic checking{nullptr, nullptr};
+        FileExportLogic checking{notes, nullptr};
         checking.exportKind = row.kind;
         checking.format.setValue(row.kind == kindNotes ? formatPdf : formatPng);
         run(checking.batchExport({local(row.file)}));
         EXPECT_EQ(checking.exportResult.value(), (ExportResult{false, iw::tr(row.key)}));
     }
+    library.reset();
+    note::IsolateInstance::reset();
     setNativeLibraryFolder({});
 }
 
