@@ -13,7 +13,7 @@
 #include "ui/file_tab/file_tab_logic.h"
 #include "ui/file_tab/file_tab_page.h"
 #include "ui/home/home_logic.h"
-#include "ui/home/keep_alive_wrapper.h"
+#include "lib_base/ui/keep_alive_wrapper.h"
 #include "ui/home/vertical_tabbed_page.h"
 #include "ui/sync_button/sync_button.h"
 
@@ -111,8 +111,8 @@ QWidget* HomePage::_buildDesktop() {
     } else {
         files = _buildUnLogin();
     }
-    std::vector<QWidget*> contents{new KeepAliveWrapper(files), new KeepAliveWrapper(new calendar::CalendarApp),
-                                   new KeepAliveWrapper(new knowledge_base::KnowledgeHomePage)};
+    std::vector<QWidget*> contents{new ui::KeepAliveWrapper(files), new ui::KeepAliveWrapper(new calendar::CalendarApp),
+                                   new ui::KeepAliveWrapper(new knowledge_base::KnowledgeHomePage)};
     QStringList titles;
     for (const QString& key : tabsTitles()) titles << iw::tr(key);
     auto& registry = DependencyRegistry::instance();
