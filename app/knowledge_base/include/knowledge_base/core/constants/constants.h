@@ -17,6 +17,12 @@ const db::KnowledgeBaseData& allKnowledgeBase();
 struct KnowledegStrings {
     // "digest_modify_hint_save_failed" with the text in its placeholder.
     static QString saveFailed(const QString& text);
+    static QString knowledgeBaseNameEmpty();
+    // With the limit, "150".
+    static QString knowledgeBaseNameTooLong();
+    // With the nine characters a name must not hold, each followed by a zero-width space.
+    static QString knowledgeBaseNameIllegal();
+    static QString confirmDeleteKnowledge(int count);
 };
 
 }  // namespace iw::knowledge_base
