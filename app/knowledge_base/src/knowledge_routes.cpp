@@ -1,6 +1,8 @@
 #include "knowledge_base/knowledge_routes.h"
 
+#include "knowledge_base/knowledge_home_page.h"
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
+#include "knowledge_base/module/knowledge_list/knowledge_list_page.h"
 
 #include "lib_base/ui/stand_in_page.h"
 
@@ -21,13 +23,24 @@ routing::RouteEntry knowledgeDetailRoute() {
         }};
 }
 
+// The list shows what the route's argument names: a base, a document path or a source type.
+KnowledgeListInputs listInputsOf(const QVariant& argument) {
+    if (argument.canConvert<db::KnowledgeBaseData>() && argument.metaType() == QMetaType::fromType<db::KnowledgeBaseData>()) {
+        return {.baseData = argument.value<db::KnowledgeBaseData>()};
+    }
+    if (argument.typeId() == QMetaType::QString) return {.documentPath = argument.toString()};
+    if (argument.typeId() == QMetaType::Int || argument.typeId() == QMetaType::LongLong) return {.sourceType = argument.toLongLong()};
+    return {};
+}
+
 }  // namespace
 
 routing::RouteTable knowledgePages() {
     using routing::standInRoute;
     return {
-        standInRoute(QStringLiteral("/knowledge_base/home"), QStringLiteral("KnowledgeHomePage")),
-        standInRoute(QStringLiteral("/knowledge_base/knowledge_list"), QStringLiteral("KnowledgeListPage")),
+        {.name = QStringLiteral("/knowledge_base/home"), .page = [](const routing::RouteSettings&) -> QWidget* { return new KnowledgeHomePage; }},
+        {.name = QStringLiteral("/knowledge_base/knowledge_list"),
+         .page = [](const routing::RouteSettings& settings) -> QWidget* { return new KnowledgeListPage(listInputsOf(settings.arguments), false, {}); }},
         standInRoute(QStringLiteral("/knowledge_base/search"), QStringLiteral("SearchPage")),
         knowledgeDetailRoute(),
         standInRoute(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
