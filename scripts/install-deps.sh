@@ -32,8 +32,11 @@ packages=(
   libzip-dev
   # Time-based session ids of the file sync
   uuid-dev
-  # Photo text recognition
-  libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
+  # Photo text recognition: the recogniser's data for the latin, chinese, devanagari, japanese and
+  # korean scripts
+  libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-hin tesseract-ocr-jpn tesseract-ocr-kor
+  # The camera of the photo capture page
+  qt6-multimedia-dev
   # EXIF blocks of the avatar crop's test pictures
   libexif-dev
   # Tests and benchmarks

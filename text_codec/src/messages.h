@@ -13,6 +13,7 @@ inline constexpr std::string_view kFallbackTag = "whatwg";
 inline constexpr std::string_view kDetectorTag = "uchardet";
 inline constexpr std::string_view kUnreachable = "internal error: entered unreachable code";
 inline constexpr std::string_view kInvalidHandle = "Invalid collator handle";
+inline constexpr std::string_view kInvalidDecoderHandle = "Invalid decoder handle";
 inline constexpr std::string_view kInvalidCodePoint = "Invalid Unicode code point";
 inline constexpr std::string_view kCollatorFailed = "Failed to initialize collator";
 

@@ -21,6 +21,7 @@ public:
 
     bool ok() const { return std::holds_alternative<T>(value_); }
     const T& value() const { return std::get<T>(value_); }
+    T& value() { return std::get<T>(value_); }
     const std::string& error() const { return std::get<Failure>(value_).text; }
 
 private:
@@ -36,6 +37,9 @@ namespace operations {
 Outcome<std::int32_t> compare_strings(std::uint64_t handle, std::string left, std::string right);
 Outcome<std::uint64_t> create_collator(std::string locale, bool numeric, std::string strength, bool ignorePunctuation);
 Outcome<std::string> decode_with_encoding(wire::Bytes data, std::string label);
+Outcome<std::uint64_t> create_stream_decoder(std::string label);
+Outcome<std::string> decode_stream_block(std::uint64_t handle, wire::Bytes block, bool last);
+Outcome<wire::Nothing> free_stream_decoder(std::uint64_t handle);
 Outcome<wire::DetectionRecord> detect_encoding_only(wire::Bytes data);
 Outcome<wire::Nothing> free_collator(std::uint64_t handle);
 Outcome<wire::TextList> get_supported_encodings();

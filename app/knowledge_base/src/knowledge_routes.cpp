@@ -3,10 +3,19 @@
 #include "knowledge_base/knowledge_home_page.h"
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
 #include "knowledge_base/module/knowledge_list/knowledge_list_page.h"
+#ifdef IW_DEVELOPER_PAGES
+#include "knowledge_base/module/test_api/test_api_page.h"
+#include "knowledge_base/module/test_database/test_database_page.h"
+#endif
 
 #include "lib_base/ui/stand_in_page.h"
 
 namespace iw::knowledge_base {
+#ifndef IW_DEVELOPER_PAGES
+// Named by the route table; the pages themselves exist only in developer builds.
+class TestApiPage;
+class TestDatabasePage;
+#endif
 namespace {
 
 QVariant optionalInteger(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
@@ -33,6 +42,17 @@ KnowledgeListInputs listInputsOf(const QVariant& argument) {
     return {};
 }
 
+// A developer test page in developer builds; a stand-in elsewhere.
+template <class Page>
+routing::RouteEntry developerRoute(const QString& name, const QString& pageName) {
+#ifdef IW_DEVELOPER_PAGES
+    (void)pageName;
+    return routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* { return new Page; }};
+#else
+    return routing::standInRoute(name, pageName);
+#endif
+}
+
 }  // namespace
 
 routing::RouteTable knowledgePages() {
@@ -43,8 +63,8 @@ routing::RouteTable knowledgePages() {
          .page = [](const routing::RouteSettings& settings) -> QWidget* { return new KnowledgeListPage(listInputsOf(settings.arguments), false, {}); }},
         standInRoute(QStringLiteral("/knowledge_base/search"), QStringLiteral("SearchPage")),
         knowledgeDetailRoute(),
-        standInRoute(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
-        standInRoute(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
+        developerRoute<TestApiPage>(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
+        developerRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
         standInRoute(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
         standInRoute(QStringLiteral("/knowledge_base/take_photo"), QStringLiteral("TakePhotoPage")),
         standInRoute(QStringLiteral("/knowledge_base/ocr_help"), QStringLiteral("OcrHelpPage")),

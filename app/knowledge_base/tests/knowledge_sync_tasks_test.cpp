@@ -8,7 +8,12 @@
 #include "knowledge_base/sync/entity/knowledge_full_sync_task.h"
 #include "knowledge_base/sync/entity/knowledge_sync_handlers.h"
 
+#include "knowledge_base/sync/knowledge_sync_manager.h"
+
 #include "sync_base/utils/sync_errors.h"
+
+#include "test_support/fake_push_socket_client.h"
+#include "test_support/wait_until.h"
 
 namespace iw::knowledge_base::test {
 namespace {
@@ -56,8 +61,69 @@ protected:
         else runTask(KnowledgeDeltaSyncTask(event).doExecute());
     }
 
+    // A manager whose engine listens to the fake push client.
+    std::unique_ptr<KnowledgeSyncManager> manager() {
+        return std::make_unique<KnowledgeSyncManager>(
+            KnowledgeSyncManager::Collaborators{.makeEngine = [this] { return std::make_unique<sync_base::SyncEngine>(push); }, .pause = {}, .parseError = {}});
+    }
+    int requestsTo(std::size_t from, const std::string& path) const {
+        int count = 0;
+        for (const auto& request : requestsSince(from)) count += endsWith(request, path) ? 1 : 0;
+        return count;
+    }
+    bool allSynced() const {
+        const std::vector<db::KnowledgeData> rows = runTask(SyncDao().getAllKnowledge());
+        return !rows.empty() && std::ranges::all_of(rows, [](const db::KnowledgeData& row) { return row.syncState == db::KnowledgeSyncStatus::synced; });
+    }
+    // Runs the event loop a little longer, so that a second run would have begun.
+    static void settle() {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    }
+
     std::vector<int> progress;
+    iw::test::FakePushSocketClient push;
 };
+
+TEST_F(KnowledgeSyncTasksTest, AConnectionUpAtInitStartsExactlyOneFullSync) {
+    seedServer(1, 3);
+    push.setStateQuietly(2);
+    const std::size_t start = cloud.requests().size();
+    const std::unique_ptr<KnowledgeSyncManager> knowledge = manager();
+    ASSERT_TRUE(iw::test::waitUntil([&] { return runTask(SyncDao().getAllKnowledge()).size() == 3u && allSynced(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return knowledge->currentMessage().status == sync_base::SyncStatus::idle; }));
+    settle();
+    EXPECT_EQ(requestsTo(start, "file/query/summary/hash"), 1);
+}
+
+TEST_F(KnowledgeSyncTasksTest, AChangeWhileDisconnectedMakesNoTaskAndTheReconnectionsFullSyncSendsIt) {
+    seedServer(1, 1);
+    push.setStateQuietly(2);
+    const std::unique_ptr<KnowledgeSyncManager> knowledge = manager();
+    ASSERT_TRUE(iw::test::waitUntil([&] { return allSynced() && knowledge->currentMessage().status == sync_base::SyncStatus::idle; }));
+
+    push.publishState(0);
+    settle();
+    const db::KnowledgeData row = runTask(SyncDao().getAllKnowledge()).front();
+    runTask(database->executor().execute(QStringLiteral("UPDATE knowledge SET comment_str = 'offline', data_m_d5 = 'offline digest', state = 3, "
+                                                        "last_modified_time = last_modified_time + 1000 WHERE id = ?1"),
+                                         {row.id}));
+    const std::size_t offline = cloud.requests().size();
+    knowledge->notifyLocalKnowledgeChange(row.id, SyncOperation::update);
+    settle();
+    EXPECT_EQ(cloud.requests().size(), offline) << "no task runs while the connection is down";
+
+    push.publishState(2);
+    ASSERT_TRUE(iw::test::waitUntil([&] {
+        return requestsTo(offline, "file/update/summary") == 1 && allSynced() && knowledge->currentMessage().status == sync_base::SyncStatus::idle;
+    }));
+    settle();
+    for (const auto& request : requestsSince(offline)) {
+        if (endsWith(request, "file/update/summary")) {
+            EXPECT_EQ(Json::parse(request.body).at("md5Hash"), "offline digest");
+        }
+    }
+    EXPECT_EQ(requestsTo(offline, "file/query/summary/hash"), 1) << "the reconnection's full sync";
+}
 
 TEST_F(KnowledgeSyncTasksTest, OneFullSyncBringsAnEmptyDatabaseInStepAndASecondChangesNothing) {
     seedServer(2, 600);

@@ -16,6 +16,8 @@
 
 #include <unicode/ucnv.h>
 
+#include <cstring>
+
 namespace iw::knowledge_base::test {
 namespace {
 
@@ -141,6 +143,43 @@ TEST_F(TextImportTest, ExportedEntriesComeBackIntoAnEmptyDatabase) {
     EXPECT_EQ(carried(), expected);
 }
 
+// Whether every 64 KiB block boundary of the file falls inside a character: a UTF-8 trail
+// byte, the trail unit of a UTF-16 surrogate pair, or bytes ICU holds of a GB18030 sequence.
+bool cutsACharacterAtEveryBlock(const QByteArray& bytes, const char* charset) {
+    const auto at = [&](qsizetype i) { return std::uint8_t(bytes[i]); };
+    for (qsizetype boundary = 65536; boundary < bytes.size(); boundary += 65536) {
+        bool cut = false;
+        if (std::strcmp(charset, "UTF-8") == 0) {
+            cut = at(boundary) >= 0x80 && at(boundary) < 0xC0;
+        } else if (std::strcmp(charset, "UTF-16LE") == 0) {
+            cut = at(boundary - 1) >= 0xD8 && at(boundary - 1) <= 0xDB;
+        } else {
+            UErrorCode status = U_ZERO_ERROR;
+            UConverter* converter = ucnv_open(charset, &status);
+            std::vector<UChar> units(std::size_t(boundary) + 8);
+            UChar* target = units.data();
+            const char* source = bytes.constData();
+            ucnv_toUnicode(converter, &target, units.data() + units.size(), &source, bytes.constData() + boundary, nullptr, false, &status);
+            cut = U_SUCCESS(status) && ucnv_toUCountPending(converter, &status) > 0;
+            ucnv_close(converter);
+        }
+        if (!cut) return false;
+    }
+    return true;
+}
+
+// The UTF-8 file with a mark, in UTF-16LE with a mark, and in GB18030.
+struct EncodedFile {
+    const char* name;
+    const char* charset;
+    QByteArray bytes;
+};
+std::vector<EncodedFile> encodedFiles(const QByteArray& utf8) {
+    return {{"bom8.txt", "UTF-8", QByteArray("\xEF\xBB\xBF") + utf8},
+            {"utf16.txt", "UTF-16LE", QByteArray("\xFF\xFE") + converted(utf8, "UTF-16LE")},
+            {"gb.txt", "GB18030", converted(utf8, "GB18030")}};
+}
+
 TEST_F(TextImportTest, OtherEncodingsImportAsTheUtf8File) {
     // Latin, CJK and characters outside the basic plane in every entry, so the 64 KiB blocks of
     // each encoding cut multi-byte characters.
@@ -159,19 +198,49 @@ TEST_F(TextImportTest, OtherEncodingsImportAsTheUtf8File) {
     import(utf8Path);
     const QStringList expected = carried();
     ASSERT_EQ(expected.size(), 40);
-    const struct {
-        const char* name;
-        QByteArray bytes;
-    } files[] = {
-        {"bom8.txt", QByteArray("\xEF\xBB\xBF") + utf8},
-        {"utf16.txt", QByteArray("\xFF\xFE") + converted(utf8, "UTF-16LE")},
-        {"gb.txt", converted(utf8, "GB18030")},
-    };
-    for (const auto& row : files) {
+    for (const EncodedFile& row : encodedFiles(utf8)) {
         ASSERT_GT(row.bytes.size(), 256 * 1024) << row.name;
         const QString path = write(QString::fromLatin1(row.name), row.bytes);
         freshDatabase();
         import(path);
+        EXPECT_EQ(carried(), expected) << row.name;
+    }
+}
+
+TEST_F(TextImportTest, CharactersCutByEveryBlockBoundaryImportWhole) {
+    // Contents of four-byte characters only (surrogate pairs in UTF-16) between frames of the
+    // same length: identifier lengths are chosen so that every block boundary of every file
+    // falls inside a character.
+    const QString piece = QStringLiteral("😀𠀋🎉");
+    QString content;
+    for (int j = 0; j < 1000; ++j) content += piece;
+    QByteArray utf8;
+    const auto everyBoundaryCut = [&] {
+        if (!cutsACharacterAtEveryBlock(utf8, "UTF-8")) return false;
+        for (const EncodedFile& row : encodedFiles(utf8))
+            if (!cutsACharacterAtEveryBlock(row.bytes, row.charset)) return false;
+        return true;
+    };
+    std::vector<db::KnowledgeData> entries;
+    bool found = false;
+    for (int length = 0; length < 4 && !found; ++length)
+        for (int firstPad = 0; firstPad < 4 && !found; ++firstPad) {
+            entries.clear();
+            for (int i = 0; i < 30; ++i)
+                entries.push_back(entry(QStringLiteral("id-%1").arg(i, 2, 10, QLatin1Char('0')) + QString(length + (i == 0 ? firstPad : 0), u'x'), content));
+            QFile file(exported(entries));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            utf8 = file.readAll();
+            found = everyBoundaryCut();
+        }
+    ASSERT_TRUE(found);
+    ASSERT_GT(utf8.size(), 256 * 1024);
+    import(exported(entries));
+    const QStringList expected = carried();
+    ASSERT_EQ(expected.size(), 30);
+    for (const EncodedFile& row : encodedFiles(utf8)) {
+        freshDatabase();
+        import(write(QString::fromLatin1(row.name), row.bytes));
         EXPECT_EQ(carried(), expected) << row.name;
     }
 }
@@ -189,6 +258,8 @@ TEST_F(TextImportTest, RecordGrammar) {
         {"left open", "[\ncontent:\n  a\n", {"a"}},
         {"mark and bracket", "\xEF\xBB\xBF[\ncontent:\n  a\n]\n", {"a"}},
         {"bracket and zero-width space", "[\xE2\x80\x8B\ncontent:\n  a\n]\n", {"a"}},
+        {"an identifier twice meets its first entry",
+         "[\nidentity:\n  unique_id: twice\ncontent:\n  a\n]\n\n[\nidentity:\n  unique_id: twice\ncontent:\n  b\n]\n", {"a"}},
     };
     for (const auto& row : cases) {
         freshDatabase();
@@ -278,6 +349,23 @@ TEST_F(TextImportTest, FailingStatementPassesOnAndEarlierEntriesStay) {
     QStringList contents;
     for (const db::KnowledgeData& stored : live()) contents << stored.content;
     EXPECT_EQ(contents, (QStringList{"kept"}));
+}
+
+TEST_F(TextImportTest, AFailingEntrysWritesGoAloneAndWhatCameBeforeIsCommitted) {
+    // The second entry makes its base, then its own insert fails: the base goes with it.
+    const QString path = write(QStringLiteral("f.txt"), "[\ncontent:\n  kept\n]\n\n[\ncategory:\n  name: Fresh\ncontent:\n  lost\n]\n");
+    int inserts = 0;
+    db::NativeConnection::setStatementProbeForTests([&](const QString& sql) {
+        if (sql.startsWith(QStringLiteral("INSERT")) && ++inserts == 3) throw std::runtime_error("probe");
+    });
+    EXPECT_ANY_THROW(import(path));
+    db::NativeConnection::setStatementProbeForTests({});
+    EXPECT_EQ(inserts, 3);
+    EXPECT_FALSE(runTask(repo->getByName(QStringLiteral("Fresh"))));
+    runTask(repo->addKnowledge(QStringLiteral("after"), {}, 4));  // no transaction was left open
+    QStringList contents;
+    for (const db::KnowledgeData& stored : live()) contents << stored.content;
+    EXPECT_EQ(contents, (QStringList{"kept", "after"}));
 }
 
 TEST_F(TextImportTest, KnowledgeLogHoldsNoTextOfTheFile) {

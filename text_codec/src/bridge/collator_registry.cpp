@@ -1,46 +1,21 @@
 #include "bridge/collator_registry.h"
 
-#include <map>
-#include <mutex>
+#include "bridge/handle_registry.h"
 
 namespace text_codec::bridge {
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::uint64_t lastHandle = 0;
-    std::map<std::uint64_t, SharedCollator> live;
-};
-
-Registry& registry() {
-    static Registry instance;
+HandleRegistry<const icu::Collator>& registry() {
+    static HandleRegistry<const icu::Collator> instance;
     return instance;
 }
 
 }  // namespace
 
-std::uint64_t registerCollator(SharedCollator collator) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.live.emplace(++r.lastHandle, std::move(collator));
-    return r.lastHandle;
-}
+std::uint64_t registerCollator(SharedCollator collator) { return registry().add(std::move(collator)); }
 
-SharedCollator findCollator(std::uint64_t handle) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    const auto found = r.live.find(handle);
-    return found == r.live.end() ? nullptr : found->second;
-}
+SharedCollator findCollator(std::uint64_t handle) { return registry().find(handle); }
 
-void releaseCollator(std::uint64_t handle) {
-    SharedCollator released;  // destroyed outside the lock
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    const auto found = r.live.find(handle);
-    if (found == r.live.end()) return;
-    released = std::move(found->second);
-    r.live.erase(found);
-}
+void releaseCollator(std::uint64_t handle) { registry().release(handle); }
 
 }  // namespace text_codec::bridge

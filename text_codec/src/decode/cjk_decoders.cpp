@@ -41,9 +41,9 @@ std::int32_t rangesCodePoint(std::int64_t pointer) {
 // The frame of the double-byte decoders: ASCII passes; a lead byte takes the next byte as its
 // trail and `pair` emits their code points or answers false, and then an ASCII trail is read
 // again and the pair costs one U+FFFD; any other byte goes to `single`, which emits or answers
-// false for an error. A lead byte at the end is an error.
+// false for an error. A lead byte at the end is an error, or left unread when more follows.
 template <class IsLead, class Single, class Pair>
-void decodeDoubleByte(Input bytes, Output& out, IsLead isLead, Single single, Pair pair) {
+std::size_t decodeDoubleByte(Input bytes, Output& out, End end, IsLead isLead, Single single, Pair pair) {
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         const std::uint8_t b = bytes[i++];
@@ -52,6 +52,7 @@ void decodeDoubleByte(Input bytes, Output& out, IsLead isLead, Single single, Pa
         } else if (!isLead(b)) {
             if (!single(b, out)) out.error();
         } else if (i == n) {
+            if (end == End::More) return i - 1;
             out.error();
         } else {
             const std::uint8_t trail = bytes[i++];
@@ -60,6 +61,7 @@ void decodeDoubleByte(Input bytes, Output& out, IsLead isLead, Single single, Pa
             out.error();
         }
     }
+    return n;
 }
 
 constexpr auto noSingleBytes = [](std::uint8_t, Output&) { return false; };
@@ -75,10 +77,13 @@ bool emitFrom(const std::int32_t (&index)[N], std::int64_t pointer, Output& out)
 
 }  // namespace
 
-void decodeGb18030(Input bytes, Output& out) {
+std::size_t decodeGb18030(Input bytes, Output& out, End end) {
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         const std::uint8_t b = bytes[i++];
+        // A sequence that the end cuts off is read again from its lead with the next bytes.
+        const bool cutOff = end == End::More && (i == n || (inRange(bytes[i], 0x30, 0x39) && i + 3 > n));
+        if (!isAscii(b) && b != 0x80 && b != 0xFF && cutOff) return i - 1;
         if (isAscii(b)) {
             out.emit(b);
         } else if (b == 0x80) {
@@ -122,10 +127,11 @@ void decodeGb18030(Input bytes, Output& out) {
             }
         }
     }
+    return n;
 }
 
-void decodeBig5(Input bytes, Output& out) {
-    decodeDoubleByte(bytes, out, [](std::uint8_t b) { return inRange(b, 0x81, 0xFE); }, noSingleBytes,
+std::size_t decodeBig5(Input bytes, Output& out, End end) {
+    return decodeDoubleByte(bytes, out, end, [](std::uint8_t b) { return inRange(b, 0x81, 0xFE); }, noSingleBytes,
                      [](std::uint8_t lead, std::uint8_t trail, Output& o) {
                          if (!inRange(trail, 0x40, 0x7E) && !inRange(trail, 0xA1, 0xFE)) return false;
                          const std::int64_t pointer = std::int64_t(lead - 0x81) * 157 + (trail - (trail < 0x7F ? 0x40 : 0x62));
@@ -140,7 +146,7 @@ void decodeBig5(Input bytes, Output& out) {
                      });
 }
 
-void decodeEucJp(Input bytes, Output& out) {
+std::size_t decodeEucJp(Input bytes, Output& out, End end) {
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         const std::uint8_t b = bytes[i++];
@@ -148,29 +154,32 @@ void decodeEucJp(Input bytes, Output& out) {
             out.emit(b);
             continue;
         }
-        if (!(b == 0x8E || b == 0x8F || inRange(b, 0xA1, 0xFE)) || i == n) {
+        const bool lead = b == 0x8E || b == 0x8F || inRange(b, 0xA1, 0xFE);
+        if (lead && i == n && end == End::More) return i - 1;
+        if (!lead || i == n) {
             out.error();
             continue;
         }
-        std::uint8_t lead = b;
+        std::uint8_t first = b;
         std::uint8_t trail = bytes[i++];
-        if (lead == 0x8E && inRange(trail, 0xA1, 0xDF)) {
+        if (first == 0x8E && inRange(trail, 0xA1, 0xDF)) {
             out.emit(0xFF61 - 0xA1 + trail);
             continue;
         }
         bool jis0212 = false;
-        if (lead == 0x8F && inRange(trail, 0xA1, 0xFE)) {
+        if (first == 0x8F && inRange(trail, 0xA1, 0xFE)) {
             if (i == n) {
+                if (end == End::More) return i - 2;
                 out.error();
                 continue;
             }
             jis0212 = true;
-            lead = trail;
+            first = trail;
             trail = bytes[i++];
         }
         std::int32_t codePoint = -1;
-        if (inRange(lead, 0xA1, 0xFE) && inRange(trail, 0xA1, 0xFE)) {
-            const std::int64_t pointer = std::int64_t(lead - 0xA1) * 94 + (trail - 0xA1);
+        if (inRange(first, 0xA1, 0xFE) && inRange(trail, 0xA1, 0xFE)) {
+            const std::int64_t pointer = std::int64_t(first - 0xA1) * 94 + (trail - 0xA1);
             codePoint = jis0212 ? lookUp(indexes::jis0212, pointer) : lookUp(indexes::jis0208, pointer);
         }
         if (codePoint >= 0) {
@@ -180,9 +189,11 @@ void decodeEucJp(Input bytes, Output& out) {
             out.error();
         }
     }
+    return n;
 }
 
-void decodeIso2022Jp(Input bytes, Output& out) {
+std::size_t decodeIso2022Jp(Input bytes, Output& out, End end) {
+    if (end == End::More) return 0;  // the escapes' state spans the text: read at the end
     enum class State { Ascii, Roman, Katakana, LeadByte, TrailByte, EscapeStart, Escape };
     State state = State::Ascii, outputState = State::Ascii;
     std::uint8_t lead = 0;
@@ -190,14 +201,14 @@ void decodeIso2022Jp(Input bytes, Output& out) {
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     for (;;) {
-        const bool end = i == n;
-        const std::uint8_t b = end ? 0 : bytes[i++];
+        const bool atEnd = i == n;
+        const std::uint8_t b = atEnd ? 0 : bytes[i++];
         switch (state) {
         case State::Ascii:
         case State::Roman:
         case State::Katakana:
         case State::LeadByte:
-            if (end) return;
+            if (atEnd) return n;
             if (b == 0x1B) {
                 state = State::EscapeStart;
                 continue;
@@ -217,7 +228,7 @@ void decodeIso2022Jp(Input bytes, Output& out) {
             }
             continue;
         case State::TrailByte:
-            if (end) {
+            if (atEnd) {
                 state = State::LeadByte;
                 out.error();
                 continue;
@@ -239,12 +250,12 @@ void decodeIso2022Jp(Input bytes, Output& out) {
             }
             continue;
         case State::EscapeStart:
-            if (!end && (b == 0x24 || b == 0x28)) {
+            if (!atEnd && (b == 0x24 || b == 0x28)) {
                 lead = b;
                 state = State::Escape;
                 continue;
             }
-            if (!end) --i;
+            if (!atEnd) --i;
             outputFlag = false;
             state = outputState;
             out.error();
@@ -253,10 +264,10 @@ void decodeIso2022Jp(Input bytes, Output& out) {
             const std::uint8_t escapeLead = lead;
             lead = 0;
             std::optional<State> chosen;
-            if (!end && escapeLead == 0x28 && b == 0x42) chosen = State::Ascii;
-            if (!end && escapeLead == 0x28 && b == 0x4A) chosen = State::Roman;
-            if (!end && escapeLead == 0x28 && b == 0x49) chosen = State::Katakana;
-            if (!end && escapeLead == 0x24 && (b == 0x40 || b == 0x42)) chosen = State::LeadByte;
+            if (!atEnd && escapeLead == 0x28 && b == 0x42) chosen = State::Ascii;
+            if (!atEnd && escapeLead == 0x28 && b == 0x4A) chosen = State::Roman;
+            if (!atEnd && escapeLead == 0x28 && b == 0x49) chosen = State::Katakana;
+            if (!atEnd && escapeLead == 0x24 && (b == 0x40 || b == 0x42)) chosen = State::LeadByte;
             if (chosen) {
                 state = outputState = *chosen;
                 const bool twoEscapesInARow = outputFlag;
@@ -264,7 +275,7 @@ void decodeIso2022Jp(Input bytes, Output& out) {
                 if (twoEscapesInARow) out.error();
                 continue;
             }
-            i -= end ? 1 : 2;  // the escape's lead (and the byte after it) are read again
+            i -= atEnd ? 1 : 2;  // the escape's lead (and the byte after it) are read again
             outputFlag = false;
             state = outputState;
             out.error();
@@ -274,9 +285,9 @@ void decodeIso2022Jp(Input bytes, Output& out) {
     }
 }
 
-void decodeShiftJis(Input bytes, Output& out) {
-    decodeDoubleByte(
-        bytes, out, [](std::uint8_t b) { return inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC); },
+std::size_t decodeShiftJis(Input bytes, Output& out, End end) {
+    return decodeDoubleByte(
+        bytes, out, end, [](std::uint8_t b) { return inRange(b, 0x81, 0x9F) || inRange(b, 0xE0, 0xFC); },
         [](std::uint8_t b, Output& o) {
             if (b == 0x80) o.emit(b);
             else if (inRange(b, 0xA1, 0xDF)) o.emit(0xFF61 - 0xA1 + b);
@@ -295,8 +306,8 @@ void decodeShiftJis(Input bytes, Output& out) {
         });
 }
 
-void decodeEucKr(Input bytes, Output& out) {
-    decodeDoubleByte(bytes, out, [](std::uint8_t b) { return inRange(b, 0x81, 0xFE); }, noSingleBytes,
+std::size_t decodeEucKr(Input bytes, Output& out, End end) {
+    return decodeDoubleByte(bytes, out, end, [](std::uint8_t b) { return inRange(b, 0x81, 0xFE); }, noSingleBytes,
                      [](std::uint8_t lead, std::uint8_t trail, Output& o) {
                          return inRange(trail, 0x41, 0xFE) &&
                                 emitFrom(indexes::euc_kr, std::int64_t(lead - 0x81) * 190 + (trail - 0x41), o);

@@ -1,51 +1,56 @@
-// decode_with_encoding: the label table's exact labels first, then the encoding standard's own
-// label lookup, byte-order-mark sniffing and decoders.
+// decode_with_encoding and the stream decoders' operations; the decoding itself is the stream
+// decoder's, a whole text being one last block.
 
-#include "decode/decoders.h"
+#include "bridge/handle_registry.h"
 #include "decode/label_table.h"
-#include "decode/standard_labels.h"
+#include "decode/stream_decoder.h"
 #include "messages.h"
 #include "operations.h"
+
+#include <memory>
+#include <mutex>
 
 namespace text_codec::operations {
 namespace {
 
 using decode::Input;
-using decode::Output;
 
-Outcome<std::string> decodeFromTable(const decode::TableEntry& entry, Input data) {
-    if (entry.decoder == nullptr) {  // "UTF-8": validated and answered as it is
-        if (!decode::isWellFormedUtf8(data)) return Outcome<std::string>::failure(messages::tableDecodeFailed(entry.label));
-        return std::string(data.begin(), data.end());
-    }
-    Output out(data.size() * 2);
-    entry.decoder(data, out);  // table decoders replace what they cannot read and go on
-    return std::move(out.text());
-}
+// A live stream decoder; its calls may come from any thread, one at a time.
+struct LiveStream {
+    explicit LiveStream(decode::StreamDecoder made) : decoder(std::move(made)) {}
+    std::mutex mutex;
+    decode::StreamDecoder decoder;
+};
 
-Outcome<std::string> decodeByStandard(decode::Decoder labelled, const std::string& label, Input data) {
-    decode::Decoder decoder = labelled;
-    if (data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
-        decoder = decode::decodeUtf8, data = data.subspan(3);
-    } else if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
-        decoder = decode::decodeUtf16Le, data = data.subspan(2);
-    } else if (data.size() >= 2 && data[0] == 0xFE && data[1] == 0xFF) {
-        decoder = decode::decodeUtf16Be, data = data.subspan(2);
-    }
-    Output out(data.size() * 2);
-    decoder(data, out);
-    if (out.malformed()) return Outcome<std::string>::failure(messages::fallbackDecodeFailed(label));
-    return std::move(out.text());
+bridge::HandleRegistry<LiveStream>& streams() {
+    static bridge::HandleRegistry<LiveStream> registry;
+    return registry;
 }
 
 }  // namespace
 
 Outcome<std::string> decode_with_encoding(wire::Bytes data, std::string label) {
-    const Input bytes(data.data(), data.size());
-    if (const decode::TableEntry* entry = decode::findTableLabel(label)) return decodeFromTable(*entry, bytes);
-    const decode::Decoder labelled = decode::standardDecoderFor(label);
-    if (labelled == nullptr) return Outcome<std::string>::failure(messages::unsupportedLabel(label));
-    return decodeByStandard(labelled, label, bytes);
+    Outcome<decode::StreamDecoder> stream = decode::StreamDecoder::forLabel(label);
+    if (!stream.ok()) return Outcome<std::string>::failure(stream.error());
+    return stream.value().decode(Input(data.data(), data.size()), decode::End::Final);
+}
+
+Outcome<std::uint64_t> create_stream_decoder(std::string label) {
+    Outcome<decode::StreamDecoder> stream = decode::StreamDecoder::forLabel(label);
+    if (!stream.ok()) return Outcome<std::uint64_t>::failure(stream.error());
+    return streams().add(std::make_shared<LiveStream>(std::move(stream.value())));
+}
+
+Outcome<std::string> decode_stream_block(std::uint64_t handle, wire::Bytes block, bool last) {
+    const std::shared_ptr<LiveStream> live = streams().find(handle);
+    if (!live) return Outcome<std::string>::failure(std::string(messages::kInvalidDecoderHandle));
+    std::lock_guard lock(live->mutex);
+    return live->decoder.decode(Input(block.data(), block.size()), last ? decode::End::Final : decode::End::More);
+}
+
+Outcome<wire::Nothing> free_stream_decoder(std::uint64_t handle) {
+    streams().release(handle);
+    return wire::Nothing{};
 }
 
 Outcome<wire::TextList> get_supported_encodings() {

@@ -1,7 +1,12 @@
 #pragma once
-// The decoders behind decode_with_encoding. Each turns bytes into UTF-8 text in one pass,
-// putting one U+FFFD for each malformed or unmapped sequence (as the encoding standard's
-// decoders do) and noting that one occurred.
+// The decoders behind decode_with_encoding and the stream decoders. Each turns bytes into UTF-8
+// text, putting one U+FFFD for each malformed or unmapped sequence (as the encoding standard's
+// decoders do) and noting that one occurred, and answers how many bytes it read.
+//
+// At End::Final the input is the rest of the text: a sequence cut off by its end is malformed
+// and every byte is read. At End::More more bytes follow: a sequence cut off by the end is left
+// unread, so the caller hands it over again in front of the next bytes. The stateful 7-bit
+// decoders (ISO-2022-JP, HZ) and the replacement decoder read nothing before End::Final.
 
 #include <cstdint>
 #include <span>
@@ -46,29 +51,31 @@ private:
     bool malformed_ = false;
 };
 
-using Decoder = void (*)(Input, Output&);
+enum class End { More, Final };
+
+using Decoder = std::size_t (*)(Input, Output&, End);
 
 bool isWellFormedUtf8(Input bytes);
-void decodeUtf8(Input bytes, Output& out);
-void decodeUtf16Le(Input bytes, Output& out);
-void decodeUtf16Be(Input bytes, Output& out);
+std::size_t decodeUtf8(Input bytes, Output& out, End end);
+std::size_t decodeUtf16Le(Input bytes, Output& out, End end);
+std::size_t decodeUtf16Be(Input bytes, Output& out, End end);
 
 // Bytes 00-7F as themselves, every other byte U+FFFD.
-void decodeAscii(Input bytes, Output& out);
+std::size_t decodeAscii(Input bytes, Output& out, End end);
 // Every byte as the code point of the same value.
-void decodeLatin1(Input bytes, Output& out);
-void decodeUserDefined(Input bytes, Output& out);
+std::size_t decodeLatin1(Input bytes, Output& out, End end);
+std::size_t decodeUserDefined(Input bytes, Output& out, End end);
 // The standard's replacement encoding: data becomes one U+FFFD.
-void decodeReplacement(Input bytes, Output& out);
+std::size_t decodeReplacement(Input bytes, Output& out, End end);
 
-void decodeGb18030(Input bytes, Output& out);
-void decodeBig5(Input bytes, Output& out);
-void decodeEucJp(Input bytes, Output& out);
-void decodeIso2022Jp(Input bytes, Output& out);
-void decodeShiftJis(Input bytes, Output& out);
-void decodeEucKr(Input bytes, Output& out);
+std::size_t decodeGb18030(Input bytes, Output& out, End end);
+std::size_t decodeBig5(Input bytes, Output& out, End end);
+std::size_t decodeEucJp(Input bytes, Output& out, End end);
+std::size_t decodeIso2022Jp(Input bytes, Output& out, End end);
+std::size_t decodeShiftJis(Input bytes, Output& out, End end);
+std::size_t decodeEucKr(Input bytes, Output& out, End end);
 // HZ (RFC 1843), GB 2312 in 7-bit form between "~{" and "~}".
-void decodeHz(Input bytes, Output& out);
+std::size_t decodeHz(Input bytes, Output& out, End end);
 
 // The single-byte decoders, by the standard's index name ("windows-1252", "koi8-u", …); null for
 // an index there is none of.

@@ -26,7 +26,8 @@ struct CloseConverter {
 
 }  // namespace
 
-void decodeHz(Input bytes, Output& out) {
+std::size_t decodeHz(Input bytes, Output& out, End end) {
+    if (end == End::More) return 0;  // the shift state spans the text: read at the end
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UConverter, CloseConverter> converter(ucnv_open("HZ", &status));
     if (U_SUCCESS(status))
@@ -36,6 +37,7 @@ void decodeHz(Input bytes, Output& out) {
                                   converter.get(), status);
     if (U_FAILURE(status)) throw std::runtime_error(std::string("HZ conversion failed: ") + u_errorName(status));
     text.toUTF8String(out.text());
+    return bytes.size();
 }
 
 }  // namespace text_codec::decode

@@ -8,7 +8,7 @@ namespace text_codec::decode {
 namespace {
 
 template <const std::int32_t (&Index)[128]>
-void decodeByIndex(Input bytes, Output& out) {
+std::size_t decodeByIndex(Input bytes, Output& out, End) {
     for (const std::uint8_t b : bytes) {
         if (b < 0x80) {
             out.emit(b);
@@ -18,6 +18,7 @@ void decodeByIndex(Input bytes, Output& out) {
             out.error();
         }
     }
+    return bytes.size();
 }
 
 struct NamedDecoder {
@@ -65,25 +66,30 @@ Decoder singleByteDecoder(const char* indexName) {
     return nullptr;
 }
 
-void decodeAscii(Input bytes, Output& out) {
+std::size_t decodeAscii(Input bytes, Output& out, End) {
     for (const std::uint8_t b : bytes) {
         if (b < 0x80)
             out.emit(b);
         else
             out.emit(0xFFFD);  // the row's rule, not a failure
     }
+    return bytes.size();
 }
 
-void decodeLatin1(Input bytes, Output& out) {
+std::size_t decodeLatin1(Input bytes, Output& out, End) {
     for (const std::uint8_t b : bytes) out.emit(b);
+    return bytes.size();
 }
 
-void decodeUserDefined(Input bytes, Output& out) {
+std::size_t decodeUserDefined(Input bytes, Output& out, End) {
     for (const std::uint8_t b : bytes) out.emit(b < 0x80 ? char32_t(b) : char32_t(0xF780 + b - 0x80));
+    return bytes.size();
 }
 
-void decodeReplacement(Input bytes, Output& out) {
+std::size_t decodeReplacement(Input bytes, Output& out, End end) {
+    if (end == End::More) return 0;  // one U+FFFD for the whole text, known at its end
     if (!bytes.empty()) out.error();
+    return bytes.size();
 }
 
 }  // namespace text_codec::decode

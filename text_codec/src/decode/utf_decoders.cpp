@@ -58,7 +58,7 @@ std::size_t malformedLength(Input bytes, std::size_t i) {
     return length;
 }
 
-void decodeUtf16(Input bytes, bool bigEndian, Output& out) {
+std::size_t decodeUtf16(Input bytes, bool bigEndian, Output& out, End end) {
     std::size_t i = 0;
     std::int32_t leadSurrogate = -1;
     while (i + 1 < bytes.size()) {
@@ -84,7 +84,9 @@ void decodeUtf16(Input bytes, bool bigEndian, Output& out) {
             out.emit(unit);
         }
     }
+    if (end == End::More) return leadSurrogate >= 0 ? i - 2 : i;  // a lead surrogate waits for its trail
     if (leadSurrogate >= 0 || i < bytes.size()) out.error();
+    return bytes.size();
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ bool isWellFormedUtf8(Input bytes) {
     return true;
 }
 
-void decodeUtf8(Input bytes, Output& out) {
+std::size_t decodeUtf8(Input bytes, Output& out, End end) {
     std::size_t start = 0;  // the start of the well-formed run not yet copied
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -114,15 +116,19 @@ void decodeUtf8(Input bytes, Output& out) {
             i += length;
             continue;
         }
+        const std::size_t malformed = malformedLength(bytes, i);
+        // A valid start that the end cuts off waits for its next bytes.
+        if (end == End::More && bytes[i] >= 0xC2 && bytes[i] <= 0xF4 && i + malformed == bytes.size()) break;
         out.appendUtf8(bytes.subspan(start, i - start));
-        i += malformedLength(bytes, i);
+        i += malformed;
         out.error();
         start = i;
     }
-    out.appendUtf8(bytes.subspan(start));
+    out.appendUtf8(bytes.subspan(start, i - start));
+    return i;
 }
 
-void decodeUtf16Le(Input bytes, Output& out) { decodeUtf16(bytes, false, out); }
-void decodeUtf16Be(Input bytes, Output& out) { decodeUtf16(bytes, true, out); }
+std::size_t decodeUtf16Le(Input bytes, Output& out, End end) { return decodeUtf16(bytes, false, out, end); }
+std::size_t decodeUtf16Be(Input bytes, Output& out, End end) { return decodeUtf16(bytes, true, out, end); }
 
 }  // namespace text_codec::decode

@@ -44,4 +44,12 @@ QString decodeWithEncoding(const QByteArray& bytes, const QString& label) {
     return fromLibrary(api().decodeWithEncoding(bytes.constData(), std::size_t(bytes.size()), utf8(label)));
 }
 
+std::uint64_t createStreamDecoder(const QString& label) { return api().createStreamDecoder(utf8(label)); }
+
+QString decodeStreamBlock(std::uint64_t handle, const QByteArray& block, bool last) {
+    return fromLibrary(api().decodeStreamBlock(handle, block.constData(), std::size_t(block.size()), last));
+}
+
+void freeStreamDecoder(std::uint64_t handle) { api().freeStreamDecoder(handle); }
+
 }  // namespace text_codec::simple

@@ -68,7 +68,8 @@ Result TextCodecLibApi::call(const SyncEntries& entries, std::int32_t function, 
         TcResponse response;
         ~FreeLater() { free(response); }
     } freeLater{entries.freeResponse, response};
-    return decodeResponse<Result>(response.bytes, response.length, function != TC_FUNCTION_free_collator);
+    const bool hasErrorText = function != TC_FUNCTION_free_collator && function != TC_FUNCTION_free_stream_decoder;
+    return decodeResponse<Result>(response.bytes, response.length, hasErrorText);
 }
 
 template <class Result, class... Arguments>
@@ -88,6 +89,16 @@ std::uint64_t TextCodecLibApi::createCollator(const std::string& locale, bool nu
 std::string TextCodecLibApi::decodeWithEncoding(const void* bytes, std::size_t length, const std::string& label) {
     return call<std::string>(TC_FUNCTION_decode_with_encoding, wire::ByteView{bytes, length}, label);
 }
+
+std::uint64_t TextCodecLibApi::createStreamDecoder(const std::string& label) {
+    return call<std::uint64_t>(TC_FUNCTION_create_stream_decoder, label);
+}
+
+std::string TextCodecLibApi::decodeStreamBlock(std::uint64_t handle, const void* bytes, std::size_t length, bool last) {
+    return call<std::string>(TC_FUNCTION_decode_stream_block, handle, wire::ByteView{bytes, length}, last);
+}
+
+void TextCodecLibApi::freeStreamDecoder(std::uint64_t handle) { call<wire::Nothing>(TC_FUNCTION_free_stream_decoder, handle); }
 
 wire::DetectionRecord TextCodecLibApi::detectEncodingOnly(const void* bytes, std::size_t length) {
     return detectEncodingOnly(syncEntries(), bytes, length);

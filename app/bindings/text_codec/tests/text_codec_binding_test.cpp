@@ -182,6 +182,31 @@ TEST_F(TextCodecBinding, ChardetWrapperFallsBackAndWrapsDecodingErrors) {
     }
 }
 
+TEST_F(TextCodecBinding, StreamDecoderJoinsCharactersCutBetweenBlocksAndWrapsErrors) {
+    initialise();
+    // 中 (D6 D0) cut after its lead, U+0080 (81 30 81 30) cut after its third byte.
+    text_codec::StreamDecoder gb = text_codec::ChardetWrapper::openStreamDecoder(QStringLiteral("GB18030"));
+    QString text = gb.decode(bytes({0x61, 0xD6}));
+    text += gb.decode(bytes({0xD0, 0x81, 0x30, 0x81}));
+    text += gb.finish(bytes({0x30}));
+    EXPECT_EQ(text, QStringLiteral(u"a\u4E2D\u0080"));
+
+    text_codec::StreamDecoder utf16 = text_codec::ChardetWrapper::openStreamDecoder(QStringLiteral("utf-16le"));
+    text = utf16.decode(bytes({0xFE, 0xFF, 0xD8}));  // the mark chooses big-endian for the rest
+    text += utf16.finish(bytes({0x3D, 0xDE, 0x00}));
+    EXPECT_EQ(text, QStringLiteral(u"\U0001F600"));
+
+    try {
+        text_codec::StreamDecoder utf8 = text_codec::ChardetWrapper::openStreamDecoder(QStringLiteral("utf-8"));
+        utf8.decode(bytes({0x61, 0x62, 0xE4}));
+        utf8.finish();
+        FAIL();
+    } catch (const text_codec::TextCodecDecodeError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral(u"使用编码 utf-8 解码失败: whatwg 解码失败，编码: utf-8"));
+    }
+    EXPECT_THROW(text_codec::ChardetWrapper::openStreamDecoder(QStringLiteral("CP936")), text_codec::TextCodecDecodeError);
+}
+
 // 64 MB of Russian prose in windows-1251, written to a file and read back as the import reads it.
 QByteArray russianFile(const QString& path) {
     const char* paragraph = reinterpret_cast<const char*>(

@@ -20,6 +20,8 @@ public:
 namespace config_keys {
 inline constexpr const char* storePassword = "store.password";
 inline constexpr const char* nativeLibraryFolder = "nativeLibraries.folder";
+// The folder of the photo text recogniser's data; empty: Debian's folder.
+inline constexpr const char* textRecognitionDataFolder = "textRecognition.dataFolder";
 }  // namespace config_keys
 
 class AppConfig {

@@ -3,6 +3,7 @@
 // guess the detector is not sure of becomes UTF-8, and Chinese GB2312 is read as GB18030.
 
 #include "text_codec_binding/encoding_detection_info.h"
+#include "text_codec_binding/stream_decoder.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -21,6 +22,8 @@ public:
     static QVariantMap chosenEncoding(const EncodingDetectionInfo& info);
     // Throws TextCodecDecodeError "使用编码 <encoding> 解码失败: <error>" on any failure.
     static QCoro::Task<QString> decodeWithSpecificEncoding(QByteArray bytes, QString encoding);
+    // The same decoding for a text read in blocks, with the same error texts.
+    static StreamDecoder openStreamDecoder(const QString& encoding) { return StreamDecoder::forEncoding(encoding); }
 };
 
 }  // namespace text_codec

@@ -23,5 +23,9 @@ EncodingDetectionInfo detectEncodingOnly(const QByteArray& bytes);
 // The library's detection record as the binding answers it.
 EncodingDetectionInfo detectionInfo(const wire::DetectionRecord& record);
 QString decodeWithEncoding(const QByteArray& bytes, const QString& label);
+// A stream decoder's handle, its blocks (the text of their complete characters) and its release.
+std::uint64_t createStreamDecoder(const QString& label);
+QString decodeStreamBlock(std::uint64_t handle, const QByteArray& block, bool last);
+void freeStreamDecoder(std::uint64_t handle);
 
 }  // namespace text_codec::simple

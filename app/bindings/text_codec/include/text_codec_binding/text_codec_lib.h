@@ -38,6 +38,9 @@ public:
     std::uint64_t createCollator(const std::string& locale, bool numeric, const std::string& strength,
                                  bool ignorePunctuation);
     std::string decodeWithEncoding(const void* bytes, std::size_t length, const std::string& label);
+    std::uint64_t createStreamDecoder(const std::string& label);
+    std::string decodeStreamBlock(std::uint64_t handle, const void* bytes, std::size_t length, bool last);
+    void freeStreamDecoder(std::uint64_t handle);
     wire::DetectionRecord detectEncodingOnly(const void* bytes, std::size_t length);
     void freeCollator(std::uint64_t handle);
     bool isDigit(std::uint32_t codePoint);

@@ -1,5 +1,6 @@
 #include "knowledge_base/core/services/knowledge_dao.h"
 
+#include "lib_base/database/knowledge_pages.h"
 #include "lib_base/database/table_writes.h"
 
 #include <algorithm>
@@ -131,6 +132,23 @@ QCoro::Task<std::vector<db::KnowledgeData>> KnowledgeDao::getByUniqueIdentifierC
 QCoro::Task<std::vector<db::KnowledgeData>> KnowledgeDao::getByUniqueIdentifierCandidatesIncludeDeleted(QString identifier) const {
     return selectRows(KnowledgeTable::uniqueIdentifierCondition(1) + QStringLiteral(" ORDER BY last_modified_time DESC, id DESC"),
                       {KnowledgeTable::uniqueIdentifierNeedle(identifier)});
+}
+
+QCoro::Task<std::vector<std::pair<std::int64_t, QString>>> KnowledgeDao::uniqueIdentifiers() const {
+    using Identifiers = std::vector<std::pair<std::int64_t, QString>>;
+    return executor_.selectMapped<Identifiers>(QStringLiteral("SELECT id, metadata FROM knowledge ORDER BY id"), {}, [](const db::SqlResult& rows) {
+        Identifiers identifiers;
+        for (const db::SqlRow& row : rows.rows) {
+            const auto* metadata = std::get_if<QString>(&row.values.at(1));
+            if (metadata == nullptr) continue;
+            const std::optional<nlohmann::ordered_json> object = db::parseMetadataObject(*metadata);
+            if (!object) continue;
+            const auto found = object->find("unique_identifier");
+            if (found != object->end() && found->is_string())
+                identifiers.emplace_back(std::get<std::int64_t>(row.values.at(0)), QString::fromStdString(found->get<std::string>()));
+        }
+        return identifiers;
+    });
 }
 
 QCoro::Task<std::vector<db::KnowledgeData>> KnowledgeDao::getBySourcePathNewestFirst(QString sourcePath) const {

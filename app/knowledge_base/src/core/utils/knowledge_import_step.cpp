@@ -191,14 +191,15 @@ QCoro::Task<std::int64_t> KnowledgeImportExportUtils::_createKnowledgeFromParsed
     co_return made.id;
 }
 
-QCoro::Task<> KnowledgeImportExportUtils::_processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item) {
+QCoro::Task<> KnowledgeImportExportUtils::_processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index) {
     logd(QStringLiteral("processKnowledgeItem overwriteMode: %1 %2 page %3 chapter %4")
              .arg(item.overwriteMode ? QStringLiteral("true") : QStringLiteral("false"), item.uniqueIdentifier.value_or(QStringLiteral("null")),
                   item.page.value_or(QStringLiteral("null")), item.chapter.value_or(QStringLiteral("null"))));
     const QString kind = _KnowledgeImportExportHelper::determineFilesType(item.sourcePath, item.noteFileId, item.notePageId);
     if (present(item.uniqueIdentifier)) {
         const QString identifier = *item.uniqueIdentifier;
-        QCoro::Task<std::optional<db::KnowledgeData>> finding = repo.getKnowledgeByUniqueIdIncludeDeleted(identifier);
+        QCoro::Task<std::optional<db::KnowledgeData>> finding = index ? index->find(repo, identifier, DeletedRows::Included)
+                                                                     : repo.getKnowledgeByUniqueIdIncludeDeleted(identifier);
         const std::optional<db::KnowledgeData> stored = co_await std::move(finding);
         if (!stored) {
             logd(QStringLiteral("Overwritten existing knowledge not found"));
@@ -255,6 +256,7 @@ QCoro::Task<> KnowledgeImportExportUtils::_processKnowledgeItem(DatabaseRepo& re
     co_await std::move(pausing);
     QCoro::Task<std::int64_t> creating = _createKnowledgeFromParsedDataV3(repo, item, base.value_or(QString()), metadata, kind);
     const std::int64_t id = co_await std::move(creating);
+    if (index && id > 0 && present(item.uniqueIdentifier)) index->add(*item.uniqueIdentifier, id);
     if (id > 0) logd(QStringLiteral("Successfully created knowledge with ID: ") + QString::number(id));
 }
 

@@ -21,6 +21,7 @@ namespace {
 using text_codec::ChardetWrapper;
 
 constexpr qint64 detectionBytes = 16384;
+constexpr qint64 blockBytes = 65536;
 
 bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
@@ -42,6 +43,21 @@ QByteArray readAll(const QString& path) {
 QString encodingOf(const QVariantMap& answer) {
     const QString encoding = answer.value(QStringLiteral("encoding")).toString();
     return encoding.isEmpty() ? QStringLiteral("utf-8") : encoding;
+}
+
+// The file read in blocks through the library's stream decoder, which carries a character cut by
+// a block's end, and the byte order of a mark, into the next block.
+QString decodeInBlocks(const QString& path, const QString& encoding) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw IwError(QStringLiteral("cannot open the file: ") + file.errorString());
+    text_codec::StreamDecoder decoder = ChardetWrapper::openStreamDecoder(encoding);
+    QString text;
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(blockBytes);
+        if (block.isEmpty()) throw IwError(QStringLiteral("cannot read the file: ") + file.errorString());
+        text += decoder.decode(block);
+    }
+    return text + decoder.finish();
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
@@ -243,6 +259,121 @@ ParsedKnowledgeItem itemOf(const OlderEntry& entry, const QString& base) {
     return item;
 }
 
+// Where the reading of the lines stands between the import's transactions.
+enum class Stop { BatchFull, Cancelled, End };
+struct LineReading {
+    QStringList lines;
+    bool currentForm = false;
+    bool overwrite = false;
+    QString base;
+    std::function<bool()> cancelled;
+    std::function<void(double)> progress;
+    std::chrono::milliseconds pause{0};
+    KnowledgeIdentifierIndex index;
+
+    qsizetype next = 0;  // the line to read next
+    Record record;
+    OlderEntry older;
+    QString section;
+    bool inRecord = false;
+    std::int64_t handed = 0;
+    Stop stop = Stop::BatchFull;
+    std::exception_ptr error;  // a failed entry's error, passed on once its batch is committed
+};
+
+// A transaction ends after this many entries or this long on the clock, so that other writers
+// wait little and the import pays one commit per batch, not one per entry.
+constexpr std::int64_t batchEntries = 100;
+constexpr auto batchTime = std::chrono::milliseconds(100);
+
+QCoro::Task<> stepEntry(DatabaseRepo repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index) {
+    QCoro::Task<> stepping = KnowledgeImportExportUtils::_processKnowledgeItem(repo, std::move(item), index);
+    co_await std::move(stepping);
+}
+
+// Reads lines inside one transaction until its batch is full, a cancel, an error or the end;
+// each entry handed over runs in a savepoint of its own, so a failing entry's writes go alone.
+QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo) {
+    LineReading& r = *reading;
+    const auto began = iw::clock().now();
+    std::int64_t inBatch = 0;
+    const QStringList& lines = r.lines;
+    try {
+        for (; r.next < lines.size(); ++r.next) {
+            if (inBatch >= batchEntries || iw::clock().now() - began >= batchTime) {
+                r.stop = Stop::BatchFull;
+                co_return;
+            }
+            const qsizetype index = r.next;
+            const qsizetype number = index + 1;
+            if (r.cancelled && r.cancelled()) {
+                logd(QStringLiteral("import cancelled during line processing at line %1").arg(number));
+                r.stop = Stop::Cancelled;
+                co_return;
+            }
+            const QString& line = lines[index];
+            logd(QStringLiteral("Processing line %1: length %2 (inMeta: %3)").arg(number).arg(line.size()).arg(r.inRecord));
+            bool consumed = true;
+            std::optional<ParsedKnowledgeItem> handing;
+            if (r.currentForm) {
+                const QString marker = KnowledgeImportExportUtils::_normalizeMarker(line);
+                if (!r.inRecord) {
+                    if (marker == QStringLiteral("[")) {
+                        logd(QStringLiteral("Starting new metadata block at line %1").arg(number));
+                        r.record = Record();
+                        r.section.clear();
+                        r.inRecord = true;
+                    } else {
+                        consumed = false;
+                    }
+                } else if (marker == QStringLiteral("]")) {
+                    logd(QStringLiteral("Found closing bracket ']' at line %1").arg(number));
+                    if (!closesRecord(lines, index)) {
+                        appendLine(r.record.content, QStringLiteral("]"));
+                    } else {
+                        if (!r.record.content.isEmpty()) {
+                            if (!present(r.record.uniqueIdentifier)) {
+                                r.record.uniqueIdentifier = KnowledgeImportExportUtils::_generateNewUniqueIdentifier();
+                                logd(QStringLiteral("Data without unique identifier, generated new one: ") + *r.record.uniqueIdentifier);
+                            }
+                            handing = itemOf(r.record, r.base, true, r.overwrite);
+                        }
+                        r.record = Record();
+                        r.inRecord = false;
+                    }
+                } else if (marker == QStringLiteral("[") && r.section != QStringLiteral("content")) {
+                    consumed = false;
+                } else {
+                    consumed = applyRecordLine(r.record, r.section, line, number);
+                }
+            } else if (line.trimmed().isEmpty()) {
+                if (!r.older.content.isEmpty()) {
+                    handing = itemOf(r.older, r.base);
+                    r.older = OlderEntry();
+                }
+            } else {
+                consumed = !applyOlderLine(r.older, line);
+            }
+            if (handing) {
+                QCoro::Task<> stepping = repo.inTransaction([reading, item = std::move(*handing)](DatabaseRepo inner) {
+                    return stepEntry(std::move(inner), item, &reading->index);
+                });
+                co_await std::move(stepping);
+                ++r.handed;
+                ++inBatch;
+            }
+            if (!consumed) {
+                r.progress(static_cast<double>(number) / static_cast<double>(lines.size()) * 0.89 + 0.1);
+                QCoro::Task<> pausing = iw::clock().sleep(r.pause);
+                co_await std::move(pausing);
+            }
+        }
+        r.stop = Stop::End;
+    } catch (...) {
+        r.error = std::current_exception();
+    }
+}
+
 }  // namespace
 
 QString KnowledgeImportExportUtils::_normalizeMarker(const QString& line) {
@@ -289,7 +420,11 @@ QCoro::Task<QStringList> KnowledgeImportExportUtils::_readFileLines(QString file
         } else {
             logd(QStringLiteral("Using buffered stream decoder for encoding: ") + encoding);
         }
-        // The whole file is decoded at once, so that no character is cut at a block boundary.
+        try {
+            co_return splitLines(decodeInBlocks(filePath, encoding));
+        } catch (const std::exception& error) {
+            logd(QStringLiteral("Buffered stream decoder failed, using fallback: ") + errorText(error));
+        }
         QCoro::Task<QStringList> decoding = linesFallback(filePath, encoding);
         co_return co_await std::move(decoding);
     } catch (const std::exception& error) {
@@ -333,10 +468,12 @@ ParsedScanItem KnowledgeImportExportUtils::_parseNextItemForScan(const QStringLi
     return scan;
 }
 
-QCoro::Task<bool> KnowledgeImportExportUtils::_shouldTreatAsConflictForScan(DatabaseRepo& repo, ParsedScanItem item) {
+QCoro::Task<bool> KnowledgeImportExportUtils::_shouldTreatAsConflictForScan(DatabaseRepo& repo, ParsedScanItem item,
+                                                                           const KnowledgeIdentifierIndex* index) {
     if (!present(item.uniqueId)) co_return false;
     try {
-        QCoro::Task<std::optional<db::KnowledgeData>> finding = repo.getKnowledgeByUniqueId(*item.uniqueId);
+        QCoro::Task<std::optional<db::KnowledgeData>> finding =
+            index ? index->find(repo, *item.uniqueId, DeletedRows::Skipped) : repo.getKnowledgeByUniqueId(*item.uniqueId);
         const std::optional<db::KnowledgeData> stored = co_await std::move(finding);
         if (!stored) co_return false;
         const QString kind = _KnowledgeImportExportHelper::determineFilesType(item.sourcePath, item.noteFileId, item.notePageId);
@@ -355,7 +492,8 @@ QCoro::Task<bool> KnowledgeImportExportUtils::_shouldTreatAsConflictForScan(Data
     co_return false;
 }
 
-QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(DatabaseRepo& repo, QString filePath) {
+QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(DatabaseRepo& repo, QString filePath,
+                                                                             const KnowledgeIdentifierIndex* identifiers) {
     PreScanResult result;
     if (filePath.isEmpty()) {
         logd(QStringLiteral("preScan error filePath is null"));
@@ -378,7 +516,7 @@ QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(Da
                 const ParsedScanItem scan = _parseNextItemForScan(lines, index);
                 ++result.count;
                 index += scan.lineCount;
-                QCoro::Task<bool> testing = _shouldTreatAsConflictForScan(repo, scan);
+                QCoro::Task<bool> testing = _shouldTreatAsConflictForScan(repo, scan, identifiers);
                 if (co_await std::move(testing) && !result.conflictIds.contains(*scan.uniqueId)) result.conflictIds << *scan.uniqueId;
                 if (present(scan.categoryId)) {
                     try {
@@ -445,7 +583,10 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
     }
     QCoro::Task<bool> detecting = _detectFormatType(filePath);
     const bool currentForm = co_await std::move(detecting);
-    QCoro::Task<PreScanResult> scanning = _preScanKnowledgeCount(repo, filePath);
+    // One read of the identifiers serves the pre-scan and every entry of the import.
+    QCoro::Task<KnowledgeIdentifierIndex> indexing = KnowledgeIdentifierIndex::read(repo);
+    KnowledgeIdentifierIndex index = co_await std::move(indexing);
+    QCoro::Task<PreScanResult> scanning = _preScanKnowledgeCount(repo, filePath, &index);
     const PreScanResult scan = co_await std::move(scanning);
     logd(QStringLiteral("import knowledge count: %1").arg(scan.count));
     if (scan.count == 0) {
@@ -482,95 +623,48 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
         }
         base = made->uniqueAttribute;
     }
+    auto walk = std::make_shared<LineReading>();
+    walk->lines = lines;
+    walk->currentForm = currentForm;
+    walk->overwrite = overwrite;
+    walk->base = base;
+    walk->cancelled = cancelled;
+    walk->progress = progress;
+    walk->index = std::move(index);
     try {
         const qint64 start = nowMilliseconds();
         progress(0.1);
         QCoro::Task<> settling = iw::clock().sleep(std::chrono::milliseconds(100));
         co_await std::move(settling);
         const qint64 remaining = std::max<qint64>(0, 1000 - (nowMilliseconds() - start));
-        const auto pause = std::chrono::milliseconds(static_cast<qint64>(static_cast<double>(remaining) / static_cast<double>(lines.size())));
-        std::int64_t handed = 0;
-        Record record;
-        OlderEntry older;
-        QString section;
-        bool inRecord = false;
-        for (qsizetype index = 0; index < lines.size(); ++index) {
-            const qsizetype number = index + 1;
-            if (cancelled()) {
-                logd(QStringLiteral("import cancelled during line processing at line %1").arg(number));
-                co_return std::nullopt;
-            }
-            const QString& line = lines[index];
-            logd(QStringLiteral("Processing line %1: length %2 (inMeta: %3)").arg(number).arg(line.size()).arg(inRecord));
-            bool consumed = true;
-            std::optional<ParsedKnowledgeItem> handing;
-            if (currentForm) {
-                const QString marker = _normalizeMarker(line);
-                if (!inRecord) {
-                    if (marker == QStringLiteral("[")) {
-                        logd(QStringLiteral("Starting new metadata block at line %1").arg(number));
-                        record = Record();
-                        section.clear();
-                        inRecord = true;
-                    } else {
-                        consumed = false;
-                    }
-                } else if (marker == QStringLiteral("]")) {
-                    logd(QStringLiteral("Found closing bracket ']' at line %1").arg(number));
-                    if (!closesRecord(lines, index)) {
-                        appendLine(record.content, QStringLiteral("]"));
-                    } else {
-                        if (!record.content.isEmpty()) {
-                            if (!present(record.uniqueIdentifier)) {
-                                record.uniqueIdentifier = _generateNewUniqueIdentifier();
-                                logd(QStringLiteral("Data without unique identifier, generated new one: ") + *record.uniqueIdentifier);
-                            }
-                            handing = itemOf(record, base, true, overwrite);
-                        }
-                        record = Record();
-                        inRecord = false;
-                    }
-                } else if (marker == QStringLiteral("[") && section != QStringLiteral("content")) {
-                    consumed = false;
-                } else {
-                    consumed = applyRecordLine(record, section, line, number);
-                }
-            } else if (line.trimmed().isEmpty()) {
-                if (!older.content.isEmpty()) {
-                    handing = itemOf(older, base);
-                    older = OlderEntry();
-                }
-            } else {
-                consumed = !applyOlderLine(older, line);
-            }
-            if (handing) {
-                QCoro::Task<> stepping = _processKnowledgeItem(repo, std::move(*handing));
-                co_await std::move(stepping);
-                ++handed;
-            }
-            if (!consumed) {
-                progress(static_cast<double>(number) / static_cast<double>(lines.size()) * 0.89 + 0.1);
-                QCoro::Task<> pausing = iw::clock().sleep(pause);
-                co_await std::move(pausing);
-            }
-        }
+        walk->pause = std::chrono::milliseconds(static_cast<qint64>(static_cast<double>(remaining) / static_cast<double>(lines.size())));
+        // Short transactions, each committed before the next; a cancel or an error commits
+        // what came before it and then ends the import.
+        do {
+            QCoro::Task<> batch = repo.inTransaction([walk](DatabaseRepo inner) { return readBatch(walk, std::move(inner)); });
+            co_await std::move(batch);
+            if (walk->error) std::rethrow_exception(walk->error);
+        } while (walk->stop == Stop::BatchFull);
+        if (walk->stop == Stop::Cancelled) co_return std::nullopt;
         if (cancelled()) {
             logd(QStringLiteral("import cancelled before final knowledge point"));
             co_return std::nullopt;
         }
         std::optional<ParsedKnowledgeItem> last;
-        if (currentForm && inRecord && !record.content.isEmpty()) last = itemOf(record, base, true, overwrite);
-        if (!currentForm && !older.content.isEmpty()) last = itemOf(older, base);
+        if (currentForm && walk->inRecord && !walk->record.content.isEmpty()) last = itemOf(walk->record, base, true, overwrite);
+        if (!currentForm && !walk->older.content.isEmpty()) last = itemOf(walk->older, base);
         if (last) {
-            QCoro::Task<> stepping = _processKnowledgeItem(repo, std::move(*last));
+            QCoro::Task<> stepping = repo.inTransaction([walk, item = std::move(*last)](DatabaseRepo inner) {
+                return stepEntry(std::move(inner), item, &walk->index);
+            });
             co_await std::move(stepping);
-            ++handed;
+            ++walk->handed;
         }
         progress(1.0);
         QCoro::Task<> finishing = iw::clock().sleep(std::chrono::milliseconds(100));
         co_await std::move(finishing);
         logd(QStringLiteral("import txt v3 success, importedCount: %1, totalTime: %2ms, isNewFormat: %3")
-                 .arg(handed)
+                 .arg(walk->handed)
                  .arg(nowMilliseconds() - start)
                  .arg(currentForm));
     } catch (const std::exception& error) {

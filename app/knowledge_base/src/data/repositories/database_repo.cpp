@@ -147,6 +147,18 @@ void DatabaseRepo::init() {
     _knowledgeDao.emplace(database_);
 }
 
+DatabaseRepo DatabaseRepo::within(const db::SqlExecutor& inner) const {
+    DatabaseRepo bound = *this;
+    bound.inner_ = inner;
+    bound._baseDao.emplace(baseDao().within(inner));
+    bound._knowledgeDao.emplace(knowledgeDao().within(inner));
+    return bound;
+}
+
+QCoro::Task<> DatabaseRepo::inTransaction(std::function<QCoro::Task<>(DatabaseRepo inner)> body) const {
+    return executor().transaction([store = *this, body = std::move(body)](const db::SqlExecutor& inner) { return body(store.within(inner)); });
+}
+
 const KnowledgeDao& DatabaseRepo::knowledgeDao() const { return *_knowledgeDao; }
 const KnowledgeBaseDao& DatabaseRepo::baseDao() const { return *_baseDao; }
 
@@ -198,7 +210,7 @@ QCoro::Task<db::KnowledgeBaseData> DatabaseRepo::importKnowledgeBase(QString nam
 
 QCoro::Task<std::int64_t> DatabaseRepo::deleteKnowledgeBaseWithItems(std::int64_t baseId) {
     const auto written = std::make_shared<std::int64_t>(0);
-    QCoro::Task<> deleting = database_->executor().transaction(
+    QCoro::Task<> deleting = executor().transaction(
         [entries = knowledgeDao(), bases = baseDao(), baseId, written](const db::SqlExecutor& inner) {
             return deleteBaseInside(entries, bases, baseId, written, inner);
         });
@@ -211,7 +223,7 @@ QCoro::Task<KnowledgeData> DatabaseRepo::addKnowledge(QString content, QString k
                                                       NewKnowledge optional) {
     const TimePoint now = iw::clock().now();
     const auto added = std::make_shared<std::optional<KnowledgeData>>();
-    QCoro::Task<> adding = database_->executor().transaction(
+    QCoro::Task<> adding = executor().transaction(
         [entries = knowledgeDao(), bases = baseDao(), notifier = collaborators_.notifier, content, knowledgeBaseUniqueAttribute,
          sourceType, optional, now, added](const db::SqlExecutor& inner) {
             return addInside(entries, bases, notifier, content, knowledgeBaseUniqueAttribute, sourceType, optional, now, added, inner);
@@ -225,7 +237,7 @@ QCoro::Task<std::int64_t> DatabaseRepo::updateKnowledge(std::int64_t id, Knowled
                              .arg(id)
                              .arg(optionalText(changes.content), optionalText(changes.commentStr), optionalText(changes.metadata)));
     const auto written = std::make_shared<std::int64_t>(0);
-    QCoro::Task<> updating = database_->executor().transaction(
+    QCoro::Task<> updating = executor().transaction(
         [entries = knowledgeDao(), bases = baseDao(), print = collaborators_.print, id, changes, written](const db::SqlExecutor& inner) {
             return updateInside(entries, bases, print, id, changes, written, inner);
         });
@@ -236,7 +248,7 @@ QCoro::Task<std::int64_t> DatabaseRepo::updateKnowledge(std::int64_t id, Knowled
 QCoro::Task<std::int64_t> DatabaseRepo::updateKnowledgeLock(std::int64_t id, bool lock) {
     collaborators_.print(QStringLiteral("updateKnowledge %1 %2").arg(id).arg(lock ? QStringLiteral("true") : QStringLiteral("false")));
     const auto written = std::make_shared<std::int64_t>(0);
-    QCoro::Task<> locking = database_->executor().transaction(
+    QCoro::Task<> locking = executor().transaction(
         [entries = knowledgeDao(), id, lock, written](const db::SqlExecutor& inner) { return lockInside(entries, id, lock, written, inner); });
     co_await std::move(locking);
     co_return *written;

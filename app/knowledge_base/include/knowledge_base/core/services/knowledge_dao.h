@@ -47,6 +47,9 @@ public:
     QCoro::Task<std::vector<db::KnowledgeData>> getByUniqueIdentifierCandidates(QString identifier) const;
     // As above, deleted rows included.
     QCoro::Task<std::vector<db::KnowledgeData>> getByUniqueIdentifierCandidatesIncludeDeleted(QString identifier) const;
+    // Live or not: every row's id and the identifier its metadata holds exactly (rows without
+    // one left out), in id order; the metadata is decoded on the database's worker.
+    QCoro::Task<std::vector<std::pair<std::int64_t, QString>>> uniqueIdentifiers() const;
     // Live entries of the source path, last modified first, then higher id first.
     QCoro::Task<std::vector<db::KnowledgeData>> getBySourcePathNewestFirst(QString sourcePath) const;
 

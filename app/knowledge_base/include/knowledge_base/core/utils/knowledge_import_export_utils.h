@@ -4,6 +4,7 @@
 // that tell whether the store holds the same data already), the metadata members the exchange
 // text carries, and the merge of another user's database. UI thread only.
 
+#include "knowledge_base/core/utils/knowledge_identifier_index.h"
 #include "knowledge_base/data/repositories/database_repo.h"
 
 #include <nlohmann/json.hpp>
@@ -122,9 +123,12 @@ struct KnowledgeImportExportUtils {
     // The file's lines split at CR LF, LF and CR, decoded in the encoding detected from its start.
     static QCoro::Task<QStringList> _readFileLines(QString filePath);
     static QCoro::Task<bool> _detectFormatType(QString filePath);
-    static QCoro::Task<PreScanResult> _preScanKnowledgeCount(DatabaseRepo& repo, QString filePath);
+    // Identifier lookups go through the index when one is given, else to the store.
+    static QCoro::Task<PreScanResult> _preScanKnowledgeCount(DatabaseRepo& repo, QString filePath,
+                                                             const KnowledgeIdentifierIndex* index = nullptr);
     static ParsedScanItem _parseNextItemForScan(const QStringList& lines, qsizetype openIndex);
-    static QCoro::Task<bool> _shouldTreatAsConflictForScan(DatabaseRepo& repo, ParsedScanItem item);
+    static QCoro::Task<bool> _shouldTreatAsConflictForScan(DatabaseRepo& repo, ParsedScanItem item,
+                                                          const KnowledgeIdentifierIndex* index = nullptr);
     static QString _extractKnowledgeBaseName(const QString& filePath);
     static QString _generateNewUniqueIdentifier();
     // The line without byte-order marks and zero-width spaces, trimmed.
@@ -166,8 +170,9 @@ struct KnowledgeImportExportUtils {
     static bool _isJsonArrayEqual(const QString& a, const QString& b);
     static void _normalizeEmptyStringFields(nlohmann::ordered_json& object);
 
-    // The entry import step over the store.
-    static QCoro::Task<> _processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item);
+    // The entry import step over the store; with an index, its lookups go through the index and
+    // the entries it creates go into it.
+    static QCoro::Task<> _processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index = nullptr);
     static QCoro::Task<std::int64_t> _createKnowledgeFromParsedDataV3(DatabaseRepo& repo, ParsedKnowledgeItem item, QString baseUniqueAttribute,
                                                                       QString metadata, QString kind);
     static QCoro::Task<std::optional<QString>> _getTargetKnowledgeBaseUniqueAttribute(DatabaseRepo& repo, std::optional<QString> categoryId,

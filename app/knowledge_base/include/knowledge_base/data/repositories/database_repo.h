@@ -14,6 +14,7 @@
 #include "lib_base/console.h"
 #include "lib_base/dependency_registry.h"
 
+#include <functional>
 #include <optional>
 
 namespace iw::knowledge_base {
@@ -58,6 +59,12 @@ public:
 
     // Binds both accessors to the app database registered now.
     void init();
+    // The same store on a transaction's executor: its statements go through it and its own
+    // transactions become savepoints of it. Valid while that transaction runs.
+    DatabaseRepo within(const db::SqlExecutor& inner) const;
+    // Runs body in one transaction (a savepoint when this store is bound to one), with the
+    // store bound to it; a failure that leaves body undoes its writes.
+    QCoro::Task<> inTransaction(std::function<QCoro::Task<>(DatabaseRepo inner)> body) const;
 
     // Knowledge bases.
     QCoro::Task<std::vector<db::KnowledgeBaseData>> getAllKnowledgeBase() const { return baseDao().getAll(); }
@@ -136,8 +143,12 @@ private:
     QCoro::Task<db::KnowledgeBaseData> writeBase(QString name, std::optional<QString> description, std::optional<std::int64_t> id,
                                                  std::optional<QString> lastUniqueAttribute, std::optional<QString> uniqueAttribute);
 
+    // The lane of the store's statements: the database's, or a transaction's (within).
+    db::SqlExecutor executor() const { return inner_ ? *inner_ : database_->executor(); }
+
     Collaborators collaborators_;
     std::shared_ptr<const db::AppDatabase> database_;
+    std::optional<db::SqlExecutor> inner_;
     std::optional<KnowledgeBaseDao> _baseDao;
     std::optional<KnowledgeDao> _knowledgeDao;
 };

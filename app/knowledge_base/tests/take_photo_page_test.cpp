@@ -1,0 +1,107 @@
+// The capture page offscreen over the picture-file camera: the live view with its grid and
+// controls, the shutter on the press, and the switch to the photo under the selection page.
+
+#include "knowledge_base/module/image_scan/image_scan_page.h"
+#include "knowledge_base/module/take_photo/camera_view.h"
+#include "knowledge_base/module/take_photo/take_photo_button.h"
+#include "knowledge_base/module/take_photo/take_photo_page.h"
+#include "lib_base/translation.h"
+
+#include "test_support/wait_until.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace iw::knowledge_base {
+namespace {
+
+class EmptyRecognizer : public text_recognition::TextRecognizer {
+public:
+    QCoro::Task<text_recognition::RecognizedText> processImage(QImage) override { co_return {}; }
+};
+
+QImage savedGrab(QWidget& widget, const char* name) {
+    QCoreApplication::processEvents();
+    QDir().mkpath(QStringLiteral("screenshots"));
+    const QImage image = widget.grab().toImage();
+    EXPECT_EQ(image.size(), widget.size() * widget.devicePixelRatioF());
+    EXPECT_TRUE(image.save(QStringLiteral("screenshots/") + QLatin1String(name) + QStringLiteral(".png")));
+    return image;
+}
+
+void press(QWidget* widget, QEvent::Type type) {
+    QMouseEvent event(type, QPointF(36, 36), widget->mapToGlobal(QPointF(36, 36)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(TakePhotoPage, ShowsTheCameraThenThePhotoUnderTheSelectionPage) {
+    const QTemporaryDir folder;
+    QImage scene(1200, 900, QImage::Format_RGB32);
+    scene.fill(QColor(90, 120, 160));
+    {
+        QPainter painter(&scene);
+        painter.fillRect(QRect(300, 300, 600, 300), Qt::white);
+    }
+    const QString scenePath = folder.filePath(QStringLiteral("scene.png"));
+    ASSERT_TRUE(scene.save(scenePath));
+    TakePhotoPage page(
+        [&](const QString& photoFolder) {
+            return CameraServices{.cameras = camera::pictureFileCamera(scenePath),
+                                  .permissions = std::make_shared<camera::LinuxPermissions>(),
+                                  .picker = std::make_shared<image_picker::FileDialogImagePicker>(photoFolder),
+                                  .windowSize = [] { return QSize(600, 800); },
+                                  .dismissFloatWidget = [] {}};
+        },
+        [](RecognitionScript) { return std::make_unique<EmptyRecognizer>(); });
+    EXPECT_TRUE(DependencyRegistry::instance().isRegistered<TakePhotoLogic>());
+    page.resize(600, 800);
+    page.show();
+    CameraView* view = page.cameraView();
+    ASSERT_TRUE(test::waitUntil([&] { return view->session().isCameraReady.value(); }));
+    EXPECT_EQ(view->torchButton()->text(), tr(QStringLiteral("digest_camera_flash_off")));
+    EXPECT_EQ(view->albumButton()->text(), tr(QStringLiteral("digest_camera_album")));
+    EXPECT_TRUE(page.guide()->isVisible());
+    const QImage live = savedGrab(page, "take_photo_camera");
+    EXPECT_EQ(live.pixelColor(300, 400), QColor(Qt::white)) << "the preview covers the view";
+    EXPECT_EQ(live.pixelColor(150, 70).blue(), 160);
+    // The grid's line at one third of the width is brighter than the preview beside it.
+    EXPECT_GT(live.pixelColor(200, 100).red(), live.pixelColor(205, 100).red());
+
+    view->torchButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return page.logic()->isFlashOn.value(); }));
+    EXPECT_EQ(view->torchButton()->text(), tr(QStringLiteral("digest_camera_flash_on")));
+
+    // The press alone takes the picture; the page then leaves the camera.
+    press(view->shutter(), QEvent::MouseButtonPress);
+    ASSERT_TRUE(test::waitUntil([&] { return !page.logic()->photoPath.value().isEmpty(); }));
+    EXPECT_EQ(QImage(page.logic()->photoPath.value()).size(), QSize(675, 900)) << "cut to the window's 600 x 800";
+
+    ASSERT_TRUE(test::waitUntil([&] { return page.imageScanPage() && !page.imageScanPage()->logic()->isRecognizing.value(); }));
+    EXPECT_FALSE(page.guide()->isVisible());
+    EXPECT_TRUE(test::waitUntil([&] { return page.cameraView() == nullptr; }));
+    savedGrab(page, "take_photo_photo");
+}
+
+TEST(TakePhotoButton, FiresOnThePressAndShrinksWhileHeld) {
+    int taps = 0;
+    TakePhotoButton shutter([&taps] { ++taps; });
+    shutter.show();
+    press(&shutter, QEvent::MouseButtonPress);
+    EXPECT_EQ(taps, 1);
+    EXPECT_DOUBLE_EQ(shutter.currentScale(), 0.88);
+    press(&shutter, QEvent::MouseButtonRelease);
+    EXPECT_EQ(taps, 1);
+    EXPECT_DOUBLE_EQ(shutter.currentScale(), 1.0);
+    EXPECT_EQ(shutter.size(), QSize(72, 72));
+}
+
+}  // namespace
+}  // namespace iw::knowledge_base
