@@ -76,8 +76,8 @@ protected:
         home = DependencyRegistry::instance().put(std::make_shared<KnowledgeHomeLogic>(*repo));
     }
     void TearDown() override {
+        delete page;  // may be one of the dialogs
         qDeleteAll(window.findChildren<QDialog*>());
-        delete page;
         settleFor(std::chrono::milliseconds(50));
         ui::EasyFloat::instance().dismiss();
         DependencyRegistry::instance().remove<KnowledgeHomeLogic>();
@@ -340,7 +340,10 @@ protected:
         QCoreApplication::sendEvent(row, &enter);
         return enter.isAccepted();
     }
+    // As a real drag does, it enters the row first: Qt hands a drop to the widget that took the
+    // last entering drag.
     static void drop(QWidget* row, const QMimeData* data) {
+        over(row, data);
         QDropEvent event(QPointF(10, 10), Qt::MoveAction, data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(row, &event);
     }
@@ -545,7 +548,7 @@ TEST_F(ListTest, ThePageShowsEditBarKeysAndTilesAsTheSelectionSays) {
 
     struct Key {
         const char* name;
-        int key;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::size_t selectedAfter;
     };
