@@ -3,6 +3,8 @@
 #include "knowledge_base/knowledge_home_page.h"
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
 #include "knowledge_base/module/knowledge_list/knowledge_list_page.h"
+#include "knowledge_base/module/ocr_help/ocr_help_page.h"
+#include "knowledge_base/module/take_photo/take_photo_page.h"
 #ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/module/test_api/test_api_page.h"
 #include "knowledge_base/module/test_database/test_database_page.h"
@@ -66,8 +68,8 @@ routing::RouteTable knowledgePages() {
         developerRoute<TestApiPage>(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
         developerRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
         standInRoute(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
-        standInRoute(QStringLiteral("/knowledge_base/take_photo"), QStringLiteral("TakePhotoPage")),
-        standInRoute(QStringLiteral("/knowledge_base/ocr_help"), QStringLiteral("OcrHelpPage")),
+        {.name = QStringLiteral("/knowledge_base/take_photo"), .page = [](const routing::RouteSettings&) -> QWidget* { return new TakePhotoPage; }},
+        {.name = QStringLiteral("/knowledge_base/ocr_help"), .page = [](const routing::RouteSettings&) -> QWidget* { return new OcrHelpPage; }},
         knowledgeDetailDialogRoute(),
     };
 }

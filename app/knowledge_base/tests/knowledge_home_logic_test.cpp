@@ -2,6 +2,7 @@
 // selection goes, following the stored bases, a user change, the tabs' focus and the routes.
 
 #include "knowledge_base/core/constants/constants.h"
+#include "knowledge_base/data/repositories/database_repo.h"
 #include "knowledge_base/knowledge_routes.h"
 #include "knowledge_base/module/home/knowledge_home_logic.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_list_logic.h"
@@ -163,6 +164,41 @@ TEST_F(KnowledgeHomeLogicTest, EachTabGivesItsScopeTheFocus) {
     EXPECT_EQ(page.focusWidget(), source);
     home->tabController.animateTo(0);
     EXPECT_EQ(page.focusWidget(), category);
+}
+
+// Each route opens its page: the built ones, or the stand-in named for the page to come.
+TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
+#ifdef IW_DEVELOPER_PAGES
+    const char* const testApi = "iw::knowledge_base::TestApiPage";
+    const char* const testDatabase = "iw::knowledge_base::TestDatabasePage";
+#else
+    const char* const testApi = "TestApiPage";
+    const char* const testDatabase = "TestDatabasePage";
+#endif
+    const std::pair<const char*, const char*> expected[] = {
+        {"/knowledge_base/home", "iw::knowledge_base::KnowledgeHomePage"},
+        {"/knowledge_base/knowledge_list", "iw::knowledge_base::KnowledgeListPage"},
+        {"/knowledge_base/search", "SearchPage"},
+        {"/knowledge_base/knowledge_detail", "KnowledgeDetailPage"},
+        {"/knowledge_base/test", testApi},
+        {"/knowledge_base/testDatabase", testDatabase},
+        {"/knowledge_base/testSync", "TestSyncPage"},
+        {"/knowledge_base/take_photo", "iw::knowledge_base::TakePhotoPage"},
+        {"/knowledge_base/ocr_help", "iw::knowledge_base::OcrHelpPage"},
+        {"/detailDialog", nullptr},
+    };
+    DatabaseRepo::instance().init();
+    const routing::RouteTable pages = knowledgePages();
+    ASSERT_EQ(pages.size(), std::size(expected));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto& [name, page] = expected[i];
+        EXPECT_EQ(pages[i].name, QString::fromLatin1(name));
+        if (!page) continue;
+        std::unique_ptr<QWidget> shown(pages[i].page(routing::parseRoute(QString::fromLatin1(name))));
+        auto* standIn = qobject_cast<ui::StandInPage*>(shown.get());
+        EXPECT_EQ(standIn ? standIn->pageName() : QString::fromLatin1(shown->metaObject()->className()), QString::fromLatin1(page)) << name;
+    }
+    DependencyRegistry::instance().remove<KnowledgeHomeLogic>({}, RemoveMode::force);
 }
 
 TEST(KnowledgeRoutes, TheDetailRouteTakesOnlyANumericInitId) {

@@ -803,6 +803,7 @@ TEST_F(GrabTest, TheContextMenuWithItsMoveSubmenu) {
     auto* menu = window.findChild<ui::PopupMenuRoute*>();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->entries().size(), 3);
+    shot(&window, QStringLiteral("knowledge_context_menu"));
     menu->entries()[1]->handleTap();
     settleFor(std::chrono::milliseconds(400));
     shot(&window, QStringLiteral("knowledge_context_menu_move"));
