@@ -18,6 +18,7 @@
 
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
+#include "lib_base/ui/drag_count_picture.h"
 #include "lib_base/ui/popup_menu/popup_menu_route.h"
 #include "lib_base/ui/ui_theme.h"
 
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -73,20 +73,6 @@ QToolButton* toolbarButton(const QString& icon, const QString& key, std::optiona
     button->setAutoRaise(true);
     if (colour) button->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }").arg(colour->name()));
     return button;
-}
-
-// The image of a drag of several entries: a box with their number.
-QPixmap countBox(int count) {
-    QPixmap box(48, 32);
-    box.fill(Qt::transparent);
-    QPainter painter(&box);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(ui::uiTheme().primary);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(box.rect(), 8, 8);
-    painter.setPen(ui::uiTheme().onPrimary);
-    painter.drawText(box.rect(), Qt::AlignCenter, QString::number(count));
-    return box;
 }
 
 // A click on the area outside a tile empties the selection.
@@ -350,7 +336,7 @@ void KnowledgeListPage::startDrag(int position) {
     if (logic_->selectedIndexes.value().size() < 2 && tile != grid_->tiles().end()) {
         drag->setPixmap(tile->second->grab());
     } else {
-        drag->setPixmap(countBox(static_cast<int>(logic_->selectedIndexes.value().size())));
+        drag->setPixmap(ui::dragCountPicture(static_cast<int>(logic_->selectedIndexes.value().size())));
     }
     drag->exec(Qt::MoveAction);
 }
