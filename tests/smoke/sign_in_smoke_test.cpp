@@ -111,6 +111,17 @@ bool whiteColumn(const QImage& image, const WindowGeometry& window) {
     return true;
 }
 
+// Signed out, the to-do tab shows first: its sidebar's "all" row (the third, below an 8 px inset)
+// is lit in 0xFFEFEFEF. The file tab's root column is white there.
+bool litAllRow(const QImage& image, const WindowGeometry& window) {
+    constexpr int row = 42;
+    const QRect allRow(window.x + 48 + 20, window.y + 8 + 2 * row + 4, 170, row - 8);
+    int lit = 0;
+    for (int y = allRow.top(); y <= allRow.bottom(); ++y)
+        for (int x = allRow.left(); x <= allRow.right(); ++x) lit += image.pixel(x, y) == qRgb(0xEF, 0xEF, 0xEF) ? 1 : 0;
+    return lit > allRow.width() * allRow.height() / 2;
+}
+
 // The rail above its two bottom buttons, where the sync button sits once signed in.
 QImage syncButtonArea(const QImage& image, const WindowGeometry& window) {
     return image.copy(window.x + 3, window.y + window.height - 12 - 2 * (42 + 6) - 42, 42, 42);
@@ -162,7 +173,8 @@ TEST(SignInSmoke, TheRealProgramSignsInThroughItsPages) {
     ASSERT_TRUE(waitUntil([&] { return logText(data).contains(kSignedInHome); }, kSignInBound)) << logText(data).toStdString();
     pause(3000ms);
     const QImage home = grab(display.display(), QStringLiteral("sign_in_home.png"));
-    EXPECT_FALSE(whiteColumn(before, place));
+    EXPECT_TRUE(litAllRow(before, place));
+    EXPECT_FALSE(litAllRow(home, place));
     EXPECT_TRUE(whiteColumn(home, place));
     EXPECT_NE(syncButtonArea(before, place), syncButtonArea(home, place));
 

@@ -1,13 +1,19 @@
 #include "calendar/calendar_app.h"
 
-#include "lib_base/translation.h"
-#include "lib_base/ui/titled_stand_in.h"
+#include "calendar/app/pages/todo_main_pc_page.h"
+#include "calendar/injection.h"
+
+#include <QVBoxLayout>
 
 namespace iw::calendar {
 
 CalendarApp::CalendarApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("calendarApp"));
-    ui::buildTitledStandIn(this, iw::tr(QStringLiteral("tandro_home_tab_title_todo")));
+    injection::init();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page_ = new TodoMainPCPage(TodoController::get(), this);
+    layout->addWidget(page_);
 }
 
 }  // namespace iw::calendar

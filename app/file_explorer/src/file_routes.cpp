@@ -15,6 +15,8 @@
 #include "file_explorer/file_reader_page.h"
 #include "file_explorer/image_page.h"
 #include "file_explorer/note_select_page.h"
+#include "file_explorer/pages/feedback/feedback_logic.h"
+#include "file_explorer/pages/feedback/feedback_page.h"
 #include "file_explorer/recent_file_page.h"
 #include "file_explorer/search/search_page.h"
 #include "file_explorer/vsk_view_page.h"
@@ -60,7 +62,11 @@ QString text(const QVariant& value) { return value.isNull() ? QString() : value.
 
 }  // namespace
 
-RouteEntry feedbackRoute() { return routing::standInRoute(QStringLiteral("/feedback"), QStringLiteral("FeedbackPage")); }
+RouteEntry feedbackRoute() {
+    return RouteEntry{.name = QStringLiteral("/feedback"),
+                      .page = [](const RouteSettings&) -> QWidget* { return new FeedbackPage; },
+                      .binding = &feedbackBinding};
+}
 
 routing::RouteTable fileExplorerPages() {
     return {

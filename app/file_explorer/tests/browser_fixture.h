@@ -5,6 +5,7 @@
 
 #include "sync_world/sync_world.h"
 
+#include "file_opener/file_manager_reveal.h"
 #include "file_opener/file_opener.h"
 
 #include "lib_base/ui/easy_float.h"
@@ -33,6 +34,18 @@ public:
     }
     QStringList opened;
     file_opener::ResultType answer = file_opener::ResultType::done;
+};
+
+// Stands in for the file manager: records each file it is asked to show and answers `answer`.
+class RecordingReveal : public file_opener::FileManagerReveal {
+public:
+    QCoro::Task<bool> showItem(QString path) override {
+        shown << path;
+        co_return answer;
+    }
+    QCoro::Task<bool> showFolder(QString) override { co_return false; }
+    QStringList shown;
+    bool answer = true;
 };
 
 class BrowserTest : public ::testing::Test {

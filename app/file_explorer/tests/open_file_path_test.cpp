@@ -5,22 +5,10 @@
 
 #include "file_explorer/file_browser.h"
 
-#include "file_opener/file_manager_reveal.h"
 #include "test_support/recording_url_launcher.h"
 
 namespace iw::file_explorer::test {
 namespace {
-
-class RecordingReveal : public file_opener::FileManagerReveal {
-public:
-    QCoro::Task<bool> showItem(QString path) override {
-        shown << path;
-        co_return answer;
-    }
-    QCoro::Task<bool> showFolder(QString) override { co_return false; }
-    QStringList shown;
-    bool answer = true;
-};
 
 TEST_F(BrowserTest, OpenFilePathRevealsElseShowsTheFolder) {
     RecordingReveal reveal;

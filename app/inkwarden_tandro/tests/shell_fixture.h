@@ -4,6 +4,7 @@
 // recording sync manager and knowledge sync, as in the program.
 
 #include "app/my_app.h"
+#include "calendar/app/controllers/todo_controller.h"
 #include "core/app_paths.h"
 #include "knowledge_base/knowledge_callbacks.h"
 #include "lib_base/auth_service.h"
@@ -156,6 +157,9 @@ protected:
         registry.remove<shell::FileTabLogic>();
         registry.remove<shell::SyncStatusService>();
         registry.remove<shell::SocketManagerService>();
+        // The to-do tab's main controller, when its page scope outlived the test: closed here, while
+        // the log still takes its lines.
+        registry.remove<calendar::TodoController>({}, RemoveMode::force);
         settle();
         // A user change still running may register the next user's database while one closes.
         while (registry.isRegistered<db::AppDatabase>()) {

@@ -48,8 +48,10 @@ protected:
     void TearDown() override {
         crashLogger.setMethodCallHandler({});
         QCoreApplication::sendPostedEvents();
-        DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
-        DependencyRegistry::instance().remove<SyncDirectoryService>({}, RemoveMode::force);
+        // The started program's end, as the host runs it after its loop: every registered entry
+        // closes while what it calls still lives (the to-do tab's controller stops its push
+        // socket subscription on the process's socket client).
+        endProcess();
     }
 
     std::shared_ptr<Recorder> start(const QStringList& arguments, const QString& throwAt = {}) {

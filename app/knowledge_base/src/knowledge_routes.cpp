@@ -8,6 +8,7 @@
 #ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/module/test_api/test_api_page.h"
 #include "knowledge_base/module/test_database/test_database_page.h"
+#include "knowledge_base/module/test_sync/test_sync_page.h"
 #endif
 
 #include "lib_base/ui/stand_in_page.h"
@@ -17,6 +18,7 @@ namespace iw::knowledge_base {
 // Named by the route table; the pages themselves exist only in developer builds.
 class TestApiPage;
 class TestDatabasePage;
+class TestSyncPage;
 #endif
 namespace {
 
@@ -67,7 +69,7 @@ routing::RouteTable knowledgePages() {
         knowledgeDetailRoute(),
         developerRoute<TestApiPage>(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
         developerRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
-        standInRoute(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
+        developerRoute<TestSyncPage>(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
         {.name = QStringLiteral("/knowledge_base/take_photo"), .page = [](const routing::RouteSettings&) -> QWidget* { return new TakePhotoPage; }},
         {.name = QStringLiteral("/knowledge_base/ocr_help"), .page = [](const routing::RouteSettings&) -> QWidget* { return new OcrHelpPage; }},
         knowledgeDetailDialogRoute(),

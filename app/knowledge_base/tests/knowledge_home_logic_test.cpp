@@ -171,9 +171,11 @@ TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
 #ifdef IW_DEVELOPER_PAGES
     const char* const testApi = "iw::knowledge_base::TestApiPage";
     const char* const testDatabase = "iw::knowledge_base::TestDatabasePage";
+    const char* const testSync = "iw::knowledge_base::TestSyncPage";
 #else
     const char* const testApi = "TestApiPage";
     const char* const testDatabase = "TestDatabasePage";
+    const char* const testSync = "TestSyncPage";
 #endif
     const std::pair<const char*, const char*> expected[] = {
         {"/knowledge_base/home", "iw::knowledge_base::KnowledgeHomePage"},
@@ -182,7 +184,7 @@ TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
         {"/knowledge_base/knowledge_detail", "KnowledgeDetailPage"},
         {"/knowledge_base/test", testApi},
         {"/knowledge_base/testDatabase", testDatabase},
-        {"/knowledge_base/testSync", "TestSyncPage"},
+        {"/knowledge_base/testSync", testSync},
         {"/knowledge_base/take_photo", "iw::knowledge_base::TakePhotoPage"},
         {"/knowledge_base/ocr_help", "iw::knowledge_base::OcrHelpPage"},
         {"/detailDialog", nullptr},

@@ -30,7 +30,7 @@ struct MaskPatterns {
     // A whole header line, as the HTTP exchange log prints it (possibly indented). CR, LF and CRLF
     // all end a line.
     QRegularExpression httpHeader{
-        QStringLiteral(R"re((*ANYCRLF)^(\s*(?:x-access-token|api-key|signature|authorization|channel|cookie)re"
+        QStringLiteral(R"re((*ANYCRLF)^(\s*(?:x-access-token|api-key|x-signature|signature|authorization|channel|cookie)re"
                        R"re(|set-cookie|x-oss-security-token|x-amz-security-token)\s*:\s*)(.+)$)re"),
         insensitive | QRegularExpression::MultilineOption};
     // "token": "abc" in JSON text; the value may span lines.
@@ -38,7 +38,7 @@ struct MaskPatterns {
         QStringLiteral(R"re(("(?:token|access_token|accessToken|refresh_token|refreshToken|password|secret)re"
                        R"re(|accessKeyId|accessKeySecret|securityToken|sessionToken|postAuthorization2?)re"
                        R"re(|randomCode|validCodeKey|validCode)re"
-                       R"re(|putAuthorization2?|s3Authorization)"\s*:\s*)"(.*?)")re"),
+                       R"re(|putAuthorization2?|s3Authorization|authorization)"\s*:\s*)"(.*?)")re"),
         insensitive | QRegularExpression::DotMatchesEverythingOption};
     // token: abc in a printed map.
     QRegularExpression mapField{

@@ -43,6 +43,11 @@ const MaskingCase kMaskingCases[] = {
     {"crlf_headers_any_case",
      "Authorization: Basic dXNlcjpwYXNz\r\nAPI-KEY: k-771\r\nSignature : a1b2\r\nAccept: */*",
      "Authorization: *****\r\nAPI-KEY: *****\r\nSignature : *****\r\nAccept: */*"},
+    {"log_upload_signature_and_put_authorisation",
+     " X-Signature: 3f9a0c\n X-Timestamp: 1709647629123\n"
+     R"({"authorization":"AWS4-HMAC-SHA256 Credential=x","xamzDate":"20240305T090701Z"})",
+     " X-Signature: *****\n X-Timestamp: 1709647629123\n"
+     R"({"authorization":"*****","xamzDate":"20240305T090701Z"})"},
     {"header_name_inside_running_text_is_no_header", "request failed, authorization: expired",
      "request failed, authorization: expired"},
     {"cookie_and_storage_token_headers",

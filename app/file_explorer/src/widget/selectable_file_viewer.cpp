@@ -9,6 +9,7 @@
 #include "file_explorer/grid_file_widget.h"
 #include "file_explorer/list_file_widget.h"
 #include "file_explorer/note_open_impl.h"
+#include "file_explorer/pages/export/file_export_page.h"
 
 #include "calendar/widgets/adaptive_ink_well.h"
 #include "lib_base/alog.h"
@@ -21,7 +22,6 @@
 #include "lib_base/ui/observable_bool.h"
 #include "lib_base/ui/popup_menu/popup_menu_item_widget.h"
 #include "lib_base/ui/popup_menu/popup_menu_route.h"
-#include "lib_base/ui/stand_in_dialog.h"
 #include "lib_base/ui/toast_util.h"
 #include "lib_base/ui/ui_theme.h"
 
@@ -286,15 +286,13 @@ std::vector<ViewerMenuEntry> SelectableFileViewer::rightMenu(const FileEntity& u
     if (!folderSelected) {
         entries.push_back({QStringLiteral("assistant_file_share"), asset("ic_share.svg"), [self, selected] {
                                if (!self) return;
-                               QStringList paths;
-                               for (int index : selected) paths << self->selectList_[index].entity.path();
-                               // The export dialog stands in until the export pages are built.
-                               auto* dialog = new ui::StandInDialog(QStringLiteral("FileExportPage"),
-                                                                    {{QStringLiteral("files"), paths}});
-                               startDetached([](QPointer<SelectableFileViewer> owner, QDialog* shown) -> QCoro::Task<> {
-                                   QCoro::Task<std::optional<bool>> showing = ui::showDialog(owner, shown, ui::Dismissible::No);
+                               QList<FileEntity> files;
+                               for (int index : selected) files << self->selectList_[index].entity;
+                               startDetached([](QPointer<SelectableFileViewer> owner, QList<FileEntity> chosen) -> QCoro::Task<> {
+                                   const FileExportPage page(std::move(chosen));
+                                   QCoro::Task<std::optional<bool>> showing = page.show(owner);
                                    co_await std::move(showing);
-                               }(self, dialog));
+                               }(self, files));
                            }});
     }
     if (selected.size() == 1) {

@@ -2,6 +2,7 @@
 // file servers, feedback, log upload and handwriting-language packs.
 
 #include "fake_cloud/legacy_des.h"
+#include "upload_fields.h"
 #include "wire.h"
 
 #include <QByteArray>
@@ -187,6 +188,14 @@ ScriptedResponse contactEmail(const RouteRequest& request, CloudModel& model) {
 
 ScriptedResponse uploadLogApply(const RouteRequest& request, CloudModel& model) {
     const std::string innerName = "log/" + text(request.body, "logName");
+    if (model.logUploadToOss) {
+        const OssStoreSettings& oss = model.upload.oss;
+        ScriptedResponse answer = wire::flat(Json{{"url", "http://" + oss.endpoint + "/" + innerName}, {"innerName", innerName},
+                                                  {"bucketName", oss.bucket}, {"endpoint", oss.endpoint},
+                                                  {"accessKeyId", oss.accessKeyId}, {"accessKeySecret", oss.accessKeySecret}});
+        answer.headers.emplace("Date", httpDateNow());
+        return answer;
+    }
     return wire::flat(Json{{"authorization", "fake-log-put-authorization"}, {"xamzDate", "20240305T090701Z"},
                            {"url", model.origin + "/store/" + innerName}, {"innerName", innerName}});
 }

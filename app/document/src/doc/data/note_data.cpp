@@ -33,7 +33,7 @@ QString versionKey(const QString& markPath, ExportHandwritingColor color) {
         .arg(info.lastModified().toSecsSinceEpoch())
         .arg(digest)
         .arg(info.size())
-        .arg(colorCode(color));
+        .arg(plugin_note::colorCode(color));
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ QCoro::Task<QString> NoteData::bitmapSaveAsPng(QString cacheDir, QString markPat
     if (landscape) std::swap(width, height);
     if (observer()) observer()("loadMarkPageWithColorPngForPC");
     // A failed render shows later as a picture that cannot be read.
-    note_ffi::loadMarkPageWithColorPngForPC(markPath, page, colorCode(color), width, height, pngPath);
+    note_ffi::loadMarkPageWithColorPngForPC(markPath, page, plugin_note::colorCode(color), width, height, pngPath);
     co_return pngPath;
 }
 

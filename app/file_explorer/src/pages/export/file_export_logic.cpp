@@ -49,9 +49,9 @@ FileExportLogic::FileExportLogic(std::shared_ptr<note::NoteRepository> notes, st
                                  QObject* parent)
     : QObject(parent), notes_(std::move(notes)), pdf_(std::move(pdf)) {}
 
-std::unique_ptr<FileExportLogic> FileExportLogic::make(QObject* parent) {
+std::shared_ptr<FileExportLogic> FileExportLogic::make() {
     auto& locator = note::injection::locator();
-    return std::make_unique<FileExportLogic>(locator.find<note::NoteRepository>(), locator.find<note::PdfRepository>(), parent);
+    return std::make_shared<FileExportLogic>(locator.find<note::NoteRepository>(), locator.find<note::PdfRepository>());
 }
 
 QCoro::Task<> FileExportLogic::batchExport(QList<FileEntity> files, QWidget* parent) {

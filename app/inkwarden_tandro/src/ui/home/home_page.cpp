@@ -90,9 +90,12 @@ bool HomePage::allowPop() {
 QWidget* HomePage::_buildDesktop() {
     const bool signedIn = isLogin();
     const std::shared_ptr<HomeLogic> home = homeLogic();
+    // Every tab's content has the home page as its owner from the moment it is made (the tabbed
+    // page takes it over later), so a tab that fails to build takes the ones made before it
+    // along with the home page.
     QWidget* files = nullptr;
     if (signedIn) {
-        files = new QWidget;
+        files = new QWidget(this);
         auto* row = new QHBoxLayout(files);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
@@ -111,8 +114,9 @@ QWidget* HomePage::_buildDesktop() {
     } else {
         files = _buildUnLogin();
     }
-    std::vector<QWidget*> contents{new ui::KeepAliveWrapper(files), new ui::KeepAliveWrapper(new calendar::CalendarApp),
-                                   new ui::KeepAliveWrapper(new knowledge_base::KnowledgeHomePage)};
+    std::vector<QWidget*> contents{new ui::KeepAliveWrapper(files, true, this)};
+    contents.push_back(new ui::KeepAliveWrapper(new calendar::CalendarApp(this), true, this));
+    contents.push_back(new ui::KeepAliveWrapper(new knowledge_base::KnowledgeHomePage(this), true, this));
     QStringList titles;
     for (const QString& key : tabsTitles()) titles << iw::tr(key);
     auto& registry = DependencyRegistry::instance();
@@ -133,7 +137,7 @@ QWidget* HomePage::_buildDesktop() {
 }
 
 QWidget* HomePage::_buildUnLogin() {
-    auto* box = new QWidget;
+    auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("unLogin"));
     auto* layout = new QVBoxLayout(box);
     auto* login = new QPushButton(QStringLiteral("Please Login"), box);

@@ -1,5 +1,7 @@
 #include "knowledge_base/module/test_api/test_api_page.h"
 
+#include "module/developer_heading.h"
+
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
 
@@ -11,23 +13,11 @@
 #include <QVBoxLayout>
 
 namespace iw::knowledge_base {
-namespace {
-
-QLabel* heading(const QString& text, int pixels) {
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-}  // namespace
 
 TestApiPage::TestApiPage(QWidget* parent) : QWidget(parent), logic_(std::make_shared<TestApiLogic>()) {
     DependencyRegistry::instance().put(logic_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading(QStringLiteral("API 测试"), 20));
+    layout->addWidget(developerHeading(QStringLiteral("API 测试"), 20));
     auto* columns = new QHBoxLayout;
     auto* buttons = new QWidget;
     auto* buttonColumn = new QVBoxLayout(buttons);
@@ -42,7 +32,7 @@ TestApiPage::TestApiPage(QWidget* parent) : QWidget(parent), logic_(std::make_sh
     scroll->setWidgetResizable(true);
     columns->addWidget(scroll, 1);
     auto* results = new QVBoxLayout;
-    results->addWidget(heading(QStringLiteral("测试结果"), 16));
+    results->addWidget(developerHeading(QStringLiteral("测试结果"), 16));
     // Read-only, wrapped anywhere: an answer is one long JSON line.
     result_ = new QPlainTextEdit;
     result_->setReadOnly(true);

@@ -117,6 +117,9 @@ struct CloudModel {
     std::vector<SentCode> sentCodes;  // the outbox of code requests, oldest first
     std::vector<FileServerChoice> fileServers;
     std::vector<std::string> feedback;  // the bodies of the feedback mails
+    // The log-upload apply names the OSS store of `upload.oss` (with a "Date" header) instead of
+    // a PUT address of its own store.
+    bool logUploadToOss = false;
 
     std::vector<DriveEntry> entries;
     std::vector<DriveEntry> recycleBin;

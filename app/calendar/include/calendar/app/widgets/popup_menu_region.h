@@ -41,6 +41,7 @@ public:
     ~PopupMenuRegion() override;
 
     void setEnable(bool enable) { enable_ = enable; }
+    bool enable() const { return enable_; }
     // The global position of the last press inside the area; the zero point before the first.
     QPoint tapPosition() const { return tapPosition_; }
     // The menu while it is open.

@@ -6,13 +6,16 @@
 // throw NativeLibraryError.
 
 #include "document/doc/utils/call_observer.h"
-#include "document/doc/utils/export_handwriting_color.h"
+
+#include "plugin_note/activity/export/export_options.h"
 
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 namespace iw::document {
+
+using plugin_note::ExportHandwritingColor;
 
 class NoteData {
 public:

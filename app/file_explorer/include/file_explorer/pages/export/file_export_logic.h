@@ -1,14 +1,15 @@
 #pragma once
 // The file tab's export of a selection into a folder the user picks: notes as PDF, PNG pages or
 // text through the note exports' use cases, PDFs with marks through the document exporter, any
-// file copied unchanged. Cloud-only files come down first. The dialog makes one controller each
-// time it opens, sets `exportKind` once it has classified the selection, and calls `onClose`
-// when it goes; `exportResult` then holds the batch's outcome. One batch at a time; UI thread.
+// file copied unchanged. Cloud-only files come down first. The dialog registers one controller
+// each time it opens, sets `exportKind` once it has classified the selection, and removes it
+// from the registry (which calls `onClose`) when it goes; `exportResult` then holds the batch's outcome. One batch at a time; UI thread.
 
 #include "file_explorer/file_entity.h"
 #include "file_explorer/pages/export/export_errors.h"
 
 #include "http_client/cancel_token.h"
+#include "lib_base/dependency_registry.h"
 #include "lib_base/ui/observable_bool.h"
 #include "lib_base/ui/observable_value.h"
 #include "plugin_note/activity/export/export_options.h"
@@ -34,13 +35,13 @@ enum ExportFileFormat { formatPng = 1, formatPdf = 2, formatTxt = 3, formatNote 
 // The dialog's classification of a selection.
 enum ExportKind { kindNotes = 0, kindMarkedPdfs = 1, kindMixed = 2 };
 
-class FileExportLogic : public QObject {
+class FileExportLogic : public QObject, public Lifecycle {
     Q_OBJECT
 public:
     FileExportLogic(std::shared_ptr<note::NoteRepository> notes, std::shared_ptr<note::PdfRepository> pdf,
                     QObject* parent = nullptr);
     // Over the note data layer's repositories.
-    static std::unique_ptr<FileExportLogic> make(QObject* parent = nullptr);
+    static std::shared_ptr<FileExportLogic> make();
 
     ui::ObservableValue<int> format{formatNote};
     ui::ObservableValue<int> pngScale{1};
@@ -68,7 +69,7 @@ public:
     // The failure text of a batch's error, none for a cancelled download.
     static std::optional<QString> failureText(const std::exception_ptr& error);
     // Cancels the download and every use case, and stops a document export.
-    void onClose();
+    void onClose() override;
 
 signals:
     // The missing language pack was met: the dialog closes and the pack page is offered.

@@ -6,6 +6,7 @@
 // dialog once the flow has its target. A new dialog starts at PNG and the first size.
 
 #include <plugin_note/activity/controllers/windows_export_controller.h>
+#include <plugin_note/activity/dialogs/export_panel.h>
 
 #include <lib_base/ui/observable_value.h>
 
@@ -24,8 +25,7 @@ namespace iw::plugin_note {
 class WindowsExportDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kMaxWidth = 392;
-    static constexpr int kRowHeight = 44;
+    static constexpr int kMaxWidth = export_panel::kMaxWidth;
 
     WindowsExportDialog(std::shared_ptr<WindowsExportController> controller, QList<int> pageList, QWidget* parent = nullptr);
 
@@ -42,8 +42,6 @@ public:
 
 private:
     void rebuild();
-    QWidget* section(const QString& key);
-    QWidget* row(const QString& text, bool chosen, std::function<void()> onTap);
 
     std::shared_ptr<WindowsExportController> controller_;
     QList<int> pageList_;

@@ -16,4 +16,15 @@ QString toString(ExportHandwritingColor value);
 QString toString(ExportHandwritingPages value);
 QString toString(ExportDialogType value);
 
+// The colour code the note library draws handwriting in: 0 pure blue, 1 pure red, any other
+// the handwriting's own colours.
+constexpr int colorCode(ExportHandwritingColor color) {
+    switch (color) {
+    case ExportHandwritingColor::blue: return 0;
+    case ExportHandwritingColor::red: return 1;
+    case ExportHandwritingColor::original: break;
+    }
+    return 2;
+}
+
 }  // namespace iw::plugin_note

@@ -1,0 +1,41 @@
+#pragma once
+// The feedback page ("/feedback"): the contact field, the attachment cards with the add tile,
+// the text, the log check box and Submit, which is enabled while both fields hold text. It
+// shows the registered FeedbackLogic and leaves when a submission succeeded. UI thread.
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace iw::file_explorer {
+
+class FeedbackLogic;
+
+class FeedbackPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FeedbackPage(QWidget* parent = nullptr);
+    ~FeedbackPage() override;
+
+private:
+    QWidget* build();
+    void _attachmentItems();
+    QWidget* attachmentCard(const QString& path);
+    QWidget* addTile();
+    void updateSubmit();
+
+    std::shared_ptr<FeedbackLogic> logic_;
+    QLineEdit* contact_ = nullptr;
+    QPlainTextEdit* content_ = nullptr;
+    QCheckBox* includeLogs_ = nullptr;
+    QPushButton* submit_ = nullptr;
+    QHBoxLayout* attachmentRow_ = nullptr;
+};
+
+}  // namespace iw::file_explorer
