@@ -5,6 +5,7 @@
 
 #include "lib_base/app_config.h"
 #include "program_run.h"
+#include "test_support/sqlcipher_lines.h"
 #include "test_support/wait_until.h"
 #include "test_support/x_display.h"
 #include "x_actions.h"
@@ -43,13 +44,7 @@ QString readText(const QImage& grab, const QRect& part) {
 }
 
 QStringList sqlcipherLines(const QString& path, const QString& sql) {
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(QStringLiteral("sqlcipher"), {path});
-    tool.write("PRAGMA key = '" + AppConfig::text("database.passphrase").toUtf8() + "';\n" + sql.toUtf8() + "\n");
-    tool.closeWriteChannel();
-    tool.waitForFinished(30000);
-    return QString::fromUtf8(tool.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return test::sqlcipherLines(path, AppConfig::text("database.passphrase").toUtf8(), sql);
 }
 
 class KnowledgeTabSmoke : public ::testing::Test {
