@@ -30,6 +30,7 @@
 #include "plugin_note/domain/usecases/get_layer_images_usecase.h"
 #include "plugin_note/injection.h"
 #include "test_support/qt_printers.h"
+#include "test_support/sqlcipher_lines.h"
 #include "ui/splash/splash_page.h"
 #include "util/unlogin_data_util.h"
 
@@ -119,13 +120,7 @@ TEST_F(ShellEndToEndTest, TwoSecondsAfterAStartSignedInTheOfflineDigestsAreOffer
 
 // The rows of the file as the sqlcipher tool lists them, keyed on standard input.
 QStringList sqlcipherLines(const QString& path, const QString& sql) {
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(QStringLiteral("sqlcipher"), {path});
-    tool.write("PRAGMA key = '" + AppConfig::text("database.passphrase").toUtf8() + "';\n" + sql.toUtf8() + "\n");
-    tool.closeWriteChannel();
-    tool.waitForFinished(30000);
-    return QString::fromUtf8(tool.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return test::sqlcipherLines(path, AppConfig::text("database.passphrase").toUtf8(), sql);
 }
 
 const QString todoTaskColumns = QStringLiteral("task_list_id, task_id, title, status, links, completed_time, sort");

@@ -6,6 +6,8 @@
 #include "app/my_app.h"
 #include "app/toolkit_translations.h"
 #include "assistant/ui/simple_adaptive_page.h"
+#include "knowledge_base/data/repositories/database_repo.h"
+#include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
@@ -13,8 +15,10 @@
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
 #include "routes/route_tables.h"
+#include "shell_fixture.h"
 #include "test_support/fake_clock.h"
 #include "test_support/qt_printers.h"
+#include "test_support/run_task.h"
 #include "ui/adaptive_view.h"
 #include "ui/splash/splash_logic.h"
 #include "ui/splash/splash_page.h"
@@ -109,13 +113,23 @@ protected:
         RouteTables().appendFeedbackRoute();
         clock_.install();
         FileOpenServiceFactory::instance().registerCallback(QStringLiteral("backToHome"), [this] { ++backToHome_; });
+        // The home window's knowledge tab reads the settings and the signed-out user's database,
+        // as in the program.
+        stores_ = std::make_unique<test::ShellStores>();
+        DependencyRegistry::instance().put(std::make_shared<db::AppDatabase>(QStringLiteral("default"), test::testDatabaseSettings()),
+                                           {{}, Permanence::permanent});
+        knowledge_base::DatabaseRepo::instance().init();
         app_.runMain({});
         settle();
     }
     void TearDown() override {
-        DependencyRegistry::instance().remove<SplashLogic>();
+        DependencyRegistry& registry = DependencyRegistry::instance();
+        registry.remove<SplashLogic>();
         if (app_.navigator()) app_.navigator()->closeDialogs();
         settle();
+        test::runTask(registry.find<db::AppDatabase>()->close());
+        registry.remove<db::AppDatabase>({}, RemoveMode::force);
+        stores_.reset();
         setClock(nullptr);
     }
 
@@ -149,6 +163,7 @@ protected:
     test::FakeClock clock_;
     MyApp app_;
     int backToHome_ = 0;
+    std::unique_ptr<test::ShellStores> stores_;
 };
 
 TEST_F(AdapterDialogTest, ShowsTheAssistantPageInAModalPhoneSizedDialog) {

@@ -1,6 +1,10 @@
 #include "knowledge_base/knowledge_routes.h"
 
+#include "knowledge_base/knowledge_home_page.h"
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
+#include "knowledge_base/module/knowledge_list/knowledge_list_page.h"
+#include "knowledge_base/module/ocr_help/ocr_help_page.h"
+#include "knowledge_base/module/take_photo/take_photo_page.h"
 #ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/module/test_api/test_api_page.h"
 #include "knowledge_base/module/test_database/test_database_page.h"
@@ -32,6 +36,16 @@ routing::RouteEntry knowledgeDetailRoute() {
         }};
 }
 
+// The list shows what the route's argument names: a base, a document path or a source type.
+KnowledgeListInputs listInputsOf(const QVariant& argument) {
+    if (argument.canConvert<db::KnowledgeBaseData>() && argument.metaType() == QMetaType::fromType<db::KnowledgeBaseData>()) {
+        return {.baseData = argument.value<db::KnowledgeBaseData>()};
+    }
+    if (argument.typeId() == QMetaType::QString) return {.documentPath = argument.toString()};
+    if (argument.typeId() == QMetaType::Int || argument.typeId() == QMetaType::LongLong) return {.sourceType = argument.toLongLong()};
+    return {};
+}
+
 // A developer test page in developer builds; a stand-in elsewhere.
 template <class Page>
 routing::RouteEntry developerRoute(const QString& name, const QString& pageName) {
@@ -48,15 +62,16 @@ routing::RouteEntry developerRoute(const QString& name, const QString& pageName)
 routing::RouteTable knowledgePages() {
     using routing::standInRoute;
     return {
-        standInRoute(QStringLiteral("/knowledge_base/home"), QStringLiteral("KnowledgeHomePage")),
-        standInRoute(QStringLiteral("/knowledge_base/knowledge_list"), QStringLiteral("KnowledgeListPage")),
+        {.name = QStringLiteral("/knowledge_base/home"), .page = [](const routing::RouteSettings&) -> QWidget* { return new KnowledgeHomePage; }},
+        {.name = QStringLiteral("/knowledge_base/knowledge_list"),
+         .page = [](const routing::RouteSettings& settings) -> QWidget* { return new KnowledgeListPage(listInputsOf(settings.arguments), false, {}); }},
         standInRoute(QStringLiteral("/knowledge_base/search"), QStringLiteral("SearchPage")),
         knowledgeDetailRoute(),
         developerRoute<TestApiPage>(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
         developerRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
         developerRoute<TestSyncPage>(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
-        standInRoute(QStringLiteral("/knowledge_base/take_photo"), QStringLiteral("TakePhotoPage")),
-        standInRoute(QStringLiteral("/knowledge_base/ocr_help"), QStringLiteral("OcrHelpPage")),
+        {.name = QStringLiteral("/knowledge_base/take_photo"), .page = [](const routing::RouteSettings&) -> QWidget* { return new TakePhotoPage; }},
+        {.name = QStringLiteral("/knowledge_base/ocr_help"), .page = [](const routing::RouteSettings&) -> QWidget* { return new OcrHelpPage; }},
         knowledgeDetailDialogRoute(),
     };
 }

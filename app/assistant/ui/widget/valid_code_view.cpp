@@ -1,7 +1,7 @@
 #include "assistant/ui/widget/valid_code_view.h"
 
 #include "assistant/model/net/simple_http.h"
-#include "assistant/ui/simple_input_decoration.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
@@ -32,7 +32,7 @@ ValidCodeView::ValidCodeView(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    simpleInputDecoration(field_, iw::tr(QStringLiteral("assistant_input_hint_valid_code")));
+    iw::ui::simpleInputDecoration(field_, iw::tr(QStringLiteral("assistant_input_hint_valid_code")));
     field_->setObjectName(QStringLiteral("validCodeField"));
     row->addWidget(field_, 1);
     send_->setObjectName(QStringLiteral("sendCode"));

@@ -2,6 +2,8 @@
 // Display texts of the file browser: failures of file operations, byte counts, dates, and the
 // search form of a text.
 
+#include "lib_base/date_texts.h"
+
 #include <QDateTime>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -18,8 +20,6 @@ QString toMessage(const std::exception_ptr& error);
 QString toMessageWithNoPath(const std::exception_ptr& error);
 // "<n / 1024^i with two decimals> <unit>" with i = floor(log1024 n) (0 for n <= 0), units B to PB.
 QString formatBytes(std::int64_t bytes);
-// "yyyy年M月d日 HH:mm" for a Japanese or Chinese interface, else "MMMM d, yyyy HH:mm" in English.
-QString formatToYMDHms(const QDateTime& time);
 // The text without combining marks.
 QString normalize(const QString& text);
 // The MD5 of the file as 32 lower-case hex digits; a file that cannot be read fails.

@@ -44,14 +44,6 @@ QString formatBytes(std::int64_t bytes) {
     return QString::number(double(bytes) / std::pow(1024.0, index), 'f', 2) + u' ' + QLatin1String(units[index]);
 }
 
-QString formatToYMDHms(const QDateTime& time) {
-    const QLocale locale = interfaceLocale();
-    const QString language = locale.name().section(u'_', 0, 0);
-    if (language == QStringLiteral("ja") || language == QStringLiteral("zh"))
-        return locale.toString(time, QStringLiteral("yyyy年M月d日 HH:mm"));
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QStringLiteral("MMMM d, yyyy HH:mm"));
-}
-
 QString normalize(const QString& text) {
     QString kept;
     kept.reserve(text.size());

@@ -17,6 +17,7 @@
 #include "lib_base/translation.h"
 #include "lib_base/ui/byte_length_formatter.h"
 #include "lib_base/ui/dialog_presenter.h"
+#include "lib_base/ui/drag_count_picture.h"
 #include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/observable_bool.h"
 #include "lib_base/ui/popup_menu/popup_menu_item_widget.h"
@@ -156,20 +157,6 @@ QWidget* listHeader() {
     row->addSpacing(10);
     row->addWidget(label("file_explorer_info_time_label", ListFileWidget::kTimeWidth));
     return header;
-}
-
-// The picture under the pointer while several entries are dragged: their number.
-QPixmap countPicture(int count) {
-    QPixmap picture(48, 48);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(picture.rect()), SelectableFileViewer::kCornerRadius, SelectableFileViewer::kCornerRadius);
-    painter.fillPath(shape, ui::uiTheme().onPrimary);
-    painter.setPen(ui::uiTheme().primary);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(count));
-    return picture;
 }
 
 }  // namespace
@@ -497,7 +484,7 @@ void SelectableFileViewer::startDrag(int index) {
     drag->setMimeData(dragPayload(entries));
     const int selectedCount = static_cast<int>(selectedIndices().size());
     if (selectedCount >= 2) {
-        drag->setPixmap(countPicture(selectedCount));
+        drag->setPixmap(ui::dragCountPicture(selectedCount, kCornerRadius));
     } else if (entryView_ && entryView_->builtItem(index)) {
         drag->setPixmap(entryView_->builtItem(index)->grab());
     }

@@ -63,6 +63,7 @@ void applyLightTheme(QApplication& application) {
     base.primary = theme.primary;
     base.background = theme.background;
     base.pageBackground = theme.pageBackground;
+    base.secondary = theme.secondary;
     base.bodyMedium = theme.font(14);
     ui::setUiTheme(base);
 }

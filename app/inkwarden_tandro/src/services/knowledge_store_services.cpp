@@ -2,6 +2,9 @@
 
 #include "knowledge_base/core/services/file_rename_listen.h"
 #include "knowledge_base/data/repositories/database_repo.h"
+#include "knowledge_base/module/home/knowledge_home_logic.h"
+
+#include "lib_base/dependency_registry.h"
 
 namespace iw::shell {
 namespace {
@@ -15,7 +18,11 @@ public:
 class StoreBinding final : public KnowledgeStore {
 public:
     void refreshDatabase() override { knowledge_base::DatabaseRepo::instance().init(); }
-    void refreshHome() override {}
+    // The knowledge tab's shared state after a user change, once the tab has made it.
+    void refreshHome() override {
+        DependencyRegistry& registry = DependencyRegistry::instance();
+        if (registry.isRegistered<knowledge_base::KnowledgeHomeLogic>()) registry.find<knowledge_base::KnowledgeHomeLogic>()->refreshUser();
+    }
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ UiTheme UiTheme::light() {
         .pageBackground = QColor(0xF2, 0xF5, 0xF7),
         .onPrimary = QColor(0xFF, 0xFF, 0xFF),
         .error = QColor(0xD3, 0x2F, 0x2F),
+        .secondary = QColor(0x36, 0x8B, 0xC1),
     };
 }
 

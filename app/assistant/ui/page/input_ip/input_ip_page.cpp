@@ -1,7 +1,7 @@
 #include "assistant/ui/page/input_ip/input_ip_page.h"
 
 #include "assistant/ui/page/input_ip/input_ip_logic.h"
-#include "assistant/ui/simple_input_decoration.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/ui/loading_spinner.h"
@@ -69,7 +69,7 @@ QWidget* InputIpPage::_buildBody() {
 QWidget* InputIpPage::_inputWidget() {
     field_ = new QLineEdit;
     field_->setObjectName(QStringLiteral("ipField"));
-    simpleInputDecoration(field_, QStringLiteral("@ph ip:"));
+    iw::ui::simpleInputDecoration(field_, QStringLiteral("@ph ip:"));
     field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field_));
     field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return field_;

@@ -4,7 +4,7 @@
 #include "assistant/ui/page/agreement/user_agreement.h"
 #include "assistant/ui/page/login/new_login_logic.h"
 #include "assistant/ui/page/login/sign_in_form.h"
-#include "assistant/ui/simple_input_decoration.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "assistant/ui/widget/country_code_picker/my_country_code_picker.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
@@ -47,7 +47,7 @@ NewLoginPage::NewLoginPage(bool isPrivate, const QString& account, QWidget* pare
     column->addWidget(fieldLabel(t("assistant_password_tile")));
     password_ = new QLineEdit();
     password_->setObjectName(QStringLiteral("passwordField"));
-    simpleInputDecoration(password_, t("assistant_input_hint_pwd"));
+    iw::ui::simpleInputDecoration(password_, t("assistant_input_hint_pwd"));
     QAction* eye = password_->addAction(style()->standardIcon(QStyle::SP_DialogNoButton), QLineEdit::TrailingPosition);
     column->addWidget(password_);
 

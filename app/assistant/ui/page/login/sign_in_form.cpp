@@ -2,7 +2,7 @@
 
 #include "assistant/common/string_utils.h"
 #include "assistant/ui/page/login/sign_in_logic.h"
-#include "assistant/ui/simple_input_decoration.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "assistant/ui/widget/country_code_picker/my_country_code_picker.h"
 #include "lib_base/ui/ui_theme.h"
 
@@ -94,7 +94,7 @@ AccountRow accountRow(SignInLogic& logic, const QString& hint) {
     auto* picker = new MyCountryCodePicker(logic.countryCode());
     auto* field = new QLineEdit();
     field->setObjectName(QStringLiteral("accountField"));
-    simpleInputDecoration(field, hint);
+    iw::ui::simpleInputDecoration(field, hint);
     field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     layout->addWidget(picker);
     layout->addWidget(field, 1);

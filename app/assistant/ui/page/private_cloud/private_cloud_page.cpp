@@ -2,7 +2,7 @@
 
 #include "assistant/ui/base_page_widget.h"
 #include "assistant/ui/page/private_cloud/private_cloud_logic.h"
-#include "assistant/ui/simple_input_decoration.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/ui_theme.h"
@@ -46,14 +46,14 @@ PrivateCloudPage::PrivateCloudPage(QWidget* parent) : QWidget(parent) {
     scheme_ = new QLabel();
     scheme_->setMinimumHeight(44);
     host_ = new QLineEdit();
-    simpleInputDecoration(host_, iw::tr(QStringLiteral("assistant_private_cloud_input_host_hint")));
+    iw::ui::simpleInputDecoration(host_, iw::tr(QStringLiteral("assistant_private_cloud_input_host_hint")));
     host_->installEventFilter(this);
     hostRow->addWidget(scheme_);
     hostRow->addWidget(host_, 1);
     column->addLayout(hostRow);
 
     port_ = new QLineEdit();
-    simpleInputDecoration(port_, QString());
+    iw::ui::simpleInputDecoration(port_, QString());
     port_->setMaxLength(5);
     port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), port_));
     port_->setInputMethodHints(Qt::ImhDigitsOnly);

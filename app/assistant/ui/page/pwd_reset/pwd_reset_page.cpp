@@ -3,7 +3,7 @@
 #include "assistant/ui/page/login/sign_in_form.h"
 #include "assistant/ui/page/pwd_reset/pwd_reset_logic.h"
 #include "assistant/ui/page/valid_code/account_form.h"
-#include "assistant/ui/simple_input_decoration.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 
@@ -22,7 +22,7 @@ QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 // A password field bound to its text setter and its obscure flag.
 QLineEdit* passwordField(QWidget* page, const QString& hint, ui::ObservableBool& obscure) {
     auto* field = new QLineEdit();
-    simpleInputDecoration(field, hint);
+    iw::ui::simpleInputDecoration(field, hint);
     dropBlanks(field);
     QAction* eye = field->addAction(QIcon(), QLineEdit::TrailingPosition);
     const auto show = [page, field, eye](bool hidden) {

@@ -2,7 +2,7 @@
 
 #include "assistant/ui/page/login/sign_in_form.h"
 #include "assistant/ui/page/valid_code/account_form.h"
-#include "assistant/ui/simple_input_decoration.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "assistant/ui/widget/country_code_picker/my_country_code_picker.h"
 #include "assistant/ui/widget/valid_code_view.h"
 #include "lib_base/guarded_context.h"
@@ -30,7 +30,7 @@ CodeFormPage::CodeFormPage(std::shared_ptr<CodeFormLogic> logic, CodeFormLook lo
     column->addWidget(fieldLabel(t(phone ? "assistant_input_label_phone" : "assistant_input_label_email")));
     account_ = new QLineEdit();
     account_->setObjectName(phone ? QStringLiteral("phoneField") : QStringLiteral("emailField"));
-    simpleInputDecoration(account_, t(phone ? "assistant_input_hint_phone" : "assistant_input_hint_email"));
+    iw::ui::simpleInputDecoration(account_, t(phone ? "assistant_input_hint_phone" : "assistant_input_hint_email"));
     account_->setInputMethodHints(phone ? Qt::ImhDialableCharactersOnly : Qt::ImhEmailCharactersOnly);
     if (phone) {
         auto* row = new QWidget();

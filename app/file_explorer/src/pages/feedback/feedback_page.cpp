@@ -1,12 +1,12 @@
 #include "file_explorer/pages/feedback/feedback_page.h"
 
 #include "assistant/ui/base_page_widget.h"
-#include "assistant/ui/simple_input_decoration.h"
 #include "file_explorer/file_icon.h"
 #include "file_explorer/pages/feedback/feedback_logic.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
+#include "lib_base/ui/simple_input_decoration.h"
 #include "lib_base/ui/tinted_icon.h"
 
 #include <QCheckBox>
@@ -89,7 +89,7 @@ QWidget* FeedbackPage::build() {
     column->addWidget(caption(QStringLiteral("assistant_feedback_contact_information"), QStringLiteral("assistant_feedback_essential")));
     contact_ = new QLineEdit(logic_->contactController.value());
     contact_->setObjectName(QStringLiteral("feedbackContact"));
-    assistant::simpleInputDecoration(contact_, iw::tr(QStringLiteral("assistant_input_hint_email")));
+    ui::simpleInputDecoration(contact_, iw::tr(QStringLiteral("assistant_input_hint_email")));
     connect(contact_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text != logic_->contactController.value()) logic_->contactController.setValue(text);
         updateSubmit();

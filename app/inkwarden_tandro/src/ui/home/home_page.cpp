@@ -13,7 +13,7 @@
 #include "ui/file_tab/file_tab_logic.h"
 #include "ui/file_tab/file_tab_page.h"
 #include "ui/home/home_logic.h"
-#include "ui/home/keep_alive_wrapper.h"
+#include "lib_base/ui/keep_alive_wrapper.h"
 #include "ui/home/vertical_tabbed_page.h"
 #include "ui/sync_button/sync_button.h"
 
@@ -114,9 +114,9 @@ QWidget* HomePage::_buildDesktop() {
     } else {
         files = _buildUnLogin();
     }
-    std::vector<QWidget*> contents{new KeepAliveWrapper(files, true, this)};
-    contents.push_back(new KeepAliveWrapper(new calendar::CalendarApp(this), true, this));
-    contents.push_back(new KeepAliveWrapper(new knowledge_base::KnowledgeHomePage(this), true, this));
+    std::vector<QWidget*> contents{new ui::KeepAliveWrapper(files, true, this)};
+    contents.push_back(new ui::KeepAliveWrapper(new calendar::CalendarApp(this), true, this));
+    contents.push_back(new ui::KeepAliveWrapper(new knowledge_base::KnowledgeHomePage(this), true, this));
     QStringList titles;
     for (const QString& key : tabsTitles()) titles << iw::tr(key);
     auto& registry = DependencyRegistry::instance();

@@ -43,4 +43,20 @@ QString KnowledegStrings::pageNumber(const QString& page) {
     return iw::trArgs(QStringLiteral("digest_detail_page_number"), {page});
 }
 
+QString KnowledegStrings::knowledgeBaseNameEmpty() { return iw::tr(QStringLiteral("digest_knowledge_base_name_empty")); }
+
+QString KnowledegStrings::knowledgeBaseNameTooLong() {
+    return iw::trArgs(QStringLiteral("digest_knowledge_base_name_too_long"), {QStringLiteral("150")});
+}
+
+QString KnowledegStrings::knowledgeBaseNameIllegal() {
+    QString characters;
+    for (const QChar character : QStringLiteral("\\/:*?\"<>|")) characters += QString(character) + QChar(0x200B);
+    return iw::trArgs(QStringLiteral("digest_knowledge_base_illegal_name"), {characters});
+}
+
+QString KnowledegStrings::confirmDeleteKnowledge(int count) {
+    return iw::trArgs(QStringLiteral("digest_knowledge_confirm_delete"), {QString::number(count)});
+}
+
 }  // namespace iw::knowledge_base

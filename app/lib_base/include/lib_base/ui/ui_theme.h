@@ -15,6 +15,7 @@ struct UiTheme {
     QColor pageBackground;  // behind a page's content and its title bar
     QColor onPrimary;       // icons and text drawn on the primary colour
     QColor error;           // destructive actions and error marks
+    QColor secondary;       // behind the chosen one of a group of switches
 
     static UiTheme light();
 };

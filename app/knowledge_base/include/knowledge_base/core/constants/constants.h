@@ -21,6 +21,12 @@ struct KnowledegStrings {
     static QString annotation();
     // "digest_detail_page_number" with the page in its placeholder.
     static QString pageNumber(const QString& page);
+    static QString knowledgeBaseNameEmpty();
+    // With the limit, "150".
+    static QString knowledgeBaseNameTooLong();
+    // With the nine characters a name must not hold, each followed by a zero-width space.
+    static QString knowledgeBaseNameIllegal();
+    static QString confirmDeleteKnowledge(int count);
 };
 
 }  // namespace iw::knowledge_base

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace iw::shell {
+namespace iw::ui {
 
 class KeepAliveWrapper final : public QWidget {
     Q_OBJECT
@@ -23,4 +23,4 @@ private:
     bool keepAlive_;
 };
 
-}  // namespace iw::shell
+}  // namespace iw::ui

@@ -1,14 +1,14 @@
 #pragma once
-// The standard text field of the assistant pages: filled with the theme's surface colour,
+// The standard one-line text field: filled with the theme's surface colour,
 // corners rounded by 7, a hint, and the primary colour as its border while it has the focus.
 
 class QLineEdit;
 class QString;
 
-namespace iw::assistant {
+namespace iw::ui {
 
 inline constexpr int kInputCornerRadius = 7;
 
 void simpleInputDecoration(QLineEdit* field, const QString& hint);
 
-}  // namespace iw::assistant
+}  // namespace iw::ui
