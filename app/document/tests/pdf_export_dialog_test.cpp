@@ -96,6 +96,14 @@ protected:
         clickNamed(dialog, QStringLiteral("exportConfirm"));
         closingDone();
     }
+    // The reader open on page 1 of Book.pdf, a three-page document with a mark inked on page 1.
+    QString openMarkedBook() {
+        const QString book = file("Book.pdf");
+        writeReaderPdf(book.toStdString());
+        iw::test::writeMarkNote((book + QStringLiteral(".mark")).toStdString());
+        openScreen(book, 0, QSize(1000, 800));
+        return book;
+    }
     // Dialogs leave on the process clock; the next one shows once they are gone.
     void closingDone() {
         advance(1000);
@@ -167,12 +175,9 @@ TEST_F(ExportDialogTest, ChecksTheCustomPagesAndKeepsOnlyPageCharacters) {
 }
 
 TEST_F(ExportDialogTest, ExportsFromTheMenuIntoTheChosenFolderAndShowsTheFile) {
-    const QString book = file("Book.pdf");
-    writeReaderPdf(book.toStdString());
-    iw::test::writeMarkNote((book + QStringLiteral(".mark")).toStdString());
+    openMarkedBook();
     const QString out = file("out");
     QDir().mkpath(out);
-    openScreen(book, 0, QSize(1000, 800));
     const iw::test::LogTail log;
 
     folders.answer = std::nullopt;
@@ -218,10 +223,7 @@ TEST_F(ExportDialogTest, ExportsFromTheMenuIntoTheChosenFolderAndShowsTheFile) {
 }
 
 TEST_F(ExportDialogTest, AFailedExportFinishesWithTheFailureAndOnlyOk) {
-    const QString book = file("Book.pdf");
-    writeReaderPdf(book.toStdString());
-    iw::test::writeMarkNote((book + QStringLiteral(".mark")).toStdString());
-    openScreen(book, 0, QSize(1000, 800));
+    const QString book = openMarkedBook();
     // The file goes bad after it was opened.
     writeBytes(book.toStdString(), "%PDF-1.7 damaged");
     folders.answer = file("out");
@@ -242,12 +244,9 @@ TEST_F(ExportDialogTest, AFailedExportFinishesWithTheFailureAndOnlyOk) {
 }
 
 TEST_F(ExportDialogTest, ACancelByClickClosesAtOnceAndTheNextExportShowsItsOwnProgress) {
-    const QString book = file("Book.pdf");
-    writeReaderPdf(book.toStdString());
-    iw::test::writeMarkNote((book + QStringLiteral(".mark")).toStdString());
+    openMarkedBook();
     const QString out = file("out");
     QDir().mkpath(out);
-    openScreen(book, 0, QSize(1000, 800));
     const iw::test::LogTail log;
     folders.answer = out;
 
