@@ -9,6 +9,7 @@
 #include "document/doc/pdf/dialog/export_dialog.h"
 #include "document/doc/pdf/dialog/export_process_dialog.h"
 
+#include "core/copy_of.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/translation.h"
 #include "note_fixture/picture_notes.h"
@@ -34,7 +35,7 @@ public:
     QCoro::Task<std::optional<QString>> saveFile(QWidget*, QString, QString, QString) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QString>> folder(QWidget*, QString title) override {
         titles << title;
-        co_return answer;
+        co_return copyOf(answer);
     }
     std::optional<QString> answer;
     QStringList titles;
@@ -94,6 +95,14 @@ protected:
         if (!field.isEmpty()) dialog->pageField()->setText(field);
         clickNamed(dialog, QStringLiteral("exportConfirm"));
         closingDone();
+    }
+    // The reader open on page 1 of Book.pdf, a three-page document with a mark inked on page 1.
+    QString openMarkedBook() {
+        const QString book = file("Book.pdf");
+        writeReaderPdf(book.toStdString());
+        iw::test::writeMarkNote((book + QStringLiteral(".mark")).toStdString());
+        openScreen(book, 0, QSize(1000, 800));
+        return book;
     }
     // Dialogs leave on the process clock; the next one shows once they are gone.
     void closingDone() {
@@ -166,12 +175,9 @@ TEST_F(ExportDialogTest, ChecksTheCustomPagesAndKeepsOnlyPageCharacters) {
 }
 
 TEST_F(ExportDialogTest, ExportsFromTheMenuIntoTheChosenFolderAndShowsTheFile) {
-    const QString book = file("Book.pdf");
-    writeReaderPdf(book.toStdString());
-    iw::test::writeMarkNote((book + QStringLiteral(".mark")).toStdString());
+    openMarkedBook();
     const QString out = file("out");
     QDir().mkpath(out);
-    openScreen(book, 0, QSize(1000, 800));
     const iw::test::LogTail log;
 
     folders.answer = std::nullopt;
@@ -217,10 +223,7 @@ TEST_F(ExportDialogTest, ExportsFromTheMenuIntoTheChosenFolderAndShowsTheFile) {
 }
 
 TEST_F(ExportDialogTest, AFailedExportFinishesWithTheFailureAndOnlyOk) {
-    const QString book = file("Book.pdf");
-    writeReaderPdf(book.toStdString());
-    iw::test::writeMarkNote((book + QStringLiteral(".mark")).toStdString());
-    openScreen(book, 0, QSize(1000, 800));
+    const QString book = openMarkedBook();
     // The file goes bad after it was opened.
     writeBytes(book.toStdString(), "%PDF-1.7 damaged");
     folders.answer = file("out");
@@ -238,6 +241,39 @@ TEST_F(ExportDialogTest, AFailedExportFinishesWithTheFailureAndOnlyOk) {
     shot(QStringLiteral("pdf_export_progress_failed"), dialog);
     clickNamed(dialog, QStringLiteral("processMain"));
     EXPECT_FALSE(QFileInfo::exists(*folders.answer + QStringLiteral("/Book.pdf")));
+}
+
+TEST_F(ExportDialogTest, ACancelByClickClosesAtOnceAndTheNextExportShowsItsOwnProgress) {
+    openMarkedBook();
+    const QString out = file("out");
+    QDir().mkpath(out);
+    const iw::test::LogTail log;
+    folders.answer = out;
+
+    exportFromMenu(ExportHandwritingColor::red, ExportHandwritingPages::all);
+    ExportProcessDialog* dialog = nullptr;
+    ASSERT_TRUE(iw::test::waitUntil([&] { return (dialog = progressDialog()) != nullptr; }));
+    clickNamed(dialog, QStringLiteral("processMain"));
+    EXPECT_EQ(progressDialog(), nullptr) << "closed at once";
+    EXPECT_TRUE(reader().exportState()->cancelled.value());
+    // The worker stops at its next wait; the export ends then.
+    ASSERT_TRUE(iw::test::waitUntil([&] {
+        advance(100);
+        return !log.matching(QStringLiteral("export() cost time")).isEmpty();
+    }, std::chrono::seconds(30)));
+    EXPECT_EQ(PDFLogic::lastExportPath(), QString());
+    EXPECT_TRUE(QDir(out).isEmpty()) << "a cancelled export leaves nothing";
+    closingDone();
+
+    exportFromMenu(ExportHandwritingColor::red, ExportHandwritingPages::all);
+    ASSERT_TRUE(iw::test::waitUntil([&] { return (dialog = progressDialog()) != nullptr; }));
+    EXPECT_FALSE(reader().exportState()->cancelled.value());
+    ASSERT_TRUE(iw::test::waitUntil([&] { return reader().exportState()->finished.value(); }, std::chrono::seconds(30)));
+    const QString written = out + QStringLiteral("/Book.pdf");
+    EXPECT_EQ(PDFLogic::lastExportPath(), written);
+    EXPECT_EQ(peerPageCount(written), 3);
+    clickNamed(dialog, QStringLiteral("processMain"));
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 }  // namespace

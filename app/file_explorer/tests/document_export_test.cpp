@@ -7,6 +7,7 @@
 
 #include "file_explorer/pages/export/file_export_logic.h"
 
+#include "document/doc/data/pdf_provider.h"
 #include "document/doc/utils/export_utils.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
@@ -15,6 +16,7 @@
 #include "note_fixture/picture_notes.h"
 #include "pdf_fixture/pdf_builder.h"
 #include "test_support/run_program.h"
+#include "test_support/run_task.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,9 +143,16 @@ TEST_F(DocumentExportTest, ACancelledPasswordOrAnExporterThatWroteNothingFails) 
     EXPECT_EQ(exporter.calls.size(), 1u);
 }
 
-// The document exporter itself: the stamped file under the free name.
-TEST_F(DocumentExportTest, TheDocumentExporterWritesTheStampedFile) {
+// The document exporter itself: the stamped file under the free name, while a reader open in the
+// same process keeps its document.
+TEST_F(DocumentExportTest, TheDocumentExporterWritesTheStampedFileBesideAnOpenReader) {
     document::ExportUtils::replace(nullptr);
+    const QString reading = disk(QStringLiteral("Reading.pdf"));
+    iw::test::PdfBuilder().page(300, 200).textLine(40, 100, 24, "Reading").write(reading.toStdString());
+    document::PDFProvider& reader = document::PDFProvider::instance();
+    ASSERT_TRUE(reader.loadDocument(reading));
+    const QImage shown = iw::test::runTask(reader.getPagePixmap(0, 1.0));
+    ASSERT_FALSE(shown.isNull());
     ui::MessageDialog* asking = startAndAsk();
     ASSERT_NE(asking, nullptr);
     submit(asking, kPassword);
@@ -153,6 +162,10 @@ TEST_F(DocumentExportTest, TheDocumentExporterWritesTheStampedFile) {
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_TRUE(json.output.contains(QStringLiteral("/Inkwarden"))) << "the stamp";
     EXPECT_TRUE(json.output.contains(QStringLiteral("-18"))) << "the page grown to the tablet's shape";
+
+    EXPECT_EQ(iw::test::runTask(reader.getPageCount()), 1);
+    EXPECT_EQ(iw::test::runTask(reader.getPagePixmap(0, 1.0)), shown) << "the reader's page still renders";
+    reader.clearMuPDF();
 }
 
 }  // namespace

@@ -47,7 +47,24 @@ PDFProvider& PDFProvider::instance() {
     return provider;
 }
 
-MuPdfInst* PDFProvider::ctx() { return state().instance(); }
+std::unique_ptr<PDFProvider> PDFProvider::withOwnContext() {
+    std::unique_ptr<PDFProvider> provider(new PDFProvider());
+    state();  // the thread's bindings, which free the instance too
+    provider->own_ = pdf_engine::newPdfInst();
+    return provider;
+}
+
+PDFProvider::~PDFProvider() {
+    if (!own_) return;
+    try {
+        pdf_engine::freePdfInst(own_);
+    } catch (const std::exception&) {
+    }
+}
+
+MuPdfInst* PDFProvider::ctx() { return own_ ? own_ : state().instance(); }
+
+std::map<int, int>& PDFProvider::chapters() { return own_ ? ownChapters_ : state().chapterStartPage; }
 
 bool PDFProvider::loadDocument(const QString& path) {
     told("loadDocument");
@@ -55,8 +72,9 @@ bool PDFProvider::loadDocument(const QString& path) {
     // document's behind unreleased.
     pdf_engine::clearMuPDF(ctx());
     if (pdf_engine::loadDocument(ctx(), path) > 0) return false;
+    chapters().clear();
+    if (own_) return true;
     ThreadState& s = state();
-    s.chapterStartPage.clear();
     if (!s.markProcessCreated && QFileInfo::exists(path + QStringLiteral(".mark"))) {
         ALog(QStringLiteral("PDFProvider loadDocument() createInkWardenMark"));
         s.markProcessCreated = true;
@@ -121,8 +139,8 @@ fz_outline* PDFProvider::getOutLine2() { return pdf_engine::getOutLine2(ctx()); 
 pdf_engine::LocationView PDFProvider::resolveLink(fz_outline* outline) { return pdf_engine::resolveLink(ctx(), outline); }
 
 int PDFProvider::pageNumberFromLocation(pdf_engine::LocationView location, int chapterCount) {
-    return document::pageNumberFromLocation(location.chapter(), location.page(), chapterCount, state().chapterStartPage,
-                                            [](int chapter) {
+    return document::pageNumberFromLocation(location.chapter(), location.page(), chapterCount, chapters(),
+                                            [this](int chapter) {
                                                 told("getPageByChapter");
                                                 return pdf_engine::getPageByChapter(ctx(), chapter);
                                             });

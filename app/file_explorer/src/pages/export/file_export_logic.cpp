@@ -181,17 +181,19 @@ QCoro::Task<QString> FileExportLogic::exportDoc(QString path, QString outDir, QW
     QCoro::Task<QString> naming = autoRename(outDir, QFileInfo(path).fileName());
     const QString target = co_await std::move(naming);
     ALog(target + u'/' + plugin_note::toString(handwritingColor.value()) + u'/' + plugin_note::toString(handwritingPages.value()));
-    document::PDFProvider& provider = document::PDFProvider::instance();
-    if (!provider.loadDocument(path)) throw NoteExportException(QStringLiteral("unknown"));
+    // The check opens the document in a context of its own: the thread's holds the document of a
+    // reader that may be open, and opening another there would close it.
+    const std::unique_ptr<document::PDFProvider> provider = document::PDFProvider::withOwnContext();
+    if (!provider->loadDocument(path)) throw NoteExportException(QStringLiteral("unknown"));
     std::optional<QString> password;
-    if (provider.needsPassword()) {
-        PasswordDialog dialog(provider);
+    if (provider->needsPassword()) {
+        PasswordDialog dialog(*provider);
         QCoro::Task<std::optional<QString>> asking = dialog.show(parent);
         password = co_await std::move(asking);
-        provider.clearMuPDF();
+        provider->clearMuPDF();
         if (!password || password->isEmpty()) throw CancelException();
     } else {
-        provider.clearMuPDF();
+        provider->clearMuPDF();
     }
     if (!self) throw CancelException();
     QCoro::Task<bool> writing = document::ExportUtils::instance().exportByPath(

@@ -3,7 +3,9 @@
 // instance, made on first use and freed when the thread ends, in which one document at a time is open;
 // the open document's chapter page counts and whether the thread made the note library's mark
 // processing object are the thread's too. Nothing is shared between threads, so there is no
-// locking; the object itself has no state. Pages count from 0.
+// locking. A provider made by withOwnContext has an engine instance and chapter cache of its own
+// instead, for a document opened beside the thread's (the file browser's password check while a
+// reader shows its page). Pages count from 0.
 //
 // Every call may throw NativeLibraryError (library missing) and, where the binding says so,
 // pdf_engine::PdfEngineError.
@@ -15,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <map>
+#include <memory>
 
 namespace iw::document {
 
@@ -25,6 +28,13 @@ class PDFProvider {
 public:
     // The calling thread's provider.
     static PDFProvider& instance();
+    // A provider over an engine instance of its own, freed with it; it never starts the mark
+    // processing object.
+    static std::unique_ptr<PDFProvider> withOwnContext();
+
+    PDFProvider(const PDFProvider&) = delete;
+    PDFProvider& operator=(const PDFProvider&) = delete;
+    ~PDFProvider();
 
     // Opens the document in place of the open one; false when the engine cannot (the previous
     // document is closed all the same, its chapter cache stays).
@@ -86,7 +96,11 @@ public:
 
 private:
     PDFProvider() = default;
-    static MuPdfInst* ctx();
+    MuPdfInst* ctx();
+    std::map<int, int>& chapters();
+
+    MuPdfInst* own_ = nullptr;
+    std::map<int, int> ownChapters_;
 };
 
 }  // namespace iw::document
