@@ -5,6 +5,7 @@
 #include "calendar/domain/open_link_usecase.h"
 #include "calendar/link_entity.h"
 #include "calendar/utils.h"
+#include "core/copy_of.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
@@ -34,7 +35,7 @@ public:
     RecordingCheck() : note::CheckLinkUseCase(nullptr) {}
     QCoro::Task<note::Result<note::CheckLinkResponse>> call(note::CheckLinkParams params) override {
         asked.push_back(params);
-        co_return answer;
+        co_return iw::copyOf(answer);
     }
     std::vector<note::CheckLinkParams> asked;
     note::Result<note::CheckLinkResponse> answer = note::Result<note::CheckLinkResponse>::value({QStringLiteral("/found/a.note"), 3});
