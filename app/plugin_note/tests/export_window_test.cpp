@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 
 namespace iw::plugin_note {
 namespace {
@@ -171,10 +172,15 @@ TEST_F(ExportWindowTest, APngExportCancelledFromItsProgressDialog) {
     startDetached(noteBarDialogs().showExportDialog(page, {1, 2, 3, 4, 5}));
     const QString folder = path("pictures");
     QDir().mkpath(folder);
-    // Cancel as the first page is being rendered.
+    // Cancel as the first page is being rendered. The hook runs on the library's thread: the click
+    // goes to the window's thread, and the render waits until it is done.
     libraryCallHook = [this](const QString& operation) {
         if (operation != QLatin1String("generateNoteThumnailForPC")) return;
-        if (ExportProgressDialog* progress = shown<ExportProgressDialog>()) progress->cancelButton()->click();
+        const auto cancel = [this] {
+            if (ExportProgressDialog* progress = shown<ExportProgressDialog>()) progress->cancelButton()->click();
+        };
+        if (QThread::currentThread() == page->thread()) cancel();
+        else QMetaObject::invokeMethod(page, cancel, Qt::BlockingQueuedConnection);
     };
     files.answers = {folder};
     confirm(awaitDialog(), formatPng);
