@@ -34,6 +34,18 @@ QCoro::Task<std::shared_ptr<db::AppDatabase>> openStores(QString folder) {
     co_return database;
 }
 
+PushSocketSources pushSources() {
+    return PushSocketSources{
+        .token = [] { return DependencyRegistry::instance().find<AuthService>()->token().value_or(QString()); },
+        .clientId = [] { return DependencyRegistry::instance().find<LinkDeviceStorage>()->_getClientId(); },
+        .baseUrl = [] { return F::baseUrl(); },
+        .isPrivate = [] { return false; },
+        .privateCloudUrl = [] { return std::optional<QString>(); },
+        .pushHosts = [] { return std::vector<PushHost>{{F::baseUrl(), QString::fromLocal8Bit(qgetenv("IW_PUSH_ORIGIN"))}}; },
+        .signingKey = [] { return QByteArray("ZTJlLXB1c2gta2V5"); },
+    };
+}
+
 bool writeRecords(const QString& folder, const SyncRecords& records) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const SyncRecord& record : records) rows.push_back(record.toJson());
