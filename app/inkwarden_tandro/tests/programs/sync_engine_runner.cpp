@@ -27,10 +27,7 @@
 
 #include "core/iw_error.h"
 #include "lib_base/app_meta.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
-#include "lib_base/link_device_storage.h"
-#include "lib_base/server_addresses.h"
 #include "lib_base/socket_manager_client.h"
 #include "oss_client/oss_http.h"
 #include "sync_base/core/push_socket_client.h"

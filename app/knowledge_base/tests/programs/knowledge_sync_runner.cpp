@@ -176,13 +176,7 @@ QCoro::Task<bool> writeLive(QString folder, db::AppDatabase& database) {
                                    {"comment", row.commentStr.value_or(QString()).toStdString()},
                                    {"base", row.knowledgeBaseUniqueAttribute.toStdString()}});
     }
-    const QString target = folder + QStringLiteral("/live.json");
-    QFile sibling(target + QStringLiteral(".new"));
-    const std::string bytes = live.dump(1);
-    if (!sibling.open(QIODevice::WriteOnly | QIODevice::Truncate) || sibling.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        co_return false;
-    sibling.close();
-    co_return std::rename(QFile::encodeName(sibling.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
+    co_return file_sync::runner::writeThroughSibling(folder + QStringLiteral("/live.json"), QByteArray::fromStdString(live.dump(1)));
 }
 
 QCoro::Task<> run(QString folder, QString changesFile) {

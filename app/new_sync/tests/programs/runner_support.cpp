@@ -46,16 +46,18 @@ PushSocketSources pushSources() {
     };
 }
 
+bool writeThroughSibling(const QString& target, const QByteArray& bytes) {
+    QFile sibling(target + QStringLiteral(".new"));
+    if (!sibling.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (sibling.write(bytes) != bytes.size()) return false;
+    sibling.close();
+    return std::rename(QFile::encodeName(sibling.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
 bool writeRecords(const QString& folder, const SyncRecords& records) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const SyncRecord& record : records) rows.push_back(record.toJson());
-    const QString target = folder + QStringLiteral("/records.json");
-    QFile sibling(target + QStringLiteral(".new"));
-    if (!sibling.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const std::string text = rows.dump(1);
-    if (sibling.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) return false;
-    sibling.close();
-    return std::rename(QFile::encodeName(sibling.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
+    return writeThroughSibling(folder + QStringLiteral("/records.json"), QByteArray::fromStdString(rows.dump(1)));
 }
 
 }  // namespace iw::file_sync::runner

@@ -23,6 +23,9 @@ QCoro::Task<std::shared_ptr<db::AppDatabase>> openStores(QString folder);
 // host at IW_PUSH_ORIGIN (a socket.io peer's origin).
 PushSocketSources pushSources();
 
+// The bytes written to a sibling file moved over the target; false when that failed.
+bool writeThroughSibling(const QString& target, const QByteArray& bytes);
+
 // The records as JSON in "records.json" of the folder, through a sibling file moved over the
 // last run's.
 bool writeRecords(const QString& folder, const SyncRecords& records);

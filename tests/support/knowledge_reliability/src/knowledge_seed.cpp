@@ -24,6 +24,7 @@
 
 #include <signal.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -42,9 +43,11 @@ using soak::RunFault;
 constexpr int rounds = 3;
 constexpr std::chrono::seconds runBound(200);
 constexpr std::chrono::seconds endBound(30);
-constexpr qsizetype outputKept = 60000;
+constexpr qsizetype outputKept = 8000;
 // The fault-free passes over both devices at the end, until they and the cloud agree.
 constexpr int settlePasses = 5;
+// How far apart in real time two concurrent writes must be made for the check to order them.
+constexpr qint64 clockSpreadMs = 1000;
 
 const FaultKind roundFaults[] = {FaultKind::status500, FaultKind::cut, FaultKind::killHoldBefore, FaultKind::killHoldAfter};
 
@@ -84,18 +87,29 @@ std::string keyOfMetadata(const ordered_json& record) {
     return metadata.is_object() ? metadata.value("unique_identifier", std::string()) : std::string();
 }
 
-// One change of the round as drawn; applied tells whether the side made it.
+constexpr int never = std::numeric_limits<int>::max();
+
+// One change of the round as drawn; applied tells whether the side made it. For what a change
+// had seen when it was made: run is the number of the run that made it (the cloud's: the run
+// during which they were made), seenUpTo the device's last run that ended synced before it,
+// visibleAt the first run after which the change was in the cloud.
 struct Change {
     int round = 0;
     char side = 'A';
     json body;
     bool applied = false;
+    int run = 0;
+    int seenUpTo = 0;
+    int visibleAt = never;
+    qint64 madeAt = 0;  // real time, ms: a device's at its run's start, before its child made it
 };
 
 QString describeChange(const Change& change) {
-    return QStringLiteral("  %1 round %2: %3%4")
+    return QStringLiteral("  %1 round %2 run %3 (seen to run %4): %5%6")
         .arg(QChar::fromLatin1(change.side))
         .arg(change.round)
+        .arg(change.run)
+        .arg(change.side == 'C' ? change.run - 1 : change.seenUpTo)
         .arg(QString::fromStdString(change.body.dump()), change.applied ? QString() : QStringLiteral(" (not made)"));
 }
 
@@ -338,6 +352,8 @@ private:
                     }
                 }
                 change.applied = true;
+                change.run = change.visibleAt = runs_;
+                change.madeAt = now;
             }
         });
         return notices;
@@ -360,6 +376,8 @@ private:
     // child killed once its request is held, the request then let go), the step called while it
     // runs.
     RunOutcome runChild(Device& device, const RunFault& fault, const std::function<void()>& duringRun, int settleMs) {
+        const int run = ++runs_;
+        const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
         QString changesFile;
         std::vector<Change>& changes = pending_[device.name];
         if (!changes.empty()) {
@@ -413,8 +431,19 @@ private:
             cloud_.clearNumbered();
         }
         markApplied(device, changes);
+        for (Change& change : changes) {
+            change.madeAt = startedAt;
+            change.run = run;
+            change.seenUpTo = lastSynced_[device.name];
+        }
         ledger_.insert(ledger_.end(), changes.begin(), changes.end());
         changes.clear();
+        // A run that ended synced sent every change of the device made so far.
+        if (outcome.exitCode == 0) {
+            lastSynced_[device.name] = run;
+            for (Change& change : ledger_)
+                if (change.side == device.name && change.visibleAt == never) change.visibleAt = run;
+        }
         return outcome;
     }
 
@@ -496,6 +525,12 @@ private:
         for (int pass = 0; pass < settlePasses; ++pass) {
             const RunOutcome onA = runChild(a_, {}, {}, 0);
             const RunOutcome onB = runChild(b_, {}, {}, 0);
+            for (const auto& [name, outcome] : {std::pair{'A', &onA}, std::pair{'B', &onB}})
+                if (outcome->exitCode != 0 && pass == settlePasses - 1)
+                    failures_ << QStringLiteral("%1's last fault-free run ended %2, its output's end:\n%3")
+                                     .arg(QChar::fromLatin1(name))
+                                     .arg(outcome->exitCode)
+                                     .arg(QString::fromUtf8(outcome->output.right(1500)));
             if (onA.exitCode != 0 || onB.exitCode != 0) continue;
             const Live cloud = cloudLive();
             if (deviceLive(a_) == cloud && deviceLive(b_) == cloud) return true;
@@ -518,47 +553,66 @@ private:
         checkLedger(cloud);
     }
 
-    // Per entry, its last round of made changes: only adds and edits → live in a version written
-    // then; only deletes → gone. A delete of its base (where it was or went) in that round or
-    // later leaves the entry to the agreement.
+    // Whether the later change had seen the earlier one (of the ledger) when it was made: its own
+    // side's earlier changes; the cloud's, whatever was in the cloud before its run; a device's,
+    // whatever was in the cloud by its last run that ended synced.
+    static bool saw(const Change& later, const Change& earlier) {
+        if (later.side == earlier.side) return true;
+        if (later.side == 'C') return earlier.visibleAt < later.run;
+        return earlier.visibleAt <= later.seenUpTo;
+    }
+
+    // Per entry, by what each change had seen: gone when a delete had seen every write of it;
+    // else live in the version of the last made of the writes no other write had seen. An entry whose base (where it was or went) was deleted is left to the agreement.
     void checkLedger(const Live& cloud) {
         std::map<std::string, std::vector<const Change*>> byKey;
-        std::map<std::string, int> baseDeleted;  // base -> the last round it was deleted in
+        std::set<std::string> deletedBases;
         for (const Change& change : ledger_) {
             if (!change.applied) continue;
             if (change.body.contains("key")) byKey[change.body["key"]].push_back(&change);
-            else if (change.body["op"] == "deleteBase") baseDeleted[change.body["base"]] = change.round;
+            else if (change.body["op"] == "deleteBase") deletedBases.insert(change.body["base"]);
         }
         for (const auto& [key, changes] : byKey) {
-            const int last = changes.back()->round;
-            bool deletes = false, writes = false, inDeletedBase = false;
-            std::set<std::string> contents, comments;
+            std::vector<const Change*> writes, deletes;
+            bool inDeletedBase = false;
             for (const Change* change : changes) {
-                if (change->round != last) continue;
-                const std::string op = change->body["op"];
-                (op == "delete" ? deletes : writes) = true;
-                if (change->body.contains("content")) contents.insert(change->body["content"]);
-                if (change->body.contains("comment")) comments.insert(change->body["comment"]);
-                for (const char* field : {"base", "at"}) {
-                    if (!change->body.contains(field)) continue;
-                    const auto deleted = baseDeleted.find(change->body[field]);
-                    if (deleted != baseDeleted.end() && deleted->second >= last) inDeletedBase = true;
-                }
+                (change->body["op"] == "delete" ? deletes : writes).push_back(change);
+                for (const char* field : {"base", "at"})
+                    if (change->body.contains(field) && deletedBases.contains(change->body[field])) inDeletedBase = true;
             }
+            if (inDeletedBase) continue;
+            const bool gone = std::any_of(deletes.begin(), deletes.end(), [&](const Change* remove) {
+                return std::all_of(writes.begin(), writes.end(), [&](const Change* write) { return saw(*remove, *write); });
+            });
             const auto found = cloud.entries.find(key);
             const QString name = QString::fromStdString(key);
-            if (writes && !deletes) {
-                if (found == cloud.entries.end()) {
-                    if (!inDeletedBase) failures_ << QStringLiteral("entry %1, last added or edited in round %2, is gone").arg(name).arg(last);
-                    continue;
-                }
-                if (!contents.empty() && !contents.contains(found->second.content))
-                    failures_ << QStringLiteral("entry %1 holds content \"%2\", not one written in round %3").arg(name, QString::fromStdString(found->second.content)).arg(last);
-                if (!comments.empty() && !comments.contains(found->second.comment))
-                    failures_ << QStringLiteral("entry %1 holds comment \"%2\", not one written in round %3").arg(name, QString::fromStdString(found->second.comment)).arg(last);
-            } else if (deletes && !writes && found != cloud.entries.end()) {
-                failures_ << QStringLiteral("entry %1, last deleted in round %2, is live").arg(name).arg(last);
+            if (gone) {
+                if (found != cloud.entries.end()) failures_ << QStringLiteral("entry %1 is live, though a delete had seen every write of it").arg(name);
+                continue;
             }
+            if (found == cloud.entries.end()) {
+                failures_ << QStringLiteral("entry %1 is gone, though a write of it outlives every delete").arg(name);
+                continue;
+            }
+            // The version the rules choose: of the writes no later change (write or delete) had
+            // seen, the last made (each write is of the whole entry); left open when two of them
+            // are made within the clocks' spread.
+            std::vector<const Change*> latest;
+            for (const Change* write : writes)
+                if (std::none_of(changes.begin(), changes.end(), [&](const Change* other) {
+                        return other != write && saw(*other, *write) && (other->side != write->side || other > write);
+                    }))
+                    latest.push_back(write);
+            if (latest.empty()) continue;
+            std::sort(latest.begin(), latest.end(), [](const Change* x, const Change* y) { return x->madeAt < y->madeAt; });
+            if (latest.size() > 1 && latest.back()->madeAt - latest[latest.size() - 2]->madeAt < clockSpreadMs) continue;
+            const json& chosen = latest.back()->body;
+            const std::pair<const char*, const std::string*> fields[] = {
+                {"content", &found->second.content}, {"comment", &found->second.comment}, {"base", &found->second.base}};
+            for (const auto& [field, held] : fields)
+                if (chosen.contains(field) && chosen[field] != *held)
+                    failures_ << QStringLiteral("entry %1 holds %2 \"%3\", not the last write's (%4)")
+                                     .arg(name, QLatin1String(field), QString::fromStdString(*held), describeChange(*latest.back()).trimmed());
         }
     }
 
@@ -584,6 +638,8 @@ private:
     Device a_{'A', {}};
     Device b_{'B', {}};
     std::map<char, std::vector<Change>> pending_;
+    std::map<char, int> lastSynced_;  // per device, its last run that ended synced
+    int runs_ = 0;
     std::vector<Change> ledger_;
     int counter_ = 0;
     QStringList log_;

@@ -11,9 +11,10 @@
 // child follows); sometimes the push connection drops after the notices. Then fault-free runs
 // until both succeed, the checks, and one more run on each that must change nothing.
 // Checks: both devices and the cloud hold the same live entries (identifier, content, comment,
-// base); no identifier twice live on a device or in the cloud; every live entry's base live
-// everywhere; an entry whose last round of changes only added or edited it is live in one of
-// the versions written that round; one whose last round only deleted it is gone everywhere.
+// base) and bases; no identifier twice live on a device or in the cloud; every live entry's base
+// live everywhere; by what each change had seen when it was made (the ledger): an entry is gone
+// when a delete had seen every write of it, else live in the version of one of its latest writes
+// (an edit outlives a concurrent delete); entries of a deleted base are left to the agreement.
 // The same seed draws the same plan and change log.
 
 #include <QString>
