@@ -115,5 +115,54 @@ TEST_F(BaseProcessorTest, UploadsUpdatesAndDeletesLeaveTheEntries) {
     EXPECT_TRUE(runTask(SyncDao().getSummaryGroupById(empty.id)));
 }
 
+TEST_F(BaseProcessorTest, AServerIdTheServerNoLongerHoldsCountsAsDeletedThere) {
+    // The server deleted the base this device holds by id 4242 and another device uploaded it
+    // anew: the newer server copy replaces the local one instead of failing on the old id.
+    const db::KnowledgeBaseData stale = localBase(QStringLiteral("stale"), 4242, at(1000));
+    const Base anew = serverBase(stale.uniqueAttribute, 4102444800000);  // later than the local base
+    runTask(processor()->localAdd(anew));
+    const std::optional<db::KnowledgeBaseData> stored = runTask(SyncDao().getSummaryGroupByUniqueIdentifier(stale.uniqueAttribute));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->serviceId, anew.id);
+    EXPECT_EQ(serverIds(), std::vector<qint64>{*anew.id});
+
+    // A delete of a gone id removes the row here.
+    const db::KnowledgeBaseData deleting = localBase(QStringLiteral("deleting"), 4343, at(1000));
+    runTask(processor()->cloudDelete(deleting));
+    EXPECT_EQ(runTask(SyncDao().getSummaryGroupById(deleting.id)), std::nullopt);
+
+    // An update of a gone id follows the vanished-record rules: a base still holding entries is
+    // uploaded anew, one holding none is removed.
+    const db::KnowledgeBaseData holding = localBase(QStringLiteral("holding"), 4444, at(1000));
+    add(QStringLiteral("keeps it"), {}, holding.uniqueAttribute);
+    runTask(processor()->cloudUpdate(holding));
+    const std::optional<db::KnowledgeBaseData> uploaded = runTask(SyncDao().getSummaryGroupById(holding.id));
+    ASSERT_TRUE(uploaded);
+    ASSERT_TRUE(uploaded->serviceId);
+    EXPECT_NE(*uploaded->serviceId, 4444);
+    EXPECT_EQ(serverIds().size(), 2u);
+    const db::KnowledgeBaseData empty = localBase(QStringLiteral("empty"), 4545, at(1000));
+    runTask(processor()->cloudUpdate(empty));
+    EXPECT_EQ(runTask(SyncDao().getSummaryGroupById(empty.id)), std::nullopt);
+    EXPECT_EQ(serverIds().size(), 2u);
+}
+
+TEST_F(BaseProcessorTest, ADeletedBaseStaysWhileTheServerHoldsAnEntryOfItThisDeviceNeverHad) {
+    const Base listed = serverBase(QStringLiteral("base-with-news"), 1000);
+    const db::KnowledgeBaseData base = localBase(QStringLiteral("deleted here"), listed.id, at(1000));
+    runTask(database->executor().execute(QStringLiteral("UPDATE knowledge_base SET state = 1, data_m_d5 = 'h', last_sync_data_m_d5 = 'h' WHERE id = ?1"),
+                                         {base.id}));
+    const db::KnowledgeBaseData deleted = *runTask(SyncDao().getSummaryGroupById(base.id));
+    EXPECT_EQ(runTask(processor()->compareData(deleted, listed)), CompareResult::cloudDelete) << "nothing else in it";
+
+    AddSummaryRequestBody body;
+    body.content = QStringLiteral("added on the server");
+    body.md5Hash = QStringLiteral("digest");
+    body.parentUniqueIdentifier = base.uniqueAttribute;
+    body.creationTime = body.lastModifiedTime = 1000;
+    runTask(net->addSummary(body));
+    EXPECT_EQ(runTask(processor()->compareData(deleted, listed)), CompareResult::cloudUpdate);
+}
+
 }  // namespace
 }  // namespace iw::knowledge_base::test

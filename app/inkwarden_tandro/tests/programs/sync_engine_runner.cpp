@@ -27,10 +27,7 @@
 
 #include "core/iw_error.h"
 #include "lib_base/app_meta.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
-#include "lib_base/link_device_storage.h"
-#include "lib_base/server_addresses.h"
 #include "lib_base/socket_manager_client.h"
 #include "oss_client/oss_http.h"
 #include "sync_base/core/push_socket_client.h"
@@ -61,18 +58,6 @@ int environmentMs(const char* name) {
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok && value > 0 ? value : 0;
-}
-
-PushSocketSources pushSources() {
-    return PushSocketSources{
-        .token = [] { return DependencyRegistry::instance().find<AuthService>()->token().value_or(QString()); },
-        .clientId = [] { return DependencyRegistry::instance().find<LinkDeviceStorage>()->_getClientId(); },
-        .baseUrl = [] { return F::baseUrl(); },
-        .isPrivate = [] { return false; },
-        .privateCloudUrl = [] { return std::optional<QString>(); },
-        .pushHosts = [] { return std::vector<PushHost>{{F::baseUrl(), QString::fromLocal8Bit(qgetenv("IW_PUSH_ORIGIN"))}}; },
-        .signingKey = [] { return QByteArray("ZTJlLXB1c2gta2V5"); },
-    };
 }
 
 // The engine as the home window starts it, and its stop as sign-out and shut-down do.
@@ -131,7 +116,7 @@ QCoro::Task<> run(QString folder) {
     try {
         QCoro::Task<std::shared_ptr<db::AppDatabase>> opening = file_sync::runner::openStores(folder);
         const std::shared_ptr<db::AppDatabase> database = co_await std::move(opening);
-        SocketManagerClient::setProcessSources(pushSources());
+        SocketManagerClient::setProcessSources(file_sync::runner::pushSources());
         auto engine = std::make_unique<Engine>();
         if (const int restartMs = environmentMs("IW_RESTART_AFTER_MS")) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(restartMs));

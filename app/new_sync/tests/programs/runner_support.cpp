@@ -34,16 +34,30 @@ QCoro::Task<std::shared_ptr<db::AppDatabase>> openStores(QString folder) {
     co_return database;
 }
 
+PushSocketSources pushSources() {
+    return PushSocketSources{
+        .token = [] { return DependencyRegistry::instance().find<AuthService>()->token().value_or(QString()); },
+        .clientId = [] { return DependencyRegistry::instance().find<LinkDeviceStorage>()->_getClientId(); },
+        .baseUrl = [] { return F::baseUrl(); },
+        .isPrivate = [] { return false; },
+        .privateCloudUrl = [] { return std::optional<QString>(); },
+        .pushHosts = [] { return std::vector<PushHost>{{F::baseUrl(), QString::fromLocal8Bit(qgetenv("IW_PUSH_ORIGIN"))}}; },
+        .signingKey = [] { return QByteArray("ZTJlLXB1c2gta2V5"); },
+    };
+}
+
+bool writeThroughSibling(const QString& target, const QByteArray& bytes) {
+    QFile sibling(target + QStringLiteral(".new"));
+    if (!sibling.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (sibling.write(bytes) != bytes.size()) return false;
+    sibling.close();
+    return std::rename(QFile::encodeName(sibling.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
 bool writeRecords(const QString& folder, const SyncRecords& records) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const SyncRecord& record : records) rows.push_back(record.toJson());
-    const QString target = folder + QStringLiteral("/records.json");
-    QFile sibling(target + QStringLiteral(".new"));
-    if (!sibling.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const std::string text = rows.dump(1);
-    if (sibling.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) return false;
-    sibling.close();
-    return std::rename(QFile::encodeName(sibling.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
+    return writeThroughSibling(folder + QStringLiteral("/records.json"), QByteArray::fromStdString(rows.dump(1)));
 }
 
 }  // namespace iw::file_sync::runner

@@ -38,16 +38,6 @@ using fake_cloud::DriveEntry;
 constexpr std::chrono::seconds runBound(240);
 constexpr std::chrono::seconds endBound(30);
 
-// A bound of the child's real time, stretched by how far the machine is over its cores (the
-// last minute's load over the number of cores, at most eight times): a runner starved by
-// other work is not yet a runner that hangs.
-std::chrono::milliseconds underLoad(std::chrono::milliseconds bound) {
-    double load = 0;
-    const double cores = std::max(1u, std::thread::hardware_concurrency());
-    const double factor = getloadavg(&load, 1) == 1 ? std::clamp(load / cores, 1.0, 8.0) : 1.0;
-    return std::chrono::milliseconds(static_cast<std::int64_t>(static_cast<double>(bound.count()) * factor));
-}
-
 constexpr qsizetype outputKept = 6000;
 
 QByteArray readFile(const QString& path) {
@@ -71,9 +61,17 @@ Tree treeBelow(const QString& top, bool keepFolders) {
     return tree;
 }
 
+}  // namespace
+
+std::chrono::milliseconds underLoad(std::chrono::milliseconds bound) {
+    double load = 0;
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const double factor = getloadavg(&load, 1) == 1 ? std::clamp(load / cores, 1.0, 8.0) : 1.0;
+    return std::chrono::milliseconds(static_cast<std::int64_t>(static_cast<double>(bound.count()) * factor));
+}
+
 bool isCloudFault(FaultKind kind) { return kind != FaultKind::none && kind != FaultKind::killS3Part; }
 
-// The fake cloud's numbered fault of a request fault.
 fake_cloud::NumberedFault armedOf(const RunFault& fault) {
     fake_cloud::NumberedFault numbered = fault.numbered;
     using Kind = fake_cloud::NumberedFault::Kind;
@@ -85,8 +83,6 @@ fake_cloud::NumberedFault armedOf(const RunFault& fault) {
     }
     return numbered;
 }
-
-}  // namespace
 
 bool isKill(FaultKind kind) {
     return kind == FaultKind::killHoldBefore || kind == FaultKind::killHoldAfter || kind == FaultKind::killS3Part;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <map>
+#include <set>
 
 namespace iw::knowledge_base {
 namespace {
@@ -47,6 +48,9 @@ QCoro::Task<std::map<qint64, SummaryEntity>> serverEntriesOf(std::shared_ptr<Net
 QString timeText(TimePoint time) { return QDateTime::fromMSecsSinceEpoch(toServerMilliseconds(time)).toString(Qt::ISODateWithMs); }
 
 bool hasServerId(const std::optional<std::int64_t>& id) { return id && *id > 0; }
+
+// The cloud's answer to an update or delete of a base id it does not hold.
+bool isGoneOnServer(const sync_base::SyncHttpException& error) { return error.serverErrorCode() == QStringLiteral("E0600"); }
 
 // Outside the coroutines: GCC 12 cannot keep braced temporaries in a coroutine frame.
 UpdateSummaryGroupRequestBody updateBodyOf(const db::KnowledgeBaseData& base) {
@@ -89,27 +93,32 @@ QCoro::Task<CompareResult> SingleKnowledgeBaseProcessor::compareData(std::option
     if (localChanged) co_return CompareResult::cloudUpdate;
     if (serverChanged) co_return CompareResult::localUpdate;
     if (!deleted) co_return CompareResult::noChange;
-    QCoro::Task<> syncing = syncEntriesOf(*local);
-    co_await std::move(syncing);
+    QCoro::Task<bool> syncing = syncEntriesOf(*local);
+    const bool serverHoldsOthers = co_await std::move(syncing);
     QCoro::Task<std::vector<db::KnowledgeData>> reading = localRepository_->getSummariesByGroupUniqueAttribute(local->uniqueAttribute);
-    if ((co_await std::move(reading)).empty()) co_return CompareResult::cloudDelete;
+    // An entry added to the base on the server that this device never had keeps the base too:
+    // deleting the base would leave that entry in a base that is nowhere.
+    if ((co_await std::move(reading)).empty() && !serverHoldsOthers) co_return CompareResult::cloudDelete;
     logBase(QStringLiteral("本地该库下有数据需要保留"));
     co_return CompareResult::cloudUpdate;
 }
 
-QCoro::Task<> SingleKnowledgeBaseProcessor::syncEntriesOf(db::KnowledgeBaseData base) {
+QCoro::Task<bool> SingleKnowledgeBaseProcessor::syncEntriesOf(db::KnowledgeBaseData base) {
     QCoro::Task<std::map<qint64, SummaryEntity>> fetching = serverEntriesOf(netRepository_, base.uniqueAttribute);
     const std::map<qint64, SummaryEntity> serverEntries = co_await std::move(fetching);
     QCoro::Task<std::vector<db::KnowledgeData>> reading = localRepository_->getSummariesByGroupUniqueAttribute(base.uniqueAttribute);
     const std::vector<db::KnowledgeData> entries = co_await std::move(reading);
+    std::set<qint64> named;  // server entries a local entry stands for
     for (const db::KnowledgeData& entry : entries) {
         if (!entry.serviceId || *entry.serviceId < 1) continue;
         const auto found = serverEntries.find(*entry.serviceId);
+        if (found != serverEntries.end()) named.insert(found->first);
         std::optional<SummaryEntity> server = found == serverEntries.end() ? std::nullopt : std::optional<SummaryEntity>(found->second);
         SingleEntitySyncExecutor<db::KnowledgeData, SummaryEntity> executor(entryProcessor_());
         QCoro::Task<> executing = executor.execute(entry, std::move(server));
         co_await std::move(executing);
     }
+    co_return serverEntries.size() > named.size();
 }
 
 bool SingleKnowledgeBaseProcessor::_isDifferentKnowledgeBase(const db::KnowledgeBaseData& a, const db::KnowledgeBaseData& b) {
@@ -168,7 +177,7 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> SingleKnowledgeBaseProcessor::
 QCoro::Task<> SingleKnowledgeBaseProcessor::_deleteConflictKnowledgeBase(db::KnowledgeBaseData other) {
     if (hasServerId(other.serviceId)) {
         logBase(QStringLiteral("删除服务器冲突知识库: ") + other.name + QStringLiteral(" (serviceId: ") + QString::number(*other.serviceId) + u')');
-        QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummaryGroup(*other.serviceId);
+        QCoro::Task<> deleting = deleteOnServer(*other.serviceId);
         co_await std::move(deleting);
     }
     logBase(QStringLiteral("删除本地冲突知识库: ") + other.name);
@@ -182,12 +191,24 @@ QCoro::Task<> SingleKnowledgeBaseProcessor::_resolveKnowledgeBaseConflictAfterUp
     const db::KnowledgeBaseData& loser = decision == ConflictResolution::keepLocal ? other : inHand;
     if (hasServerId(loser.serviceId)) {
         logBase(QStringLiteral("删除服务器知识库: ") + loser.name + QStringLiteral(" (serviceId: ") + QString::number(*loser.serviceId) + u')');
-        QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummaryGroup(*loser.serviceId);
+        QCoro::Task<> deleting = deleteOnServer(*loser.serviceId);
         co_await std::move(deleting);
     }
     logBase(QStringLiteral("删除本地知识库: ") + loser.name);
     QCoro::Task<std::int64_t> removing = localRepository_->deleteKnowledgeBase(loser.id);
     co_await std::move(removing);
+}
+
+// A base the server no longer holds is already deleted there: that answer ends the delete, not
+// the sync (else every later sync sends the same delete again and never finishes).
+QCoro::Task<> SingleKnowledgeBaseProcessor::deleteOnServer(qint64 serverId) {
+    try {
+        QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummaryGroup(serverId);
+        co_await std::move(deleting);
+    } catch (const sync_base::SyncHttpException& error) {
+        if (!isGoneOnServer(error)) throw;
+        logBase(QStringLiteral("服务器上已无该知识库: ") + QString::number(serverId));
+    }
 }
 
 QCoro::Task<db::KnowledgeBaseData> SingleKnowledgeBaseProcessor::readAgain(std::int64_t id) {
@@ -250,17 +271,43 @@ QCoro::Task<> SingleKnowledgeBaseProcessor::cloudUpdate(db::KnowledgeBaseData lo
     QCoro::Task<db::KnowledgeBaseData> reading = readAgain(local.id);
     const db::KnowledgeBaseData base = co_await std::move(reading);
     logBase(QStringLiteral("更新服务器知识库: ") + base.name);
-    QCoro::Task<UpdateSummaryGroupResponse> updating = netRepository_->updateSummaryGroup(updateBodyOf(base));
-    co_await std::move(updating);
+    bool gone = false;
+    try {
+        QCoro::Task<UpdateSummaryGroupResponse> updating = netRepository_->updateSummaryGroup(updateBodyOf(base));
+        co_await std::move(updating);
+    } catch (const sync_base::SyncHttpException& error) {
+        if (!isGoneOnServer(error)) throw;
+        gone = true;
+    }
+    if (gone) {
+        // Deleted on the server meanwhile: the base goes by the rules for a vanished server record
+        // (uploaded anew when modified or still holding entries, else removed here).
+        logBase(QStringLiteral("服务器上已无该知识库: ") + base.name);
+        QCoro::Task<> following = followServerDelete(base);
+        co_await std::move(following);
+        co_return;
+    }
     QCoro::Task<std::int64_t> writing = localRepository_->updateKnowledgeBaseState(base.id, {}, std::optional<QString>(base.dataMD5));
     co_await std::move(writing);
     logBase(QStringLiteral("知识库更新成功: ") + base.name);
 }
 
+QCoro::Task<> SingleKnowledgeBaseProcessor::followServerDelete(db::KnowledgeBaseData base) {
+    QCoro::Task<CompareResult> comparing = compareData(base, std::nullopt);
+    const CompareResult decision = co_await std::move(comparing);
+    if (decision == CompareResult::cloudAdd) {
+        QCoro::Task<> adding = cloudAdd(base);
+        co_await std::move(adding);
+    } else if (decision == CompareResult::localDelete) {
+        QCoro::Task<> removing = localDelete(base);
+        co_await std::move(removing);
+    }
+}
+
 QCoro::Task<> SingleKnowledgeBaseProcessor::cloudDelete(db::KnowledgeBaseData local) {
     if (local.serviceId) {
         logBase(QStringLiteral("删除服务器知识库: ") + local.name);
-        QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummaryGroup(*local.serviceId);
+        QCoro::Task<> deleting = deleteOnServer(*local.serviceId);
         co_await std::move(deleting);
     }
     logBase(QStringLiteral("删除本地知识库: ") + local.name);
@@ -301,14 +348,14 @@ QCoro::Task<> SingleKnowledgeBaseProcessor::localAdd(QueryAllSummaryGroupsRespon
                 QCoro::Task<std::int64_t> adopting = localRepository_->updateKnowledgeBaseState(local->id, server.id, std::optional<QString>(local->dataMD5));
                 co_await std::move(adopting);
             } else if (server.id && *server.id >= 1) {
-                QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummaryGroup(*server.id);
+                QCoro::Task<> deleting = deleteOnServer(*server.id);
                 co_await std::move(deleting);
             }
             co_return;
         }
         logBase(QStringLiteral("保留服务器数据，删除本地数据: ") + local->name);
         if (hasServerId(local->serviceId)) {
-            QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummaryGroup(*local->serviceId);
+            QCoro::Task<> deleting = deleteOnServer(*local->serviceId);
             co_await std::move(deleting);
         }
         QCoro::Task<std::int64_t> removing = localRepository_->deleteKnowledgeBase(local->id);

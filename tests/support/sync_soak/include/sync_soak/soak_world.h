@@ -27,6 +27,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,14 @@ struct RunFault {
     int part = 2;                          // the multipart upload's part the relay holds
 };
 QString describe(const RunFault& fault);
+// A bound of a child's real time, stretched by how far the machine is over its cores (the last
+// minute's load over the number of cores, at most eight times): a child starved by other work is
+// not yet a child that hangs.
+std::chrono::milliseconds underLoad(std::chrono::milliseconds bound);
+// The kinds met at a request of the fake cloud (all but none and the S3 part's kill).
+bool isCloudFault(FaultKind kind);
+// The fake cloud's numbered fault of a request fault.
+fake_cloud::NumberedFault armedOf(const RunFault& fault);
 
 // Requests held without a kill: holds (kinds holdBefore or holdAfter) armed before the run's
 // fault, so they come first where both would meet one request. Once one is held, whileHeld is

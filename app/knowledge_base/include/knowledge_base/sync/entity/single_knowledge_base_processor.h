@@ -48,10 +48,14 @@ private:
     QCoro::Task<> _resolveKnowledgeBaseConflictAfterUpload(db::KnowledgeBaseData inHand, db::KnowledgeBaseData other);
     QCoro::Task<> _deleteConflictKnowledgeBase(db::KnowledgeBaseData other);
     QCoro::Task<db::KnowledgeBaseData> readAgain(std::int64_t id);
+    // deleteSummaryGroup; an id the server no longer holds counts as deleted.
+    QCoro::Task<> deleteOnServer(qint64 serverId);
+    // The base after the server answered that it no longer holds it: the vanished-record rules.
+    QCoro::Task<> followServerDelete(db::KnowledgeBaseData base);
 
     // Every local entry of the base with a server id of 1 or more, against the server's entry of
-    // that id (or none).
-    QCoro::Task<> syncEntriesOf(db::KnowledgeBaseData base);
+    // that id (or none); true when the server holds entries of the base no local entry names.
+    QCoro::Task<bool> syncEntriesOf(db::KnowledgeBaseData base);
 
     EntryProcessorFactory entryProcessor_;
 };

@@ -1,0 +1,243 @@
+// One device's knowledge sync in a program of its own, so the reliability check can start it,
+// restart it and kill it anywhere:
+//   knowledge_sync_runner <data folder> [<changes file>]
+// The data folder is the one the file sync's runners take (runner_support.h): "state" holds the
+// sign-in and the device's client id, "data" and "cache" are the program's XDG folders (its app
+// database). The sync is the real one: the knowledge sync manager over the app database with the
+// process's push client, which connects to IW_PUSH_ORIGIN (a socket.io peer's origin).
+// The run: the changes file's changes made through the store while the device is offline (each
+// one appended to "applied.txt" as "<index> <op> <key> ok|skipped"); the manager's init and the
+// push connection, whose full sync sends them; IW_SETTLE_MS=<ms> keeps the sync running that
+// long, so the parent's pushes reach it; then the sync button's full sync and the queue left
+// until quiet.
+// Exits 0 when that full sync succeeded and the live bases and entries were written to
+// "live.json", 1 when not, 3 when the sync did not get quiet in time.
+
+#include "runner_support.h"
+
+#include "knowledge_base/data/repositories/database_repo.h"
+#include "knowledge_base/sync/core/knowledge_extension.h"
+#include "knowledge_base/sync/knowledge_sync_manager.h"
+
+#include "lib_base/app_meta.h"
+#include "lib_base/database/tables/knowledge.h"
+#include "lib_base/database/tables/knowledge_base.h"
+#include "sync_base/core/push_socket_client.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace iw;
+using namespace iw::knowledge_base;
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+constexpr auto quietBound = 120s;
+
+int environmentMs(const char* name) {
+    bool ok = false;
+    const int value = qgetenv(name).toInt(&ok);
+    return ok && value > 0 ? value : 0;
+}
+
+QString text(const json& change, const char* key) { return QString::fromStdString(change.value(key, std::string())); }
+
+// The queue ran its tasks and holds none; with complete, also the last full sync succeeded and
+// no row waits to go up.
+QCoro::Task<bool> quiet(const KnowledgeSyncManager& manager, db::AppDatabase& database, bool complete) {
+    sync_base::SyncEngine* engine = manager.engine();
+    if (engine->queue().isProcessing() || engine->queue().waitingCount() > 0) co_return false;
+    if (!complete) co_return true;
+    if (!engine->queue().fullSyncSucceeded()) co_return false;
+    const db::SqlResult rows = co_await database.executor().select(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM knowledge WHERE sync_state = 0) + (SELECT COUNT(*) FROM knowledge_base WHERE sync_state = 0) AS c"));
+    co_return std::get<std::int64_t>(rows.value(0, QStringLiteral("c"))) == 0;
+}
+
+// Waits (bounded) until the sync has been quiet a moment: 20 checks 50 ms apart.
+QCoro::Task<bool> settled(const KnowledgeSyncManager& manager, db::AppDatabase& database, bool complete) {
+    QElapsedTimer clock;
+    clock.start();
+    int quietTicks = 0;
+    while (clock.elapsed() < std::chrono::milliseconds(quietBound).count()) {
+        QCoro::Task<bool> checking = quiet(manager, database, complete);
+        quietTicks = co_await std::move(checking) ? quietTicks + 1 : 0;
+        if (quietTicks >= 20) co_return true;
+        co_await QCoro::sleepFor(50ms);
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> liveBase(DatabaseRepo& repo, QString base) {
+    if (base.isEmpty()) co_return true;
+    QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(base);
+    co_return (co_await std::move(finding)).has_value();
+}
+
+// One change of the file through the store, as the pages make it; false when its entry or base
+// is not (or no longer) live here. Each store call is made in its own statement (GCC 12 destroys
+// a temporary inside a co_await expression twice).
+QCoro::Task<bool> apply(DatabaseRepo& repo, KnowledgeSyncManager& manager, json change) {
+    const std::string op = change.value("op", std::string());
+    const QString base = text(change, "base");
+    const QString key = text(change, "key");
+    if (op == "addBase") {
+        QCoro::Task<db::KnowledgeBaseData> adding = repo.importKnowledgeBase(text(change, "name"), std::nullopt, std::nullopt, std::nullopt, base);
+        co_await std::move(adding);
+        co_return true;
+    }
+    QCoro::Task<bool> baseFound = liveBase(repo, base);
+    if (!co_await std::move(baseFound)) co_return false;
+    if (op == "renameBase" || op == "deleteBase") {
+        QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(base);
+        const std::optional<db::KnowledgeBaseData> found = co_await std::move(finding);
+        if (!found) co_return false;
+        if (op == "renameBase") {
+            QCoro::Task<db::KnowledgeBaseData> renaming = repo.insertOrUpdateKnowledgeBase(text(change, "name"), found->id);
+            co_await std::move(renaming);
+        } else {
+            QCoro::Task<std::int64_t> deleting = repo.deleteKnowledgeBaseWithItems(found->id);
+            co_await std::move(deleting);
+        }
+        co_return true;
+    }
+    if (op == "add") {
+        NewKnowledge optional{.commentStr = text(change, "comment"),
+                              .metadata = QString::fromStdString(json{{"unique_identifier", key.toStdString()}}.dump())};
+        QCoro::Task<db::KnowledgeData> adding = repo.addKnowledge(text(change, "content"), base, 4, std::move(optional));
+        co_await std::move(adding);
+        co_return true;
+    }
+    if (op != "edit" && op != "move" && op != "delete") co_return false;
+    QCoro::Task<std::optional<db::KnowledgeData>> finding = repo.getKnowledgeByUniqueId(key);
+    const std::optional<db::KnowledgeData> entry = co_await std::move(finding);
+    if (!entry) co_return false;
+    QCoro::Task<std::int64_t> writing = [&] {
+        if (op == "edit") {
+            KnowledgeChanges changes;
+            if (change.contains("content")) changes.content = text(change, "content");
+            if (change.contains("comment")) changes.commentStr = text(change, "comment");
+            return repo.updateKnowledge(entry->id, changes);
+        }
+        if (op == "move") return repo.moveKnowledge(entry->id, base);
+        return repo.deleteKnowledgeById(entry->id);
+    }();
+    co_await std::move(writing);
+    if (op == "edit") manager.notifyLocalKnowledgeChange(entry->id, SyncOperation::update);
+    co_return true;
+}
+
+QCoro::Task<> applyAll(QString folder, QString changesFile, DatabaseRepo& repo, KnowledgeSyncManager& manager) {
+    QFile file(changesFile);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the changes file");
+    const QByteArray bytes = file.readAll();
+    const json changes = json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    QFile applied(folder + QStringLiteral("/applied.txt"));
+    if (!applied.open(QIODevice::WriteOnly | QIODevice::Append)) throw std::runtime_error("cannot write applied.txt");
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const json& change = changes[i];
+        QCoro::Task<bool> applying = apply(repo, manager, change);
+        const bool done = co_await std::move(applying);
+        applied.write(QStringLiteral("%1 %2 %3 %4\n")
+                          .arg(i)
+                          .arg(text(change, "op"), text(change, "key").isEmpty() ? text(change, "base") : text(change, "key"),
+                               done ? QStringLiteral("ok") : QStringLiteral("skipped"))
+                          .toUtf8());
+        applied.flush();
+    }
+}
+
+// The live bases and entries as "live.json", through a sibling file moved over the last run's.
+QCoro::Task<bool> writeLive(QString folder, db::AppDatabase& database) {
+    json live{{"bases", json::array()}, {"entries", json::array()}};
+    const db::SqlResult bases = co_await database.executor().select(QStringLiteral("SELECT * FROM knowledge_base WHERE state != 1"));
+    for (std::size_t i = 0; i < bases.rows.size(); ++i) {
+        const db::KnowledgeBaseData base = db::KnowledgeBaseTable::map(bases, i);
+        live["bases"].push_back({{"base", base.uniqueAttribute.toStdString()}, {"name", base.name.toStdString()}});
+    }
+    const db::SqlResult entries = co_await database.executor().select(QStringLiteral("SELECT * FROM knowledge WHERE state != 1"));
+    for (std::size_t i = 0; i < entries.rows.size(); ++i) {
+        const db::KnowledgeData row = db::KnowledgeTable::map(entries, i);
+        live["entries"].push_back({{"key", KnowledgeExtension::identifier(row).value_or(QString()).toStdString()},
+                                   {"content", row.content.toStdString()},
+                                   {"comment", row.commentStr.value_or(QString()).toStdString()},
+                                   {"base", row.knowledgeBaseUniqueAttribute.toStdString()}});
+    }
+    co_return file_sync::runner::writeThroughSibling(folder + QStringLiteral("/live.json"), QByteArray::fromStdString(live.dump(1)));
+}
+
+QCoro::Task<> run(QString folder, QString changesFile) {
+    int code = 1;
+    try {
+        QCoro::Task<std::shared_ptr<db::AppDatabase>> opening = file_sync::runner::openStores(folder);
+        const std::shared_ptr<db::AppDatabase> database = co_await std::move(opening);
+        SocketManagerClient::setProcessSources(file_sync::runner::pushSources());
+        KnowledgeSyncManager manager;
+        // The manager outlives the store; the pointer does not own it.
+        DatabaseRepo repo(DatabaseRepo::Collaborators{.notifier = std::shared_ptr<KnowledgeChangeNotifier>(std::shared_ptr<void>(), &manager),
+                                                      .print = [](const QString&) {}});
+        // The changes are made offline, as on a device that syncs later: the connection's full
+        // sync sends them.
+        manager.init();
+        if (!changesFile.isEmpty()) {
+            QCoro::Task<> changing = applyAll(folder, changesFile, repo, manager);
+            co_await std::move(changing);
+        }
+        sync_base::pushSocketClient().connect();
+        if (const int settleMs = environmentMs("IW_SETTLE_MS")) co_await QCoro::sleepFor(std::chrono::milliseconds(settleMs));
+        QCoro::Task<bool> before = settled(manager, *database, false);
+        co_await std::move(before);
+        QCoro::Task<bool> button = manager.startFullSync();
+        const bool synced = co_await std::move(button);
+        if (!synced) std::fprintf(stderr, "the sync button's full sync failed\n");
+        QCoro::Task<bool> after = settled(manager, *database, synced);
+        if (!co_await std::move(after)) {
+            std::fprintf(stderr, "the sync did not get quiet after the sync button\n");
+            code = 3;
+        } else if (synced) {
+            QCoro::Task<bool> writing = writeLive(folder, *database);
+            code = co_await std::move(writing) ? 0 : 1;
+        }
+        QCoro::Task<> stopping = manager.stopSync();
+        co_await std::move(stopping);
+        manager.dispose();
+        sync_base::pushSocketClient().stop();
+        co_await QCoro::sleepFor(200ms);  // the socket's close settles
+        co_await database->close();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "knowledge_sync_runner: %s\n", error.what());
+    }
+    QCoreApplication::exit(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: knowledge_sync_runner dataFolder [changesFile]\n");
+        return 2;
+    }
+    const QByteArray folder = QDir(QFile::decodeName(argv[1])).absolutePath().toLocal8Bit();
+    // Before Qt reads them: the database and cache live in the data folder.
+    setenv("XDG_DATA_HOME", (folder + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (folder + "/cache").constData(), 1);
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("knowledge_sync_runner"));
+    iw::AppMeta::init(QStringLiteral("1234"));
+    const QString changes = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QTimer::singleShot(0, [folder, changes] { [[maybe_unused]] QCoro::Task<> running = run(QString::fromLocal8Bit(folder), changes); });
+    return application.exec();
+}
