@@ -159,8 +159,12 @@ TEST(SignInSmoke, TheRealProgramSignsInThroughItsPages) {
     xdotool(display.display(), {"windowfocus", "--sync", window});
     const WindowGeometry place = geometryOf(display.display(), window);
     ASSERT_GT(place.width, 300);
-    pause(1000ms);
-    const QImage before = grab(display.display(), QStringLiteral("sign_in_before.png"));
+    // The to-do sidebar fills from the event loop once its store has loaded, later on a busy machine.
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = grab(display.display(), QStringLiteral("sign_in_before.png"));
+        return litAllRow(before, place);
+    }, kStartBound));
 
     // Signed out, the rail's file tab opens the sign-in page in the assistant dialog, whose
     // account field takes the focus.
@@ -173,7 +177,6 @@ TEST(SignInSmoke, TheRealProgramSignsInThroughItsPages) {
     ASSERT_TRUE(waitUntil([&] { return logText(data).contains(kSignedInHome); }, kSignInBound)) << logText(data).toStdString();
     pause(3000ms);
     const QImage home = grab(display.display(), QStringLiteral("sign_in_home.png"));
-    EXPECT_TRUE(litAllRow(before, place));
     EXPECT_FALSE(litAllRow(home, place));
     EXPECT_TRUE(whiteColumn(home, place));
     EXPECT_NE(syncButtonArea(before, place), syncButtonArea(home, place));
