@@ -75,11 +75,11 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// MuPDF's own drawing of a page (counted from 1) at the reader's render size.
-QImage mutoolDraw(const QString& pdf, int page, const QString& folder) {
+// MuPDF's own drawing of a page (counted from 1), at the reader's render size unless given.
+QImage mutoolDraw(const QString& pdf, int page, const QString& folder, double dpi = 72 * kZoom) {
     const QString out = folder + QStringLiteral("/mutool-%1.png").arg(page);
     QProcess tool;
-    tool.start(QStringLiteral("mutool"), {"draw", "-q", "-r", QString::number(72 * kZoom, 'f', 4), "-o", out, pdf, QString::number(page)});
+    tool.start(QStringLiteral("mutool"), {"draw", "-q", "-r", QString::number(dpi, 'f', 4), "-o", out, pdf, QString::number(page)});
     EXPECT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0) << tool.readAllStandardError().toStdString();
     return QImage(out).convertToFormat(QImage::Format_RGB32);
 }
@@ -367,14 +367,6 @@ TEST_F(PdfReaderSmoke, ThePagesShowAsMuPdfDrawsThemWithTheTabletsMarks) {
     EXPECT_EQ(bytesOf(pdf + QStringLiteral(".mark")), markSynced) << "the reader wrote to the mark";
 }
 
-// The file's pages as MuPDF draws them at 72 dpi, page counted from 1.
-QImage mutoolDrawAt72(const QString& pdf, int page, const QString& out) {
-    QProcess tool;
-    tool.start(QStringLiteral("mutool"), {"draw", "-q", "-r", "72", "-o", out, pdf, QString::number(page)});
-    EXPECT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0) << tool.readAllStandardError().toStdString();
-    return QImage(out).convertToFormat(QImage::Format_RGB32);
-}
-
 QString qpdf(const QStringList& arguments, int* exitCode) {
     QProcess tool;
     tool.start(QStringLiteral("qpdf"), arguments);
@@ -425,7 +417,7 @@ TEST_F(PdfReaderSmoke, TheExportWritesTheMarkedPageWithItsInkInRed) {
     grabScreen(display->display(), QStringLiteral("pdf_export_user_picker_typed.png"));
     xdotool(display->display(), {"key", "Return"});
 
-    // The progress dialog ends with the path: its button row holds the outlined button, its bar is gone.
+    // The progress dialog ends with the path written: its bar gone once the file is there.
     const Dialog done = dialogWhen([&](const QImage& shown) { return !hasBar(shown) && filledButton(shown).has_value() &&
                                                                     !QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty(); },
                                    QStringLiteral("pdf_export_done.png"));
@@ -442,7 +434,7 @@ TEST_F(PdfReaderSmoke, TheExportWritesTheMarkedPageWithItsInkInRed) {
     EXPECT_EQ(code, 0) << check.toStdString();
     EXPECT_FALSE(check.contains(QStringLiteral("WARNING"))) << check.toStdString();
     // The mark's ink block on the page grown to the tablet's shape, drawn at 72 dpi.
-    const QImage drawn = mutoolDrawAt72(out, 1, files.path() + QStringLiteral("/exported-1.png"));
+    const QImage drawn = mutoolDraw(out, 1, files.path(), 72);
     ASSERT_FALSE(drawn.isNull());
     const double scale = drawn.height() / 1872.0;
     EXPECT_NEAR(drawn.width(), 1404 * scale, 2) << "the page grown to the tablet's shape";
