@@ -2,9 +2,12 @@
 // file browser passes, on a private X server, the page shown at its render size equals MuPDF's
 // own drawing of it, the tablet's marks lie on it where the tablet put them, the keys turn the
 // pages and Control with the wheel zooms. A mark that a sync brings anew shows on the next start,
-// and the reader never writes to the mark.
+// and the reader never writes to the mark. The reader's export writes the marked page stamped
+// with the mark's ink in the chosen colour, through its dialog, the folder picker and the
+// progress dialog.
 
 #include "note_fixture/picture_notes.h"
+#include "plugin_note/activity/dialogs/export_panel.h"
 #include "pdf_fixture/pdf_builder.h"
 #include "program_run.h"
 #include "test_support/wait_until.h"
@@ -36,6 +39,7 @@ constexpr double kPageWidth = 595, kPageHeight = 842;
 constexpr double kZoom = 1872 / kPageHeight;
 constexpr QSize kWindow(1500, 2000);
 constexpr int kTitleBarHeight = 56;
+using plugin_note::export_panel::kRowHeight;
 // The tablet's screen (1404 x 1872) and the page it shows, centred below the title bar.
 const QRect kTabletBox((kWindow.width() - 1404) / 2, kTitleBarHeight + (kWindow.height() - kTitleBarHeight - 1872) / 2, 1404, 1872);
 const QRectF kPageBox((kWindow.width() - kPageWidth * kZoom) / 2, kTabletBox.top(), kPageWidth * kZoom, 1872);
@@ -71,11 +75,11 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// MuPDF's own drawing of a page (counted from 1) at the reader's render size.
-QImage mutoolDraw(const QString& pdf, int page, const QString& folder) {
+// MuPDF's own drawing of a page (counted from 1), at the reader's render size unless given.
+QImage mutoolDraw(const QString& pdf, int page, const QString& folder, double dpi = 72 * kZoom) {
     const QString out = folder + QStringLiteral("/mutool-%1.png").arg(page);
     QProcess tool;
-    tool.start(QStringLiteral("mutool"), {"draw", "-q", "-r", QString::number(72 * kZoom, 'f', 4), "-o", out, pdf, QString::number(page)});
+    tool.start(QStringLiteral("mutool"), {"draw", "-q", "-r", QString::number(dpi, 'f', 4), "-o", out, pdf, QString::number(page)});
     EXPECT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0) << tool.readAllStandardError().toStdString();
     return QImage(out).convertToFormat(QImage::Format_RGB32);
 }
@@ -149,6 +153,55 @@ bool sameBox(const QRect& a, const QRect& b) {
            std::abs(a.bottom() - b.bottom()) <= 3;
 }
 
+// The visible top-level windows of the process other than its main window: its dialogs.
+QStringList dialogsOf(const QString& display, qint64 pid, const QString& mainWindow) {
+    QStringList found;
+    for (const QByteArray& id : tryXdotool(display, {"search", "--onlyvisible", "--pid", QString::number(pid)}).value_or(QByteArray()).split('\n'))
+        if (!id.isEmpty() && QString::fromLatin1(id) != mainWindow) found << QString::fromLatin1(id);
+    return found;
+}
+
+// The centres (y) of the export dialog's two current-choice dots, colour then pages: the black
+// squares right of the rows, below the title row.
+std::vector<int> choiceDots(const QImage& dialog) {
+    std::vector<int> rows;
+    for (int y = 56; y < dialog.height(); ++y) {
+        bool dark = false;
+        for (int x = dialog.width() - 60; x < dialog.width() - 16 && !dark; ++x) dark = qGray(dialog.pixel(x, y)) < 30;
+        if (dark) rows.push_back(y);
+    }
+    std::vector<int> centres;
+    for (std::size_t start = 0, k = 1; k <= rows.size(); ++k) {
+        if (k < rows.size() && rows[k] - rows[k - 1] <= 2) continue;
+        centres.push_back((rows[start] + rows[k - 1]) / 2);
+        start = k;
+    }
+    return centres;
+}
+
+// The centre of the filled (blue) button of a dialog's grab, none when it has none.
+std::optional<QPoint> filledButton(const QImage& dialog) {
+    QRect box;
+    for (int y = 0; y < dialog.height(); ++y)
+        for (int x = 0; x < dialog.width(); ++x)
+            if (channelDistance(dialog.pixel(x, y), qRgb(0x36, 0x8B, 0xC1)) <= 8) box |= QRect(x, y, 1, 1);
+    if (box.width() < 60 || box.height() < 30) return std::nullopt;
+    return box.center();
+}
+
+// Whether a row of the grab is drawn across the panel between its insets but not at its edges,
+// as the progress bar is (the divider spans the whole width, the buttons at most 166).
+bool hasBar(const QImage& dialog) {
+    const auto drawn = [&](int x, int y) { return qGray(dialog.pixel(x, y)) < 245; };
+    for (int y = 0; y < dialog.height(); ++y) {
+        if (drawn(8, y) || drawn(dialog.width() - 9, y)) continue;
+        bool across = true;
+        for (int x = 30; x < dialog.width() - 30 && across; x += 2) across = drawn(x, y);
+        if (across) return true;
+    }
+    return false;
+}
+
 class PdfReaderSmoke : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,6 +268,30 @@ protected:
             return channelDistance(shown.pixel(centre), first.colour) <= 2 && (!ink || inkCover(shown, *ink) > 0.95);
         }, name);
     }
+    // The process's one dialog window once it shows, and its grab.
+    struct Dialog {
+        QString id;
+        WindowGeometry place;
+        QImage shown;
+    };
+    Dialog dialogWhen(const std::function<bool(const QImage&)>& shows, const QString& name) {
+        Dialog dialog;
+        QStringList dialogs;
+        const bool shown = waitUntil([&] {
+            dialogs = dialogsOf(display->display(), program.processId(), window);
+            if (dialogs.size() != 1) return false;
+            dialog.id = dialogs.front();
+            dialog.place = geometryOf(display->display(), dialog.id);
+            dialog.shown = grabScreen(display->display(), name).copy(dialog.place.x, dialog.place.y, dialog.place.width, dialog.place.height);
+            return !dialog.shown.isNull() && shows(dialog.shown);
+        }, 30s);
+        if (!shown) {
+            grabScreen(display->display(), name);
+            ADD_FAILURE() << name.toStdString() << ": no dialog as awaited among " << dialogs.size() << " dialog windows";
+        }
+        return dialog;
+    }
+    void clickAt(const Dialog& dialog, QPoint at) { click(display->display(), dialog.place.x + at.x(), dialog.place.y + at.y()); }
     void key(const char* name) { xdotool(display->display(), {"key", "--window", window, name}); }
     void ctrlWheelUp(bool shift) {
         QStringList keys{"ctrl"};
@@ -288,6 +365,88 @@ TEST_F(PdfReaderSmoke, ThePagesShowAsMuPdfDrawsThemWithTheTabletsMarks) {
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(bytesOf(pdf + QStringLiteral(".mark")), markSynced) << "the reader wrote to the mark";
+}
+
+QString qpdf(const QStringList& arguments, int* exitCode) {
+    QProcess tool;
+    tool.start(QStringLiteral("qpdf"), arguments);
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    *exitCode = tool.exitCode();
+    return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed();
+}
+
+TEST_F(PdfReaderSmoke, TheExportWritesTheMarkedPageWithItsInkInRed) {
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+    const QString folder = files.path() + QStringLiteral("/exported");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    windowShowing(0, QStringLiteral("pdf_export_user_reader.png"), markInk(kMarkInkBlock));
+
+    // The title bar's menu (its right end), then its second entry, the export.
+    click(display->display(), place.x + kWindow.width() - 28, place.y + kTitleBarHeight / 2);
+    QThread::msleep(1000);
+    grabScreen(display->display(), QStringLiteral("pdf_export_user_menu.png"));
+    click(display->display(), place.x + kWindow.width() - 100, place.y + kTitleBarHeight + 70);
+
+    // The export dialog: original and all chosen; red is two rows below original, mark one below all.
+    Dialog choice = dialogWhen([](const QImage& shown) { return choiceDots(shown).size() == 2; }, QStringLiteral("pdf_export_user_dialog.png"));
+    std::vector<int> dots = choiceDots(choice.shown);
+    ASSERT_EQ(dots.size(), 2u) << "the export dialog shows its two choices";
+    const int redRow = dots[0] + 2 * kRowHeight, markRow = dots[1] + kRowHeight;
+    clickAt(choice, QPoint(choice.place.width / 2, redRow));
+    clickAt(choice, QPoint(choice.place.width / 2, markRow));
+    choice = dialogWhen([&](const QImage& shown) {
+        const std::vector<int> now = choiceDots(shown);
+        return now.size() == 2 && std::abs(now[0] - redRow) <= 2 && std::abs(now[1] - markRow) <= 2;
+    }, QStringLiteral("pdf_export_user_dialog_chosen.png"));
+    dots = choiceDots(choice.shown);
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_NEAR(dots[0], redRow, 2) << "red chosen";
+    EXPECT_NEAR(dots[1], markRow, 2) << "the marked pages chosen";
+    const std::optional<QPoint> ok = filledButton(choice.shown);
+    ASSERT_TRUE(ok) << "the dialog's OK button";
+    clickAt(choice, *ok);
+
+    // The folder picker: the folder typed into its name field.
+    const Dialog picker = dialogWhen([&](const QImage&) { return true; }, QStringLiteral("pdf_export_user_picker.png"));
+    ASSERT_NE(picker.id, choice.id) << "the folder picker follows the export dialog";
+    xdotool(display->display(), {"windowfocus", "--sync", picker.id});
+    QThread::msleep(500);
+    xdotool(display->display(), {"type", "--delay", "20", folder});
+    QThread::msleep(500);
+    grabScreen(display->display(), QStringLiteral("pdf_export_user_picker_typed.png"));
+    xdotool(display->display(), {"key", "Return"});
+
+    // The progress dialog ends with the path written: its bar gone once the file is there.
+    const Dialog done = dialogWhen([&](const QImage& shown) { return !hasBar(shown) && filledButton(shown).has_value() &&
+                                                                    !QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty(); },
+                                   QStringLiteral("pdf_export_done.png"));
+    ASSERT_NE(done.id, picker.id);
+    done.shown.save(QDir::currentPath() + QStringLiteral("/screenshots/pdf_export_done.png"));
+    EXPECT_FALSE(hasBar(done.shown)) << "the bar is gone once the export ended";
+
+    const QStringList written = QDir(folder).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString() << logText(data).right(4000).toStdString();
+    const QString out = folder + u'/' + written.front();
+    int code = 0;
+    EXPECT_EQ(qpdf({"--show-npages", out}, &code), QStringLiteral("1"));
+    const QString check = qpdf({"--check", out}, &code);
+    EXPECT_EQ(code, 0) << check.toStdString();
+    EXPECT_FALSE(check.contains(QStringLiteral("WARNING"))) << check.toStdString();
+    // The mark's ink block on the page grown to the tablet's shape, drawn at 72 dpi.
+    const QImage drawn = mutoolDraw(out, 1, files.path(), 72);
+    ASSERT_FALSE(drawn.isNull());
+    const double scale = drawn.height() / 1872.0;
+    EXPECT_NEAR(drawn.width(), 1404 * scale, 2) << "the page grown to the tablet's shape";
+    const QRect ink(QPoint(int(kMarkInkBlock.x0 * scale) + 3, int(kMarkInkBlock.y0 * scale) + 3),
+                    QPoint(int(kMarkInkBlock.x1 * scale) - 3, int(kMarkInkBlock.y1 * scale) - 3));
+    int red = 0, all = 0;
+    for (int y = ink.top(); y <= ink.bottom(); y += 2)
+        for (int x = ink.left(); x <= ink.right(); x += 2, ++all) {
+            const QRgb c = drawn.pixel(x, y);
+            red += qRed(c) >= 200 && qGreen(c) <= 60 && qBlue(c) <= 60 ? 1 : 0;
+        }
+    EXPECT_GT(double(red) / all, 0.9) << "red ink where the mark's block falls: " << red << " of " << all;
 }
 
 }  // namespace

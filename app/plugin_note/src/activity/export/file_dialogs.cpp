@@ -1,8 +1,9 @@
 #include <plugin_note/activity/export/file_dialogs.h>
 
+#include <lib_base/ui/dialog_presenter.h>
+
 #include <QFileDialog>
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -12,18 +13,17 @@ namespace {
 FileDialogs* installed = nullptr;
 
 // Shows the dialog window-modal and waits for it without blocking the event loop; none when it
-// was cancelled or its window went away.
+// was cancelled or its window went away. The wait settles through the presenter's own object:
+// a wait on the dialog's own signals is dropped when the dialog deletes itself.
 QCoro::Task<std::optional<QString>> chosen(QFileDialog* made) {
     QPointer<QFileDialog> dialog(made);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    // The answer is taken while the dialog still exists: it deletes itself once closed.
+    // The answer is taken while the dialog still exists: the presenter deletes it once closed.
     auto picked = std::make_shared<std::optional<QString>>();
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, picked](int result) {
         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) *picked = dialog->selectedFiles().first();
     });
-    dialog->open();
-    co_await qCoro(dialog.data(), &QObject::destroyed);
+    QCoro::Task<std::optional<bool>> showing = ui::showDialog(dialog->parentWidget(), dialog, ui::Dismissible::Yes);
+    co_await std::move(showing);
     co_return *picked;
 }
 
