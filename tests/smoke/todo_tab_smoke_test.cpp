@@ -123,6 +123,14 @@ TEST(TodoTabSmoke, TheToDoTabShowsTheListsAndKeepsWhatTheUserTypes) {
         grab = grabScreen(display.display(), QStringLiteral("todo_home.png"));
         return countPixels(grab, allRow, kLine) > allRow.width() * allRow.height() / 2;
     }, kShowBound));
+    // The sidebar settles in steps after its first lit frame (its rows, then their counts): the start
+    // is the first picture that the next one repeats.
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage next = grabScreen(display.display(), QStringLiteral("todo_home.png"));
+        const bool settled = next == grab;
+        grab = next;
+        return settled;
+    }, kShowBound));
     const QImage home = grab;
     EXPECT_LT(countPixels(grab, inboxRow, kLine), inboxRow.width() * inboxRow.height() / 10);
     // The sidebar's border: its right edge at 210 px past the rail.
