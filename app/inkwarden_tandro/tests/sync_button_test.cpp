@@ -4,6 +4,7 @@
 #include "ui/sync_button/sync_button.h"
 
 #include "lib_base/auth_service.h"
+#include "lib_base/date_texts.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/interface_locale.h"
 #include "shell_stores.h"

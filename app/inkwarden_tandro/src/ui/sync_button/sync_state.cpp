@@ -1,9 +1,9 @@
 #include "ui/sync_button/sync_state.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/date_texts.h"
 #include "lib_base/ext_string.h"
 #include "lib_base/file_open_service_factory.h"
-#include "lib_base/interface_locale.h"
 #include "lib_base/translation.h"
 #include "url_launcher/url_launcher.h"
 
@@ -86,13 +86,6 @@ SyncAction fileSyncAction(const std::optional<SyncState>& state, const std::opti
 
 SyncAction knowledgeSyncAction(const std::optional<QString>& errorCode) {
     return errorCode ? actionOfCode(*errorCode, false) : SyncAction::none;
-}
-
-QString formatToYMDHms(const QDateTime& moment) {
-    const QLocale::Language language = interfaceLocale().language();
-    if (language == QLocale::Japanese || language == QLocale::Chinese)
-        return moment.toString(QStringLiteral("yyyy年M月d日 HH:mm"));
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(moment, QStringLiteral("MMMM d, yyyy HH:mm"));
 }
 
 QList<TooltipSpan> _buildTooltipSpans(const TooltipInputs& inputs) {

@@ -54,8 +54,6 @@ struct TooltipInputs {
 
 // The tooltip's text as spans, in order (none for an absent state).
 QList<TooltipSpan> _buildTooltipSpans(const TooltipInputs& inputs);
-// "yyyy年M月d日 HH:mm" for a Japanese or Chinese interface, otherwise "MMMM d, yyyy HH:mm".
-QString formatToYMDHms(const QDateTime& moment);
 // Opens the address in the browser; an empty one only logs that none is configured.
 void openCloudWebUrl(const QString& address);
 
