@@ -1,12 +1,11 @@
 #include "knowledge_base/knowledge_home_page.h"
 
-#include "knowledge_base/components/desktop_app_bar.h"
 #include "knowledge_base/data/repositories/database_repo.h"
 #include "knowledge_base/module/category/category_page.h"
 #include "knowledge_base/module/home/knowledge_home_logic.h"
+#include "knowledge_base/module/source/source_page.h"
 
 #include "lib_base/ui/keep_alive_wrapper.h"
-#include "lib_base/ui/stand_in_page.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -25,16 +24,6 @@ QWidget* scopeAround(QWidget* page, const QString& name) {
     return scope;
 }
 
-// The source tab until its screens are built: its app bar over the stand-in page.
-QWidget* sourceStandIn(TabController* tabController) {
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->addWidget(buildDesktopAppBar(tabController, 1));
-    column->addWidget(new ui::StandInPage(QStringLiteral("SourcePage"), routing::parseRoute(QStringLiteral("/knowledge_base/home"))), 1);
-    return page;
-}
-
 }  // namespace
 
 KnowledgeHomePage::KnowledgeHomePage(QWidget* parent) : QWidget(parent), tabs_(new QStackedWidget(this)) {
@@ -43,7 +32,7 @@ KnowledgeHomePage::KnowledgeHomePage(QWidget* parent) : QWidget(parent), tabs_(n
     const std::shared_ptr<KnowledgeHomeLogic> home = registry.put(std::make_shared<KnowledgeHomeLogic>(DatabaseRepo::instance()),
                                                                    {.tag = {}, .permanence = Permanence::permanent});
     QWidget* category = scopeAround(new CategoryPage(&home->tabController), QStringLiteral("categoryScope"));
-    QWidget* source = scopeAround(sourceStandIn(&home->tabController), QStringLiteral("sourceScope"));
+    QWidget* source = scopeAround(new SourcePage(&home->tabController), QStringLiteral("sourceScope"));
     home->categoryScope = category;
     home->sourceScope = source;
     tabs_->addWidget(category);

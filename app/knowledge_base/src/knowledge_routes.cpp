@@ -4,6 +4,7 @@
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
 #include "knowledge_base/module/knowledge_list/knowledge_list_page.h"
 #include "knowledge_base/module/ocr_help/ocr_help_page.h"
+#include "knowledge_base/module/search/search_page.h"
 #include "knowledge_base/module/take_photo/take_photo_page.h"
 #ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/module/test_api/test_api_page.h"
@@ -60,12 +61,11 @@ routing::RouteEntry developerRoute(const QString& name, const QString& pageName)
 }  // namespace
 
 routing::RouteTable knowledgePages() {
-    using routing::standInRoute;
     return {
         {.name = QStringLiteral("/knowledge_base/home"), .page = [](const routing::RouteSettings&) -> QWidget* { return new KnowledgeHomePage; }},
         {.name = QStringLiteral("/knowledge_base/knowledge_list"),
          .page = [](const routing::RouteSettings& settings) -> QWidget* { return new KnowledgeListPage(listInputsOf(settings.arguments), false, {}); }},
-        standInRoute(QStringLiteral("/knowledge_base/search"), QStringLiteral("SearchPage")),
+        {.name = QStringLiteral("/knowledge_base/search"), .page = [](const routing::RouteSettings&) -> QWidget* { return new SearchPage; }},
         knowledgeDetailRoute(),
         developerRoute<TestApiPage>(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
         developerRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),

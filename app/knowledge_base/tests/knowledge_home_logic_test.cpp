@@ -101,7 +101,7 @@ private:
 };
 class RecordingSource final : public SourceLogic {
 public:
-    explicit RecordingSource(Journal& journal) : journal_(journal) {}
+    RecordingSource(DatabaseRepo& repo, Journal& journal) : SourceLogic(repo), journal_(journal) {}
     void refreshData() override { journal_.lines << QStringLiteral("source"); }
 
 private:
@@ -129,7 +129,7 @@ TEST_F(KnowledgeHomeLogicTest, RefreshUserResetsTheStateAndReloadsTheRegisteredL
     // Registered in another order than the reloads run; one list is not registered at first.
     registry.put<KnowledgeListLogic>(std::make_shared<RecordingList>(*repo, journal, QStringLiteral("list sourceType")), {.tag = QStringLiteral("sourceType")});
     registry.put<KnowledgeListLogic>(std::make_shared<RecordingList>(*repo, journal, QStringLiteral("list")));
-    registry.put<SourceLogic>(std::make_shared<RecordingSource>(journal));
+    registry.put<SourceLogic>(std::make_shared<RecordingSource>(*repo, journal));
     registry.put<KnowledgeBaseListLogic>(std::make_shared<RecordingBaseList>(*repo, journal));
     home->refreshUser();
     EXPECT_EQ(journal.lines, (QStringList{"base list", "source", "list", "list sourceType"})) << "the base list is skipped";
@@ -180,7 +180,7 @@ TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
     const std::pair<const char*, const char*> expected[] = {
         {"/knowledge_base/home", "iw::knowledge_base::KnowledgeHomePage"},
         {"/knowledge_base/knowledge_list", "iw::knowledge_base::KnowledgeListPage"},
-        {"/knowledge_base/search", "SearchPage"},
+        {"/knowledge_base/search", "iw::knowledge_base::SearchPage"},
         {"/knowledge_base/knowledge_detail", "KnowledgeDetailPage"},
         {"/knowledge_base/test", testApi},
         {"/knowledge_base/testDatabase", testDatabase},

@@ -4,8 +4,17 @@
 
 #include "knowledge_store_fixture.h"
 
+#include "knowledge_base/module/home/knowledge_home_logic.h"
+
+#include "lib_base/interface_locale.h"
 #include "lib_base/settings_service.h"
+#include "lib_base/ui/easy_float.h"
+#include "lib_base/ui/easy_toast_overlay.h"
 #include "test_support/wait_until.h"
+
+#include <QDir>
+#include <QImage>
+#include <QWidget>
 
 namespace iw::knowledge_base::test {
 
@@ -32,7 +41,50 @@ protected:
         });
     }
 
+    // Lets deliveries and timers run for a while of fake time.
+    void settleFor(std::chrono::milliseconds duration) {
+        for (auto passed = std::chrono::milliseconds(0); passed < duration; passed += std::chrono::milliseconds(10)) {
+            clock.advance(std::chrono::milliseconds(10));
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
     std::shared_ptr<SettingsService> settings;
 };
+
+// The pages' world: English texts, the store's instance ready, a shown 1200 x 800 window with a
+// toast layer, and the home controller. Subclasses delete their pages before this tears down.
+class KnowledgeWindowTest : public KnowledgeScreensTest {
+protected:
+    void SetUp() override {
+        KnowledgeScreensTest::SetUp();
+        setInterfaceLocale(QLocale(QStringLiteral("en_US")));
+        DatabaseRepo::instance().init();
+        window.resize(1200, 800);
+        toastLayer = new ui::EasyToastOverlay(&window);
+        window.show();
+        home = DependencyRegistry::instance().put(std::make_shared<KnowledgeHomeLogic>(*repo));
+    }
+    void TearDown() override {
+        settleFor(std::chrono::milliseconds(50));
+        ui::EasyFloat::instance().dismiss();
+        DependencyRegistry::instance().remove<KnowledgeHomeLogic>();
+        home.reset();
+        KnowledgeScreensTest::TearDown();
+    }
+
+    QWidget window;
+    ui::EasyToastOverlay* toastLayer = nullptr;
+    std::shared_ptr<KnowledgeHomeLogic> home;
+};
+
+// Grabs the widget to screenshots/<name>.png in the working folder, for a person to look at.
+inline QImage saveGrab(QWidget* widget, const QString& name) {
+    QDir().mkpath(QStringLiteral("screenshots"));
+    const QImage image = widget->grab().toImage();
+    EXPECT_TRUE(image.save(QStringLiteral("screenshots/%1.png").arg(name))) << name.toStdString();
+    return image;
+}
 
 }  // namespace iw::knowledge_base::test

@@ -25,11 +25,9 @@
 #include "knowledge_base/module/select_base/select_base_page.h"
 #include "knowledge_base/components/author_edit_dialog.h"
 
-#include "lib_base/interface_locale.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/byte_length_formatter.h"
 #include "lib_base/ui/easy_float.h"
-#include "lib_base/ui/easy_toast_overlay.h"
 #include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/modal_bottom_sheet.h"
 #include "lib_base/ui/popup_menu/popup_menu_route.h"
@@ -64,33 +62,12 @@ T* openDialog(QWidget& window, const QString& name) {
     return nullptr;
 }
 
-class ScreensTest : public KnowledgeScreensTest {
+class ScreensTest : public KnowledgeWindowTest {
 protected:
-    void SetUp() override {
-        KnowledgeScreensTest::SetUp();
-        setInterfaceLocale(QLocale(QStringLiteral("en_US")));
-        DatabaseRepo::instance().init();
-        window.resize(1200, 800);
-        toastLayer = new ui::EasyToastOverlay(&window);
-        window.show();
-        home = DependencyRegistry::instance().put(std::make_shared<KnowledgeHomeLogic>(*repo));
-    }
     void TearDown() override {
         delete page;  // may be one of the dialogs
         qDeleteAll(window.findChildren<QDialog*>());
-        settleFor(std::chrono::milliseconds(50));
-        ui::EasyFloat::instance().dismiss();
-        DependencyRegistry::instance().remove<KnowledgeHomeLogic>();
-        home.reset();
-        KnowledgeScreensTest::TearDown();
-    }
-    // Lets deliveries and timers run for a while of fake time.
-    void settleFor(std::chrono::milliseconds duration) {
-        for (auto passed = std::chrono::milliseconds(0); passed < duration; passed += std::chrono::milliseconds(10)) {
-            clock.advance(std::chrono::milliseconds(10));
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents();
-        }
+        KnowledgeWindowTest::TearDown();
     }
     QStringList toastTexts() {
         settleFor(std::chrono::milliseconds(20));
@@ -107,9 +84,6 @@ protected:
         return names;
     }
 
-    QWidget window;
-    ui::EasyToastOverlay* toastLayer = nullptr;
-    std::shared_ptr<KnowledgeHomeLogic> home;
     QWidget* page = nullptr;
 };
 
@@ -722,9 +696,7 @@ class GrabTest : public ScreensTest {
 protected:
     QImage shot(QWidget* widget, const QString& name) {
         settleFor(std::chrono::milliseconds(50));
-        QDir().mkpath(QStringLiteral("screenshots"));
-        const QImage image = widget->grab().toImage();
-        EXPECT_TRUE(image.save(QStringLiteral("screenshots/%1.png").arg(name)));
+        const QImage image = saveGrab(widget, name);
         EXPECT_EQ(image.size(), widget->size() * widget->devicePixelRatioF()) << name.toStdString();
         return image;
     }

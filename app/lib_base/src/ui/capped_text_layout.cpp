@@ -26,10 +26,22 @@ QString elidedLine(QString rest, const QFontMetricsF& metrics, qreal width) {
     return rest + kEllipsis;
 }
 
+// The ranges that fall into [start, start + length), moved to begin at 0.
+QList<QTextLayout::FormatRange> rangesWithin(const QList<QTextLayout::FormatRange>& formats, int start, int length) {
+    QList<QTextLayout::FormatRange> within;
+    for (const QTextLayout::FormatRange& range : formats) {
+        const int from = std::max(range.start, start);
+        const int to = std::min(range.start + range.length, start + length);
+        if (from < to) within.append({from - start, to - from, range.format});
+    }
+    return within;
+}
+
 }  // namespace
 
-CappedTextLayout::CappedTextLayout(const QString& text, const QFont& font, int maxLines, InlineLeadingBox leading)
-    : text_(text), font_(font), maxLines_(std::max(1, maxLines)), leading_(leading) {
+CappedTextLayout::CappedTextLayout(const QString& text, const QFont& font, int maxLines, InlineLeadingBox leading,
+                                   QList<QTextLayout::FormatRange> formats)
+    : text_(text), font_(font), maxLines_(std::max(1, maxLines)), leading_(leading), formats_(std::move(formats)) {
     text_.replace(QLatin1Char('\n'), QChar::LineSeparator);
     const QFontMetricsF metrics(font_);
     lineStep_ = QFontInfo(font_).pixelSize();
@@ -40,8 +52,10 @@ CappedTextLayout::~CappedTextLayout() = default;
 
 QSizeF CappedTextLayout::layout(qreal width) {
     layout_ = std::make_unique<QTextLayout>(text_, font_);
+    layout_->setFormats(formats_);
     drawnLines_ = 0;
     cutLastLine_.clear();
+    cutLayout_.reset();
     const bool hasLeadingBox = !leading_.size.isEmpty();
     const qreal indent = hasLeadingBox ? leading_.size.width() + (text_.isEmpty() ? 0 : leading_.gap) : 0;
     qreal usedWidth = indent;
@@ -49,7 +63,6 @@ QSizeF CappedTextLayout::layout(qreal width) {
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout_->setTextOption(option);
-        const QFontMetricsF metrics(font_);
         layout_->beginLayout();
         for (int index = 0; index < maxLines_; ++index) {
             QTextLine line = layout_->createLine();
@@ -60,9 +73,19 @@ QSizeF CappedTextLayout::layout(qreal width) {
             line.setPosition(QPointF(x, baseline(index) - line.ascent()));
             const bool textGoesOn = line.textStart() + line.textLength() < text_.size();
             if (index == maxLines_ - 1 && textGoesOn) {
-                cutLastLine_ = elidedLine(text_.mid(line.textStart()), metrics, lineWidth);
-                cutLastLineX_ = x;
-                usedWidth = std::max(usedWidth, x + metrics.horizontalAdvance(cutLastLine_));
+                const QList<QTextLayout::FormatRange> cutFormats = rangesWithin(formats_, line.textStart(), static_cast<int>(text_.size()));
+                // Formatted pieces are cut as if the whole line were bold, so that they surely fit.
+                QFont measured = font_;
+                if (!cutFormats.isEmpty()) measured.setWeight(QFont::Bold);
+                cutLastLine_ = elidedLine(text_.mid(line.textStart()), QFontMetricsF(measured), lineWidth);
+                cutLayout_ = std::make_unique<QTextLayout>(cutLastLine_, font_);
+                cutLayout_->setFormats(cutFormats);
+                cutLayout_->beginLayout();
+                QTextLine cut = cutLayout_->createLine();
+                cut.setNumColumns(static_cast<int>(cutLastLine_.size()));
+                cut.setPosition(QPointF(x, baseline(index) - cut.ascent()));
+                cutLayout_->endLayout();
+                usedWidth = std::max(usedWidth, x + cut.naturalTextWidth());
                 break;
             }
             usedWidth = std::max(usedWidth, x + line.naturalTextWidth());
@@ -94,8 +117,7 @@ void CappedTextLayout::draw(QPainter& painter, QPointF topLeft) const {
     painter.save();
     painter.setFont(font_);
     for (int index = 0; index < drawnLines_; ++index) layout_->lineAt(index).draw(&painter, topLeft);
-    if (!cutLastLine_.isEmpty())
-        painter.drawText(topLeft + QPointF(cutLastLineX_, baseline(drawnLines_)), cutLastLine_);
+    if (cutLayout_) cutLayout_->draw(&painter, topLeft);
     painter.restore();
 }
 

@@ -2,10 +2,9 @@
 
 #include "knowledge_base/components/adaptable_button.h"
 #include "knowledge_base/components/confirm_delete.h"
-#include "knowledge_base/components/desktop_app_bar.h"
 #include "knowledge_base/components/knowledge_title.h"
 #include "knowledge_base/components/new_knowledge_button.h"
-#include "knowledge_base/core/services/sort_preferences_service.h"
+#include "knowledge_base/components/tab_frame.h"
 #include "knowledge_base/core/utils/string_util.h"
 #include "knowledge_base/data/repositories/database_repo.h"
 #include "knowledge_base/module/base_edit/base_name.h"
@@ -17,6 +16,7 @@
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/byte_length_formatter.h"
+#include "lib_base/ui/retire_widget.h"
 #include "lib_base/ui/simple_input_decoration.h"
 #include "lib_base/ui/ui_theme.h"
 
@@ -52,37 +52,15 @@ CategoryPage::CategoryPage(TabController* tabController, QWidget* parent)
       toolbarRow_(new QHBoxLayout(toolbar_)),
       nameField_(new QLineEdit(toolbar_)) {
     setObjectName(QStringLiteral("categoryPage"));
-    const SortPreferencesService& sort = SortPreferencesService::instance();
-    sort_.sortType.setValue(sort.getSortType());
-    sort_.sortOrder.setValue(sort.getSortOrder());
-    sortListeners_.push_back(sort.listenSortType([this](std::optional<std::int64_t> value) {
-        if (value) sort_.sortType.setValue(*value);
-    }));
-    sortListeners_.push_back(sort.listenSortOrder([this](std::optional<std::int64_t> value) {
-        if (value) sort_.sortOrder.setValue(*value);
-    }));
+    sortListeners_ = followSortSettings(sort_);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* left = new QWidget(this);
-    left->setObjectName(QStringLiteral("baseColumn"));
-    left->setFixedWidth(kBaseColumnWidth);
-    left->setAttribute(Qt::WA_StyledBackground);
-    left->setStyleSheet(QStringLiteral("QWidget#baseColumn { background: %1; }").arg(ui::uiTheme().surface.name()));
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
+    const TabFrame frame = buildTabFrame(this, QStringLiteral("baseColumn"), kBaseColumnWidth, tabController, 0);
     const std::optional<db::KnowledgeBaseData> selected = home_->selectedBase.value();
     baseList_ = new KnowledgeBaseListPage([home = home_](const db::KnowledgeBaseData& base) { home->selectKnowledgeBase(base); },
-                                          selected ? std::optional(selected->id) : std::nullopt, left);
-    leftLayout->addWidget(baseList_);
-    row->addWidget(left);
-
-    auto* right = new QWidget(this);
-    auto* column = new QVBoxLayout(right);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(0);
-    column->addWidget(buildDesktopAppBar(tabController, 0, right));
+                                          selected ? std::optional(selected->id) : std::nullopt);
+    frame.left->addWidget(baseList_);
+    QWidget* right = frame.right;
+    QVBoxLayout* column = frame.rightColumn;
     toolbar_->setParent(right);
     toolbar_->setObjectName(QStringLiteral("categoryToolbar"));
     toolbarRow_->setContentsMargins(16, 0, 16, 0);
@@ -91,7 +69,6 @@ CategoryPage::CategoryPage(TabController* tabController, QWidget* parent)
     auto* entryLayout = new QVBoxLayout(entryArea_);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(entryArea_, 1);
-    row->addWidget(right, 1);
 
     nameField_->setObjectName(QStringLiteral("categoryNameField"));
     nameField_->setFont(ui::bodyFontAt(20));
@@ -147,12 +124,7 @@ void CategoryPage::endRename(const QString& name) {
 
 void CategoryPage::rebuildToolbar() {
     while (QLayoutItem* item = toolbarRow_->takeAt(0)) {
-        // The title may be the widget whose click is under way: it goes after that event.
-        if (QWidget* widget = item->widget(); widget && widget != nameField_) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
+        if (QWidget* widget = item->widget(); widget != nameField_) ui::retireWidget(widget);
         delete item;
     }
     const std::optional<db::KnowledgeBaseData> base = home_->selectedBase.value();
@@ -168,7 +140,7 @@ void CategoryPage::rebuildToolbar() {
         toolbarRow_->addWidget(title, 1);
     }
     if (!base) return;
-    toolbarRow_->addWidget(buildSortButton(sort_, toolbar_));
+    toolbarRow_->addWidget(buildSortButton(sort_, SortMenuKind::byTime, toolbar_));
     if (base->id >= 0) {
         toolbarRow_->addWidget(newKnowledgeButton(toolbar_, *base, [home = home_](const db::KnowledgeBaseData& made) { home->selectKnowledgeBase(made); }));
     }

@@ -1,44 +1,15 @@
 #include "knowledge_base/module/ocr_help/ocr_help_page.h"
 
+#include "knowledge_base/components/page_title_bar.h"
 #include "knowledge_base/module/ocr_help/language_scripts.h"
-#include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
-#include <QLabel>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace iw::knowledge_base {
 namespace {
-
-constexpr int titleBarHeight = 56;
-
-QWidget* titleBar(QWidget* page) {
-    auto* bar = new QWidget(page);
-    bar->setFixedHeight(titleBarHeight);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 0, 16, 0);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(QIcon(QStringLiteral(":/knowledge_base/assets/images/arrow_back.svg")));
-    back->setIconSize(QSize(20, 20));
-    back->setAutoRaise(true);
-    QObject::connect(back, &QToolButton::clicked, page, [page] { routing::closePage(page); });
-    auto* title = new QLabel(tr(QStringLiteral("digest_recognition_help_title")), bar);
-    title->setObjectName(QStringLiteral("title"));
-    QFont font = title->font();
-    font.setPixelSize(16);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(back);
-    layout->addWidget(title, 1);
-    layout->addSpacing(back->sizeHint().width());  // keeps the title centred on the page
-    return bar;
-}
 
 QTableWidget* languageTable(QWidget* page) {
     const auto& languages = languageScripts();
@@ -76,7 +47,7 @@ OcrHelpPage::OcrHelpPage(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(titleBar(this));
+    layout->addWidget(pageTitleBar(this, iw::tr(QStringLiteral("digest_recognition_help_title"))));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 0, 16, 0);
     table_ = languageTable(this);

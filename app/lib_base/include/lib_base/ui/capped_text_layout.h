@@ -5,6 +5,7 @@
 // Lines are 1.0 em apart (the font's pixel size), the glyphs placed in each line box in the
 // proportion of the font's ascent to descent. The first line may leave room at its start for
 // an inline box (an icon): that line is at least the box's height, its text centred in it.
+// Format ranges (bold pieces, say) apply to the text as given, the cut last line included.
 
 #include <QFont>
 #include <QSizeF>
@@ -25,7 +26,8 @@ struct InlineLeadingBox {
 
 class CappedTextLayout {
 public:
-    CappedTextLayout(const QString& text, const QFont& font, int maxLines, InlineLeadingBox leading = {});
+    CappedTextLayout(const QString& text, const QFont& font, int maxLines, InlineLeadingBox leading = {},
+                     QList<QTextLayout::FormatRange> formats = {});
     ~CappedTextLayout();
 
     // Lays the text out within the width; returns the size it takes, leading box included.
@@ -45,12 +47,13 @@ private:
     QFont font_;
     int maxLines_;
     InlineLeadingBox leading_;
+    QList<QTextLayout::FormatRange> formats_;
     qreal lineStep_;
     qreal ascentShare_;
     std::unique_ptr<QTextLayout> layout_;
+    std::unique_ptr<QTextLayout> cutLayout_;  // the cut last line with its share of the formats
     int drawnLines_ = 0;  // lines of layout_ drawn as they are
     QString cutLastLine_;  // the elided last line, when the text is cut
-    qreal cutLastLineX_ = 0;
 };
 
 }  // namespace iw::ui
