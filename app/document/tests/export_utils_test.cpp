@@ -303,6 +303,27 @@ TEST_F(ExportUtilsTest, ExportPathsNumberATakenName) {
     EXPECT_EQ(QFileInfo(QFileInfo(clone).absolutePath()).permissions() & 0x0077, 0) << "the owner's only";
 }
 
+TEST(ExportPaths, AFileInTheSyncFolderIsShownFromTheUserPathAndReported) {
+    const QString sync = QStringLiteral("C:/Users/ann/AppData/Roaming/Inkwarden");
+    const QString user = QStringLiteral("C:/Users/");
+    const struct {
+        QString written;
+        QString userPath;
+        utils::ReportedExport expected;
+    } cases[] = {
+        {sync + QStringLiteral("/Document/a.pdf"), user, {sync + QStringLiteral("/Document/a.pdf"), true}},
+        {QStringLiteral("//?/") + sync + QStringLiteral("/a.pdf"), user, {sync + QStringLiteral("/a.pdf"), true}},
+        {QStringLiteral("D:/Exports/a.pdf"), user, {QStringLiteral("D:/Exports/a.pdf"), false}},
+        {sync + QStringLiteral("/a.pdf"), QString(), {sync + QStringLiteral("/a.pdf"), false}},
+        {sync + QStringLiteral("/a.pdf"), QStringLiteral("E:/Other/"), {sync + QStringLiteral("/a.pdf"), true}},
+    };
+    for (const auto& row : cases) {
+        const utils::ReportedExport reported = utils::reportedExportPath(row.written, row.userPath, sync);
+        EXPECT_EQ(reported.path, row.expected.path) << row.written.toStdString();
+        EXPECT_EQ(reported.insideSyncFolder, row.expected.insideSyncFolder) << row.written.toStdString();
+    }
+}
+
 // Tests put a recording exporter in place of the real one.
 TEST(ExportUtilsSeam, AReplacementTakesItsPlaceUntilRemoved) {
     class Recorder : public ExportUtils {

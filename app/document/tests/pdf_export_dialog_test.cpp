@@ -11,6 +11,7 @@
 
 #include "core/copy_of.h"
 #include "lib_base/file_open_service_factory.h"
+#include "lib_base/local_paths.h"
 #include "lib_base/translation.h"
 #include "note_fixture/picture_notes.h"
 #include "plugin_note/activity/export/file_dialogs.h"
@@ -87,7 +88,7 @@ protected:
     }
     // Opens the reader's export dialog from its controller and confirms the choices.
     void exportFromMenu(ExportHandwritingColor color, ExportHandwritingPages pages, const QString& field = {}) {
-        reader().showExport(page.get());
+        reader().showExport([this](const QString& path) { exported << path; }, page.get());
         WindowsExportDialog* dialog = nullptr;
         ASSERT_TRUE(iw::test::waitUntil([&] { return (dialog = shown<WindowsExportDialog>()) != nullptr; }));
         dialog->tapColor(color);
@@ -113,6 +114,7 @@ protected:
     QWidget holder;
     ScriptedFolders folders;
     QStringList opened;
+    QStringList exported;  // what the screen's export callback heard
     std::optional<std::pair<ExportHandwritingPages, QList<int>>> confirmed;
 };
 
@@ -202,19 +204,27 @@ TEST_F(ExportDialogTest, ExportsFromTheMenuIntoTheChosenFolderAndShowsTheFile) {
     clickNamed(dialog, QStringLiteral("processOpenPath"));
     ASSERT_TRUE(iw::test::waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{written});
+    EXPECT_EQ(exported, QStringList()) << "written outside the sync folder";
     ASSERT_TRUE(iw::test::waitUntil([&] { return progressDialog() == nullptr; }));
     closingDone();
 
-    // A second export of the same document takes a new name.
+    // A second export of the same document takes a new name; the callback hears of one into
+    // the sync folder.
     iw::test::runTask(reader().exportPdf(ExportHandwritingColor::original, {3, 1}, out, ExportHandwritingPages::custom,
-                                         std::nullopt, page.get()));
+                                         std::nullopt, {}, page.get()));
     const QString second = out + QStringLiteral("/Book(1).pdf");
     EXPECT_EQ(PDFLogic::lastExportPath(), second);
     EXPECT_EQ(peerPageCount(second), 2);
+    closingDone();
+    const QString synced = util::getLocalPath() + QStringLiteral("/Document");
+    iw::test::runTask(reader().exportPdf(ExportHandwritingColor::original, {1}, synced, ExportHandwritingPages::custom,
+                                         std::nullopt, [this](const QString& path) { exported << path; }, page.get()));
+    EXPECT_EQ(exported, QStringList{synced + QStringLiteral("/Book.pdf")});
+    closingDone();
 
     // A cancel as the export starts writes nothing.
     QCoro::Task<> cancelled = reader().exportPdf(ExportHandwritingColor::blue, {}, out, ExportHandwritingPages::all,
-                                                 std::nullopt, page.get());
+                                                 std::nullopt, {}, page.get());
     reader().exportState()->cancelled.setValue(true);
     iw::test::runTask(std::move(cancelled));
     EXPECT_EQ(PDFLogic::lastExportPath(), QString());

@@ -15,7 +15,7 @@ namespace iw::document {
 namespace {
 
 // The export dialog, then the folder picker, then the export with its progress dialog.
-QCoro::Task<> runExport(QPointer<PDFLogic> logic, QPointer<QWidget> context) {
+QCoro::Task<> runExport(QPointer<PDFLogic> logic, ExportFinished onFinished, QPointer<QWidget> context) {
     struct Choice {
         plugin_note::ExportHandwritingColor color;
         plugin_note::ExportHandwritingPages pages;
@@ -35,13 +35,16 @@ QCoro::Task<> runExport(QPointer<PDFLogic> logic, QPointer<QWidget> context) {
     if (!folder || folder->isEmpty() || !logic) co_return;
     std::optional<QString> password;
     if (logic->provider().needsPassword()) password = logic->documentPassword();
-    QCoro::Task<> exporting = logic->exportPdf(choice->color, choice->list, *folder, choice->pages, password, context);
+    QCoro::Task<> exporting =
+        logic->exportPdf(choice->color, choice->list, *folder, choice->pages, password, std::move(onFinished), context);
     co_await std::move(exporting);
 }
 
 class ExportDialogLauncher final : public ExportLauncher {
 public:
-    void showExport(PDFLogic& logic, QWidget* context) override { startDetached(runExport(&logic, context)); }
+    void showExport(PDFLogic& logic, ExportFinished onFinished, QWidget* context) override {
+        startDetached(runExport(&logic, std::move(onFinished), context));
+    }
 };
 
 }  // namespace

@@ -236,7 +236,9 @@ void PDFLogic::onClose() {
 
 QCoro::Task<> PDFLogic::loadDigest() { return seams_.excerptMarks->loadDigest(*this); }
 
-void PDFLogic::showExport(QWidget* context) { seams_.exportLauncher->showExport(*this, context); }
+void PDFLogic::showExport(ExportFinished onFinished, QWidget* context) {
+    seams_.exportLauncher->showExport(*this, std::move(onFinished), context);
+}
 
 QCoro::Task<> PDFLogic::onCatalogClick(QWidget* context) { return seams_.catalogDialog->show(*this, context); }
 

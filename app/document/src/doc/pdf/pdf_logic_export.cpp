@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
+#include "lib_base/local_paths.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/dialog_presenter.h"
 
@@ -43,7 +44,8 @@ void PDFLogic::showProgressDialog(QWidget* context) {
     }(context ? context->window() : nullptr, dialog));
 }
 
-void PDFLogic::applyExportProgress(int percent, const QString& path, ExportDialogType kind, int pageNum) {
+void PDFLogic::applyExportProgress(int percent, const QString& path, ExportDialogType kind, int pageNum,
+                                   const ExportFinished& onFinished) {
     ExportProcessState& state = *exportState_;
     state.progress.setValue(percent / 100.0);
     switch (kind) {
@@ -53,13 +55,16 @@ void PDFLogic::applyExportProgress(int percent, const QString& path, ExportDialo
     case ExportDialogType::mark:
         state.message.setValue(iw::trArgs(QStringLiteral("document_export_exporting_page_n"), {QString::number(pageNum)}));
         break;
-    case ExportDialogType::success:
+    case ExportDialogType::success: {
         lastPath() = path;
         state.exportedPath = path;
+        const utils::ReportedExport reported = utils::reportedExportPath(path, util::getUserPath(), util::getLocalPath());
         state.title.setValue(iw::tr(QStringLiteral("document_export_exporting_title_end")));
-        state.message.setValue(iw::tr(QStringLiteral("document_export_exporting_to")) + u' ' + path);
+        state.message.setValue(iw::tr(QStringLiteral("document_export_exporting_to")) + u' ' + reported.path);
         state.finished.setValue(true);
+        if (reported.insideSyncFolder && onFinished) onFinished(reported.path);
         break;
+    }
     case ExportDialogType::progress:
         state.message.setValue(iw::tr(QStringLiteral("document_export_exporting_saving")));
         break;
@@ -68,7 +73,7 @@ void PDFLogic::applyExportProgress(int percent, const QString& path, ExportDialo
 
 QCoro::Task<> PDFLogic::exportPdf(plugin_note::ExportHandwritingColor color, QList<int> pages, QString folder,
                                   plugin_note::ExportHandwritingPages pageChoice, std::optional<QString> password,
-                                  QWidget* context) {
+                                  ExportFinished onFinished, QWidget* context) {
     const TimePoint started = clock().now();
     const std::shared_ptr<ExportProcessState> state = exportState_;
     state->progress.setValue(0);
@@ -83,8 +88,8 @@ QCoro::Task<> PDFLogic::exportPdf(plugin_note::ExportHandwritingColor color, QLi
     QPointer<PDFLogic> self(this);
     QCoro::Task<bool> exporting = ExportUtils::instance().exportByPath(
         path_, target, color, &state->cancelled, std::move(pages), std::move(password), pageChoice,
-        [self](int percent, QString written, ExportDialogType kind, int pageNum) {
-            if (self) self->applyExportProgress(percent, written, kind, pageNum);
+        [self, onFinished = std::move(onFinished)](int percent, QString written, ExportDialogType kind, int pageNum) {
+            if (self) self->applyExportProgress(percent, written, kind, pageNum, onFinished);
         });
     const bool written = co_await std::move(exporting);
     // A failed export ends the dialog as finished with the failure, the bar gone; a cancelled

@@ -47,9 +47,10 @@ ui::PopupMenuProItem menuEntry(const QString& icon, const QString& titleKey, std
 
 }  // namespace
 
-PDFPage::PDFPage(QString path, int lastPageCache, QWidget* parent)
+PDFPage::PDFPage(QString path, int lastPageCache, ExportFinished onExported, QWidget* parent)
     : QWidget(parent),
       path_(std::move(path)),
+      onExported_(std::move(onExported)),
       logic_(DependencyRegistry::instance().find<PDFLogic>()),
       bar_(new QWidget(this)),
       title_(new QLabel),
@@ -97,12 +98,12 @@ QList<ui::PopupMenuProItem> PDFPage::_getPopupItems(QWidget* context) {
                       if (over) logic->showPageDialog(over);
                   }),
         menuEntry(QStringLiteral("ic_export"), QStringLiteral("document_export_export"),
-                  [over, logic] {
+                  [over, logic, onExported = onExported_] {
                       // The file is checked when the item is chosen: a sync may have removed it.
                       if (!QFileInfo::exists(logic->path())) {
                           ui::toast_util::showError(iw::tr(QStringLiteral("txt_export_error_file_update")));
                       } else if (over) {
-                          logic->showExport(over);
+                          logic->showExport(onExported, over);
                       }
                   }),
     };

@@ -17,7 +17,7 @@ public:
 
 class NoExport final : public ExportLauncher {
 public:
-    void showExport(PDFLogic&, QWidget*) override {}
+    void showExport(PDFLogic&, ExportFinished, QWidget*) override {}
 };
 
 }  // namespace

@@ -19,6 +19,13 @@ QString privateFolder(const char* name) {
 
 }  // namespace
 
+ReportedExport reportedExportPath(const QString& written, const QString& userPath, const QString& syncFolder) {
+    if (userPath.isEmpty() || syncFolder.isEmpty() || !written.contains(syncFolder)) return {written, false};
+    const qsizetype at = written.indexOf(userPath);
+    const QString shown = at < 0 ? written : written.mid(at);
+    return {shown, shown.contains(syncFolder)};
+}
+
 QString exportCacheDir() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
 QString freeExportName(const QString& folder, const QString& fileName, bool logCandidates) {

@@ -139,14 +139,15 @@ public:
     void setPngPath(int page, const QString& path);
     void setFiveStarPngPath(int page, const QString& path);
     void appendFiveStarPages(const QList<int>& pages);
-    void showExport(QWidget* context);
+    void showExport(ExportFinished onFinished, QWidget* context);
     // The document has a mark file with at least one non-empty page.
     bool canExportMark() const;
     // Exports the document with its marks into the folder (a free name there), showing the
-    // progress dialog over the context; the state below follows the export's messages.
+    // progress dialog over the context; the state below follows the export's messages, and
+    // onFinished hears of a file written into the sync folder.
     QCoro::Task<> exportPdf(plugin_note::ExportHandwritingColor color, QList<int> pages, QString folder,
                             plugin_note::ExportHandwritingPages pageChoice, std::optional<QString> password,
-                            QWidget* context);
+                            ExportFinished onFinished, QWidget* context);
     void showProgressDialog(QWidget* context);
     // The progress dialog's state: exportTitle, exportProgress, exportContent, exportFinished,
     // exportCancelled (the cancel flag the export reads).
@@ -246,7 +247,8 @@ signals:
     void closeRequested();
 
 private:
-    void applyExportProgress(int percent, const QString& path, plugin_note::ExportDialogType kind, int pageNum);
+    void applyExportProgress(int percent, const QString& path, plugin_note::ExportDialogType kind, int pageNum,
+                             const ExportFinished& onFinished);
 
     std::shared_ptr<ExportProcessState> exportState_ = std::make_shared<ExportProcessState>();
     QCoro::Task<> open();

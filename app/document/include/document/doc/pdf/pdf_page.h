@@ -6,6 +6,7 @@
 
 #include "lib_base/routing/route_entry.h"
 #include "document/doc/pdf/page_bar.h"
+#include "document/doc/pdf/reader_seams.h"
 #include "lib_base/ui/popup_menu/popup_menu_button.h"
 
 #include <QLabel>
@@ -23,7 +24,8 @@ class PDFPage : public QWidget {
 public:
     static constexpr int kTitleBarHeight = 56;
 
-    PDFPage(QString path, int lastPageCache, QWidget* parent = nullptr);
+    // onExported hears of each export of the document written into the sync folder.
+    PDFPage(QString path, int lastPageCache, ExportFinished onExported = {}, QWidget* parent = nullptr);
 
     const std::shared_ptr<PDFLogic>& logic() const { return logic_; }
     QLabel* title() const { return title_; }
@@ -42,6 +44,7 @@ private:
     void showPages();
 
     QString path_;
+    ExportFinished onExported_;
     std::shared_ptr<PDFLogic> logic_;
     QWidget* bar_;
     QLabel* title_;
@@ -50,7 +53,7 @@ private:
     pdf::PageBar* pageBar_;
 };
 
-// The route's page: "path" and "lastPageCache" as the route read them.
+// The route's page: "path" and "lastPageCache" as the route read them; it listens to no export.
 QWidget* buildPDFPage(const QString& path, int lastPageCache);
 // The route's binding (PDFBinding).
 routing::RouteBinding pdfRouteBinding();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 namespace iw::document {
@@ -45,10 +46,13 @@ public:
     virtual QCoro::Task<> handleTapUp(PDFLogic& logic, QWidget* context) = 0;
 };
 
+// Told the written file's path when an export into the sync folder succeeds.
+using ExportFinished = std::function<void(const QString& path)>;
+
 class ExportLauncher {
 public:
     virtual ~ExportLauncher() = default;
-    virtual void showExport(PDFLogic& logic, QWidget* context) = 0;
+    virtual void showExport(PDFLogic& logic, ExportFinished onFinished, QWidget* context) = 0;
 };
 
 struct ReaderSeams {

@@ -18,6 +18,14 @@ QString getExportPath(const QString& source, const QString& filePickerPath = {},
 QString getExportPath2(const QString& source);
 QString getExportPath3(const QString& source);
 
+// How a finished export names its file: a path inside the sync folder is shown from the first
+// occurrence of the user path on, and only such a path is handed to the export's callback.
+struct ReportedExport {
+    QString path;
+    bool insideSyncFolder = false;
+};
+ReportedExport reportedExportPath(const QString& written, const QString& userPath, const QString& syncFolder);
+
 // The application cache folder the temporary folders are in.
 QString exportCacheDir();
 // A free name for fileName in folder (made when missing), without touching anything else.
