@@ -1,11 +1,22 @@
 #pragma once
 // The knowledge screens' world: the real store over a temporary app database, the settings
-// store the sort preferences live in, and the fake clock, with helpers that let watches deliver.
+// store the sort preferences live in, and the fake clock, with helpers that let watches deliver;
+// and a shown window in English with a toast layer, for the pages and their dialogs.
 
 #include "knowledge_store_fixture.h"
 
+#include "lib_base/interface_locale.h"
 #include "lib_base/settings_service.h"
+#include "lib_base/ui/easy_float.h"
+#include "lib_base/ui/easy_toast_overlay.h"
+#include "lib_base/ui/toast_card.h"
 #include "test_support/wait_until.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QWidget>
 
 namespace iw::knowledge_base::test {
 
@@ -33,6 +44,70 @@ protected:
     }
 
     std::shared_ptr<SettingsService> settings;
+};
+
+// A toast's text without the breaks its lines put in (spaces and zero-width spaces).
+inline QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\s\\x{200B}]"))); }
+
+// The newest shown dialog of that name (a closed one may wait for its deletion).
+template <class T = QDialog>
+T* openDialog(QWidget& window, const QString& name) {
+    const QList<T*> found = window.findChildren<T*>(name);
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if ((*it)->isVisible()) return *it;
+    }
+    return nullptr;
+}
+
+class KnowledgeWindowTest : public KnowledgeScreensTest {
+protected:
+    void SetUp() override {
+        KnowledgeScreensTest::SetUp();
+        setInterfaceLocale(QLocale(QStringLiteral("en_US")));
+        DatabaseRepo::instance().init();
+        window.resize(1200, 800);
+        toastLayer = new ui::EasyToastOverlay(&window);
+        window.show();
+    }
+    void TearDown() override {
+        closeWindowContent();
+        KnowledgeScreensTest::TearDown();
+    }
+    // Deletes the dialogs left open and the toasts, and lets what they started end.
+    void closeWindowContent() {
+        qDeleteAll(window.findChildren<QDialog*>());
+        settleFor(std::chrono::milliseconds(50));
+        ui::EasyFloat::instance().dismiss();
+    }
+    // Lets deliveries and timers run for a while of fake time.
+    void settleFor(std::chrono::milliseconds duration) {
+        for (auto passed = std::chrono::milliseconds(0); passed < duration; passed += std::chrono::milliseconds(10)) {
+            clock.advance(std::chrono::milliseconds(10));
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    QStringList toastTexts() {
+        settleFor(std::chrono::milliseconds(20));
+        QStringList texts;
+        for (QWidget* toast : toastLayer->toastWidgets()) {
+            if (auto* card = qobject_cast<ui::ToastCard*>(toast)) texts << squeezed(card->lineTexts().join(QString()));
+        }
+        return texts;
+    }
+    void clearToasts() { ui::EasyFloat::instance().dismiss(); }
+    // Saves the widget's picture to screenshots/<name>.png.
+    QImage shot(QWidget* widget, const QString& name) {
+        settleFor(std::chrono::milliseconds(50));
+        QDir().mkpath(QStringLiteral("screenshots"));
+        const QImage image = widget->grab().toImage();
+        EXPECT_TRUE(image.save(QStringLiteral("screenshots/%1.png").arg(name)));
+        EXPECT_EQ(image.size(), widget->size() * widget->devicePixelRatioF()) << name.toStdString();
+        return image;
+    }
+
+    QWidget window;
+    ui::EasyToastOverlay* toastLayer = nullptr;
 };
 
 }  // namespace iw::knowledge_base::test

@@ -51,64 +51,25 @@
 namespace iw::knowledge_base::test {
 namespace {
 
-// A toast's text without the breaks its lines put in (spaces and zero-width spaces).
-QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\s\\x{200B}]"))); }
-
-// The newest shown dialog of that name (a closed one may wait for its deletion).
-template <class T = QDialog>
-T* openDialog(QWidget& window, const QString& name) {
-    const QList<T*> found = window.findChildren<T*>(name);
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        if ((*it)->isVisible()) return *it;
-    }
-    return nullptr;
-}
-
-class ScreensTest : public KnowledgeScreensTest {
+class ScreensTest : public KnowledgeWindowTest {
 protected:
     void SetUp() override {
-        KnowledgeScreensTest::SetUp();
-        setInterfaceLocale(QLocale(QStringLiteral("en_US")));
-        DatabaseRepo::instance().init();
-        window.resize(1200, 800);
-        toastLayer = new ui::EasyToastOverlay(&window);
-        window.show();
+        KnowledgeWindowTest::SetUp();
         home = DependencyRegistry::instance().put(std::make_shared<KnowledgeHomeLogic>(*repo));
     }
     void TearDown() override {
         delete page;  // may be one of the dialogs
-        qDeleteAll(window.findChildren<QDialog*>());
-        settleFor(std::chrono::milliseconds(50));
-        ui::EasyFloat::instance().dismiss();
+        closeWindowContent();
         DependencyRegistry::instance().remove<KnowledgeHomeLogic>();
         home.reset();
-        KnowledgeScreensTest::TearDown();
+        KnowledgeWindowTest::TearDown();
     }
-    // Lets deliveries and timers run for a while of fake time.
-    void settleFor(std::chrono::milliseconds duration) {
-        for (auto passed = std::chrono::milliseconds(0); passed < duration; passed += std::chrono::milliseconds(10)) {
-            clock.advance(std::chrono::milliseconds(10));
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents();
-        }
-    }
-    QStringList toastTexts() {
-        settleFor(std::chrono::milliseconds(20));
-        QStringList texts;
-        for (QWidget* toast : toastLayer->toastWidgets()) {
-            if (auto* card = qobject_cast<ui::ToastCard*>(toast)) texts << squeezed(card->lineTexts().join(QString()));
-        }
-        return texts;
-    }
-    void clearToasts() { ui::EasyFloat::instance().dismiss(); }
     QStringList storedBaseNames() {
         QStringList names;
         for (const db::KnowledgeBaseData& base : runTask(repo->getAllKnowledgeBase())) names << base.name;
         return names;
     }
 
-    QWidget window;
-    ui::EasyToastOverlay* toastLayer = nullptr;
     std::shared_ptr<KnowledgeHomeLogic> home;
     QWidget* page = nullptr;
 };
@@ -720,14 +681,6 @@ TEST_F(ScreensTest, TheNewEntryDialogKeepsLongTextsWholeAndItsTextWhenTheStoreFa
 
 class GrabTest : public ScreensTest {
 protected:
-    QImage shot(QWidget* widget, const QString& name) {
-        settleFor(std::chrono::milliseconds(50));
-        QDir().mkpath(QStringLiteral("screenshots"));
-        const QImage image = widget->grab().toImage();
-        EXPECT_TRUE(image.save(QStringLiteral("screenshots/%1.png").arg(name)));
-        EXPECT_EQ(image.size(), widget->size() * widget->devicePixelRatioF()) << name.toStdString();
-        return image;
-    }
     void fill(const db::KnowledgeBaseData& base) {
         const QString texts[] = {QStringLiteral("A short excerpt."),
                                  QStringLiteral("A longer excerpt that runs over several lines of the tile, so that the grid shows tiles of "
