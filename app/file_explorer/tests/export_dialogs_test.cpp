@@ -1,13 +1,11 @@
 // The export dialogs offscreen: the file tab's choices by the selection's kind, its progress and
-// outcome, the page that registers the controller and the knowledge base's dialog. Each state is
-// grabbed to screenshots/.
+// outcome and the page that registers the controller. Each state is grabbed to screenshots/.
 
 #include "browser_fixture.h"
 #include "scripted_folder_picker.h"
 
 #include "file_explorer/middle_elided_label.h"
 #include "file_explorer/pages/export/file_export_page.h"
-#include "file_explorer/pages/export/knowledge_export_dialog.h"
 #include "file_explorer/pages/export/pc_export_dialog.h"
 
 #include "plugin_note/activity/dialogs/export_panel.h"
@@ -251,37 +249,6 @@ TEST_F(ExportDialogsTest, ThePageUsesTheRegisteredControllerAndTheCloseIconEndsI
     EXPECT_EQ(*result, std::optional<bool>(false));
     EXPECT_FALSE(DependencyRegistry::instance().isRegistered<FileExportLogic>());
     EXPECT_TRUE(logic->cancelled.value());
-}
-
-TEST_F(ExportDialogsTest, KnowledgeDialogOffersPdfAndTxtAndShowsTheFailure) {
-    QStringList formats;
-    int confirmed = 0;
-    knowledge_export::ExportDialogValues values;
-    values.title = iw::tr(QStringLiteral("txt_Export_settings"));
-    values.onConfirm = [&] { ++confirmed; };
-    values.onFormat = [&](QString format) { formats << format; };
-    auto* shown = new knowledge_export::PCExportDialog(values, &parent);
-    dialog = shown;
-    shown->show();
-    EXPECT_EQ(rowTexts(shown), (QStringList{"PDF", "TXT"}));
-    EXPECT_EQ(chosenTexts(shown), QStringList{"PDF"});
-    grab(shown, QStringLiteral("knowledge_export_dialog"));
-    tapRow(shown, QStringLiteral("TXT"));
-    tap(shown, QStringLiteral("exportConfirm"));
-    EXPECT_EQ(formats, QStringList{"txt"});
-    EXPECT_EQ(confirmed, 1);
-
-    values.exporting = true;
-    values.progressText = QStringLiteral("3/10");
-    shown->setValues(values);
-    EXPECT_TRUE(labelTexts(shown).contains(QStringLiteral("3/10")));
-    EXPECT_TRUE(rowTexts(shown).isEmpty());
-
-    values.exporting = false;
-    values.result = knowledge_base::ExportResult{false, QStringLiteral("disk full")};
-    shown->setValues(values);
-    EXPECT_TRUE(labelTexts(shown).contains(iw::trArgs(QStringLiteral("file_explorer_export_hint_fail"), {QStringLiteral("disk full")})));
-    grab(shown, QStringLiteral("knowledge_export_dialog_failure"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A real app database and the fake cloud with the start-up interceptors and a signed-in user,
 // whose summary 7 has the handwriting object "hw-1"; the signed-in user's mark folder is emptied
-// around each test.
+// around each test. Over the store's fixture, or over another fixture made on it.
 
 #include "knowledge_store_fixture.h"
 #include "start_up_interceptors.h"
@@ -21,12 +21,13 @@ using namespace iw::test::fake_cloud;
 
 constexpr qint64 kServerTime = 1'700'000'000'000;
 
-class HandwritingCloudTest : public KnowledgeStoreTest {
+template <class Base>
+class HandwritingCloudOver : public Base {
 protected:
     void SetUp() override {
-        KnowledgeStoreTest::SetUp();
+        Base::SetUp();
         installStartUpInterceptors();
-        auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(folder.path()));
+        auth = DependencyRegistry::instance().put(std::make_shared<AuthService>(this->folder.path()));
         runTask(auth->init());
         HttpManager::_getInstance().setBaseUrl(cloud.baseUrl());
         const std::string token = cloud.withModel([this](CloudModel& model) {
@@ -43,7 +44,7 @@ protected:
         runTask(auth->userBox().lastSave().wait());
         DependencyRegistry::instance().remove<AuthService>({}, RemoveMode::force);
         KeyValueStore::forgetOpenStoresForTests();
-        KnowledgeStoreTest::TearDown();
+        Base::TearDown();
     }
     static QString markFolder() { return applicationSupportDir() + QStringLiteral("/default/.mark_file"); }
     SummaryEntity serverRecord(const char* name) const {
@@ -66,5 +67,7 @@ protected:
     const std::string bytes = "a drawing of the server";
     const QString md5 = QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5).toHex());
 };
+
+using HandwritingCloudTest = HandwritingCloudOver<KnowledgeStoreTest>;
 
 }  // namespace iw::knowledge_base::test

@@ -49,35 +49,12 @@
 namespace iw::knowledge_base::test {
 namespace {
 
-// A toast's text without the breaks its lines put in (spaces and zero-width spaces).
-QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\s\\x{200B}]"))); }
-
-// The newest shown dialog of that name (a closed one may wait for its deletion).
-template <class T = QDialog>
-T* openDialog(QWidget& window, const QString& name) {
-    const QList<T*> found = window.findChildren<T*>(name);
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        if ((*it)->isVisible()) return *it;
-    }
-    return nullptr;
-}
-
 class ScreensTest : public KnowledgeWindowTest {
 protected:
     void TearDown() override {
         delete page;  // may be one of the dialogs
-        qDeleteAll(window.findChildren<QDialog*>());
         KnowledgeWindowTest::TearDown();
     }
-    QStringList toastTexts() {
-        settleFor(std::chrono::milliseconds(20));
-        QStringList texts;
-        for (QWidget* toast : toastLayer->toastWidgets()) {
-            if (auto* card = qobject_cast<ui::ToastCard*>(toast)) texts << squeezed(card->lineTexts().join(QString()));
-        }
-        return texts;
-    }
-    void clearToasts() { ui::EasyFloat::instance().dismiss(); }
     QStringList storedBaseNames() {
         QStringList names;
         for (const db::KnowledgeBaseData& base : runTask(repo->getAllKnowledgeBase())) names << base.name;
@@ -694,12 +671,6 @@ TEST_F(ScreensTest, TheNewEntryDialogKeepsLongTextsWholeAndItsTextWhenTheStoreFa
 
 class GrabTest : public ScreensTest {
 protected:
-    QImage shot(QWidget* widget, const QString& name) {
-        settleFor(std::chrono::milliseconds(50));
-        const QImage image = saveGrab(widget, name);
-        EXPECT_EQ(image.size(), widget->size() * widget->devicePixelRatioF()) << name.toStdString();
-        return image;
-    }
     void fill(const db::KnowledgeBaseData& base) {
         const QString texts[] = {QStringLiteral("A short excerpt."),
                                  QStringLiteral("A longer excerpt that runs over several lines of the tile, so that the grid shows tiles of "

@@ -3,13 +3,12 @@
 // the older form's own base, progress, cancel, a failing statement, and a log without file text.
 
 #include "knowledge_store_fixture.h"
+#include "text_codec_loaded.h"
 
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 #include "knowledge_base/sync/core/knowledge_extension.h"
 
-#include "native_library/thread_library.h"
 #include "test_support/log_tail.h"
-#include "text_codec_binding/text_codec_lib.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -28,17 +27,6 @@ QCoro::Task<bool> answer(bool value) { co_return value; }
 
 class TextImportTest : public KnowledgeStoreTest {
 protected:
-    void SetUp() override {
-        KnowledgeStoreTest::SetUp();
-        text_codec::TextCodecLib::instance().resetForTests();
-        setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
-        runTask(text_codec::TextCodecLib::instance().init());
-    }
-    void TearDown() override {
-        text_codec::TextCodecLib::instance().resetForTests();
-        setNativeLibraryFolder({});
-        KnowledgeStoreTest::TearDown();
-    }
     // An empty database in place of the current one; the files stay.
     void freshDatabase() {
         KnowledgeStoreTest::TearDown();
@@ -102,6 +90,7 @@ protected:
         return made;
     }
     bool asked = false;
+    TextCodecLoaded codec;
 };
 
 QByteArray converted(const QByteArray& utf8, const char* encoding) {

@@ -59,4 +59,14 @@ QString KnowledegStrings::confirmDeleteKnowledge(int count) {
     return iw::trArgs(QStringLiteral("digest_knowledge_confirm_delete"), {QString::number(count)});
 }
 
+QString KnowledegStrings::exportSuccess() { return iw::tr(QStringLiteral("document_export_exporting_to")); }
+
+QString KnowledegStrings::exportFailed() { return iw::tr(QStringLiteral("digest_export_failed")); }
+
+QString KnowledegStrings::importing() { return iw::tr(QStringLiteral("digest_import_importing_hint")); }
+
+QString KnowledegStrings::tipsReplace() { return iw::tr(QStringLiteral("digest_import_replace_tips")); }
+
+QString KnowledegStrings::btnReplace() { return iw::tr(QStringLiteral("digest_import_btn_replace")); }
+
 }  // namespace iw::knowledge_base

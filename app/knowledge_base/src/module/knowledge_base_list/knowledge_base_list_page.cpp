@@ -1,12 +1,12 @@
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_list_page.h"
 
 #include "knowledge_base/components/confirm_delete.h"
-#include "knowledge_base/components/stand_in_dialogs.h"
 #include "knowledge_base/core/constants/constants.h"
 #include "knowledge_base/data/repositories/database_repo.h"
 #include "knowledge_base/module/base_edit/base_edit_dialog.h"
 #include "knowledge_base/module/base_edit/base_name.h"
 #include "knowledge_base/module/home/knowledge_home_logic.h"
+#include "knowledge_base/module/import/import_dialog.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_list_logic.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_row.h"
 #include "knowledge_base/widgets/popup_menu_item_widget.h"
@@ -224,8 +224,16 @@ void KnowledgeBaseListPage::showCreateDialog() {
 
 void KnowledgeBaseListPage::importTxtFile() {
     const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(), QStringLiteral("Text (*.txt *.text)"));
-    if (path.isEmpty()) return;
-    showStandInDialog(this, QStringLiteral("ImportDialog"), {{QStringLiteral("path"), path}, {QStringLiteral("name"), QFileInfo(path).fileName()}});
+    if (!path.isEmpty()) importFile(path);
+}
+
+void KnowledgeBaseListPage::importFile(const QString& path) {
+    startDetached([](QPointer<KnowledgeBaseListPage> page, QString file) -> QCoro::Task<> {
+        const QString name = QFileInfo(file).fileName();
+        QCoro::Task<std::optional<db::KnowledgeBaseData>> importing = ImportDialog::show(page, file, name);
+        const std::optional<db::KnowledgeBaseData> imported = co_await std::move(importing);
+        if (imported && page) page->onSelect_(*imported);
+    }(this, path));
 }
 
 }  // namespace iw::knowledge_base

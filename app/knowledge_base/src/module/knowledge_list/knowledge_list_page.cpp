@@ -3,12 +3,12 @@
 #include "knowledge_base/components/confirm_delete.h"
 #include "knowledge_base/components/knowledge_assets.h"
 #include "knowledge_base/components/list_shortcuts.h"
-#include "knowledge_base/components/stand_in_dialogs.h"
 #include "knowledge_base/core/constants/constants.h"
 #include "knowledge_base/core/constants/drag_format.h"
 #include "knowledge_base/core/utils/string_util.h"
 #include "knowledge_base/core/utils/utils.h"
 #include "knowledge_base/data/repositories/database_repo.h"
+#include "knowledge_base/module/export/export_page.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_list_logic.h"
 #include "knowledge_base/module/knowledge_list/knowledge_tile.h"
 #include "knowledge_base/module/knowledge_list/staggered_grid.h"
@@ -321,9 +321,7 @@ void KnowledgeListPage::openExport() {
         const std::int64_t type = inputs.sourceType.value_or(4);
         title = type == 1 || type == 2 || type == 4 ? SourceTypeCount::_getSourceTypeName(type) : QStringLiteral("Unknown");
     }
-    QVariantList ids;
-    for (const std::int64_t id : logic_->selectedIds()) ids << QVariant::fromValue(id);
-    showStandInDialog(this, QStringLiteral("ExportPage"), {{QStringLiteral("ids"), ids}, {QStringLiteral("title"), title}});
+    startDetached(ExportPage::show(this, logic_->selectedIds(), title));
 }
 
 void KnowledgeListPage::startDrag(int position) {

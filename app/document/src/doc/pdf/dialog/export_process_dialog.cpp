@@ -1,11 +1,9 @@
 #include "document/doc/pdf/dialog/export_process_dialog.h"
 
-#include "lib_base/alog.h"
-#include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
+#include "lib_base/reveal_exported.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/dialog_presenter.h"
-#include "lib_base/ui/toast_util.h"
 #include "plugin_note/activity/dialogs/export_panel.h"
 
 #include <QFrame>
@@ -23,19 +21,6 @@ namespace panel = plugin_note::export_panel;
 
 constexpr int kButtonWidth = 140;
 constexpr int kProgressSteps = 1000;
-
-// The file manager shows the file selected, through the shell's callback (no command line).
-QCoro::Task<> revealExported(QString path) {
-    try {
-        CallbackResult result = FileOpenServiceFactory::instance().callFunc(QStringLiteral("openFilePath"), QVariant(path));
-        QCoro::Task<QVariant> outcome = result.outcome();
-        co_await std::move(outcome);
-    } catch (const std::exception& error) {
-        ALog(QStringLiteral("export open path error: ") + QString::fromUtf8(error.what()), ALogMode::error);
-        ui::toast_util::showError(
-            iw::trArgs(QStringLiteral("assistant_operate_failed_hint"), {iw::tr(QStringLiteral("assistant_buttons_open"))}));
-    }
-}
 
 }  // namespace
 
@@ -61,7 +46,7 @@ void ExportProcessDialog::pressMain() {
 void ExportProcessDialog::openExportedPath() {
     const QString path = state_->exportedPath;
     ui::closeDialog(this, true);
-    startDetached(revealExported(path));
+    startDetached(revealExportedFile(path));
 }
 
 void ExportProcessDialog::rebuild() {

@@ -27,6 +27,15 @@ struct KnowledegStrings {
     // With the nine characters a name must not hold, each followed by a zero-width space.
     static QString knowledgeBaseNameIllegal();
     static QString confirmDeleteKnowledge(int count);
+    // The export's outcome: "document_export_exporting_to" (the path follows it directly) and
+    // "digest_export_failed".
+    static QString exportSuccess();
+    static QString exportFailed();
+    // The import: "digest_import_importing_hint", "digest_import_replace_tips" and
+    // "digest_import_btn_replace".
+    static QString importing();
+    static QString tipsReplace();
+    static QString btnReplace();
 };
 
 }  // namespace iw::knowledge_base

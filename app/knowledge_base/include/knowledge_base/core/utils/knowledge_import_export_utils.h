@@ -29,12 +29,6 @@ struct MetadataInfo {
     std::optional<QString> notePageId;
 };
 
-// The outcome the export page keeps and shows.
-struct ExportResult {
-    bool success = false;
-    QString message;
-};
-
 // What the pre-scan of an exchange text found: the entries, and the identifiers of entries and
 // category ids of bases that differ from what the store holds.
 struct PreScanResult {

@@ -41,6 +41,8 @@ public:
     void startRename(const db::KnowledgeBaseData& base);
     // Checks and stores the new name; a stored rename selects the base.
     void handleRename(const db::KnowledgeBaseData& base, const QString& name);
+    // Imports the exchange text file through the import dialog and selects the base it went to.
+    void importFile(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

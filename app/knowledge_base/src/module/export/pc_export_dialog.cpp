@@ -1,4 +1,4 @@
-#include "file_explorer/pages/export/knowledge_export_dialog.h"
+#include "knowledge_base/module/export/pc_export_dialog.h"
 
 #include "lib_base/translation.h"
 #include "lib_base/ui/dialog_presenter.h"
@@ -7,7 +7,7 @@
 
 #include <QVBoxLayout>
 
-namespace iw::file_explorer::knowledge_export {
+namespace iw::knowledge_base {
 
 namespace panel = plugin_note::export_panel;
 
@@ -54,4 +54,4 @@ void PCExportDialog::rebuild() {
     adjustSize();
 }
 
-}  // namespace iw::file_explorer::knowledge_export
+}  // namespace iw::knowledge_base
