@@ -148,6 +148,8 @@ TextSelectArea::TextSelectArea(std::shared_ptr<ImageScanLogic> logic, QWidget* p
     text_->setStyleSheet(QStringLiteral("QTextEdit { margin: 16px; padding: 16px; border: none; border-radius: 7px; background: %1; }")
                              .arg(ui::uiTheme().surface.name()));
     column->addWidget(text_, 1);
+    // Without text the guide stays at the top.
+    column->addStretch();
     connect(text_, &QTextEdit::selectionChanged, this, [this] {
         const QString selected = text_->textCursor().selection().toPlainText();
         logic_->onSelectionChanged(text_->textCursor().hasSelection() ? std::optional<QString>(selected) : std::nullopt);
@@ -221,10 +223,11 @@ CustomSelectionToolbar* TextSelectArea::buildToolbar(QPoint anchor) {
 void TextSelectArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath sheet;
-    sheet.addRoundedRect(QRectF(rect()), sheetCornerRadius, sheetCornerRadius);
-    sheet.addRect(QRectF(0, sheetCornerRadius, width(), height() - sheetCornerRadius));
-    painter.fillPath(sheet.simplified(), ui::uiTheme().background);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect()), sheetCornerRadius, sheetCornerRadius);
+    QPainterPath lower;
+    lower.addRect(QRectF(0, sheetCornerRadius, width(), height() - sheetCornerRadius));
+    painter.fillPath(rounded.united(lower), ui::uiTheme().background);
 }
 
 void TextSelectArea::resizeEvent(QResizeEvent* event) {
