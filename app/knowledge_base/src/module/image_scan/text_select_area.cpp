@@ -63,6 +63,7 @@ CustomSelectionToolbar::CustomSelectionToolbar(QPoint anchorAbove, QPoint anchor
             ++separators_;
         }
         items_[i]->setParent(this);
+        items_[i]->setFixedHeight(barHeight);
         row->addWidget(items_[i]);
     }
     setFixedHeight(barHeight);
