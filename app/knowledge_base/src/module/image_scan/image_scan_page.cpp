@@ -2,6 +2,7 @@
 
 #include "knowledge_base/components/frosted_background.h"
 #include "knowledge_base/components/gaussian_blur.h"
+#include "knowledge_base/core/utils/image_util.h"
 #include "knowledge_base/module/image_scan/inverse_text_region_clip.h"
 #include "knowledge_base/module/image_scan/new_entry_from_text.h"
 #include "knowledge_base/module/image_scan/ocr_loading_frame.h"
@@ -11,7 +12,6 @@
 #include "lib_base/ui/loading_spinner.h"
 #include "lib_base/ui/modal_bottom_sheet.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -27,11 +27,6 @@ constexpr double regionBlurSigma = 2;
 constexpr int recognizeButtonHeight = 36;
 constexpr int recognizeButtonBottom = 18;
 
-QImage decoded(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 QImage dullCopy(const QImage& photo, const QSize& size) {
     return gaussianBlurred(photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), regionBlurSigma);
@@ -86,7 +81,7 @@ QCoro::Task<> ImageScanPage::openResultSheet() {
 
 QCoro::Task<> ImageScanPage::decodePhoto() {
     const QPointer<ImageScanPage> self(this);
-    QFuture<QImage> decoding = QtConcurrent::run(decoded, logic_->imagePath());
+    QFuture<QImage> decoding = QtConcurrent::run(decodedPhoto, logic_->imagePath());
     QImage photo = co_await std::move(decoding);
     if (!self) co_return;
     photo_ = std::move(photo);

@@ -1,6 +1,7 @@
 #include "knowledge_base/module/take_photo/take_photo_page.h"
 
 #include "knowledge_base/components/frosted_background.h"
+#include "knowledge_base/core/utils/image_util.h"
 #include "knowledge_base/module/image_scan/image_scan_page.h"
 #include "knowledge_base/module/take_photo/camera_view.h"
 #include "knowledge_base/module/take_photo/photo_backdrops.h"
@@ -9,7 +10,6 @@
 #include "lib_base/translation.h"
 
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -18,15 +18,6 @@
 #include <qcoro/qcorofuture.h>
 
 namespace iw::knowledge_base {
-namespace {
-
-QImage decoded(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
-}  // namespace
 
 TakePhotoPage::TakePhotoPage(ServicesFor services, ImageScanLogic::RecognizerFactory recognizers, QWidget* parent)
     : QWidget(parent),
@@ -68,7 +59,7 @@ QCoro::Task<> TakePhotoPage::showPhoto(QString path) {
     imageScanPage_->show();
     placeChildren();
     const QPointer<TakePhotoPage> self(this);
-    QFuture<QImage> decoding = QtConcurrent::run(decoded, path);
+    QFuture<QImage> decoding = QtConcurrent::run(decodedPhoto, path);
     QImage photo = co_await std::move(decoding);
     if (!self) co_return;
     photo_ = std::move(photo);
