@@ -153,14 +153,6 @@ bool sameBox(const QRect& a, const QRect& b) {
            std::abs(a.bottom() - b.bottom()) <= 3;
 }
 
-// The visible top-level windows of the process other than its main window: its dialogs.
-QStringList dialogsOf(const QString& display, qint64 pid, const QString& mainWindow) {
-    QStringList found;
-    for (const QByteArray& id : tryXdotool(display, {"search", "--onlyvisible", "--pid", QString::number(pid)}).value_or(QByteArray()).split('\n'))
-        if (!id.isEmpty() && QString::fromLatin1(id) != mainWindow) found << QString::fromLatin1(id);
-    return found;
-}
-
 // The centres (y) of the export dialog's two current-choice dots, colour then pages: the black
 // squares right of the rows, below the title row.
 std::vector<int> choiceDots(const QImage& dialog) {

@@ -108,6 +108,13 @@ QImage grabScreen(const QString& display, const QString& name) {
     return QImage(file);
 }
 
+QStringList dialogsOf(const QString& display, qint64 pid, const QString& mainWindow) {
+    QStringList found;
+    for (const QByteArray& id : tryXdotool(display, {"search", "--onlyvisible", "--pid", QString::number(pid)}).value_or(QByteArray()).split('\n'))
+        if (!id.isEmpty() && QString::fromLatin1(id) != mainWindow) found << QString::fromLatin1(id);
+    return found;
+}
+
 void click(const QString& display, int x, int y) {
     xdotool(display, {"mousemove", "--sync", QString::number(x), QString::number(y)});
     QThread::msleep(300);

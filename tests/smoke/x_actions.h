@@ -34,6 +34,8 @@ void click(const QString& display, int x, int y);
 // Sends WM_DELETE_WINDOW to every mapped top-level window of the process (no window manager
 // runs, so they are the root's children); true when one got it.
 bool askWindowsToClose(const QString& display, qint64 pid);
+// The visible top-level windows of the process other than its main window: its dialogs.
+QStringList dialogsOf(const QString& display, qint64 pid, const QString& mainWindow);
 // Whether the process has a mapped top-level window.
 bool hasMappedWindow(const QString& display, qint64 pid);
 

@@ -5,12 +5,11 @@
 #include "text_recognition/tesseract_recognizer.h"
 
 #include "test_support/log_tail.h"
+#include "test_support/painted_text.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
 
-#include <QFont>
 #include <qcoro/qcorosignal.h>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,19 +21,10 @@ using test::runTask;
 using text_recognition::RecognizedText;
 using text_recognition::TextRecognizer;
 
-// A photo file of black DejaVu Sans lines at 48 px on white.
+// A photo file of the lines, painted.
 QString paintedPhoto(const QTemporaryDir& folder, const QStringList& lines) {
-    QImage photo(900, 320, QImage::Format_RGB32);
-    photo.fill(Qt::white);
-    QPainter painter(&photo);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(48);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    for (int i = 0; i < lines.size(); ++i) painter.drawText(60, 110 + 90 * i, lines[i]);
-    painter.end();
     const QString path = folder.filePath(QStringLiteral("photo.png"));
-    EXPECT_TRUE(photo.save(path));
+    EXPECT_TRUE(test::savePaintedLines(path, {900, 320}, lines));
     return path;
 }
 

@@ -1,10 +1,11 @@
 // The text-selection page offscreen: the fitted photo, the dull and bright regions, the loading
-// frame and the recognise button, over a recogniser the test holds open.
+// frame, the recognise button and the result sheet, over a recogniser the test holds open.
 
 #include "knowledge_base/components/gaussian_blur.h"
 #include "knowledge_base/module/image_scan/image_scan_page.h"
 #include "knowledge_base/module/image_scan/inverse_text_region_clip.h"
 #include "knowledge_base/module/image_scan/ocr_loading_frame.h"
+#include "knowledge_base/module/image_scan/text_select_area.h"
 
 #include "test_support/wait_until.h"
 
@@ -121,9 +122,23 @@ TEST(ImageScanPage, TheRecogniseButtonWaitsForTheRun) {
     world.page->recognizeButton()->click();
     EXPECT_TRUE(test::waitUntil([&] { return world.recognizers == 2; }));
     EXPECT_TRUE(world.page->loadingFrame()->isVisible());
-    const QRect button = world.page->recognizeButton()->geometry();
+    const QRect button = world.page->recognizeButton()->parentWidget()->geometry();
     EXPECT_EQ(button.bottom() + 1, 900 - 18);
     EXPECT_NEAR(button.center().x(), 800, 1);
+}
+
+TEST(ImageScanPage, ARunOpensTheResultSheetAtTheFootOfThePage) {
+    PageWorld world({4000, 3000});
+    ASSERT_TRUE(test::waitUntil([&] { return world.started == 1; }));
+    emit world.release.changed();
+    TextSelectArea* area = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (area = world.page->findChild<TextSelectArea*>()) != nullptr; }));
+    EXPECT_EQ(area->geometry(), QRect((1600 - TextSelectArea::sheetWidth) / 2, 900 - TextSelectArea::sheetHeight,
+                                      TextSelectArea::sheetWidth, TextSelectArea::sheetHeight));
+    world.page->logic()->recognizedText.setValue(QStringLiteral("Knowledge base\nSecond line here"));
+    const QImage shown = world.grab("image_scan_sheet");
+    EXPECT_LT(greyAt(shown, 800, 100), 120) << "the photo under the sheet's barrier";
+    EXPECT_EQ(greyAt(shown, 800 + TextSelectArea::sheetWidth / 2 - 40, 900 - TextSelectArea::sheetHeight + 52 + 40), 255) << "the text's box";
 }
 
 TEST(ImageScanPage, APhotoThatCannotBeDecodedLeavesOnlyItsButton) {

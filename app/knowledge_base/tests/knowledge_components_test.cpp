@@ -1,6 +1,8 @@
-// The knowledge screens' small pieces: the author dialog's answers and the list's keys.
+// The knowledge screens' small pieces: the author dialog's answers, the list's keys and the
+// frosted panel.
 
 #include "knowledge_base/components/author_edit_dialog.h"
+#include "knowledge_base/components/frosted_background.h"
 #include "knowledge_base/components/list_shortcuts.h"
 
 #include "lib_base/ui/message_dialog.h"
@@ -108,6 +110,29 @@ TEST(ListShortcuts, FourKeysActEnterIsConsumedTheOthersPassOn) {
         QCoreApplication::sendEvent(&shortcuts, &repeat);
         EXPECT_LE(intents.size(), 1u) << "a held key acts once";
     }
+}
+
+TEST(FrostedBackground, ShowsThePartOfTheBlurredPictureBehindItWithinItsCorners) {
+    QWidget page;
+    page.resize(200, 100);
+    // Twice the page's size: black on the left half, white on the right.
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) picture.setPixel(x, y, qRgb(0, 0, 0));
+    auto* child = new QWidget;
+    child->setFixedSize(40, 40);
+    auto* panel = new FrostedBackground(FrostedBackground::pillRadius, child, &page);
+    EXPECT_EQ(panel->size(), QSize(40, 40));
+    EXPECT_EQ(child->parentWidget(), panel);
+    panel->move(80, 30);
+    panel->setBackdrop(picture, &page);
+    page.show();
+    const QImage shown = panel->grab().toImage();
+    EXPECT_EQ(qGray(shown.pixel(10, 20)), 0) << "left of the page's middle";
+    EXPECT_EQ(qGray(shown.pixel(30, 20)), 255) << "right of it";
+    EXPECT_FALSE(panel->mask().contains(QPoint(0, 0))) << "the corner is cut";
+    EXPECT_TRUE(panel->mask().contains(QPoint(20, 20)));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "knowledge_base/module/base_edit/base_name.h"
 #include "knowledge_base/module/category/category_page.h"
 #include "knowledge_base/module/home/knowledge_home_logic.h"
+#include "knowledge_base/module/image_scan/image_scan_page.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_list_logic.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_list_page.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_row.h"
@@ -665,6 +666,31 @@ TEST_F(ScreensTest, TheNewEntryDialogKeepsLongTextsWholeAndItsTextWhenTheStoreFa
     EXPECT_TRUE(toastTexts().front().startsWith(squeezed(KnowledegStrings::saveFailed(QString()))));
     EXPECT_EQ(dialog->contentField()->toPlainText(), QStringLiteral("kept"));
     EXPECT_EQ(dialog->result(), std::nullopt);
+}
+
+// A selection of recognised text made into an entry through the text-selection page's action.
+TEST_F(ScreensTest, ANewEntryFromRecognisedTextGoesToTheHomesSelectedBase) {
+    const db::KnowledgeBaseData reading = addBase(QStringLiteral("Reading"));
+    home->selectKnowledgeBase(reading);
+    const struct {
+        const char* name;
+        bool homeRegistered;
+        QString base;
+    } rows[] = {{"the home's selected base", true, reading.uniqueAttribute}, {"no home controller: the default base", false, QString()}};
+    ImageScanPage scan(QString(), [](RecognitionScript) -> std::unique_ptr<text_recognition::TextRecognizer> { return nullptr; }, &window);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.homeRegistered) DependencyRegistry::instance().remove<KnowledgeHomeLogic>();
+        scan.logic()->onSelectionChanged(QStringLiteral("A b"));
+        scan.logic()->createEntry();
+        auto* dialog = window.findChild<KnowledgeEditPage*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->contentField()->toPlainText(), QStringLiteral("A b"));
+        ASSERT_TRUE(dialog->logic().knowledgeBase.value().has_value());
+        EXPECT_EQ(dialog->logic().knowledgeBase.value()->uniqueAttribute, row.base);
+        delete dialog;
+        settleFor(std::chrono::milliseconds(50));
+    }
 }
 
 // ---- grabs

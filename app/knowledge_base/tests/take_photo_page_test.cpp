@@ -3,6 +3,7 @@
 
 #include "knowledge_base/module/image_scan/image_scan_page.h"
 #include "knowledge_base/module/take_photo/camera_view.h"
+#include "knowledge_base/module/take_photo/photo_backdrops.h"
 #include "knowledge_base/module/take_photo/take_photo_button.h"
 #include "knowledge_base/module/take_photo/take_photo_page.h"
 #include "lib_base/translation.h"
@@ -88,6 +89,18 @@ TEST(TakePhotoPage, ShowsTheCameraThenThePhotoUnderTheSelectionPage) {
     EXPECT_FALSE(page.guide()->isVisible());
     EXPECT_TRUE(test::waitUntil([&] { return page.cameraView() == nullptr; }));
     savedGrab(page, "take_photo_photo");
+}
+
+TEST(PhotoBackdrops, CoverThePageAndFrostTheFittedPhotoOverTheDarkenedBackdrop) {
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    const PhotoBackdrops made = photoBackdrops(photo, {800, 300});
+    ASSERT_EQ(made.covering.size(), QSize(800, 300));
+    ASSERT_EQ(made.frosted.size(), QSize(800, 300));
+    EXPECT_EQ(qGray(made.covering.pixel(20, 150)), 255);
+    EXPECT_NEAR(qGray(made.frosted.pixel(20, 150)), 178, 2) << "beside the photo: the backdrop darkened 30 %";
+    EXPECT_NEAR(qGray(made.frosted.pixel(400, 150)), 204, 2) << "on the photo: darkened 20 %";
+    EXPECT_TRUE(photoBackdrops(QImage(), {800, 300}).covering.isNull());
 }
 
 TEST(TakePhotoButton, FiresOnThePressAndShrinksWhileHeld) {

@@ -1,5 +1,7 @@
 #include "knowledge_base/core/utils/image_util.h"
 
+#include <QImageReader>
+
 #include <algorithm>
 
 namespace iw::knowledge_base {
@@ -30,6 +32,12 @@ QImage cropImage(const QImage& source) {
     const int rows = bottom < top + 110 ? 100 : bottom - top;
     top = std::clamp(top, 0, std::max(height - 1, 0));
     return image.copy(0, top, width, std::min(rows, height - top));
+}
+
+QImage decodedPhoto(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 }  // namespace iw::knowledge_base

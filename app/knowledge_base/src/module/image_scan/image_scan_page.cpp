@@ -1,13 +1,17 @@
 #include "knowledge_base/module/image_scan/image_scan_page.h"
 
+#include "knowledge_base/components/frosted_background.h"
 #include "knowledge_base/components/gaussian_blur.h"
+#include "knowledge_base/core/utils/image_util.h"
 #include "knowledge_base/module/image_scan/inverse_text_region_clip.h"
+#include "knowledge_base/module/image_scan/new_entry_from_text.h"
 #include "knowledge_base/module/image_scan/ocr_loading_frame.h"
+#include "knowledge_base/module/image_scan/text_select_area.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/loading_spinner.h"
+#include "lib_base/ui/modal_bottom_sheet.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -23,11 +27,6 @@ constexpr double regionBlurSigma = 2;
 constexpr int recognizeButtonHeight = 36;
 constexpr int recognizeButtonBottom = 18;
 
-QImage decoded(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 QImage dullCopy(const QImage& photo, const QSize& size) {
     return gaussianBlurred(photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), regionBlurSigma);
@@ -40,7 +39,8 @@ ImageScanPage::ImageScanPage(QString photoPath, ImageScanLogic::RecognizerFactor
       logic_(DependencyRegistry::instance().put(std::make_shared<ImageScanLogic>(std::move(photoPath), std::move(recognizers)))),
       spinner_(new ui::LoadingSpinner(this)),
       loadingFrame_(new OcrLoadingFrame(this)),
-      recognizeButton_(new QPushButton(iw::tr(QStringLiteral("digest_recognition_ocr_button")), this)) {
+      recognizeButton_(new QPushButton(iw::tr(QStringLiteral("digest_recognition_ocr_button")))),
+      recognizePanel_(new FrostedBackground(FrostedBackground::pillRadius, recognizeButton_, this)) {
     recognizeButton_->setObjectName(QStringLiteral("recognizeButton"));
     recognizeButton_->setCursor(Qt::PointingHandCursor);
     recognizeButton_->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 66); color: white; border: none;"
@@ -50,6 +50,14 @@ ImageScanPage::ImageScanPage(QString photoPath, ImageScanLogic::RecognizerFactor
     connect(logic_->textBlocks.notifier(), &ui::ObservableNotifier::changed, this, qOverload<>(&QWidget::update));
     connect(&logic_->isRecognizing, &ui::ObservableBool::valueChanged, loadingFrame_, &QWidget::setVisible);
     loadingFrame_->setVisible(logic_->isRecognizing.value());
+    // The controller may outlive the page (the open sheet holds it), so these find the page anew.
+    const QPointer<ImageScanPage> self(this);
+    logic_->setResultSheetOpener([self] {
+        if (self) startDetached(self->openResultSheet());
+    });
+    logic_->setCreateEntryAction([self](const QString& text) {
+        if (self) startDetached(openNewEntryFromText(self, text));
+    });
     startDetached(decodePhoto());
 }
 
@@ -66,9 +74,14 @@ QRectF ImageScanPage::photoRect() const {
     return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
 }
 
+QCoro::Task<> ImageScanPage::openResultSheet() {
+    auto sheet = ui::showModalBottomSheet(this, new TextSelectArea(logic_));
+    co_await std::move(sheet);
+}
+
 QCoro::Task<> ImageScanPage::decodePhoto() {
     const QPointer<ImageScanPage> self(this);
-    QFuture<QImage> decoding = QtConcurrent::run(decoded, logic_->imagePath());
+    QFuture<QImage> decoding = QtConcurrent::run(decodedPhoto, logic_->imagePath());
     QImage photo = co_await std::move(decoding);
     if (!self) co_return;
     photo_ = std::move(photo);
@@ -114,10 +127,9 @@ void ImageScanPage::resizeEvent(QResizeEvent* event) {
 void ImageScanPage::placeChildren() {
     spinner_->setGeometry(QRect(QPoint(0, 0), spinner_->sizeHint()).translated(rect().center() - QPoint(18, 18)));
     loadingFrame_->setGeometry(rect());
-    recognizeButton_->adjustSize();
     const QSize button(recognizeButton_->sizeHint().width(), recognizeButtonHeight);
-    recognizeButton_->setGeometry(QRect(QPoint((width() - button.width()) / 2, height() - recognizeButtonBottom - button.height()), button));
-    recognizeButton_->raise();
+    recognizePanel_->setGeometry(QRect(QPoint((width() - button.width()) / 2, height() - recognizeButtonBottom - button.height()), button));
+    recognizePanel_->raise();
 }
 
 }  // namespace iw::knowledge_base

@@ -1,5 +1,6 @@
 #include "knowledge_base/module/image_scan/text_select_area.h"
 
+#include "knowledge_base/components/frosted_background.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/ui_theme.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -25,6 +27,7 @@ constexpr int chipWidth = 140;
 constexpr int chipHeight = 36;
 constexpr int chipBottom = 20;
 constexpr int chooserBottom = 64;
+constexpr double sheetCornerRadius = 8;
 
 QPushButton* menuItem(const QString& key, QWidget* parent) {
     auto* item = new QPushButton(iw::tr(key), parent);
@@ -60,6 +63,7 @@ CustomSelectionToolbar::CustomSelectionToolbar(QPoint anchorAbove, QPoint anchor
             ++separators_;
         }
         items_[i]->setParent(this);
+        items_[i]->setFixedHeight(barHeight);
         row->addWidget(items_[i]);
     }
     setFixedHeight(barHeight);
@@ -117,18 +121,19 @@ ScriptChooser::ScriptChooser(std::shared_ptr<ImageScanLogic> logic, QWidget* ove
         if (i + 1 < recognitionScripts.size()) column->addWidget(thinLine(panel_));
     }
     panel_->adjustSize();
-    panel_->move((width() - panel_->width()) / 2, height() - chooserBottom - panel_->height());
+    frame_ = new FrostedBackground(FrostedBackground::pillRadius, panel_, this);
+    frame_->move((width() - frame_->width()) / 2, height() - chooserBottom - frame_->height());
     show();
     raise();
 }
 
 // The barrier is transparent; a tap on it closes the chooser.
 void ScriptChooser::mousePressEvent(QMouseEvent* event) {
-    if (!panel_->geometry().contains(event->position().toPoint())) deleteLater();
+    if (!frame_->geometry().contains(event->position().toPoint())) deleteLater();
 }
 
 TextSelectArea::TextSelectArea(std::shared_ptr<ImageScanLogic> logic, QWidget* parent)
-    : QWidget(parent), logic_(std::move(logic)), text_(new QTextEdit(this)), chip_(new QPushButton(this)) {
+    : QWidget(parent), logic_(std::move(logic)), text_(new QTextEdit(this)), chip_(new QPushButton) {
     setFixedHeight(sheetHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +149,8 @@ TextSelectArea::TextSelectArea(std::shared_ptr<ImageScanLogic> logic, QWidget* p
     text_->setStyleSheet(QStringLiteral("QTextEdit { margin: 16px; padding: 16px; border: none; border-radius: 7px; background: %1; }")
                              .arg(ui::uiTheme().surface.name()));
     column->addWidget(text_, 1);
+    // Without text the guide stays at the top.
+    column->addStretch();
     connect(text_, &QTextEdit::selectionChanged, this, [this] {
         const QString selected = text_->textCursor().selection().toPlainText();
         logic_->onSelectionChanged(text_->textCursor().hasSelection() ? std::optional<QString>(selected) : std::nullopt);
@@ -152,6 +159,7 @@ TextSelectArea::TextSelectArea(std::shared_ptr<ImageScanLogic> logic, QWidget* p
     chip_->setObjectName(QStringLiteral("scriptChip"));
     chip_->setFixedSize(chipWidth, chipHeight);
     chip_->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 66); color: white; border: none; border-radius: 7px; }"));
+    chipPanel_ = new FrostedBackground(FrostedBackground::pillRadius, chip_, this);
     connect(chip_, &QPushButton::clicked, this, &TextSelectArea::openScriptChooser);
     connect(logic_->recognizedText.notifier(), &ui::ObservableNotifier::changed, this, &TextSelectArea::showText);
     connect(logic_->script.notifier(), &ui::ObservableNotifier::changed, this, &TextSelectArea::showScript);
@@ -212,10 +220,21 @@ CustomSelectionToolbar* TextSelectArea::buildToolbar(QPoint anchor) {
     return toolbar_;
 }
 
+// The sheet: the page colour with the top corners rounded, the text's box on the surface colour.
+void TextSelectArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect()), sheetCornerRadius, sheetCornerRadius);
+    QPainterPath lower;
+    lower.addRect(QRectF(0, sheetCornerRadius, width(), height() - sheetCornerRadius));
+    painter.fillPath(rounded.united(lower), ui::uiTheme().background);
+}
+
 void TextSelectArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    chip_->move((width() - chipWidth) / 2, height() - chipBottom - chipHeight);
-    chip_->raise();
+    chipPanel_->move((width() - chipWidth) / 2, height() - chipBottom - chipHeight);
+    chipPanel_->raise();
     if (chooser_) chooser_->setGeometry(rect());
 }
 

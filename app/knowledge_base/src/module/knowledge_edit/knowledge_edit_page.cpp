@@ -166,11 +166,12 @@ QCoro::Task<> KnowledgeEditPage::save() {
     ui::closeDialog(this, true);
 }
 
-QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeEditPage::show(QWidget* parent, db::KnowledgeBaseData knowledgeBase, QString text) {
+QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeEditPage::show(QWidget* parent, db::KnowledgeBaseData knowledgeBase, QString text,
+                                                                         ui::Dismissible dismissible) {
     QPointer<KnowledgeEditPage> page = new KnowledgeEditPage(knowledgeBase, text, parent ? parent->window() : nullptr);
     std::optional<db::KnowledgeBaseData> result;
     QObject::connect(page, &QDialog::finished, page, [page, &result] { result = page->result(); });
-    co_await ui::showDialog(parent, page, ui::Dismissible::No);
+    co_await ui::showDialog(parent, page, dismissible);
     co_return copyOf(result);
 }
 

@@ -2,9 +2,11 @@
 // ImageScanPage: the text-selection page over a photo. It fits the photo into the page (scale s,
 // the smaller of the two ratios of page to photo), dulls everything but the recognised blocks
 // (a blur of sigma 2 and black at 20 %), shows the glowing frame while a run is on, and offers
-// the recognise button. It registers the photo's ImageScanLogic (or uses the one registered)
-// and removes it when it goes. Beside the photo it is transparent, over the capture page's
-// backdrop; a photo that cannot be decoded shows nothing but the button.
+// the recognise button; a run that asks for it opens the result sheet (TextSelectArea in a
+// modal bottom sheet) whose new entry is openNewEntryFromText. It registers the photo's
+// ImageScanLogic (or uses the one registered) and removes it when it goes. Beside the photo it
+// is transparent, over the capture page's backdrop; a photo that cannot be decoded shows
+// nothing but the button.
 
 #include "knowledge_base/module/image_scan/image_scan_logic.h"
 
@@ -21,6 +23,7 @@ class LoadingSpinner;
 
 namespace iw::knowledge_base {
 
+class FrostedBackground;
 class OcrLoadingFrame;
 
 class ImageScanPage : public QWidget {
@@ -46,6 +49,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The result sheet over the page's window, until the user closes it.
+    QCoro::Task<> openResultSheet();
     QCoro::Task<> decodePhoto();
     QCoro::Task<> makeDullCopy();
     void placeChildren();
@@ -58,6 +63,7 @@ private:
     ui::LoadingSpinner* spinner_;
     OcrLoadingFrame* loadingFrame_;
     QPushButton* recognizeButton_;
+    FrostedBackground* recognizePanel_;  // holds the button
 };
 
 }  // namespace iw::knowledge_base

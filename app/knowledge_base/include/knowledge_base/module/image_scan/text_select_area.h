@@ -17,6 +17,8 @@ class QTextEdit;
 
 namespace iw::knowledge_base {
 
+class FrostedBackground;
+
 // A bar of menu items with a thin separator between neighbours, placed between two anchors.
 class CustomSelectionToolbar : public QWidget {
     Q_OBJECT
@@ -55,6 +57,7 @@ protected:
 
 private:
     QWidget* panel_;
+    FrostedBackground* frame_;  // holds the panel
     QWidget* help_;
     std::vector<QPushButton*> rows_;
 };
@@ -63,6 +66,7 @@ class TextSelectArea : public QWidget {
     Q_OBJECT
 public:
     static constexpr int sheetHeight = 576;
+    static constexpr int sheetWidth = 640;
 
     TextSelectArea(std::shared_ptr<ImageScanLogic> logic, QWidget* parent = nullptr);
 
@@ -73,7 +77,10 @@ public:
     CustomSelectionToolbar* openToolbar() const { return toolbar_; }
     ScriptChooser* openChooser() const { return chooser_; }
 
+    QSize sizeHint() const override { return {sheetWidth, sheetHeight}; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -85,6 +92,7 @@ private:
     std::shared_ptr<ImageScanLogic> logic_;
     QTextEdit* text_;
     QPushButton* chip_;
+    FrostedBackground* chipPanel_;  // holds the chip
     QPointer<CustomSelectionToolbar> toolbar_;
     QPointer<ScriptChooser> chooser_;
 };

@@ -5,6 +5,7 @@
 // empty. A stored entry closes it with its base; a failed store keeps it open with its text.
 
 #include "lib_base/database/tables/knowledge_base.h"
+#include "lib_base/ui/dialog_presenter.h"
 
 #include <QDialog>
 #include <qcoro/qcorotask.h>
@@ -36,8 +37,9 @@ public:
     QLabel* authorLabel() const { return authorName_; }
     const std::optional<db::KnowledgeBaseData>& result() const { return result_; }
 
-    // Shows the dialog (not closable by a tap outside) and waits; the base the entry went to.
-    static QCoro::Task<std::optional<db::KnowledgeBaseData>> show(QWidget* parent, db::KnowledgeBaseData knowledgeBase, QString text = {});
+    // Shows the dialog (Esc closes it only when dismissible) and waits; the base the entry went to.
+    static QCoro::Task<std::optional<db::KnowledgeBaseData>> show(QWidget* parent, db::KnowledgeBaseData knowledgeBase, QString text = {},
+                                                                  ui::Dismissible dismissible = ui::Dismissible::No);
 
     QCoro::Task<> chooseBase();
     QCoro::Task<> editAuthor();

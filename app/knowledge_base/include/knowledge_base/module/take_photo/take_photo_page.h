@@ -1,11 +1,13 @@
 #pragma once
 // TakePhotoPage: the capture page. A black page with the live camera and the shooting guide
 // until a photo is taken or picked; then the photo covering the page, blurred (sigma 10) and
-// darkened (30 %), under the text-selection page. The back button closes the page. It registers
-// its TakePhotoLogic while it lives.
+// darkened (30 %), under the text-selection page, and the frosted panels showing the page behind
+// them blurred (photoBackdrops). The back button closes the page. It registers its
+// TakePhotoLogic while it lives.
 
 #include "knowledge_base/module/image_scan/image_scan_logic.h"
 #include "knowledge_base/module/take_photo/camera_session.h"
+#include "knowledge_base/module/take_photo/photo_backdrops.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,6 +20,7 @@ class QToolButton;
 namespace iw::knowledge_base {
 
 class CameraView;
+class FrostedBackground;
 class ImageScanPage;
 
 class TakePhotoPage : public QWidget {
@@ -40,15 +43,20 @@ protected:
 
 private:
     QCoro::Task<> showPhoto(QString path);
+    QCoro::Task<> makeBackdrops();
     void placeChildren();
 
     std::shared_ptr<TakePhotoLogic> logic_;
     ImageScanLogic::RecognizerFactory recognizers_;
     CameraView* cameraView_;
     ImageScanPage* imageScanPage_ = nullptr;
-    QImage backdrop_;  // the photo covering the page, blurred with sigma 10
+    QImage photo_;
+    PhotoBackdrops backdrops_;
+    QSize backdropsSize_;  // the size they are made or being made for
     QToolButton* back_;
     QLabel* guide_;
+    FrostedBackground* backPanel_;
+    FrostedBackground* guidePanel_;
 };
 
 }  // namespace iw::knowledge_base
