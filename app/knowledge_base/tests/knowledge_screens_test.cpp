@@ -51,9 +51,6 @@
 namespace iw::knowledge_base::test {
 namespace {
 
-// A toast's text without the breaks its lines put in (spaces and zero-width spaces).
-QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("[\\s\\x{200B}]"))); }
-
 // The newest shown dialog of that name (a closed one may wait for its deletion).
 template <class T = QDialog>
 T* openDialog(QWidget& window, const QString& name) {
@@ -64,15 +61,11 @@ T* openDialog(QWidget& window, const QString& name) {
     return nullptr;
 }
 
-class ScreensTest : public KnowledgeScreensTest {
+class ScreensTest : public KnowledgeWindowTest {
 protected:
     void SetUp() override {
-        KnowledgeScreensTest::SetUp();
-        setInterfaceLocale(QLocale(QStringLiteral("en_US")));
+        KnowledgeWindowTest::SetUp();
         DatabaseRepo::instance().init();
-        window.resize(1200, 800);
-        toastLayer = new ui::EasyToastOverlay(&window);
-        window.show();
         home = DependencyRegistry::instance().put(std::make_shared<KnowledgeHomeLogic>(*repo));
     }
     void TearDown() override {
@@ -82,23 +75,7 @@ protected:
         ui::EasyFloat::instance().dismiss();
         DependencyRegistry::instance().remove<KnowledgeHomeLogic>();
         home.reset();
-        KnowledgeScreensTest::TearDown();
-    }
-    // Lets deliveries and timers run for a while of fake time.
-    void settleFor(std::chrono::milliseconds duration) {
-        for (auto passed = std::chrono::milliseconds(0); passed < duration; passed += std::chrono::milliseconds(10)) {
-            clock.advance(std::chrono::milliseconds(10));
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents();
-        }
-    }
-    QStringList toastTexts() {
-        settleFor(std::chrono::milliseconds(20));
-        QStringList texts;
-        for (QWidget* toast : toastLayer->toastWidgets()) {
-            if (auto* card = qobject_cast<ui::ToastCard*>(toast)) texts << squeezed(card->lineTexts().join(QString()));
-        }
-        return texts;
+        KnowledgeWindowTest::TearDown();
     }
     void clearToasts() { ui::EasyFloat::instance().dismiss(); }
     QStringList storedBaseNames() {
@@ -107,8 +84,6 @@ protected:
         return names;
     }
 
-    QWidget window;
-    ui::EasyToastOverlay* toastLayer = nullptr;
     std::shared_ptr<KnowledgeHomeLogic> home;
     QWidget* page = nullptr;
 };
