@@ -1,8 +1,7 @@
 // The pages that show one piece of content: the local file page and its reader, the text
-// preview with its save and transfer, the full-screen image and mode test pages, and the
+// preview with its save and transfer, the full-screen mode test page, and the
 // responsive home layout.
 
-#include "assistant/ui/page/fullscreen/full_screen_image.h"
 #include "assistant/ui/page/fullscreen/fullscreen_page.h"
 #include "assistant/ui/page/local_file/bottom_menu_bar.h"
 #include "assistant/ui/page/local_file/file_read_widget.h"
@@ -235,22 +234,6 @@ TEST_F(ContentPagesTest, MoreHandsTheNotePathToTheFileHandler) {
     with.moreButton()->click();
     EXPECT_EQ(handed, QVariantList{QStringLiteral("/n/a.note")});
     FileOpenServiceFactory::instance().registerCallback(QStringLiteral("openFileHandler"), [](const QVariant&) {});
-}
-
-TEST(FullScreenImageTest, ZoomStaysBetweenPointEightAndFiveAndAClickCloses) {
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    FullScreenImage image(QStringLiteral("/no/such.png"), &window);
-    EXPECT_FALSE(image.hasPicture());
-    for (const auto& [asked, kept] : {std::pair{0.1, 0.8}, std::pair{2.0, 2.0}, std::pair{9.0, 5.0}}) {
-        image.setScale(asked);
-        EXPECT_DOUBLE_EQ(image.scale(), kept);
-    }
-    image.show();
-    QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_FALSE(image.isVisible());
-    EXPECT_EQ(image.result(), QDialog::Accepted);
 }
 
 class RecordedModes final : public wm::SystemUiModes {

@@ -100,8 +100,6 @@ TEST_F(RoutesTest, PagesReadTheirParametersAsTheReadersTakeThem) {
         const char* key;
         QVariant value;
     } rows[] = {
-        {"/knowledge_base/knowledge_detail?initId=abc", "initId", QVariant()},
-        {"/knowledge_base/knowledge_detail?initId=12&uniqueId=u", "initId", QVariant(12)},
         {"/doc_pdfView?path=p", "lastPageCache", QVariant(0)},
         {"/doc_pdfView?path=p&lastPageCache=x", "lastPageCache", QVariant(0)},
         {"/doc_pdfView?path=p&lastPageCache=2", "lastPageCache", QVariant(2)},
@@ -229,6 +227,12 @@ TEST(NavigatorTest, PagesBelowTheShellPushByIdAndCloseTheirOwnRoute) {
     for (const char* name : {"/login?account=a", "/d", "/e"}) nested.push(QString::fromLatin1(name));
     routing::popUntil(kNestedNavigatorId, [](const QString& name) { return name.startsWith(QStringLiteral("/login")); });
     EXPECT_EQ(nested.history(), (QStringList{QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/login?account=a")}));
+    // By prefix, the oldest match only, whatever lies above it.
+    for (const char* name : {"/doc_pdfView?p=1", "/x", "/doc_pdfView?p=2"}) nested.push(QString::fromLatin1(name));
+    EXPECT_TRUE(routing::removeFirstRoute(kNestedNavigatorId, QStringLiteral("/doc_pdfView")));
+    EXPECT_EQ(routing::history(kNestedNavigatorId), (QStringList{"/", "/a", "/login?account=a", "/x", "/doc_pdfView?p=2"}));
+    EXPECT_FALSE(routing::removeFirstRoute(kNestedNavigatorId, QStringLiteral("/noteMainView")));
+    EXPECT_TRUE(routing::history(kMainNavigatorId).isEmpty()) << "no main navigator here";
     routing::installPageNavigation({});
 }
 

@@ -319,6 +319,14 @@ TEST_F(ServiceRegisterTest, OtherCallbacks) {
     settle();
     EXPECT_TRUE(journal_->isEmpty());
     EXPECT_TRUE(toastTexts().contains(QStringLiteral("The file to download no longer exists."))) << toastTexts().join("|").toStdString();
+    // A link whose path leaves the sync root opens nothing, not even the missing-file toast.
+    journal_->clear();
+    const auto missingToasts = [this] { return toastTexts().count(QStringLiteral("The file to download no longer exists.")); };
+    const qsizetype before = missingToasts();
+    call("openFile", QUrl(QStringLiteral("inkwarden://cloud.file/../../etc/passwd")));
+    settle();
+    EXPECT_TRUE(journal_->isEmpty());
+    EXPECT_EQ(missingToasts(), before);
 
     // openKnowledgeDetail: a map is ignored; an entry opens its detail 100 ms after the oldest
     // open detail left.

@@ -1,6 +1,7 @@
 #include "knowledge_base/knowledge_routes.h"
 
 #include "knowledge_base/knowledge_home_page.h"
+#include "knowledge_base/module/knowledge_detail/knowledge_detail_page.h"
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
 #include "knowledge_base/module/knowledge_list/knowledge_list_page.h"
 #include "knowledge_base/module/ocr_help/ocr_help_page.h"
@@ -12,7 +13,6 @@
 #include "knowledge_base/module/test_sync/test_sync_page.h"
 #endif
 
-#include "lib_base/ui/stand_in_page.h"
 
 namespace iw::knowledge_base {
 #ifndef IW_DEVELOPER_PAGES
@@ -23,17 +23,12 @@ class TestSyncPage;
 #endif
 namespace {
 
-QVariant optionalInteger(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
-QVariant optionalText(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
-
 // The detail page reads its entry by unique id, or by row id when that is a number.
 routing::RouteEntry knowledgeDetailRoute() {
     return routing::RouteEntry{
         .name = QStringLiteral("/knowledge_base/knowledge_detail"),
         .page = [](const routing::RouteSettings& settings) -> QWidget* {
-            return new ui::StandInPage(QStringLiteral("KnowledgeDetailPage"), settings,
-                                       {{QStringLiteral("uniqueId"), optionalText(settings.parameter(QStringLiteral("uniqueId")))},
-                                        {QStringLiteral("initId"), optionalInteger(settings.integerParameter(QStringLiteral("initId")))}});
+            return new KnowledgeDetailPage(true, settings.integerParameter(QStringLiteral("initId")), settings.parameter(QStringLiteral("uniqueId")));
         }};
 }
 

@@ -4,6 +4,8 @@
 #include "knowledge_base/core/constants/constants.h"
 #include "knowledge_base/data/repositories/database_repo.h"
 #include "knowledge_base/knowledge_routes.h"
+#include "knowledge_base/module/knowledge_detail/knowledge_detail_logic.h"
+#include "knowledge_base/module/knowledge_detail/knowledge_detail_page.h"
 #include "knowledge_base/module/home/knowledge_home_logic.h"
 #include "knowledge_base/module/knowledge_base_list/knowledge_base_list_logic.h"
 #include "knowledge_base/module/knowledge_list/knowledge_list_logic.h"
@@ -181,7 +183,7 @@ TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
         {"/knowledge_base/home", "iw::knowledge_base::KnowledgeHomePage"},
         {"/knowledge_base/knowledge_list", "iw::knowledge_base::KnowledgeListPage"},
         {"/knowledge_base/search", "iw::knowledge_base::SearchPage"},
-        {"/knowledge_base/knowledge_detail", "KnowledgeDetailPage"},
+        {"/knowledge_base/knowledge_detail", "iw::knowledge_base::KnowledgeDetailPage"},
         {"/knowledge_base/test", testApi},
         {"/knowledge_base/testDatabase", testDatabase},
         {"/knowledge_base/testSync", testSync},
@@ -203,15 +205,26 @@ TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
     DependencyRegistry::instance().remove<KnowledgeHomeLogic>({}, RemoveMode::force);
 }
 
-TEST(KnowledgeRoutes, TheDetailRouteTakesOnlyANumericInitId) {
+TEST_F(KnowledgeScreensTest, TheDetailRouteTakesOnlyANumericInitId) {
+    DatabaseRepo::instance().init();
     const routing::RouteTable pages = knowledgePages();
     const routing::RouteEntry* detail = routing::findRoute(pages, QStringLiteral("/knowledge_base/knowledge_detail"));
     ASSERT_NE(detail, nullptr);
-    std::unique_ptr<QWidget> page(detail->page(routing::parseRoute(QStringLiteral("/knowledge_base/knowledge_detail?initId=abc"))));
-    auto* standIn = qobject_cast<ui::StandInPage*>(page.get());
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_FALSE(standIn->values().value(QStringLiteral("initId")).isValid());
-    EXPECT_FALSE(standIn->values().value(QStringLiteral("uniqueId")).isValid());
+    const struct {
+        const char* route;
+        std::optional<std::int64_t> initId;
+        std::optional<QString> uniqueId;
+    } rows[] = {
+        {"/knowledge_base/knowledge_detail?initId=abc", std::nullopt, std::nullopt},
+        {"/knowledge_base/knowledge_detail?initId=12&uniqueId=u", 12, QStringLiteral("u")},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<QWidget> page(detail->page(routing::parseRoute(QString::fromLatin1(row.route))));
+        auto* shown = qobject_cast<KnowledgeDetailPage*>(page.get());
+        ASSERT_NE(shown, nullptr) << row.route;
+        EXPECT_EQ(shown->logic()->initId, row.initId) << row.route;
+        EXPECT_EQ(shown->logic()->uniqueId, row.uniqueId) << row.route;
+    }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ protected:
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents();
         }
+        settle();
     }
 
     std::shared_ptr<SettingsService> settings;

@@ -6,6 +6,7 @@
 #include "ui/page_builder.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <qcoro/qcorosignal.h>
@@ -146,6 +147,18 @@ bool Navigator::removeRoute(const QString& name) {
     return false;
 }
 
+bool Navigator::removeFirstRoute(const QString& prefix) {
+    const auto found = std::find_if(routes_.begin(), routes_.end(), [&prefix](const Route& route) {
+        return !route.settings.name.isEmpty() && route.settings.name.startsWith(prefix);
+    });
+    if (found == routes_.end()) return false;
+    Route removed = std::move(*found);
+    routes_.erase(found);
+    close(removed, {});
+    showTop();
+    return true;
+}
+
 bool Navigator::maybePop() {
     if (auto* guard = dynamic_cast<PopGuard*>(currentPage()); guard && !guard->allowPop()) return false;
     if (canPop()) {
@@ -265,6 +278,14 @@ void installNavigatorPageNavigation() {
             Navigator* navigator = Navigator::of(page);
             if (!navigator) return valueOf(nullptr);
             return valueOf(navigator->push(name, arguments));
+        },
+        .history = [](int navigatorId) {
+            Navigator* navigator = Navigator::withId(navigatorId);
+            return navigator ? navigator->history() : QStringList();
+        },
+        .removeFirstRoute = [](int navigatorId, const QString& prefix) {
+            Navigator* navigator = Navigator::withId(navigatorId);
+            return navigator && navigator->removeFirstRoute(prefix);
         },
     });
 }

@@ -11,7 +11,8 @@
 // - back pops the top route (never the last one); popUntil pops until the predicate holds
 //   for the top route; replace swaps the top route; pushAndRemoveUntil pushes and then
 //   removes every route above the topmost one the predicate keeps; removeRoute takes the
-//   topmost route of a name out wherever it is, without closing the others.
+//   topmost route of a name out wherever it is, without closing the others; removeFirstRoute
+//   the oldest one whose name starts with a prefix.
 // - history() lists the route names, oldest first; historyChanged tells of every change.
 // - Pages that are not opaque show the page below them too.
 // - A pushed page comes in with its entry's transition (route_transition.h) when UI effects
@@ -21,6 +22,7 @@
 // - A navigator made with an id can be found by it (withId) while it exists.
 // UI thread only.
 
+#include "lib_base/routing/pop_guard.h"
 #include "lib_base/routing/route_entry.h"
 #include "lib_base/ui/dialog_presenter.h"
 
@@ -38,13 +40,8 @@
 
 namespace iw::shell {
 
-// A page that answers the navigator's pop requests (Esc sends one), such as a back guard.
-class PopGuard {
-public:
-    virtual ~PopGuard() = default;
-    // False refuses the request.
-    virtual bool allowPop() = 0;
-};
+// The pages' answer to pop requests, shared with the packages below the shell.
+using routing::PopGuard;
 
 // The outcome of one pushed route.
 class RouteResult : public QObject {
@@ -86,6 +83,8 @@ public:
     void back(QVariant result = {});
     void popUntil(const RoutePredicate& predicate);
     bool removeRoute(const QString& name);
+    // Takes out the oldest route whose name starts with the prefix (unnamed ones skipped).
+    bool removeFirstRoute(const QString& prefix);
     // A pop request: the top page may refuse it (PopGuard); otherwise the top route pops, or,
     // when it is the last one, leaveRequested tells that the window's content would be left.
     // True when the request was not refused.

@@ -66,6 +66,16 @@ void popUntil(int navigatorId, const std::function<bool(const QString& routeName
     installed().popUntil(navigatorId, predicate);
 }
 
+QStringList history(int navigatorId) { return installed().history ? installed().history(navigatorId) : QStringList(); }
+
+bool removeFirstRoute(int navigatorId, const QString& prefix) {
+    if (!installed().removeFirstRoute) {
+        ALog(QStringLiteral("no navigation to remove a route of ") + prefix, ALogMode::warning);
+        return false;
+    }
+    return installed().removeFirstRoute(navigatorId, prefix);
+}
+
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments) {
     if (!installed().pushForResult) {
         ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);

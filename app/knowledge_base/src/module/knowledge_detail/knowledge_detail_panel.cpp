@@ -1,6 +1,6 @@
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
 
-#include "knowledge_base/knowledge_routes.h"
+#include "knowledge_base/module/knowledge_detail/knowledge_detail_page.h"
 
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/ui/ui_theme.h"
@@ -13,7 +13,8 @@
 
 namespace iw::knowledge_base {
 
-KnowledgeDetailPanel::KnowledgeDetailPanel(QWidget* detailPage, QWidget* parent) : QWidget(parent), panel_(new QWidget(this)) {
+KnowledgeDetailPanel::KnowledgeDetailPanel(QWidget* detailPage, QWidget* parent)
+    : QWidget(parent), panel_(new QWidget(this)), detailPage_(detailPage) {
     setObjectName(QStringLiteral("knowledgeDetailPanel"));
     panel_->setObjectName(QStringLiteral("knowledgeDetailContent"));
     panel_->setAttribute(Qt::WA_StyledBackground);
@@ -33,8 +34,13 @@ void KnowledgeDetailPanel::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), QColor(0, 0, 0, 128));
 }
 
+bool KnowledgeDetailPanel::allowPop() {
+    auto* guard = dynamic_cast<routing::PopGuard*>(detailPage_.data());
+    return !guard || guard->allowPop();
+}
+
 void KnowledgeDetailPanel::mousePressEvent(QMouseEvent* event) {
-    if (!panel_->geometry().contains(event->position().toPoint())) routing::closePage(this);
+    if (!panel_->geometry().contains(event->position().toPoint()) && allowPop()) routing::closePage(this);
 }
 
 void KnowledgeDetailPanel::resizeEvent(QResizeEvent* event) {
@@ -58,14 +64,8 @@ routing::RouteEntry knowledgeDetailDialogRoute() {
     return routing::RouteEntry{
         .name = QStringLiteral("/detailDialog"),
         .page = [](const routing::RouteSettings& settings) -> QWidget* {
-            // The detail page of the knowledge routes, with the same parameters.
-            const routing::RouteTable pages = knowledgePages();
-            const QString detailName = QStringLiteral("/knowledge_base/knowledge_detail");
-            const routing::RouteEntry* detail = routing::findRoute(pages, detailName);
-            routing::RouteSettings detailSettings = settings;
-            detailSettings.name = detailName;
-            detailSettings.path = detailName;
-            return new KnowledgeDetailPanel(detail ? detail->page(detailSettings) : nullptr);
+            return new KnowledgeDetailPanel(new KnowledgeDetailPage(false, settings.integerParameter(QStringLiteral("initId")),
+                                                                    settings.parameter(QStringLiteral("uniqueId"))));
         },
         .opaque = false,
         .transition = routing::RouteTransition::dialog,

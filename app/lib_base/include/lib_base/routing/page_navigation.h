@@ -4,6 +4,7 @@
 // installation a move is logged and does nothing. UI thread only.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -34,6 +35,11 @@ struct PageNavigation {
     // leaves with (null for none, or when no navigator shows the page).
     std::function<QCoro::Task<QVariant>(QWidget* page, const QString& name, const QVariant& arguments)>
         pushFromForResult{};
+    // The route names of the navigator with that id, oldest first (empty for none).
+    std::function<QStringList(int navigatorId)> history{};
+    // Removes the oldest route of that navigator whose name starts with the prefix (routes
+    // without a name are skipped), leaving the others; true when one went.
+    std::function<bool(int navigatorId, const QString& prefix)> removeFirstRoute{};
 };
 
 void installPageNavigation(PageNavigation navigation);
@@ -47,6 +53,10 @@ QString currentRoute(int navigatorId);
 void popUntil(int navigatorId, const std::function<bool(const QString& routeName)>& predicate);
 // Without an installation: logged, and null at once.
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments = {});
+// Empty without an installation.
+QStringList history(int navigatorId);
+// False without an installation.
+bool removeFirstRoute(int navigatorId, const QString& prefix);
 // Without an installation: logged, and null at once.
 QCoro::Task<QVariant> pushFromPageForResult(QWidget* page, const QString& name, const QVariant& arguments = {});
 

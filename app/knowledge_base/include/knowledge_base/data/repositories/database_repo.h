@@ -136,6 +136,8 @@ public:
     // The author of the last modified live entry of the source that has a non-empty one.
     QCoro::Task<std::optional<QString>> getLastDocAuthor(QString sourcePath) const;
 
+    // Where the store's change notices go; the screens send their own edits' notices there too.
+    const std::shared_ptr<KnowledgeChangeNotifier>& notifier() const { return collaborators_.notifier; }
     const KnowledgeDao& knowledgeDao() const;
     const KnowledgeBaseDao& baseDao() const;
 

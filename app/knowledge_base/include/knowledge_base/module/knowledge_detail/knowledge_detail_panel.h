@@ -2,8 +2,10 @@
 // The detail panel: over a 50 % black barrier, a panel 393 px wide and as high as the page on
 // its right edge (page background, a faint shadow to its left) that slides in from beyond the
 // edge with an ease-out curve in 300 ms. It holds the entry detail page for the route's
-// "initId" or "uniqueId". A click on the barrier closes it with no result.
+// "initId" or "uniqueId". A click on the barrier or a pop request asks the page, which closes
+// the panel (with no result) once it may.
 
+#include "lib_base/routing/pop_guard.h"
 #include "lib_base/routing/route_entry.h"
 
 #include <QPointer>
@@ -11,7 +13,7 @@
 
 namespace iw::knowledge_base {
 
-class KnowledgeDetailPanel final : public QWidget {
+class KnowledgeDetailPanel final : public QWidget, public routing::PopGuard {
     Q_OBJECT
 public:
     static constexpr int kPanelWidth = 393;
@@ -19,6 +21,7 @@ public:
 
     KnowledgeDetailPanel(QWidget* detailPage, QWidget* parent = nullptr);
     QWidget* panel() const { return panel_; }
+    bool allowPop() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,6 +31,7 @@ protected:
 
 private:
     QWidget* panel_;
+    QPointer<QWidget> detailPage_;
     bool slid_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// One image over the whole window: a frameless dialog on a black backdrop at 90 % that fades
-// in, the picture centred on white with wheel zoom (0.8 to 5 times, starting at 1) and drag
+// One image over the whole window: a frameless dialog on a black backdrop (90 % unless the
+// opener asks for another opacity) that fades in, the picture centred on white with wheel zoom (0.8 to 5 times, starting at 1) and drag
 // pan; a click anywhere closes it. A picture that cannot be loaded leaves an empty area.
 // UI thread only.
 
@@ -8,15 +8,16 @@
 #include <QPixmap>
 #include <QPointF>
 
-namespace iw::assistant {
+namespace iw::ui {
 
 class FullScreenImage : public QDialog {
     Q_OBJECT
 public:
     static constexpr double kMinScale = 0.8;
     static constexpr double kMaxScale = 5.0;
+    static constexpr double kBackdropOpacity = 0.9;
 
-    explicit FullScreenImage(const QString& path, QWidget* parent = nullptr);
+    explicit FullScreenImage(const QString& path, QWidget* parent = nullptr, double backdropOpacity = kBackdropOpacity);
 
     double scale() const { return scale_; }
     // Clamped to the zoom range.
@@ -33,6 +34,7 @@ protected:
 
 private:
     QPixmap picture_;
+    double backdropOpacity_;
     double scale_ = 1.0;
     QPointF pan_;
     QPointF pressAt_;
@@ -40,4 +42,4 @@ private:
     bool dragged_ = false;
 };
 
-}  // namespace iw::assistant
+}  // namespace iw::ui

@@ -1,4 +1,4 @@
-#include "assistant/ui/page/fullscreen/full_screen_image.h"
+#include "lib_base/ui/full_screen_image.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace iw::assistant {
+namespace iw::ui {
 namespace {
 
 // A press that moves further than this is a pan, not the click that closes.
@@ -16,7 +16,8 @@ constexpr double kClickSlop = 6.0;
 
 }  // namespace
 
-FullScreenImage::FullScreenImage(const QString& path, QWidget* parent) : QDialog(parent), picture_(path) {
+FullScreenImage::FullScreenImage(const QString& path, QWidget* parent, double backdropOpacity)
+    : QDialog(parent), picture_(path), backdropOpacity_(backdropOpacity) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     setAttribute(Qt::WA_TranslucentBackground);
     if (parent) setGeometry(parent->window()->geometry());
@@ -36,7 +37,7 @@ void FullScreenImage::showEvent(QShowEvent* event) {
 
 void FullScreenImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 230));
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(backdropOpacity_)));
     if (picture_.isNull()) return;
     const QSizeF fitted = QSizeF(picture_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio) * scale_;
     const QRectF target(QPointF(width() - fitted.width(), height() - fitted.height()) / 2 + pan_, fitted);
@@ -69,4 +70,4 @@ void FullScreenImage::mouseReleaseEvent(QMouseEvent*) {
     if (!dragged_) accept();
 }
 
-}  // namespace iw::assistant
+}  // namespace iw::ui
