@@ -54,7 +54,8 @@ constexpr int kEntries = 10'000;
 constexpr int kHandwritingEvery = 100;
 constexpr int kHandwritingBytes = 4096;
 const QString kPassphrase = QStringLiteral("Hs5v8Kq2Nw7Rt3Lm");
-constexpr int kRepeats = 2;  // each run's fastest counts
+// One run each: a first run of 10,000 entries takes minutes.
+constexpr int kRepeats = 1;
 
 [[noreturn]] void broken(const char* what) {
     std::fprintf(stderr, "bench_knowledge_full_sync: %s\n", what);
@@ -158,13 +159,15 @@ void fullSync() {
 
 // The requests of the last timed run of each kind (the replays' scripts).
 std::vector<RecordedRequest> recordedFirst, recordedSecond;
+// The store the last first run filled, which the second run starts from.
+std::unique_ptr<Store> synced;
 
 void timedSync(benchmark::State& state, bool second, std::vector<RecordedRequest>& recorded) {
     for (auto _ : state) {
         state.PauseTiming();
-        Store store;
-        if (second) fullSync();
-        const iw::bench::WorkerThreads workers(*store.database);
+        std::unique_ptr<Store> store = second && synced ? std::move(synced) : std::make_unique<Store>();
+        if (second && runTask(SyncDao().getAllKnowledge()).empty()) fullSync();
+        const iw::bench::WorkerThreads workers(*store->database);
         const std::size_t from = gWorld->cloud.requests().size();
         state.ResumeTiming();
         fullSync();
@@ -174,6 +177,7 @@ void timedSync(benchmark::State& state, bool second, std::vector<RecordedRequest
         state.counters["requests"] = double(recorded.size());
         if (runTask(SyncDao().getAllKnowledge()).size() != std::size_t(kEntries)) broken("the sync missed entries");
         state.counters["handwriting_files"] = double(QDir(markFolder()).entryList(QDir::Files).size());
+        if (!second) synced = std::move(store);
         state.ResumeTiming();
     }
 }
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
         result = iw::bench::runWithRatios(argc, argv,
                                           {{"BM_ReplayFirst" + suffix, "BM_FirstFullSync" + suffix, "first full sync / its replay", 3.0},
                                            {"BM_ReplaySecond" + suffix, "BM_SecondFullSync" + suffix, "second full sync / its replay", 2.0}});
+        synced.reset();
         gWorld = nullptr;
     }
     return result;
