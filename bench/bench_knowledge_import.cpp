@@ -5,7 +5,10 @@
 // (its pacing, the 1 ms pause per entry, the 100 ms settles) run on a clock whose waits end on the
 // next turn of the event loop; their nominal time is printed apart. Targets: the UTF-8 import at
 // most 15x the baseline, the same entries in GB18030 (through the stream decoder) at most 1.5x the
-// UTF-8 import.
+// UTF-8 import. Printed beside each import: the time of the file's three readings (measured apart,
+// as the import reads it for the form, the pre-scan and the entries), the calling thread's
+// remaining time on a core (parsing, the entry step, composing log lines), and the on-core time
+// of the database's worker and of the log writer.
 
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 #include "knowledge_base/data/repositories/database_repo.h"
@@ -20,6 +23,7 @@
 
 #include "support/ratio_main.h"
 #include "support/text_codec_ready.h"
+#include "support/worker_threads.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ucnv.h>
@@ -98,22 +102,20 @@ class Store {
 public:
     Store() {
         QDir(db::userDatabaseFolder(QStringLiteral("default"))).removeRecursively();
-        database_ = std::make_shared<db::AppDatabase>(QStringLiteral("default"), db::DatabaseSettings{kPassphrase, {}});
-        runTask(database_->ready());
-        DependencyRegistry::instance().put(database_);
+        database = std::make_shared<db::AppDatabase>(QStringLiteral("default"), db::DatabaseSettings{kPassphrase, {}});
+        runTask(database->ready());
+        DependencyRegistry::instance().put(database);
         repo = std::make_unique<DatabaseRepo>();
     }
     ~Store() {
         repo.reset();
-        runTask(database_->close());
+        runTask(database->close());
         DependencyRegistry::instance().remove<db::AppDatabase>({}, RemoveMode::force);
-        database_.reset();
+        database.reset();
         QDir(db::userDatabaseFolder(QStringLiteral("default"))).removeRecursively();
     }
     std::unique_ptr<DatabaseRepo> repo;
-
-private:
-    std::shared_ptr<db::AppDatabase> database_;
+    std::shared_ptr<db::AppDatabase> database;
 };
 
 // Lengths from 2,000 to 15,000 units, most near the short end (a mean near 3,900), and one piece
@@ -192,14 +194,27 @@ void Baseline_ReadAndSplitLines(benchmark::State& state) {
 }
 BENCHMARK(Baseline_ReadAndSplitLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double readingMs(const QString& path) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int reading = 0; reading < 3; ++reading) runTask(KnowledgeImportExportUtils::_readFileLines(path));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void importInto(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<Store>();
         benchClock().resetWaits();
+        const iw::bench::WorkerThreads workers(*store->database);
+        const pid_t caller = gettid();
+        const double callerStart = iw::bench::threadOnCoreMs(caller);
         state.ResumeTiming();
         runTask(KnowledgeImportExportUtils::importKnowledgeFromFileV3(*store->repo, path, {}, {}, {}));
         state.PauseTiming();
+        workers.report(state);
+        const double reading = readingMs(path);
+        state.counters["reading_ms"] = reading;
+        state.counters["caller_rest_ms"] = iw::bench::threadOnCoreMs(caller) - callerStart - reading;
         const auto rows = runTask(store->repo->knowledgeDao().uniqueIdentifiers());
         if (rows.size() != std::size_t(kEntries)) state.SkipWithError("the import missed entries");
         state.counters["nominal_waits_ms"] = double(benchClock().nominalWaits().count());

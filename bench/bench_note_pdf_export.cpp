@@ -18,6 +18,7 @@
 #include <note_fixture/paged_note.h>
 #include <test_support/run_task.h>
 
+#include "support/one_core.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +27,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-
-#include <sched.h>
 
 #include <chrono>
 #include <cstdio>
@@ -169,19 +168,10 @@ void BM_ExportPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
-// Every thread the process starts from here on inherits the one core.
-void pinToOneCore() {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    const int core = sched_getcpu();
-    CPU_SET(core < 0 ? 0 : core, &one);
-    if (sched_setaffinity(0, sizeof(one), &one) != 0) std::perror("sched_setaffinity");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    pinToOneCore();
+    iw::bench::pinToOneCore();
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", cache.path().toUtf8());  // the export's temporary folders go below the cache
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -8,6 +8,7 @@
 // side counts its fastest of three runs.
 
 #include "support/ratio_main.h"
+#include "support/request_replay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +16,6 @@
 #include "sync_soak/own_folders.h"
 #include "test_support/run_task.h"
 #include "todo_reliability/todo_world.h"
-
-#include <httplib.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -64,25 +63,6 @@ std::vector<RecordedRequest> recordedA, recordedB;
     std::abort();
 }
 
-std::vector<RecordedRequest> since(const iw::test::fake_cloud::FakeCloud& cloud, std::size_t from) {
-    std::vector<RecordedRequest> all = cloud.requests();
-    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
-}
-
-void replay(const std::string& origin, const std::vector<RecordedRequest>& requests) {
-    for (const RecordedRequest& r : requests) {
-        httplib::Client client(origin);
-        httplib::Headers headers;
-        for (const auto& [name, value] : r.headers)
-            if (name.rfind("LOCAL_", 0) != 0 && name.rfind("REMOTE_", 0) != 0 && name != "Content-Length") headers.emplace(name, value);
-        const std::string type = r.header("Content-Type").empty() ? "application/json" : r.header("Content-Type");
-        httplib::Result answer = r.method == "POST"  ? client.Post(r.path, headers, r.body, type)
-                                 : r.method == "PUT" ? client.Put(r.path, headers, r.body, type)
-                                                     : client.Delete(r.path, headers);
-        if (!answer || answer->status != 200) broken("a replayed request failed");
-    }
-}
-
 // A started world, stopped at the end of the scope.
 struct World {
     World() { world.start(); }
@@ -101,7 +81,7 @@ void BM_DeviceAUpload(benchmark::State& state) {
         const std::optional<Either<bool>> result = w.world.sync(a, std::chrono::minutes(10));
         state.PauseTiming();
         if (!result || !result->isValue()) broken("the upload failed");
-        recordedA = since(w.world.cloud, from);
+        recordedA = iw::bench::requestsSince(w.world.cloud, from);
         state.ResumeTiming();
     }
 }
@@ -112,7 +92,7 @@ void BM_ReplayA(benchmark::State& state) {
         state.PauseTiming();
         World w;
         state.ResumeTiming();
-        replay(w.world.cloud.origin(), recordedA);
+        iw::bench::replayRequests(w.world.cloud.origin(), recordedA);
     }
 }
 BENCHMARK(BM_ReplayA)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
@@ -121,14 +101,14 @@ void BM_DeviceBDownload(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         World w;
-        replay(w.world.cloud.origin(), recordedA);
+        iw::bench::replayRequests(w.world.cloud.origin(), recordedA);
         TodoDevice& b = w.world.device(QStringLiteral("b"));
         const std::size_t from = w.world.cloud.requests().size();
         state.ResumeTiming();
         const std::optional<Either<bool>> result = w.world.sync(b, std::chrono::minutes(10));
         state.PauseTiming();
         if (!result || !result->isValue() || runTask(b.db->getTasks()).size() != kTasks) broken("the download failed");
-        recordedB = since(w.world.cloud, from);
+        recordedB = iw::bench::requestsSince(w.world.cloud, from);
         state.ResumeTiming();
     }
 }
@@ -138,9 +118,9 @@ void BM_ReplayB(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         World w;
-        replay(w.world.cloud.origin(), recordedA);
+        iw::bench::replayRequests(w.world.cloud.origin(), recordedA);
         state.ResumeTiming();
-        replay(w.world.cloud.origin(), recordedB);
+        iw::bench::replayRequests(w.world.cloud.origin(), recordedB);
     }
 }
 BENCHMARK(BM_ReplayB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUuid>
@@ -24,6 +25,21 @@ constexpr qint64 detectionBytes = 16384;
 constexpr qint64 blockBytes = 65536;
 
 bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+// The tests below read a line without copying it: most lines are long contents.
+bool blank(QStringView line) { return line.trimmed().isEmpty(); }
+
+// Whether the line is the bracket alone once byte-order marks and zero-width spaces are dropped
+// and its ends trimmed, as _normalizeMarker compares it.
+bool isMarker(QStringView line, QChar bracket) {
+    bool found = false;
+    for (const QChar c : line) {
+        if (c == QChar(0xFEFF) || c == QChar(0x200B) || c.isSpace()) continue;
+        if (found || c != bracket) return false;
+        found = true;
+    }
+    return found;
+}
 
 QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
@@ -109,22 +125,26 @@ const QStringList plainMarkers{QStringLiteral("linkinfo:"), QStringLiteral("cate
 
 // The section a marker line starts, or none.
 std::optional<QString> sectionOf(const QString& line) {
-    const QString trimmed = line.trimmed();
+    const QStringView view = QStringView(line).trimmed();
+    if (view.size() > QStringView(u"create_time:").size() || !view.endsWith(u':')) return std::nullopt;
+    const QString trimmed = view.toString();
     if (plainMarkers.contains(trimmed)) return trimmed.chopped(1);
     if (!line.startsWith(QStringLiteral("  ")) && (trimmed == QStringLiteral("content:") || trimmed == QStringLiteral("comment:")))
         return trimmed.chopped(1);
     return std::nullopt;
 }
 
-void appendLine(QString& text, const QString& line) {
+void appendLine(QString& text, QStringView line) {
     if (!text.isEmpty()) text += u'\n';
     text += line;
 }
 
-// A text line of a record: two leading blanks dropped, unescaped.
-QString textLine(const QString& line) {
-    const QString inner = line.startsWith(QStringLiteral("  ")) ? line.mid(2) : line;
-    return inner.isEmpty() ? inner : KnowledgeImportExportUtils::_unescapeSpecialChars(inner);
+// Appends a text line of a record: two leading blanks dropped, unescaped (every escape begins
+// with a backslash, so a line without one is appended as it stands).
+void appendTextLine(QString& text, const QString& line) {
+    const QStringView inner = line.startsWith(QStringLiteral("  ")) ? QStringView(line).mid(2) : QStringView(line);
+    if (!inner.contains(u'\\')) appendLine(text, inner);
+    else appendLine(text, KnowledgeImportExportUtils::_unescapeSpecialChars(inner.toString()));
 }
 
 // Key and value of a key line: two blanks, then ": " at position 1 or later.
@@ -140,17 +160,18 @@ std::optional<std::pair<QString, QString>> keyValueOf(const QString& line) {
 bool applyRecordLine(Record& record, QString& section, const QString& line, qsizetype number) {
     if (const std::optional<QString> marker = sectionOf(line)) {
         section = *marker;
-        logd(QStringLiteral("Entering %1 section").arg(section));
+        logd(LogMessage::joined(QStringLiteral("Entering "), section, QStringLiteral(" section")));
         return true;
     }
     if (section == QStringLiteral("content") || section == QStringLiteral("comment")) {
-        appendLine(section == QStringLiteral("content") ? record.content : record.comment, textLine(line));
+        appendTextLine(section == QStringLiteral("content") ? record.content : record.comment, line);
         return true;
     }
     const std::optional<std::pair<QString, QString>> pair = keyValueOf(line);
     if (!pair) return false;
     const auto& [key, value] = *pair;
-    logd(QStringLiteral("Parsing key-value: currentSection=%1, line %2, value length %3").arg(section).arg(number).arg(value.size()));
+    logd(LogMessage::joined(QStringLiteral("Parsing key-value: currentSection="), section, QStringLiteral(", line "), number,
+                            QStringLiteral(", value length "), value.size()));
     bool ok = false;
     if (section == QStringLiteral("create_time") && key == QStringLiteral("timestamp")) {
         const qint64 time = value.toLongLong(&ok);
@@ -206,12 +227,11 @@ ParsedKnowledgeItem itemOf(const Record& record, const QString& base, bool isNew
 
 // Whether a "]" line at index ends the record, by the lines after it.
 bool closesRecord(const QStringList& lines, qsizetype index) {
-    if (index + 1 < lines.size() && !lines[index + 1].trimmed().isEmpty()) {
+    if (index + 1 < lines.size() && !blank(lines[index + 1])) {
         logd(QStringLiteral("Found '] + non-empty line' pattern, treating as content"));
         return false;
     }
-    if (index + 2 < lines.size() && lines[index + 1].trimmed().isEmpty() &&
-        KnowledgeImportExportUtils::_normalizeMarker(lines[index + 2]) != QStringLiteral("[")) {
+    if (index + 2 < lines.size() && blank(lines[index + 1]) && !isMarker(lines[index + 2], u'[')) {
         logd(QStringLiteral("Found '] + empty line + non-[' pattern, treating as content"));
         return false;
     }
@@ -312,22 +332,23 @@ QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo)
                 co_return;
             }
             const QString& line = lines[index];
-            logd(QStringLiteral("Processing line %1: length %2 (inMeta: %3)").arg(number).arg(line.size()).arg(r.inRecord));
+            logd(LogMessage::joined(QStringLiteral("Processing line "), number, QStringLiteral(": length "), line.size(),
+                                    r.inRecord ? QStringLiteral(" (inMeta: 1)") : QStringLiteral(" (inMeta: 0)")));
             bool consumed = true;
             std::optional<ParsedKnowledgeItem> handing;
             if (r.currentForm) {
-                const QString marker = KnowledgeImportExportUtils::_normalizeMarker(line);
+                const bool opening = isMarker(line, u'[');
                 if (!r.inRecord) {
-                    if (marker == QStringLiteral("[")) {
-                        logd(QStringLiteral("Starting new metadata block at line %1").arg(number));
+                    if (opening) {
+                        logd(LogMessage::joined(QStringLiteral("Starting new metadata block at line "), number));
                         r.record = Record();
                         r.section.clear();
                         r.inRecord = true;
                     } else {
                         consumed = false;
                     }
-                } else if (marker == QStringLiteral("]")) {
-                    logd(QStringLiteral("Found closing bracket ']' at line %1").arg(number));
+                } else if (isMarker(line, u']')) {
+                    logd(LogMessage::joined(QStringLiteral("Found closing bracket ']' at line "), number));
                     if (!closesRecord(lines, index)) {
                         appendLine(r.record.content, QStringLiteral("]"));
                     } else {
@@ -341,12 +362,12 @@ QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo)
                         r.record = Record();
                         r.inRecord = false;
                     }
-                } else if (marker == QStringLiteral("[") && r.section != QStringLiteral("content")) {
+                } else if (opening && r.section != QStringLiteral("content")) {
                     consumed = false;
                 } else {
                     consumed = applyRecordLine(r.record, r.section, line, number);
                 }
-            } else if (line.trimmed().isEmpty()) {
+            } else if (blank(line)) {
                 if (!r.older.content.isEmpty()) {
                     handing = itemOf(r.older, r.base);
                     r.older = OlderEntry();
@@ -437,7 +458,7 @@ QCoro::Task<bool> KnowledgeImportExportUtils::_detectFormatType(QString filePath
     try {
         QCoro::Task<QStringList> reading = _readFileLines(filePath);
         const QStringList lines = co_await std::move(reading);
-        co_return !lines.isEmpty() && _normalizeMarker(lines.first()) == QStringLiteral("[");
+        co_return !lines.isEmpty() && isMarker(lines.first(), u'[');
     } catch (const std::exception& error) {
         logd(QStringLiteral("detect format type error: ") + errorText(error));
     }
@@ -450,7 +471,7 @@ ParsedScanItem KnowledgeImportExportUtils::_parseNextItemForScan(const QStringLi
     QString section;
     for (qsizetype index = openIndex + 1; index < lines.size(); ++index) {
         ++scan.lineCount;
-        if (_normalizeMarker(lines[index]) == QStringLiteral("]")) break;
+        if (isMarker(lines[index], u']')) break;
         applyRecordLine(record, section, lines[index], index + 1);
     }
     scan.uniqueId = record.uniqueIdentifier;
@@ -508,8 +529,10 @@ QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(Da
         QCoro::Task<QStringList> reading = _readFileLines(filePath);
         const QStringList lines = co_await std::move(reading);
         bool inRun = false;
+        // The scan writes nothing, so each category is read once.
+        QHash<QString, std::optional<db::KnowledgeBaseData>> bases;
         for (qsizetype index = 0; index < lines.size(); ++index) {
-            const bool opening = _normalizeMarker(lines[index]) == QStringLiteral("[");
+            const bool opening = isMarker(lines[index], u'[');
             if (result.count == 0 && opening) currentForm = true;
             if (currentForm) {
                 if (!opening) continue;
@@ -520,14 +543,17 @@ QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(Da
                 if (co_await std::move(testing) && !result.conflictIds.contains(*scan.uniqueId)) result.conflictIds << *scan.uniqueId;
                 if (present(scan.categoryId)) {
                     try {
-                        QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(*scan.categoryId);
-                        const std::optional<db::KnowledgeBaseData> base = co_await std::move(finding);
+                        if (!bases.contains(*scan.categoryId)) {
+                            QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(*scan.categoryId);
+                            bases.insert(*scan.categoryId, co_await std::move(finding));
+                        }
+                        const std::optional<db::KnowledgeBaseData>& base = bases[*scan.categoryId];
                         if (base && !_isStringEqual(base->name, scan.categoryName) && !result.conflictIds.contains(*scan.categoryId))
                             result.conflictIds << *scan.categoryId;
                     } catch (const std::exception&) {
                     }
                 }
-            } else if (lines[index].trimmed().isEmpty()) {
+            } else if (blank(lines[index])) {
                 inRun = false;
             } else if (!inRun) {
                 inRun = true;
@@ -607,7 +633,7 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
     logd(QStringLiteral("User chose to overwrite %1").arg(overwrite));
     QCoro::Task<QStringList> reading = _readFileLines(filePath);
     const QStringList lines = co_await std::move(reading);
-    if (std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.trimmed().isEmpty(); })) {
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& line) { return blank(line); })) {
         logd(QStringLiteral("File is empty or contains only whitespace, no knowledge base created"));
         co_return std::nullopt;
     }

@@ -24,6 +24,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include <chrono>
 #include <memory>
 
 namespace iw::knowledge_base {
@@ -37,6 +38,18 @@ constexpr double kFooterGap = 20;
 std::unique_ptr<PdfFileCache>& fontCache() {
     static std::unique_ptr<PdfFileCache> cache;
     return cache;
+}
+
+PdfExporter::StepObserver& stepObserver() {
+    static PdfExporter::StepObserver observer;
+    return observer;
+}
+
+// Tells the observer, if any, the time since the step began and starts the next one.
+void stepEnded(const char* step, std::chrono::steady_clock::time_point& began) {
+    const auto now = std::chrono::steady_clock::now();
+    if (stepObserver()) stepObserver()(step, std::chrono::duration<double, std::milli>(now - began).count());
+    began = now;
 }
 
 // PNG bytes of the cropped picture, or empty (decoded on a worker).
@@ -65,6 +78,7 @@ QCoro::Task<QByteArray> preparePicture(db::KnowledgeData entry) {
 // On a worker: the document drawn page by page into the temporary PDF; "" or the failure.
 QString writeDocument(const QList<KnowledgeDataWithImage>& entries, const QString& title, const PdfLabels& labels,
                       const PdfPageTheme& theme, const QString& path) {
+    auto began = std::chrono::steady_clock::now();
     QPdfWriter writer(path);
     writer.setResolution(72);  // one unit a point
     writer.setPageSize(QPageSize(theme.page, QPageSize::Point));
@@ -82,10 +96,11 @@ QString writeDocument(const QList<KnowledgeDataWithImage>& entries, const QStrin
     document.setDocumentMargin(0);
     document.setPageSize(content);
     PdfExporter::_buildMultipleContent(document, entries, title, labels, theme);
+    const int pages = document.pageCount();
+    stepEnded("layout", began);
 
     QPainter painter;
     if (!painter.begin(&writer)) return QStringLiteral("cannot write ") + path;
-    const int pages = document.pageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !writer.newPage()) return QStringLiteral("cannot add a page to ") + path;
         const QRectF area(0, page * content.height(), content.width(), content.height());
@@ -99,12 +114,15 @@ QString writeDocument(const QList<KnowledgeDataWithImage>& entries, const QStrin
                                 footerHeight),
                          Qt::AlignHCenter | Qt::AlignTop, QString::number(page + 1));
     }
-    return painter.end() ? QString() : QStringLiteral("cannot finish ") + path;
+    const bool finished = painter.end();
+    stepEnded("writing", began);
+    return finished ? QString() : QStringLiteral("cannot finish ") + path;
 }
 
 // On the same worker: the engine sets the Producer and saves the temporary onto the target
 // through its sibling write.
 QString setProducer(const QString& from, const QString& to) {
+    auto began = std::chrono::steady_clock::now();
     MuPdfInst* inst = pdf_engine::newPdfInst();
     QString failure;
     try {
@@ -116,6 +134,7 @@ QString setProducer(const QString& from, const QString& to) {
         failure = QString::fromUtf8(error.what());
     }
     pdf_engine::freePdfInst(inst);
+    stepEnded("producer", began);
     return failure;
 }
 
@@ -128,6 +147,7 @@ QCoro::Task<> PdfExporter::exportMultiplePdf(QList<db::KnowledgeData> entries, Q
     if (!fontCache()) fontCache() = std::make_unique<PdfFileCache>(fontFolder);
 
     // Every entry's picture at once, kept in the entries' order.
+    auto began = std::chrono::steady_clock::now();
     std::vector<QCoro::Task<QByteArray>> preparing;
     preparing.reserve(std::size_t(entries.size()));
     for (const db::KnowledgeData& entry : std::as_const(entries)) preparing.push_back(preparePicture(entry));
@@ -136,6 +156,7 @@ QCoro::Task<> PdfExporter::exportMultiplePdf(QList<db::KnowledgeData> entries, Q
         const QByteArray image = co_await std::move(preparing[std::size_t(i)]);
         withImages.append({entries[i], image});
     }
+    stepEnded("pictures", began);
 
     const PdfLabels labels{KnowledegStrings::annotation(), iw::tr(QStringLiteral("digest_knowledge_label_author")),
                            KnowledegStrings::pageNumber(QStringLiteral("%s")),
@@ -157,5 +178,7 @@ QCoro::Task<> PdfExporter::exportMultiplePdf(QList<db::KnowledgeData> entries, Q
         throw IwError(QStringLiteral("PdfExporter: ") + failure);
     }
 }
+
+void PdfExporter::observeSteps(StepObserver observer) { stepObserver() = std::move(observer); }
 
 }  // namespace iw::knowledge_base

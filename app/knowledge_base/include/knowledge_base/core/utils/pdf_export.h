@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QTextDocument;
@@ -61,6 +62,11 @@ public:
                                       const QString& title, const PdfLabels& labels, const PdfPageTheme& theme);
     static void _buildContent(QTextDocument& document, const KnowledgeDataWithImage& entry, const PdfLabels& labels,
                               const PdfPageTheme& theme);
+
+    // Benchmark seam: told the milliseconds of each step of an export as it ends ("pictures",
+    // "layout", "writing", "producer"), on the thread that ran it. Empty: none.
+    using StepObserver = std::function<void(const char* step, double milliseconds)>;
+    static void observeSteps(StepObserver observer);
 };
 
 }  // namespace iw::knowledge_base
