@@ -4,101 +4,66 @@
 // fields are left, the panel closed with the lock off; then the search finds the entry with its
 // match in bold.
 
+#include "home_window_smoke.h"
 #include "knowledge_seed.h"
 #include "lib_base/app_config.h"
-#include "program_run.h"
 #include "test_support/sqlcipher_lines.h"
 #include "test_support/wait_until.h"
-#include "test_support/x_display.h"
-#include "x_actions.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <memory>
 
 namespace iw::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartBound = 90s;
 constexpr auto kShowBound = 20s;
-const QString kFirstFrame = QStringLiteral("main first frame route=/");
 // The home window: the 48-px rail, then the knowledge tab's 210-px base column.
 constexpr int kRail = 48;
 constexpr int kColumn = 210;
 constexpr int kPanelWidth = 393;
 
-class KnowledgeDetailSmoke : public ::testing::Test {
+class KnowledgeDetailSmoke : public HomeWindowSmoke {
 protected:
-    static void pause(std::chrono::milliseconds time = 600ms) { QThread::msleep(static_cast<unsigned long>(time.count())); }
-    void clickAt(int x, int y) {
-        click(display->display(), place.x + x, place.y + y);
-        pause();
-    }
+    KnowledgeDetailSmoke() { grabPrefix = QStringLiteral("knowledge_detail"); }
     void doubleClickAt(int x, int y) {
         xdotool(display->display(), {"mousemove", "--sync", QString::number(place.x + x), QString::number(place.y + y)});
         xdotool(display->display(), {"click", "--repeat", "2", "--delay", "80", "1"});
         pause();
     }
-    void type(const QString& text) {
-        xdotool(display->display(), {"type", "--delay", "40", text});
-        pause();
-    }
-    void key(const QString& name) {
-        xdotool(display->display(), {"key", name});
-        pause();
-    }
-    QImage grab(const QString& name) { return grabScreen(display->display(), QStringLiteral("knowledge_detail_%1.png").arg(name)); }
-    QColor pixel(const QImage& image, int x, int y) const { return image.pixelColor(place.x + x, place.y + y); }
     QStringList stored(const QString& sql) {
         return sqlcipherLines(appSupport(data) + QStringLiteral("/default/en_inkwarden.db"), AppConfig::text("database.passphrase").toUtf8(), sql);
     }
-
-    QTemporaryDir state;
-    QTemporaryDir data;
-    std::unique_ptr<XDisplay> display;
-    WindowGeometry place;
 };
 
 TEST_F(KnowledgeDetailSmoke, AnEntryOpenedCommentedClosedAndFoundAsAUserDoesIt) {
     if (!XDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(state.isValid() && data.isValid());
     markWelcomeSeen(data);
     seedKnowledgeBase(data, QStringLiteral("Reading"), QStringLiteral("First excerpt"));
-    display = std::make_unique<XDisplay>(XDisplay::WindowManager::none, state.path(), QStringLiteral("1280x800x24"));
-    QProcess program;
-    ProgramOptions options;
-    options.display = display->display();
-    startProgram(program, data, {}, options);
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(kFirstFrame) || program.state() != QProcess::Running; }, kStartBound))
-        << logText(data).toStdString();
-    ASSERT_EQ(program.state(), QProcess::Running);
-    const QString window = QString::fromLatin1(xdotool(display->display(), {"search", "--sync", "--name", "^Inkwarden Tandro$"}).split('\n').value(0));
-    ASSERT_FALSE(window.isEmpty());
-    place = geometryOf(display->display(), window);
+    startProgramWindow();
     const int right = place.width;
 
     // The rail's third button, the seeded base (the row under the default base), its tile.
     clickAt(kRail / 2, 12 + 2 * 48 + 21);
     clickAt(kRail + kColumn / 2, 136);
-    pause(1000ms);
-    const QImage before = grab(QStringLiteral("smoke_base"));
     const QPoint tile(kRail + kColumn + 8 + 16 + 100, 130);
-    doubleClickAt(tile.x(), tile.y());
     const int panelLeft = right - kPanelWidth;
     // Left of the panel and clear of its shadow, the list area under the 50 % barrier.
     const QPoint area(panelLeft - 40, 700);
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = grab(QStringLiteral("smoke_base"));
+        return pixel(before, tile.x(), tile.y()) != pixel(before, area.x(), area.y());
+    }, kShowBound)) << "the seeded entry's tile";
+    // A double click the loaded program took as two single ones is given again.
     QImage shown;
     ASSERT_TRUE(waitUntil([&] {
-        shown = grab(QStringLiteral("smoke_panel"));
-        return pixel(shown, area.x(), area.y()) != pixel(before, area.x(), area.y());
-    }, kShowBound));
+        doubleClickAt(tile.x(), tile.y());
+        return waitUntil([&] {
+            shown = grab(QStringLiteral("smoke_panel"));
+            return pixel(shown, area.x(), area.y()) != pixel(before, area.x(), area.y());
+        }, 5s);
+    }, kShowBound)) << "the panel";
     const QColor lit = pixel(before, area.x(), area.y());
     const QColor dimmed = pixel(shown, area.x(), area.y());
     EXPECT_GT(lit.lightness(), 235) << "a near-white area";
@@ -141,8 +106,7 @@ TEST_F(KnowledgeDetailSmoke, AnEntryOpenedCommentedClosedAndFoundAsAUserDoesIt) 
     };
     EXPECT_GT(inkShare(28, 34), 1.5 * inkShare(70, 48)) << inkShare(28, 34) << " " << inkShare(70, 48);
 
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    stopProgram();
     EXPECT_EQ(stored(QStringLiteral("SELECT content, comment_str, sync_lock FROM knowledge;")), QStringList{QStringLiteral("First excerpt|hello|0")});
 }
 

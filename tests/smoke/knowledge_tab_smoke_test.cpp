@@ -3,30 +3,20 @@
 // default base's row, then deleted from its context menu. The grabs show the base column, the
 // selected row and the tile; the counts follow the drag; the database keeps what was done.
 
+#include "home_window_smoke.h"
 #include "lib_base/app_config.h"
-#include "program_run.h"
 #include "test_support/sqlcipher_lines.h"
 #include "test_support/wait_until.h"
-#include "test_support/x_display.h"
-#include "x_actions.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <tesseract/baseapi.h>
-
-#include <csignal>
-#include <memory>
 
 namespace iw::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartBound = 90s;
 constexpr auto kShowBound = 20s;
-const QString kFirstFrame = QStringLiteral("main first frame route=/");
 // The home window: the 48-px rail, then the knowledge tab's 210-px base column.
 constexpr int kRail = 48;
 constexpr int kColumn = 210;
@@ -47,48 +37,15 @@ QStringList sqlcipherLines(const QString& path, const QString& sql) {
     return test::sqlcipherLines(path, AppConfig::text("database.passphrase").toUtf8(), sql);
 }
 
-class KnowledgeTabSmoke : public ::testing::Test {
+class KnowledgeTabSmoke : public HomeWindowSmoke {
 protected:
-    // A pause for the program to take an action in (the pointer and keys reach it at once).
-    static void pause(std::chrono::milliseconds time = 600ms) { QThread::msleep(static_cast<unsigned long>(time.count())); }
-    QPoint at(int x, int y) const { return {place.x + x, place.y + y}; }
-    void clickAt(int x, int y) {
-        click(display->display(), place.x + x, place.y + y);
-        pause();
-    }
-    void type(const QString& text) {
-        xdotool(display->display(), {"type", "--delay", "40", text});
-        pause();
-    }
-    void key(const QString& name) {
-        xdotool(display->display(), {"key", name});
-        pause();
-    }
-    QImage grab(const QString& name) { return grabScreen(display->display(), QStringLiteral("knowledge_tab_%1.png").arg(name)); }
-    QColor pixel(const QImage& image, int x, int y) const { return image.pixelColor(place.x + x, place.y + y); }
-
-    std::unique_ptr<XDisplay> display;
-    WindowGeometry place;
+    KnowledgeTabSmoke() { grabPrefix = QStringLiteral("knowledge_tab"); }
 };
 
 TEST_F(KnowledgeTabSmoke, ABaseAnEntryItsDragAndItsDeleteAsAUserDoesThem) {
     if (!XDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    QTemporaryDir state;
-    QTemporaryDir data;
-    ASSERT_TRUE(state.isValid() && data.isValid());
     markWelcomeSeen(data);
-    display = std::make_unique<XDisplay>(XDisplay::WindowManager::none, state.path(), QStringLiteral("1280x800x24"));
-    QProcess program;
-    ProgramOptions options;
-    options.display = display->display();
-    startProgram(program, data, {}, options);
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(kFirstFrame) || program.state() != QProcess::Running; }, kStartBound))
-        << logText(data).toStdString();
-    ASSERT_EQ(program.state(), QProcess::Running);
-    const QString window = QString::fromLatin1(xdotool(display->display(), {"search", "--sync", "--name", "^Inkwarden Tandro$"}).split('\n').value(0));
-    ASSERT_FALSE(window.isEmpty());
-    place = geometryOf(display->display(), window);
+    startProgramWindow();
     const int right = place.width;
     const int bottom = place.height;
 
@@ -161,8 +118,7 @@ TEST_F(KnowledgeTabSmoke, ABaseAnEntryItsDragAndItsDeleteAsAUserDoesThem) {
         return countOf(shown, defaultRow) == QStringLiteral("0");
     }, kShowBound)) << countOf(shown, defaultRow).toStdString();
 
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    stopProgram();
     const QString database = appSupport(data) + QStringLiteral("/default/en_inkwarden.db");
     EXPECT_EQ(sqlcipherLines(database, QStringLiteral("SELECT name FROM knowledge_base;")), QStringList{QStringLiteral("Reading")});
     EXPECT_EQ(sqlcipherLines(database, QStringLiteral("SELECT content, source_type, knowledge_base_unique_attribute, state FROM knowledge;")),

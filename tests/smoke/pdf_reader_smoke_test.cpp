@@ -273,7 +273,9 @@ protected:
             dialogs = dialogsOf(display->display(), program.processId(), window);
             if (dialogs.size() != 1) return false;
             dialog.id = dialogs.front();
-            dialog.place = geometryOf(display->display(), dialog.id);
+            const std::optional<WindowGeometry> place = tryGeometryOf(display->display(), dialog.id);
+            if (!place) return false;
+            dialog.place = *place;
             dialog.shown = grabScreen(display->display(), name).copy(dialog.place.x, dialog.place.y, dialog.place.width, dialog.place.height);
             return !dialog.shown.isNull() && shows(dialog.shown);
         }, 30s);

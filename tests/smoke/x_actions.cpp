@@ -86,8 +86,16 @@ QByteArray xdotool(const QString& display, const QStringList& arguments) {
 }
 
 WindowGeometry geometryOf(const QString& display, const QString& window) {
+    const std::optional<WindowGeometry> geometry = tryGeometryOf(display, window);
+    EXPECT_TRUE(geometry) << "no window " << window.toStdString();
+    return geometry.value_or(WindowGeometry{});
+}
+
+std::optional<WindowGeometry> tryGeometryOf(const QString& display, const QString& window) {
+    const std::optional<QByteArray> reported = tryXdotool(display, {"getwindowgeometry", "--shell", window});
+    if (!reported) return std::nullopt;
     WindowGeometry geometry;
-    for (const QByteArray& line : xdotool(display, {"getwindowgeometry", "--shell", window}).split('\n')) {
+    for (const QByteArray& line : reported->split('\n')) {
         const QList<QByteArray> pair = line.split('=');
         if (pair.size() != 2) continue;
         const int value = pair[1].toInt();

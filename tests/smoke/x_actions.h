@@ -24,6 +24,8 @@ struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 WindowGeometry geometryOf(const QString& display, const QString& window);
+// None when the window has gone (a dialog may close between a search and this question).
+std::optional<WindowGeometry> tryGeometryOf(const QString& display, const QString& window);
 
 // The whole screen as it shows now, saved as screenshots/<name> (below the working folder).
 QImage grabScreen(const QString& display, const QString& name);

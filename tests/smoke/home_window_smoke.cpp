@@ -1,0 +1,55 @@
+#include "home_window_smoke.h"
+
+#include "test_support/wait_until.h"
+
+#include <QThread>
+
+#include <csignal>
+
+namespace iw::test {
+
+using namespace std::chrono_literals;
+
+void HomeWindowSmoke::startProgramWindow() {
+    ASSERT_TRUE(state.isValid() && data.isValid());
+    display = std::make_unique<XDisplay>(XDisplay::WindowManager::none, state.path(), QStringLiteral("1280x800x24"));
+    ProgramOptions options;
+    options.display = display->display();
+    startProgram(program, data, {}, options);
+    ASSERT_TRUE(program.waitForStarted());
+    const QString firstFrame = QStringLiteral("main first frame route=/");
+    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(firstFrame) || program.state() != QProcess::Running; }, 90s))
+        << logText(data).toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running);
+    const QString window = QString::fromLatin1(xdotool(display->display(), {"search", "--sync", "--name", "^Inkwarden Tandro$"}).split('\n').value(0));
+    ASSERT_FALSE(window.isEmpty());
+    place = geometryOf(display->display(), window);
+}
+
+void HomeWindowSmoke::stopProgram() {
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+}
+
+void HomeWindowSmoke::pause(std::chrono::milliseconds time) { QThread::msleep(static_cast<unsigned long>(time.count())); }
+
+void HomeWindowSmoke::clickAt(int x, int y) {
+    click(display->display(), place.x + x, place.y + y);
+    pause();
+}
+
+void HomeWindowSmoke::type(const QString& text) {
+    xdotool(display->display(), {"type", "--delay", "40", text});
+    pause();
+}
+
+void HomeWindowSmoke::key(const QString& name) {
+    xdotool(display->display(), {"key", name});
+    pause();
+}
+
+QImage HomeWindowSmoke::grab(const QString& name) {
+    return grabScreen(display->display(), QStringLiteral("%1_%2.png").arg(grabPrefix, name));
+}
+
+}  // namespace iw::test
