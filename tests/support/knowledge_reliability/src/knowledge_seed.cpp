@@ -1,6 +1,7 @@
 #include "knowledge_reliability/knowledge_seed.h"
 
 #include "fake_cloud/fake_cloud.h"
+#include "sync_soak/child_leak_rules.h"
 #include "sync_soak/soak_world.h"
 #include "test_support/run_task.h"
 #include "test_support/scripted_eio_peer.h"
@@ -393,6 +394,7 @@ private:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("INKWARDEN_CONFIG"), folder_.filePath(QStringLiteral("config.json")));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), leakRules_);
         environment.insert(QStringLiteral("IW_PUSH_ORIGIN"), peer_.origin().toString());
         environment.insert(QStringLiteral("IW_SETTLE_MS"), QString::number(settleMs));
         child.setProcessEnvironment(environment);
@@ -632,6 +634,7 @@ private:
     std::mt19937_64 random_;
     QString runner_;
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/knowledge-seed-XXXXXX")};
+    QString leakRules_ = writeChildLeakRules(folder_.path());  // the children's LSAN_OPTIONS
     fake_cloud::FakeCloud cloud_;
     ScriptedEioPeer peer_;
     std::int64_t userId_ = 0;

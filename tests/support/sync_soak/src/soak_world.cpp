@@ -1,5 +1,7 @@
 #include "sync_soak/soak_world.h"
 
+#include "sync_soak/child_leak_rules.h"
+
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/sync_paths.h"
@@ -174,24 +176,7 @@ SoakWorld::SoakWorld(QString runnerProgram, bool s3) : runner_(std::move(runnerP
     runTask(settings.settingsBox().lastSave().wait());
     registry.remove<AuthService>({}, RemoveMode::force);
     KeyValueStore::forgetOpenStoresForTests();
-    writeLeakRules();
-}
-
-void SoakWorld::writeLeakRules() {
-    // The child's leak checker takes the suppressions this process has, and one more:
-    // OpenSSL's state of the worker threads that are still running when the child exits, which
-    // the checker reports without a frame of ours.
-    const QString options = qEnvironmentVariable("LSAN_OPTIONS");
-    QByteArray rules = "leak:libcrypto\n";
-    QStringList kept;
-    for (const QString& option : options.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (option.startsWith(QLatin1String("suppressions="))) rules += readFile(option.mid(13)) + '\n';
-        else kept << option;
-    }
-    QFile file(folder_.filePath(QStringLiteral("lsan.supp")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(rules) != rules.size()) throw std::runtime_error("cannot write the leak rules");
-    kept << QStringLiteral("suppressions=") + file.fileName();
-    leakRules_ = kept.join(QLatin1Char(':'));
+    leakRules_ = writeChildLeakRules(folder_.path());
 }
 
 SoakWorld::~SoakWorld() {

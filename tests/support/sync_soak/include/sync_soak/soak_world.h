@@ -122,7 +122,6 @@ public:
 
 private:
     QByteArray cloudBytes(const fake_cloud::CloudModel& model, const fake_cloud::DriveEntry& entry) const;
-    void writeLeakRules();
 
     QTemporaryDir folder_{qEnvironmentVariableIsSet("IW_SYNC_KEEP") ? qEnvironmentVariable("IW_SYNC_KEEP") + QStringLiteral("/soak-XXXXXX")
                                                                     : QDir::tempPath() + QStringLiteral("/soak-XXXXXX")};
