@@ -39,7 +39,7 @@ StatusStore& store() {
     static StatusStore* const filled = [] {
         auto* made = new StatusStore();
         made->root = u"c:\\sync";
-        for (int index = 0; index < kEntries; ++index) made->map.emplace(keyOf(index), OverlayStatusCode::kSynced);
+        for (int index = 0; index < kEntries; ++index) made->map.set(keyOf(index), OverlayStatusCode::kSynced);
         if (!PublishStatusMap(*made)) std::abort();
         return made;
     }();
@@ -54,7 +54,8 @@ void BM_Publish(benchmark::State& state) {
 }
 
 void BM_MemcpyIntoMapping(benchmark::State& state) {
-    const std::vector<std::uint8_t> payload = SerializeStatusMap(store().root, store().map);
+    std::vector<std::uint8_t> payload(store().map.payloadBytes(store().root));
+    store().map.writePayload(payload.data(), store().root);
     const std::uint32_t size = store().mappingSize();
     const int descriptor = shm_open("/inkwarden_bench_overlay_copy", O_RDWR | O_CREAT | O_TRUNC, 0600);
     shm_unlink("/inkwarden_bench_overlay_copy");
@@ -78,7 +79,8 @@ void BM_Question(benchmark::State& state) {
 
 void BM_BareMappingLockAndLookup(benchmark::State& state) {
     const std::u16string asked = keyOf(kEntries / 2);
-    const StatusMap map = store().map;
+    StatusMap map;
+    store().map.forEach([&map](std::u16string_view key, OverlayStatusCode code) { map.emplace(key, code); });
     const std::unique_ptr<NamedMutex> mutex = NamedMutex::Open();
     const std::string name = "/inkwarden_tandro-" + std::to_string(getuid()) + "-InkwardenSyncOverlayStatusV1";
     const std::size_t size = store().mappingSize();

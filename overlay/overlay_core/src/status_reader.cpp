@@ -45,8 +45,11 @@ const char* StatusReader::query(const std::u16string& key) {
     const HeldMutex held(mutex.get());
 
     const std::unique_ptr<NamedMapping> mapping = NamedMapping::OpenReadOnly();
+    std::uint8_t headerBytes[kSnapshotHeaderBytes];
     StatusSnapshot header;
-    if (mapping && mapping->size() >= kSnapshotHeaderBytes) header = ReadSnapshotHeader(mapping->data());
+    if (mapping && mapping->size() >= kSnapshotHeaderBytes && mapping->copyHeader(headerBytes, kSnapshotHeaderBytes)) {
+        header = ReadSnapshotHeader(headerBytes);
+    }
     if (!mapping || !IsSnapshotHeaderValid(header, mapping->size())) {
         cache_ = StatusCache();
         return unsynced;
@@ -54,7 +57,8 @@ const char* StatusReader::query(const std::u16string& key) {
     if (header.generation != cache_.generation || cache_.root.empty()) {
         StatusCache fresh;
         fresh.generation = header.generation;
-        if (!ParseStatusSnapshot(header, mapping->data(), fresh.root, fresh.map)) {
+        const std::uint8_t* const base = mapping->data();
+        if (base == nullptr || !ParseStatusSnapshot(header, base, fresh.root, fresh.map)) {
             cache_ = StatusCache();
             return unsynced;
         }

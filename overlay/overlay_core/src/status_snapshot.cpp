@@ -57,15 +57,20 @@ std::uint32_t ChooseMappingSize(std::uint32_t currentSize, std::size_t neededByt
     return size;
 }
 
-void WriteStatusSnapshot(std::uint8_t* view, std::uint32_t mappingSize, std::uint32_t generation,
-                         std::uint32_t rootLength, std::uint32_t entryCount, const std::vector<std::uint8_t>& payload) {
+void WriteSnapshotHeader(std::uint8_t* view, std::uint32_t mappingSize, std::uint32_t generation,
+                         std::uint32_t rootLength, std::uint32_t entryCount, std::uint32_t payloadBytes) {
     std::memcpy(view, kSnapshotMagic, sizeof kSnapshotMagic);
     detail::putU32(view + 4, kSnapshotVersion);
     detail::putU32(view + 8, generation);
     detail::putU32(view + 12, rootLength);
     detail::putU32(view + 16, entryCount);
-    detail::putU32(view + 20, static_cast<std::uint32_t>(payload.size()));
+    detail::putU32(view + 20, payloadBytes);
     detail::putU32(view + 24, mappingSize);
+}
+
+void WriteStatusSnapshot(std::uint8_t* view, std::uint32_t mappingSize, std::uint32_t generation,
+                         std::uint32_t rootLength, std::uint32_t entryCount, const std::vector<std::uint8_t>& payload) {
+    WriteSnapshotHeader(view, mappingSize, generation, rootLength, entryCount, static_cast<std::uint32_t>(payload.size()));
     if (!payload.empty()) std::memcpy(view + kSnapshotHeaderBytes, payload.data(), payload.size());
     std::memset(view + kSnapshotHeaderBytes + payload.size(), 0, mappingSize - kSnapshotHeaderBytes - payload.size());
 }

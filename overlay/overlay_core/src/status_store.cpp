@@ -1,5 +1,7 @@
 #include "overlay_core/status_store.h"
 
+#include <cstring>
+
 namespace iw::overlay {
 
 using namespace std::chrono_literals;
@@ -9,8 +11,8 @@ StatusStore::~StatusStore() { CloseStatusMapping(*this); }
 bool PublishStatusMap(StatusStore& store) {
     if (!store.mutex_) store.mutex_ = NamedMutex::Create();
     if (!store.mutex_) return false;
-    const std::vector<std::uint8_t> payload = SerializeStatusMap(store.root, store.map);
-    const std::uint32_t target = ChooseMappingSize(store.mappingSize_, payload.size() + kSnapshotHeaderBytes);
+    const std::size_t end = kSnapshotHeaderBytes + store.map.payloadBytes(store.root);
+    const std::uint32_t target = ChooseMappingSize(store.mappingSize_, end);
     if (target == 0) return false;
     if (store.mutex_->Lock(2000ms) != LockResult::kAcquired) return false;
     if (!store.mapping_ || store.mappingSize_ < target) {
@@ -24,12 +26,16 @@ bool PublishStatusMap(StatusStore& store) {
             return false;
         }
         store.mappingSize_ = target;
+        std::memset(store.mapping_->data(), 0, target);
+        store.writtenEnd_ = 0;
     }
-    // The payload's entries: the map less any key too long to store.
-    std::uint32_t entryCount = 0;
-    for (const auto& [key, code] : store.map) entryCount += key.size() <= kLongestKeyUnits ? 1 : 0;
-    WriteStatusSnapshot(store.mapping_->data(), store.mappingSize_, ++store.generation_,
-                        static_cast<std::uint32_t>(store.root.size()), entryCount, payload);
+    // Written in place: the view is the only copy of the payload.
+    std::uint8_t* const view = store.mapping_->data();
+    WriteSnapshotHeader(view, store.mappingSize_, ++store.generation_, static_cast<std::uint32_t>(store.root.size()),
+                        static_cast<std::uint32_t>(store.map.size()), static_cast<std::uint32_t>(end - kSnapshotHeaderBytes));
+    store.map.writePayload(view + kSnapshotHeaderBytes, store.root);
+    if (store.writtenEnd_ > end) std::memset(view + end, 0, store.writtenEnd_ - end);
+    store.writtenEnd_ = end;
     store.mutex_->Unlock();
     return true;
 }

@@ -1,6 +1,7 @@
 // The snapshot's keys, hash and bytes, one source for Linux and for the mingw build under wine64.
 #include "overlay_core/overlay_key.h"
 #include "overlay_core/status_snapshot.h"
+#include "overlay_core/stored_status_map.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,43 @@ TEST(StatusSnapshotTest, AMapIsWrittenAsTheGoldenBytesWithZerosToTheEnd) {
 
     // An empty map keeps only the root.
     EXPECT_EQ(SerializeStatusMap(u"c:\\sync", OrderedEntries{}).size(), 14u);
+}
+
+// The writer's map keeps the snapshot's table and pool: after changes and removals its payload is
+// the one serialised from its entries in its order, keys once each, with their hashes.
+TEST(StatusSnapshotTest, TheWritersMapWritesThePayloadOfItsEntries) {
+    StoredStatusMap map = {{u"c:\\sync\\a.txt", OverlayStatusCode::kSynced},
+                           {u"c:\\sync\\b", OverlayStatusCode::kSyncing},
+                           {u"c:\\sync\\c.pdf", OverlayStatusCode::kFailed},
+                           {u"c:\\sync\\d", OverlayStatusCode::kSynced}};
+    const auto payloadOf = [](StoredStatusMap& stored) {
+        Bytes payload(stored.payloadBytes(u"c:\\sync"));
+        stored.writePayload(payload.data(), u"c:\\sync");
+        return payload;
+    };
+    const auto entriesOf = [](const StoredStatusMap& stored) {
+        OrderedEntries entries;
+        stored.forEach([&entries](std::u16string_view key, OverlayStatusCode code) { entries.emplace_back(key, code); });
+        return entries;
+    };
+    OrderedEntries added = kThreeEntries;
+    added.emplace_back(u"c:\\sync\\d", OverlayStatusCode::kSynced);
+    EXPECT_EQ(entriesOf(map), added);  // in the order added
+    EXPECT_EQ(payloadOf(map), SerializeStatusMap(u"c:\\sync", added));
+
+    EXPECT_TRUE(map.erase(u"c:\\sync\\a.txt"));  // the last entry moves into its place
+    EXPECT_FALSE(map.erase(u"c:\\sync\\a.txt"));
+    EXPECT_TRUE(map.set(u"c:\\sync\\b", OverlayStatusCode::kFailed));
+    EXPECT_TRUE(map.set(u"c:\\sync\\e", OverlayStatusCode::kSyncing));
+    EXPECT_EQ(map.eraseIf([](std::u16string_view key, OverlayStatusCode) { return key.ends_with(u"c.pdf"); }), 1u);
+    EXPECT_FALSE(map.set(std::u16string(kLongestKeyUnits + 1, u'x'), OverlayStatusCode::kSynced));
+    EXPECT_EQ(map.size(), 3u);
+    EXPECT_EQ(map.find(u"c:\\sync\\b"), OverlayStatusCode::kFailed);
+    EXPECT_EQ(map.find(u"c:\\sync\\a.txt"), std::nullopt);
+    const OrderedEntries left = entriesOf(map);
+    const Bytes payload = payloadOf(map);
+    EXPECT_EQ(payload, SerializeStatusMap(u"c:\\sync", left));
+    EXPECT_EQ(payload.size(), 14u + 3 * 16 + (9 + 9 + 9) * 2u);
 }
 
 TEST(StatusSnapshotTest, TheMappingGrowsInDoublingsUpToItsLargestSize) {

@@ -30,14 +30,16 @@ void setThree(StatusStore& store) {
 }
 
 // Entries whose keys are long enough that count of them need that many MiB, roughly.
+std::u16string longKey(int index) {
+    std::u16string key = u"c:\\s\\" + std::u16string(60'000, u'x');
+    for (const char digit : std::to_string(index)) key.push_back(static_cast<char16_t>(digit));
+    return key;
+}
+
 void setLongKeys(StatusStore& store, int count) {
     store.root = u"c:\\s";
     store.map.clear();
-    for (int index = 0; index < count; ++index) {
-        std::u16string key = u"c:\\s\\" + std::u16string(60'000, u'x');
-        for (const char digit : std::to_string(index)) key.push_back(static_cast<char16_t>(digit));
-        store.map.emplace(std::move(key), OverlayStatusCode::kSynced);
-    }
+    for (int index = 0; index < count; ++index) store.map.set(longKey(index), OverlayStatusCode::kSynced);
 }
 
 std::uint32_t publishedMappingSize() {
@@ -88,7 +90,7 @@ TEST(StatusStoreTest, TheMappingGrowsInDoublingsNeverShrinksAndRefusesMoreThan16
         EXPECT_EQ(store.mappingSize(), step.mappingSize) << step.keys;
         EXPECT_EQ(publishedMappingSize(), step.mappingSize) << step.keys;
     }
-    const std::u16string kept = store.map.begin()->first;
+    const std::u16string kept = longKey(0);
     EXPECT_STREQ(reader.QueryPathStatus(kept), "synced");
 
     // Too big: not published, and readers keep the last snapshot.

@@ -5,9 +5,10 @@
 // - Linux: POSIX shared memory "/inkwarden_tandro-<uid>-InkwardenSyncOverlay{Mutex,Status}V1",
 //   mode 0600, owner checked on open; the mutex is a robust process-shared one, so a holder that
 //   died leaves it acquirable. Linux keeps a named object after its last close, so the writer
-//   holds "/inkwarden_tandro-<uid>-InkwardenSyncOverlayWriterV1" locked (flock) for its life, a
-//   starting writer removes what a dead one left, and a reader that finds no writer opens no
-//   mapping.
+//   holds "/inkwarden_tandro-<uid>-InkwardenSyncOverlayWriterV1" locked (flock) for its life and
+//   a starting writer removes what a dead one left; the writer also holds its snapshot object
+//   locked, and a reader that can lock it finds no writer and answers as with no mapping. A
+//   reader keeps the mutex object mapped between questions while its name still names it.
 
 #include <chrono>
 #include <cstddef>
@@ -56,6 +57,10 @@ public:
     // when no writer lives).
     static std::unique_ptr<NamedMapping> OpenReadOnly();
 
+    // Copies the first bytes of the object (at most its size); false when they cannot be read.
+    bool copyHeader(std::uint8_t* out, std::size_t bytes) const;
+    // The whole object mapped (Linux: a reader's is mapped here, on first use; null when that
+    // fails).
     std::uint8_t* data() const;
     // The mapped region's size.
     std::size_t size() const;

@@ -68,6 +68,10 @@ std::vector<std::uint8_t> SerializeStatusMap(std::u16string_view root, const Ent
 // size (at least the smallest); 0 when it would exceed the largest.
 std::uint32_t ChooseMappingSize(std::uint32_t currentSize, std::size_t neededBytes);
 
+// Writes the 28-byte header: magic, version, then the given numbers.
+void WriteSnapshotHeader(std::uint8_t* view, std::uint32_t mappingSize, std::uint32_t generation,
+                         std::uint32_t rootLength, std::uint32_t entryCount, std::uint32_t payloadBytes);
+
 // Writes the header (magic, version, the given numbers, payload size) and the payload into a
 // view of mappingSize bytes, and zeros the rest of it. The payload must fit.
 void WriteStatusSnapshot(std::uint8_t* view, std::uint32_t mappingSize, std::uint32_t generation,

@@ -4,6 +4,7 @@
 
 #include "overlay_core/named_objects.h"
 #include "overlay_core/status_snapshot.h"
+#include "overlay_core/stored_status_map.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ public:
     StatusStore& operator=(const StatusStore&) = delete;
 
     std::u16string root;  // normalised
-    StatusMap map;        // normalised key → status, never kUnsynced
+    StoredStatusMap map;  // normalised key → status, never kUnsynced
 
     // The current mapping's size, 0 while there is none.
     std::uint32_t mappingSize() const { return mappingSize_; }
@@ -33,6 +34,8 @@ private:
     std::unique_ptr<NamedMapping> mapping_;
     std::uint32_t mappingSize_ = 0;
     std::uint32_t generation_ = 0;
+    // The mapping's bytes past this offset are zero (a publish zeros only what the last left).
+    std::size_t writtenEnd_ = 0;
 };
 
 // Writes the store's root and map as the next generation of the snapshot: the mutex made on the

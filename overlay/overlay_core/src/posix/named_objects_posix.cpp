@@ -3,9 +3,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -51,14 +54,58 @@ timespec deadlineAfter(std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-struct NamedMutex::State {
+namespace {
+
+// A mapped mutex object. Readers share one per process while its name still names it.
+struct MappedMutex {
     int descriptor = -1;
     SharedMutex* shared = nullptr;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    MappedMutex() = default;
+    MappedMutex(const MappedMutex&) = delete;
+    MappedMutex& operator=(const MappedMutex&) = delete;
+    ~MappedMutex() {
+        if (shared != nullptr) munmap(shared, sizeof(SharedMutex));
+        if (descriptor >= 0) close(descriptor);
+    }
+
+    // Maps the object open at descriptor (taken over); false when it is not a ready mutex.
+    bool map(int opened) {
+        descriptor = opened;
+        struct stat status {};
+        if (descriptor < 0 || fstat(descriptor, &status) != 0 ||
+            status.st_size < static_cast<off_t>(sizeof(SharedMutex))) {
+            return false;
+        }
+        device = status.st_dev;
+        inode = status.st_ino;
+        void* bytes = mmap(nullptr, sizeof(SharedMutex), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+        if (bytes == MAP_FAILED) return false;
+        shared = static_cast<SharedMutex*>(bytes);
+        return true;
+    }
+};
+
+// The object that the mutex's name names now, as the file system lists it (glibc keeps POSIX
+// shared memory in /dev/shm): one stat, where opening and mapping it anew takes five calls.
+bool namesObject(const MappedMutex& object) {
+    struct stat status {};
+    const std::string path = "/dev/shm" + objectName("Mutex");
+    return stat(path.c_str(), &status) == 0 && status.st_dev == object.device && status.st_ino == object.inode;
+}
+
+std::mutex readersMutexLock;
+std::shared_ptr<MappedMutex> readersMutex;  // guarded by readersMutexLock
+
+}  // namespace
+
+struct NamedMutex::State {
+    std::shared_ptr<MappedMutex> object;
     int writerLock = -1;  // the writer's, held for its life
 
     ~State() {
-        if (shared != nullptr) munmap(shared, sizeof(SharedMutex));
-        if (descriptor >= 0) close(descriptor);
         if (writerLock >= 0) close(writerLock);
     }
 };
@@ -73,49 +120,50 @@ std::unique_ptr<NamedMutex> NamedMutex::Create() {
     // No writer lives: whatever bears the names was left by one that died.
     shm_unlink(objectName("Mutex").c_str());
     shm_unlink(objectName("Status").c_str());
-    state->descriptor = openOurs(objectName("Mutex"), O_RDWR | O_CREAT | O_EXCL);
-    if (state->descriptor < 0 || ftruncate(state->descriptor, sizeof(SharedMutex)) != 0) return nullptr;
-    void* bytes = mmap(nullptr, sizeof(SharedMutex), PROT_READ | PROT_WRITE, MAP_SHARED, state->descriptor, 0);
-    if (bytes == MAP_FAILED) return nullptr;
-    state->shared = static_cast<SharedMutex*>(bytes);
+    auto object = std::make_shared<MappedMutex>();
+    const int descriptor = openOurs(objectName("Mutex"), O_RDWR | O_CREAT | O_EXCL);
+    if (descriptor < 0 || ftruncate(descriptor, sizeof(SharedMutex)) != 0 || !object->map(descriptor)) return nullptr;
     pthread_mutexattr_t attributes;
     pthread_mutexattr_init(&attributes);
     pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
     pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-    const int made = pthread_mutex_init(&state->shared->mutex, &attributes);
+    const int made = pthread_mutex_init(&object->shared->mutex, &attributes);
     pthread_mutexattr_destroy(&attributes);
     if (made != 0) return nullptr;
-    state->shared->ready.store(1, std::memory_order_release);
+    object->shared->ready.store(1, std::memory_order_release);
+    state->object = std::move(object);
     return std::make_unique<NamedMutex>(std::move(state));
 }
 
+// A reader keeps the object mapped between questions while the name still names it, so a
+// question after the first costs one stat instead of opening and mapping the object again.
 std::unique_ptr<NamedMutex> NamedMutex::Open() {
-    auto state = std::make_unique<State>();
-    state->descriptor = openOurs(objectName("Mutex"), O_RDWR);
-    struct stat status {};
-    if (state->descriptor < 0 || fstat(state->descriptor, &status) != 0 ||
-        status.st_size < static_cast<off_t>(sizeof(SharedMutex))) {
-        return nullptr;
+    const std::lock_guard guard(readersMutexLock);
+    if (!readersMutex || !namesObject(*readersMutex)) {
+        readersMutex.reset();
+        auto object = std::make_shared<MappedMutex>();
+        if (!object->map(openOurs(objectName("Mutex"), O_RDWR))) return nullptr;
+        if (object->shared->ready.load(std::memory_order_acquire) != 1) return nullptr;
+        readersMutex = std::move(object);
     }
-    void* bytes = mmap(nullptr, sizeof(SharedMutex), PROT_READ | PROT_WRITE, MAP_SHARED, state->descriptor, 0);
-    if (bytes == MAP_FAILED) return nullptr;
-    state->shared = static_cast<SharedMutex*>(bytes);
-    if (state->shared->ready.load(std::memory_order_acquire) != 1) return nullptr;
+    auto state = std::make_unique<State>();
+    state->object = readersMutex;
     return std::make_unique<NamedMutex>(std::move(state));
 }
 
 LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
     const timespec deadline = deadlineAfter(timeout);
-    const int result = pthread_mutex_timedlock(&state_->shared->mutex, &deadline);
+    pthread_mutex_t* const mutex = &state_->object->shared->mutex;
+    const int result = pthread_mutex_timedlock(mutex, &deadline);
     if (result == 0) return LockResult::kAcquired;
     if (result == EOWNERDEAD) {
-        pthread_mutex_consistent(&state_->shared->mutex);
+        pthread_mutex_consistent(mutex);
         return LockResult::kAcquired;
     }
     return result == ETIMEDOUT ? LockResult::kTimedOut : LockResult::kFailed;
 }
 
-void NamedMutex::Unlock() { pthread_mutex_unlock(&state_->shared->mutex); }
+void NamedMutex::Unlock() { pthread_mutex_unlock(&state_->object->shared->mutex); }
 
 void NamedMutex::Remove() {
     shm_unlink(objectName("Mutex").c_str());
@@ -124,7 +172,7 @@ void NamedMutex::Remove() {
 
 struct NamedMapping::State {
     int descriptor = -1;
-    std::uint8_t* view = nullptr;
+    std::uint8_t* view = nullptr;  // a reader's is mapped on first use
     std::size_t size = 0;
 
     ~State() {
@@ -136,11 +184,16 @@ struct NamedMapping::State {
 NamedMapping::NamedMapping(std::unique_ptr<State> state) : state_(std::move(state)) {}
 NamedMapping::~NamedMapping() = default;
 
+// The writer holds the object locked (flock) for as long as it keeps it: a reader that could
+// take a lock of its own knows that no writer lives.
 std::unique_ptr<NamedMapping> NamedMapping::Create(std::uint32_t size) {
     auto state = std::make_unique<State>();
     shm_unlink(objectName("Status").c_str());
     state->descriptor = openOurs(objectName("Status"), O_RDWR | O_CREAT | O_EXCL);
-    if (state->descriptor < 0 || ftruncate(state->descriptor, size) != 0) return nullptr;
+    if (state->descriptor < 0 || flock(state->descriptor, LOCK_EX | LOCK_NB) != 0 ||
+        ftruncate(state->descriptor, size) != 0) {
+        return nullptr;
+    }
     void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, state->descriptor, 0);
     if (view == MAP_FAILED) return nullptr;
     state->view = static_cast<std::uint8_t*>(view);
@@ -149,25 +202,34 @@ std::unique_ptr<NamedMapping> NamedMapping::Create(std::uint32_t size) {
 }
 
 std::unique_ptr<NamedMapping> NamedMapping::OpenReadOnly() {
-    // A writer holds its lock for its life: one that can be taken means there is none.
-    const int writer = openOurs(objectName("Writer"), O_RDONLY);
-    if (writer < 0) return nullptr;
-    const bool writerLives = flock(writer, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(writer);
-    if (!writerLives) return nullptr;
-
     auto state = std::make_unique<State>();
     state->descriptor = openOurs(objectName("Status"), O_RDONLY);
+    if (state->descriptor < 0) return nullptr;
+    const bool writerLives = flock(state->descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     struct stat status {};
-    if (state->descriptor < 0 || fstat(state->descriptor, &status) != 0 || status.st_size <= 0) return nullptr;
-    void* view = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_SHARED, state->descriptor, 0);
-    if (view == MAP_FAILED) return nullptr;
-    state->view = static_cast<std::uint8_t*>(view);
+    if (!writerLives || fstat(state->descriptor, &status) != 0 || status.st_size <= 0) return nullptr;
     state->size = static_cast<std::size_t>(status.st_size);
     return std::make_unique<NamedMapping>(std::move(state));
 }
 
-std::uint8_t* NamedMapping::data() const { return state_->view; }
+bool NamedMapping::copyHeader(std::uint8_t* out, std::size_t bytes) const {
+    if (state_->view != nullptr) {
+        if (bytes > state_->size) return false;
+        std::memcpy(out, state_->view, bytes);
+        return true;
+    }
+    return pread(state_->descriptor, out, bytes, 0) == static_cast<ssize_t>(bytes);
+}
+
+std::uint8_t* NamedMapping::data() const {
+    if (state_->view == nullptr) {
+        void* view = mmap(nullptr, state_->size, PROT_READ, MAP_SHARED, state_->descriptor, 0);
+        if (view == MAP_FAILED) return nullptr;
+        state_->view = static_cast<std::uint8_t*>(view);
+    }
+    return state_->view;
+}
+
 std::size_t NamedMapping::size() const { return state_->size; }
 
 void NamedMapping::Remove() { shm_unlink(objectName("Status").c_str()); }

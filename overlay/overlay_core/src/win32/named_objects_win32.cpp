@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <cstring>
 #include <string>
 
 namespace iw::overlay {
@@ -124,6 +125,12 @@ std::unique_ptr<NamedMapping> NamedMapping::OpenReadOnly() {
     if (state->view == nullptr || VirtualQuery(state->view, &region, sizeof region) == 0) return nullptr;
     state->size = region.RegionSize;
     return std::make_unique<NamedMapping>(std::move(state));
+}
+
+bool NamedMapping::copyHeader(std::uint8_t* out, std::size_t bytes) const {
+    if (bytes > state_->size) return false;
+    std::memcpy(out, state_->view, bytes);
+    return true;
 }
 
 std::uint8_t* NamedMapping::data() const { return state_->view; }
