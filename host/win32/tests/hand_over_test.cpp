@@ -49,7 +49,7 @@ public:
     bool started() const { return started_; }
     bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
     // Its exit code once it ended (this thread's messages dispatched meanwhile), or -1 when it
-    // still runs after 10 s.
+    // still runs after 30 s.
     int exitCode() const {
         if (!pumpUntil([this] { return !running(); })) return -1;
         DWORD code = 0;

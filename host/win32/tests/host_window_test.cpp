@@ -73,6 +73,9 @@ TEST_F(ShelluiWindowTest, TheOpenedWindowShowsTheViewOverItsClientAreaAndGaveThe
     EXPECT_EQ(clientRectOnScreen(view), clientRectOnScreen(window)) << "the view follows a resize";
     EXPECT_EQ(storedPlacement(), (StoredPlacement{100, 80, 1100, 750, monitorCount()}));
 
+    RECT suggested{200, 150, 1300, 1000};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(windowRect(window), (Rect{200, 150, 1300, 1000})) << "the new DPI's suggested rectangle";
     SendMessageW(window, WM_FONTCHANGE, 0, 0);
     EXPECT_EQ(engine.fontReloads, 1);
 

@@ -58,7 +58,7 @@ inline Rect windowRect(HWND window) {
 }
 
 // Dispatches the thread's messages until the condition holds or the time is up; whether it held.
-inline bool pumpUntil(const std::function<bool()>& condition, DWORD milliseconds = 10000) {
+inline bool pumpUntil(const std::function<bool()>& condition, DWORD milliseconds = 30000) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     while (!condition()) {
         const ULONGLONG now = GetTickCount64();

@@ -69,8 +69,8 @@ private:
     std::string name_;
 };
 
-// The multi-window host's entry: the callback gets the view controller of every secondary
-// window it makes from now on.
+// The multi-window host's entry (its stand-in's here, stand_in_view.h): the callback gets the
+// view controller of every secondary window it makes from now on.
 using SubWindowCreatedCallback = void (*)(ViewController* controller);
 void SetSubWindowCreatedCallback(SubWindowCreatedCallback callback);
 
