@@ -44,8 +44,9 @@ packages=(
   # libFuzzer targets of the note library, built with clang (the fuzz preset)
   clang-16 libclang-rt-16-dev
   # The Windows form of the plain C++ parts (the win64 preset): the mingw-w64 cross compiler, and
-  # wine64, which runs their tests (GoogleTest comes from libgtest-dev's sources)
-  g++-mingw-w64-x86-64 wine64
+  # wine64, which runs their tests (GoogleTest comes from libgtest-dev's sources); the window
+  # tests run in a display of xvfb-run's, which needs xauth
+  g++-mingw-w64-x86-64 wine64 xauth
   # Programs the tests and benchmarks call
   openssl sqlcipher sqlite3 unzip tzdata xvfb curl
   # The window manager of the screen tests of dialogs under a managed X server

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The win64 build's runner for tests that make windows: run-under-wine.sh inside an X display of
+# their own (xvfb-run -a, 1920 x 1080; without a display Wine makes no window). Wine's desktop
+# process holds the display it was started with, so the prefix's Wine session ends with the
+# display: its tests share the prefix one at a time (a ctest resource lock).
+set -euo pipefail
+if [ -z "${IW_WINE_DISPLAY_STARTED:-}" ]; then
+  IW_WINE_DISPLAY_STARTED=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+fi
+prefix="$1"
+status=0
+"$(dirname "$0")/run-under-wine.sh" "$@" || status=$?
+WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
+exit "$status"
