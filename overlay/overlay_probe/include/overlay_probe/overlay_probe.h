@@ -13,7 +13,7 @@
 
 namespace iw::overlay {
 
-// A loaded module; unloaded with the object. Move-free and copy-free.
+// A loaded module, unloaded when the object goes; neither copied nor moved.
 class OverlayModule {
 public:
     explicit OverlayModule(const std::filesystem::path& absolutePath);
