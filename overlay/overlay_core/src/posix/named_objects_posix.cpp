@@ -52,10 +52,6 @@ timespec deadlineAfter(std::chrono::milliseconds timeout) {
     return now;
 }
 
-}  // namespace
-
-namespace {
-
 // A mapped mutex object. Readers share one per process while its name still names it.
 struct MappedMutex {
     int descriptor = -1;
@@ -71,7 +67,8 @@ struct MappedMutex {
         if (descriptor >= 0) close(descriptor);
     }
 
-    // Maps the object open at descriptor (taken over); false when it is not a ready mutex.
+    // Maps the object open at the descriptor, which it takes over (also when it fails); false when
+    // there is none or it is too small to hold the mutex.
     bool map(int opened) {
         descriptor = opened;
         struct stat status {};
@@ -122,7 +119,11 @@ std::unique_ptr<NamedMutex> NamedMutex::Create() {
     shm_unlink(objectName("Status").c_str());
     auto object = std::make_shared<MappedMutex>();
     const int descriptor = openOurs(objectName("Mutex"), O_RDWR | O_CREAT | O_EXCL);
-    if (descriptor < 0 || ftruncate(descriptor, sizeof(SharedMutex)) != 0 || !object->map(descriptor)) return nullptr;
+    if (descriptor >= 0 && ftruncate(descriptor, sizeof(SharedMutex)) != 0) {
+        close(descriptor);
+        return nullptr;
+    }
+    if (!object->map(descriptor)) return nullptr;
     pthread_mutexattr_t attributes;
     pthread_mutexattr_init(&attributes);
     pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
