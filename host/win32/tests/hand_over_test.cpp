@@ -7,6 +7,7 @@
 #include "host_win32/shellui_window.h"
 #include "host_win32/stand_in_view.h"
 #include "host_win32/win32_window.h"
+#include "program_path.h"
 #include "window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,10 @@
 namespace iw::host {
 namespace {
 
+using test::programPath;
 using test::pumpUntil;
 using test::storedPlacement;
 using test::StoredPlacement;
-
-// The program as Wine names it: the Unix path on drive Z:.
-std::wstring programPath() {
-    std::wstring path = L"Z:";
-    for (const char* c = IW_HOST_PROGRAM; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
-    return path;
-}
 
 class RunningProgram {
 public:

@@ -3,7 +3,8 @@
 // 16, 20, 24, 32, 40, 48, 64 and 256 pixels. The figure sits in the lower-left quarter, the
 // rest transparent: white with a dark grey outline, marks in the outline's grey. Shapes are
 // signed distances in the figure's unit square (y down), so every size is drawn, not scaled.
-#include <zlib.h>
+#include "drawn_icons/icon_file.h"
+#include "drawn_icons/shapes.h"
 
 #include <algorithm>
 #include <array>
@@ -11,51 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace {
 
-struct Point {
-    double x;
-    double y;
-};
-
-double length(Point p) { return std::hypot(p.x, p.y); }
-Point minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
-
-double circle(Point p, Point centre, double radius) { return length(minus(p, centre)) - radius; }
-
-double capsule(Point p, Point a, Point b, double radius) {
-    const Point pa = minus(p, a);
-    const Point ba = minus(b, a);
-    const double along = std::clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
-    return length({pa.x - ba.x * along, pa.y - ba.y * along}) - radius;
-}
-
-double box(Point p, Point centre, Point half) {
-    const double dx = std::abs(p.x - centre.x) - half.x;
-    const double dy = std::abs(p.y - centre.y) - half.y;
-    return length({std::max(dx, 0.0), std::max(dy, 0.0)}) + std::min(std::max(dx, dy), 0.0);
-}
-
-// Exact distance to a triangle, negative inside.
-double triangle(Point p, Point a, Point b, Point c) {
-    const std::array<Point, 3> corners = {a, b, c};
-    double nearest = 1e9;
-    double side = 0;
-    for (int index = 0; index < 3; ++index) {
-        const Point from = corners[index];
-        const Point to = corners[(index + 1) % 3];
-        nearest = std::min(nearest, capsule(p, from, to, 0));
-        const double cross = (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
-        side += cross > 0 ? 1 : -1;
-    }
-    return std::abs(side) == 3 ? -nearest : nearest;
-}
+using namespace iw::drawn_icons;
 
 double cloud(Point p) {
     return std::min({circle(p, {0.32, 0.58}, 0.19), circle(p, {0.54, 0.46}, 0.25), circle(p, {0.76, 0.6}, 0.16),
@@ -101,7 +63,6 @@ std::vector<std::uint8_t> draw(const Figure& figure, int size) {
             // Pixel centre in the figure's square (the lower-left quarter), in its units.
             const Point p = {(x + 0.5) / quarter, (y + 0.5 - quarter) / quarter};
             const double toPixels = quarter;
-            const auto coverage = [](double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); };
             const double body = figure.body(p) * toPixels;
             const double inner = coverage(body);
             const double outer = coverage(body - outline);
@@ -117,70 +78,6 @@ std::vector<std::uint8_t> draw(const Figure& figure, int size) {
     return pixels;
 }
 
-void putBig32(std::vector<std::uint8_t>& out, std::uint32_t number) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(number >> shift));
-}
-
-void putLittle(std::vector<std::uint8_t>& out, std::uint32_t number, int width) {
-    for (int index = 0; index < width; ++index) out.push_back(static_cast<std::uint8_t>(number >> (8 * index)));
-}
-
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
-    putBig32(png, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    putBig32(png, static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
-}
-
-std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& pixels, int size) {
-    std::vector<std::uint8_t> rows;
-    for (int y = 0; y < size; ++y) {
-        rows.push_back(0);  // no filter
-        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * size * 4;
-        rows.insert(rows.end(), row, row + size * 4);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9) != Z_OK) std::abort();
-    packed.resize(packedSize);
-
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    putBig32(header, static_cast<std::uint32_t>(size));
-    putBig32(header, static_cast<std::uint32_t>(size));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", {});
-    return png;
-}
-
-std::vector<std::uint8_t> encodeIcon(const Figure& figure) {
-    constexpr std::array<int, 8> kSizes = {16, 20, 24, 32, 40, 48, 64, 256};
-    std::vector<std::vector<std::uint8_t>> images;
-    for (const int size : kSizes) images.push_back(encodePng(draw(figure, size), size));
-    std::vector<std::uint8_t> icon;
-    putLittle(icon, 0, 2);  // reserved
-    putLittle(icon, 1, 2);  // an icon
-    putLittle(icon, kSizes.size(), 2);
-    std::uint32_t offset = 6 + 16 * kSizes.size();
-    for (std::size_t index = 0; index < kSizes.size(); ++index) {
-        const int size = kSizes[index];
-        icon.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size));  // 0 stands for 256
-        icon.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size));
-        icon.push_back(0);  // no palette
-        icon.push_back(0);
-        putLittle(icon, 1, 2);   // planes
-        putLittle(icon, 32, 2);  // bits per pixel
-        putLittle(icon, static_cast<std::uint32_t>(images[index].size()), 4);
-        putLittle(icon, offset, 4);
-        offset += static_cast<std::uint32_t>(images[index].size());
-    }
-    for (const std::vector<std::uint8_t>& image : images) icon.insert(icon.end(), image.begin(), image.end());
-    return icon;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,11 +91,10 @@ int main(int argc, char** argv) {
         {"syncing.ico", {circlingArrows, nullptr}},
         {"failed.ico", {cloud, exclamation}},
     }};
+    constexpr std::array<int, 8> kSizes = {16, 20, 24, 32, 40, 48, 64, 256};
     for (const auto& [name, figure] : icons) {
-        const std::vector<std::uint8_t> icon = encodeIcon(figure);
-        std::ofstream out(folder / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
-        if (!out) return 1;
+        const auto drawFigure = [&figure](int size) { return draw(figure, size); };
+        if (!writeIcon(folder / name, drawFigure, kSizes)) return 1;
     }
     return 0;
 }

@@ -1,0 +1,15 @@
+# Draws icons afresh with their tool and compares them with the kept files a Windows resource embeds:
+#   cmake -DDRAW=<tool> -DICONS=<icons folder> -DFILES=<a.ico,b.ico> -DWORK=<scratch folder> -P CheckDrawnIcons.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${DRAW}" "${WORK}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${DRAW} failed")
+endif()
+string(REPLACE "," ";" files "${FILES}")
+foreach(icon IN LISTS files)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/${icon}" "${ICONS}/${icon}" RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${ICONS}/${icon} is not what ${DRAW} draws; run it on that folder")
+  endif()
+endforeach()
