@@ -75,9 +75,21 @@ std::vector<std::uint8_t> encodeIcon(const DrawAtSize& draw, std::span<const int
 
 bool writeIcon(const std::filesystem::path& path, const DrawAtSize& draw, std::span<const int> sizes) {
     const std::vector<std::uint8_t> icon = encodeIcon(draw, sizes);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
-    return static_cast<bool>(out);
+    // Written beside the file and moved over it, so a failed run leaves the kept icon whole.
+    std::filesystem::path sibling = path;
+    sibling += ".new";
+    std::error_code failed;
+    {
+        std::ofstream out(sibling, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(sibling, failed);
+            return false;
+        }
+    }
+    std::filesystem::rename(sibling, path, failed);
+    return !failed;
 }
 
 }  // namespace iw::drawn_icons

@@ -14,7 +14,7 @@ using DrawAtSize = std::function<std::vector<std::uint8_t>(int size)>;
 
 std::vector<std::uint8_t> encodeIcon(const DrawAtSize& draw, std::span<const int> sizes);
 
-// Writes the icon to path; false when it cannot be written.
+// Writes the icon to path through a sibling file; false when it cannot be written.
 bool writeIcon(const std::filesystem::path& path, const DrawAtSize& draw, std::span<const int> sizes);
 
 }  // namespace iw::drawn_icons
