@@ -95,11 +95,15 @@ protected:
         waitUntil([&] { return (dialog = shown<WindowsExportDialog>()) != nullptr; });
         return dialog;
     }
-    // Chooses the format and confirms; the PDF flow starts a second later.
-    void confirm(WindowsExportDialog* dialog, int format) {
+    // Chooses the format and confirms.
+    void submit(WindowsExportDialog* dialog, int format) {
         dialog->tapFormat(format);
         clock.advance(std::chrono::milliseconds(WindowsExportController::kConfirmGapMs + 1));
         dialog->findChild<QPushButton*>(QStringLiteral("exportConfirm"))->click();
+    }
+    // Submits and waits for the progress dialog; the PDF flow starts a second later.
+    void confirm(WindowsExportDialog* dialog, int format) {
+        submit(dialog, format);
         waitUntil([&] { return shown<ExportProgressDialog>() != nullptr; });
         if (format == formatPdf) clock.advance(std::chrono::milliseconds(WindowsExportController::kPdfStartDelayMs));
     }
@@ -174,16 +178,23 @@ TEST_F(ExportWindowTest, APngExportCancelledFromItsProgressDialog) {
     QDir().mkpath(folder);
     // Cancel as the first page is being rendered. The hook runs on the library's thread: the click
     // goes to the window's thread, and the render waits until it is done.
-    libraryCallHook = [this](const QString& operation) {
+    // The progress dialog can open and close again within one turn of the event loop, so the test
+    // does not wait for it to show: the hook's click is the proof it was up.
+    bool cancelled = false;
+    libraryCallHook = [this, &cancelled](const QString& operation) {
         if (operation != QLatin1String("generateNoteThumnailForPC")) return;
-        const auto cancel = [this] {
-            if (ExportProgressDialog* progress = shown<ExportProgressDialog>()) progress->cancelButton()->click();
+        const auto cancel = [this, &cancelled] {
+            if (ExportProgressDialog* progress = shown<ExportProgressDialog>()) {
+                progress->cancelButton()->click();
+                cancelled = true;
+            }
         };
         if (QThread::currentThread() == page->thread()) cancel();
         else QMetaObject::invokeMethod(page, cancel, Qt::BlockingQueuedConnection);
     };
     files.answers = {folder};
-    confirm(awaitDialog(), formatPng);
+    submit(awaitDialog(), formatPng);
+    waitUntil([&] { return cancelled; });
     waitUntil([&] { return shown<ExportProgressDialog>() == nullptr; });
     waitUntil([&] { return QDir(folder).entryList(QDir::Files).size() == 1; });
     settle();
