@@ -25,6 +25,7 @@ set(IW_WINDOWS_COMPONENTS
   platform/recycle_bin
   platform/file_associations
   platform/os_version
+  platform/keyboard_system
   plugins/crash_plugin
   plugins/netcards_plugin
   overlay

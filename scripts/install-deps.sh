@@ -11,6 +11,8 @@ packages=(
   # The smoke tests close the program's window on their own X server, as a window manager does,
   # and pick its tray menu's Exit in a system tray
   libxcb1-dev trayer xdotool
+  # The keyboard page reads the lock keys' state from the X server (XKB, in Xlib)
+  libx11-dev
   # Coroutines on the UI thread
   qcoro-qt6-dev
   # Encrypted databases, and the regular expressions of their REGEXP operator

@@ -10,13 +10,18 @@
 #include "lib_base/translation.h"
 #include "page_fixture.h"
 #include "tablet_link_fixture.h"
+#include "lib_base/ui/message_dialog.h"
 #include "test_support/fake_clock.h"
+#include "test_support/log_tail.h"
+#include "window_manager/window_manager.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSet>
+#include <QTest>
 
 namespace iw::assistant::test {
 namespace {
@@ -267,6 +272,68 @@ TEST_F(KeyboardPageTest, TheTabletsClipboardComesInlineOrFetched) {
     fromTablet("CLIP|");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
     EXPECT_EQ(logic->state().lastClipboardText, QString());
+}
+
+TEST_F(KeyboardPageTest, BackAsksFirstAndHoldsSharingOffUntilTheDialogCloses) {
+    RecordedNavigation navigation;
+    activate();
+    EXPECT_FALSE(page->allowPop());
+    ui::MessageDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = page->findChild<ui::MessageDialog*>(QStringLiteral("keyboardExitDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->titleLabel()->text(), iw::tr(QStringLiteral("assistant_keyboard_link_exit_page")));
+    EXPECT_FALSE(logic->sharingActive());
+    // The tablet hides and shows its keyboard again: the dialog still holds sharing off.
+    fromTablet("keyboard_hide");
+    fromTablet("keyboard_visible");
+    EXPECT_FALSE(logic->sharingActive());
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("stateText"))->text(), iw::tr(QStringLiteral("assistant_keyboard_link_suspend")));
+    saveScreenshot(*dialog, QStringLiteral("tablet_keyboard_exit_dialog.png"));
+    EXPECT_FALSE(page->allowPop()) << "a second request while asking opens no second dialog";
+    EXPECT_EQ(page->findChildren<ui::MessageDialog*>().size(), 1);
+
+    static_cast<QAbstractButton*>(dialog->cancelButton())->click();
+    ASSERT_TRUE(waitUntil([&] { return logic->sharingActive(); }));
+    EXPECT_TRUE(navigation.record.closes.empty());
+
+    // Dismissed with Esc, the page stays too; confirmed, it leaves.
+    page->allowPop();
+    ASSERT_TRUE(waitUntil([&] { return (dialog = page->findChild<ui::MessageDialog*>(QStringLiteral("keyboardExitDialog"))); }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return logic->sharingActive(); }));
+    EXPECT_TRUE(navigation.record.closes.empty());
+    page->allowPop();
+    ASSERT_TRUE(waitUntil([&] { return (dialog = page->findChild<ui::MessageDialog*>(QStringLiteral("keyboardExitDialog"))); }));
+    static_cast<QAbstractButton*>(dialog->confirmButton())->click();
+    ASSERT_TRUE(waitUntil([&] { return !navigation.record.closes.empty(); }));
+    EXPECT_EQ(navigation.record.closes.front().first, page);
+}
+
+TEST_F(KeyboardPageTest, TheWindowsEventsMoveItsFocusAndTheLinkIsLogged2sAfterTheBind) {
+    iw::test::LogTail log;
+    wm::WindowManager& manager = wm::WindowManager::instance();
+    manager.attach(window.get());
+    activate();
+    manager.minimize();
+    EXPECT_FALSE(logic->sharingActive());
+    EXPECT_TRUE(waitUntil([&] { return tablet.received().last() == QByteArray("CLOSE|49152|0"); }));
+    manager.restore();
+    EXPECT_TRUE(logic->sharingActive());
+    emit manager.blurred();
+    EXPECT_FALSE(logic->sharingActive());
+    emit manager.focused();
+    EXPECT_TRUE(logic->sharingActive());
+    emit manager.blurred();
+    window->showMaximized();
+    EXPECT_TRUE(logic->sharingActive());
+    EXPECT_TRUE(waitUntil([&] { return tablet.received().last() == QByteArray("OPEN|49152|0"); }));
+    manager.attach(nullptr);
+
+    clock.advance(std::chrono::seconds(2));
+    EXPECT_EQ(log.matching(QStringLiteral("KeyboardClient start() ")).size(), 1);
+    EXPECT_EQ(log.matching(QStringLiteral("KeyboardClient start() true")).size(), 1);
 }
 
 // A connectivity source the test moves.

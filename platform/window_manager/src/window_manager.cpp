@@ -1,6 +1,8 @@
 #include "window_manager/window_manager.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace iw::wm {
 
@@ -11,11 +13,14 @@ WindowManager& WindowManager::instance() {
 
 void WindowManager::attach(QWidget* window) {
     if (window_) window_->removeEventFilter(this);
+    disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, this, nullptr);
     window_ = window;
     if (!window_) return;
     window_->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &WindowManager::followFocus);
     wasMinimized_ = window_->isMinimized();
     wasMaximized_ = window_->isMaximized();
+    wasFocused_ = holdsFocus();
     if (!minimumSize_.isEmpty()) window_->setMinimumSize(minimumSize_.toSize());
 }
 
@@ -66,6 +71,23 @@ void WindowManager::raise() {
 
 void WindowManager::activate() {
     if (window_) window_->activateWindow();
+}
+
+bool WindowManager::holdsFocus() const {
+    const QWindow* own = window_ ? window_->windowHandle() : nullptr;
+    if (!own) return false;
+    for (const QWindow* focus = QGuiApplication::focusWindow(); focus; focus = focus->transientParent()) {
+        if (focus == own) return true;
+    }
+    return false;
+}
+
+void WindowManager::followFocus() {
+    const bool focusedNow = holdsFocus();
+    if (focusedNow == wasFocused_) return;
+    wasFocused_ = focusedNow;
+    if (focusedNow) emit focused();
+    else emit blurred();
 }
 
 bool WindowManager::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,8 @@
 #include "window_manager/window_manager.h"
 
+#include <QDialog>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,34 @@ TEST_F(WindowManagerTest, TellsOfMaximiseAndUnmaximise) {
     window.showMinimized();  // neither
     EXPECT_EQ(maximized.count(), 1);
     EXPECT_EQ(unmaximized.count(), 1);
+}
+
+TEST_F(WindowManagerTest, TellsOfFocusComingAndGoingButNotOfItsOwnDialogs) {
+    QWidget window;
+    QWidget other;
+    manager_.attach(&window);
+    QSignalSpy focused(&manager_, &WindowManager::focused);
+    QSignalSpy blurred(&manager_, &WindowManager::blurred);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(focused.count(), 1);
+
+    QDialog dialog(&window);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.hide();
+    EXPECT_EQ(blurred.count(), 0) << "a dialog of the window keeps it focused";
+    EXPECT_EQ(focused.count(), 1);
+
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(blurred.count(), 1);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(focused.count(), 2);
 }
 
 TEST_F(WindowManagerTest, ForgetsAWindowThatIsGone) {

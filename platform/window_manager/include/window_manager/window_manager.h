@@ -2,6 +2,10 @@
 // The window manager of the process (one per process, as each window is a process): it holds
 // the main window once start-up has made it and answers for it. A minimum size set before the
 // window exists is kept and applied when the window is attached. UI thread only.
+//
+// The window counts as focused while the focus is on it or on one of its dialogs (a window
+// whose chain of transient parents reaches it): a dialog of its own opening or closing moves
+// nothing.
 
 #include "core/iw_error.h"
 
@@ -59,6 +63,9 @@ signals:
     void unmaximized();
     void shown();
     void hidden();
+    // The focus came to the window (or a dialog of it) from elsewhere, or left for elsewhere.
+    void focused();
+    void blurred();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,12 +73,15 @@ protected:
 private:
     WindowManager() = default;
     QWidget& requireWindow() const;
+    bool holdsFocus() const;
+    void followFocus();
 
     QPointer<QWidget> window_;
     QSizeF minimumSize_;
     bool initialized_ = false;
     bool wasMinimized_ = false;
     bool wasMaximized_ = false;
+    bool wasFocused_ = false;
 };
 
 }  // namespace iw::wm

@@ -43,6 +43,10 @@ QCoro::Task<> KeyboardClient::start() {
     connect(socket, &QUdpSocket::readyRead, this, &KeyboardClient::onReadable);
     connect(socket, &QUdpSocket::disconnected, this, [this] { state_.setConnected(false); });
     socket_ = socket;
+    // The socket's write readiness, which follows the bind at once: a diagnostic of the link 2 s on.
+    clock().singleShot(std::chrono::seconds(2), this, [this] {
+        ALog(QStringLiteral("KeyboardClient start() ") + QLatin1String(state_.connected() ? "true" : "false"), ALogMode::error);
+    });
     co_return;
 }
 

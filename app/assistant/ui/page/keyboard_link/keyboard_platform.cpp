@@ -1,7 +1,9 @@
 #include "assistant/ui/page/keyboard_link/keyboard_platform.h"
 
+#include "keyboard_system/lock_state.h"
 #include "lib_base/alog.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QNetworkInformation>
@@ -9,19 +11,27 @@
 namespace iw::assistant::keyboard_link {
 namespace {
 
-class CountedLocks final : public KeyLockState {
+class SystemLocks final : public KeyLockState {
 public:
-    void observe(const QKeyEvent& event) override {
-        if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return;
-        if (event.key() == Qt::Key_CapsLock) caps_ = !caps_;
-        if (event.key() == Qt::Key_NumLock) num_ = !num_;
+    SystemLocks() {
+        // Key events of another platform (offscreen) say nothing of an X server's locks.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) reader_ = std::make_unique<keyboard_system::LockStateReader>();
     }
-    bool isCapsLockActive() const override { return caps_; }
-    bool isNumLockActive() const override { return num_; }
+    void observe(const QKeyEvent& event) override {
+        if (const std::optional<keyboard_system::LockState> real = reader_ ? reader_->read() : std::nullopt) {
+            locks_ = *real;
+            return;
+        }
+        if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return;
+        if (event.key() == Qt::Key_CapsLock) locks_.capsLock = !locks_.capsLock;
+        if (event.key() == Qt::Key_NumLock) locks_.numLock = !locks_.numLock;
+    }
+    bool isCapsLockActive() const override { return locks_.capsLock; }
+    bool isNumLockActive() const override { return locks_.numLock; }
 
 private:
-    bool caps_ = false;
-    bool num_ = false;
+    std::unique_ptr<keyboard_system::LockStateReader> reader_;
+    keyboard_system::LockState locks_;
 };
 
 class SystemLocale final : public UserLocale {
@@ -64,7 +74,7 @@ private:
 }  // namespace
 
 KeyboardPlatform& keyboardPlatform() {
-    static KeyboardPlatform platform{std::make_shared<CountedLocks>(), std::make_shared<SystemLocale>(),
+    static KeyboardPlatform platform{std::make_shared<SystemLocks>(), std::make_shared<SystemLocale>(),
                                      std::make_shared<LoggedLayoutSwitch>(), nullptr};
     if (!platform.connectivity) platform.connectivity = std::make_shared<NetworkInformationSource>();
     return platform;

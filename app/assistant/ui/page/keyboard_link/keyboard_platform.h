@@ -13,8 +13,9 @@ class QKeyEvent;
 
 namespace iw::assistant::keyboard_link {
 
-// Caps Lock and Num Lock toggles. The Linux form counts the toggles it sees in key events,
-// starting from off.
+// Caps Lock and Num Lock toggles, brought up to date by every key event. The Linux form reads
+// the X server's lock indicators when the program runs on X; elsewhere (or when the server
+// cannot tell) it counts the toggles it sees in key events, starting from off.
 class KeyLockState {
 public:
     virtual ~KeyLockState() = default;

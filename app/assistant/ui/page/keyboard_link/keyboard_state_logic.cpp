@@ -6,6 +6,7 @@
 #include "assistant/ui/page/keyboard_link/tcp_string_client.h"
 #include "lib_base/alog.h"
 #include "lib_base/guarded_context.h"
+#include "window_manager/window_manager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -51,10 +52,12 @@ QCoro::Task<> KeyboardStateLogic::start() {
             ALog(QStringLiteral("KeyboardState send error ") + QString::fromUtf8(error.what()), ALogMode::error);
         }
     }
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        ALog(state == Qt::ApplicationActive ? QStringLiteral("KeyboardState onWindowFocus()") : QStringLiteral("KeyboardState onWindowBlur()"));
-        setWindowFocused(state == Qt::ApplicationActive);
-    });
+    const wm::WindowManager* window = &wm::WindowManager::instance();
+    connect(window, &wm::WindowManager::focused, this, &KeyboardStateLogic::onWindowFocus);
+    connect(window, &wm::WindowManager::restored, this, &KeyboardStateLogic::onWindowRestore);
+    connect(window, &wm::WindowManager::maximized, this, &KeyboardStateLogic::onWindowMaximize);
+    connect(window, &wm::WindowManager::blurred, this, &KeyboardStateLogic::onWindowBlur);
+    connect(window, &wm::WindowManager::minimized, this, &KeyboardStateLogic::onWindowMinimize);
     lastConnectivityResult_ = QStringLiteral("ethernet");
     connect(&state_, &LinkState::keyboardVisibleChanged, this, &KeyboardStateLogic::_stateChanged);
     connect(&state_, &LinkState::connectedChanged, this, &KeyboardStateLogic::_stateChanged);
@@ -69,13 +72,35 @@ void KeyboardStateLogic::setSharingActive(bool on) {
     emit sharingActiveChanged(on);
 }
 
-void KeyboardStateLogic::recompute() { setSharingActive(state_.keyboardVisible() && state_.connected() && windowFocused_); }
+void KeyboardStateLogic::recompute() {
+    setSharingActive(!sharingHeldOff_ && state_.keyboardVisible() && state_.connected() && windowFocused_);
+}
+
+void KeyboardStateLogic::holdSharingOff(bool held) {
+    sharingHeldOff_ = held;
+    recompute();
+}
 
 void KeyboardStateLogic::setWindowFocused(bool focused) {
     if (windowFocused_ == focused) return;
     windowFocused_ = focused;
     _stateChanged();
 }
+
+void KeyboardStateLogic::onWindowEvent(const char* handler, bool focused) {
+    ALog(QStringLiteral("KeyboardState ") + QLatin1String(handler) + QStringLiteral("()"));
+    setWindowFocused(focused);
+}
+
+void KeyboardStateLogic::onWindowFocus() { onWindowEvent("onWindowFocus", true); }
+
+void KeyboardStateLogic::onWindowRestore() { onWindowEvent("onWindowRestore", true); }
+
+void KeyboardStateLogic::onWindowMaximize() { onWindowEvent("onWindowMaximize", true); }
+
+void KeyboardStateLogic::onWindowBlur() { onWindowEvent("onWindowBlur", false); }
+
+void KeyboardStateLogic::onWindowMinimize() { onWindowEvent("onWindowMinimize", false); }
 
 void KeyboardStateLogic::_stateChanged() {
     recompute();
@@ -197,7 +222,7 @@ void KeyboardStateLogic::_sendViaUdp(const QString& text) {
 void KeyboardStateLogic::onClose() {
     closed_ = true;
     poll_.reset();
-    disconnect(qGuiApp, nullptr, this, nullptr);
+    disconnect(&wm::WindowManager::instance(), nullptr, this, nullptr);
     if (client_.socket()) {
         try {
             sendKeyBoard(targetIp(), true, *client_.socket());

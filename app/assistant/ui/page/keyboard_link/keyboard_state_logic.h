@@ -31,11 +31,17 @@ public:
     KeyboardClient& client() { return client_; }
     bool windowFocused() const { return windowFocused_; }
     bool sharingActive() const { return sharingActive_; }
-    // The back action's dialog holds sharing off until it closes.
-    void setSharingActive(bool on);
-    void recompute();
+    // The back action's dialog holds sharing off while it is open; on release sharing follows
+    // the three inputs again.
+    void holdSharingOff(bool held);
 
     void setWindowFocused(bool focused);
+    // The window's events.
+    void onWindowFocus();
+    void onWindowRestore();
+    void onWindowMaximize();
+    void onWindowBlur();
+    void onWindowMinimize();
     // Sends the key's message; true when the page reports it handled (while sharing is active).
     bool handleKey(const QKeyEvent& event);
 
@@ -50,6 +56,10 @@ signals:
 
 private:
     void _stateChanged();
+    // Logs the handler's name and sets the window's focus.
+    void onWindowEvent(const char* handler, bool focused);
+    void setSharingActive(bool on);
+    void recompute();
     QString targetIp() const;
 
     LinkState state_;
@@ -57,6 +67,7 @@ private:
     std::shared_ptr<KeyboardLinkLogic> linkLogic_;
     bool windowFocused_ = true;
     bool sharingActive_ = false;
+    bool sharingHeldOff_ = false;
     QString lastConnectivityResult_;
     std::unique_ptr<Timer> poll_;
     bool closed_ = false;

@@ -2,12 +2,17 @@
 
 #include "assistant/ui/base_page_widget.h"
 #include "assistant/ui/page/keyboard_link/keyboard_state_logic.h"
+#include "lib_base/guarded_context.h"
+#include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
+#include "lib_base/ui/dialog_presenter.h"
+#include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/ui_theme.h"
 
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -70,6 +75,33 @@ void KeyboardStatePage::showState(bool active) {
     stateText_->setText(iw::tr(active ? QStringLiteral("assistant_keyboard_link_normal") : QStringLiteral("assistant_keyboard_link_suspend")));
     stateHint_->setText(iw::tr(active ? QStringLiteral("assistant_keyboard_link_tips_normal_content")
                                       : QStringLiteral("assistant_keyboard_link_tips_suspend_content")));
+}
+
+bool KeyboardStatePage::allowPop() {
+    askToLeave();
+    return false;
+}
+
+void KeyboardStatePage::askToLeave() {
+    if (asking_) return;
+    asking_ = true;
+    logic_->holdSharingOff(true);
+    auto* content = new QLabel(iw::tr(QStringLiteral("assistant_keyboard_link_exit_page_content")));
+    content->setWordWrap(true);
+    content->setAlignment(Qt::AlignCenter);
+    ui::MessageDialog* dialog =
+        ui::messageDialog(content, {.title = iw::tr(QStringLiteral("assistant_keyboard_link_exit_page")),
+                                    .confirmButtonStyle = ui::DialogButtonStyle{.background = ui::uiTheme().error,
+                                                                                .foreground = ui::uiTheme().onPrimary}});
+    dialog->setObjectName(QStringLiteral("keyboardExitDialog"));
+    startDetached([](QPointer<KeyboardStatePage> page, ui::MessageDialog* shown) -> QCoro::Task<> {
+        QCoro::Task<std::optional<bool>> showing = ui::showDialog(page, shown, ui::Dismissible::Yes);
+        const std::optional<bool> answer = co_await std::move(showing);
+        if (!page) co_return;
+        page->asking_ = false;
+        page->logic_->holdSharingOff(false);
+        if (answer == true) routing::closePage(page);
+    }(this, dialog));
 }
 
 bool KeyboardStatePage::event(QEvent* event) {
