@@ -357,6 +357,34 @@ TEST_F(TextImportTest, AFailingEntrysWritesGoAloneAndWhatCameBeforeIsCommitted) 
     EXPECT_EQ(contents, (QStringList{"kept", "after"}));
 }
 
+// Inside a transaction the bases are asked about once per category, and a new entry costs its
+// savepoint and one insert: no savepoint of its own insert, no read-back.
+TEST_F(TextImportTest, EntriesOfOneCategoryAskAboutTheirBaseOnce) {
+    QByteArray text;
+    for (int i = 0; i < 6; ++i) text += "[\ncategory:\n  name: " + QByteArray(i % 2 ? "Odd" : "Even") + "\ncontent:\n  entry " + QByteArray::number(i) + "\n]\n\n";
+    const QString path = write(QStringLiteral("f.txt"), text);
+    int baseReads = 0;
+    int savepoints = 0;
+    int entryInserts = 0;
+    int entryReads = 0;
+    db::NativeConnection::setStatementProbeForTests([&](const QString& sql) {
+        baseReads += sql.contains(QStringLiteral("FROM knowledge_base")) ? 1 : 0;
+        savepoints += sql.startsWith(QStringLiteral("SAVEPOINT")) ? 1 : 0;
+        entryInserts += sql.startsWith(QStringLiteral("INSERT INTO \"knowledge\"")) ? 1 : 0;
+        entryReads += sql.startsWith(QStringLiteral("SELECT * FROM knowledge WHERE")) ? 1 : 0;
+    });
+    import(path);
+    db::NativeConnection::setStatementProbeForTests({});
+    EXPECT_EQ(entryInserts, 6);
+    EXPECT_EQ(savepoints, 6);
+    EXPECT_EQ(entryReads, 0);
+    // Per category: the lookup by name and the live check (the pre-scan reads none).
+    EXPECT_LE(baseReads, 4);
+    QStringList bases;
+    for (const db::KnowledgeData& stored : live()) bases << runTask(repo->getByUniqueAttribute(stored.knowledgeBaseUniqueAttribute))->name;
+    EXPECT_EQ(bases, (QStringList{"Even", "Odd", "Even", "Odd", "Even", "Odd"}));
+}
+
 TEST_F(TextImportTest, KnowledgeLogHoldsNoTextOfTheFile) {
     db::KnowledgeData one = entry(QStringLiteral("secret-id-1"), QStringLiteral("SecretContentWord"));
     one.commentStr = QStringLiteral("SecretCommentWord");
