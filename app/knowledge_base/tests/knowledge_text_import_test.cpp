@@ -3,6 +3,8 @@
 // the older form's own base, progress, cancel, a failing statement, and a log without file text.
 
 #include "knowledge_store_fixture.h"
+
+#include "knowledge_base/core/utils/import_base_cache.h"
 #include "text_codec_loaded.h"
 
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
@@ -355,6 +357,48 @@ TEST_F(TextImportTest, AFailingEntrysWritesGoAloneAndWhatCameBeforeIsCommitted) 
     QStringList contents;
     for (const db::KnowledgeData& stored : live()) contents << stored.content;
     EXPECT_EQ(contents, (QStringList{"kept", "after"}));
+}
+
+// A new entry costs its savepoint and one insert: no savepoint of its own insert, no read-back.
+TEST_F(TextImportTest, NewEntriesAreOneInsertInTheirSavepoint) {
+    QByteArray text;
+    for (int i = 0; i < 6; ++i) text += "[\ncategory:\n  name: " + QByteArray(i % 2 ? "Odd" : "Even") + "\ncontent:\n  entry " + QByteArray::number(i) + "\n]\n\n";
+    const QString path = write(QStringLiteral("f.txt"), text);
+    int savepoints = 0;
+    int entryInserts = 0;
+    int entryReads = 0;
+    db::NativeConnection::setStatementProbeForTests([&](const QString& sql) {
+        savepoints += sql.startsWith(QStringLiteral("SAVEPOINT")) ? 1 : 0;
+        entryInserts += sql.startsWith(QStringLiteral("INSERT INTO \"knowledge\"")) ? 1 : 0;
+        entryReads += sql.startsWith(QStringLiteral("SELECT * FROM knowledge WHERE")) ? 1 : 0;
+    });
+    import(path);
+    db::NativeConnection::setStatementProbeForTests({});
+    EXPECT_EQ(entryInserts, 6);
+    EXPECT_LE(savepoints, 6);
+    EXPECT_EQ(entryReads, 0);
+    QStringList bases;
+    for (const db::KnowledgeData& stored : live()) bases << runTask(repo->getByUniqueAttribute(stored.knowledgeBaseUniqueAttribute))->name;
+    EXPECT_EQ(bases, (QStringList{"Even", "Odd", "Even", "Odd", "Even", "Odd"}));
+}
+
+// Within its life the cache asks the store once per category and once per attribute.
+TEST_F(TextImportTest, BaseCacheAsksTheStoreOnce) {
+    ImportBaseCache cache;
+    int baseReads = 0;
+    db::NativeConnection::setStatementProbeForTests([&](const QString& sql) { baseReads += sql.contains(QStringLiteral("FROM knowledge_base")) ? 1 : 0; });
+    const std::optional<QString> made = runTask(cache.target(*repo, std::nullopt, QStringLiteral("Even"), std::nullopt));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(runTask(cache.liveOrDefault(*repo, *made)), *made);
+    const int firstReads = baseReads;
+    EXPECT_EQ(runTask(cache.target(*repo, std::nullopt, QStringLiteral("Even"), std::nullopt)), made);
+    EXPECT_EQ(runTask(cache.liveOrDefault(*repo, *made)), *made);
+    EXPECT_EQ(baseReads, firstReads);
+    EXPECT_EQ(runTask(cache.liveOrDefault(*repo, QStringLiteral("no-such-base"))), QString());
+    cache.clear();
+    runTask(cache.target(*repo, std::nullopt, QStringLiteral("Even"), std::nullopt));
+    EXPECT_GT(baseReads, firstReads + 1);
+    db::NativeConnection::setStatementProbeForTests({});
 }
 
 TEST_F(TextImportTest, KnowledgeLogHoldsNoTextOfTheFile) {

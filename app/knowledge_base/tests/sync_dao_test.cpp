@@ -98,6 +98,59 @@ SummaryEntity serverEntry(qint64 id, const QString& content) {
     return entry;
 }
 
+std::vector<std::int64_t> idsOf(const std::vector<db::KnowledgeData>& rows) {
+    std::vector<std::int64_t> ids;
+    for (const db::KnowledgeData& row : rows) ids.push_back(row.id);
+    return ids;
+}
+
+QString identifierMetadata(const char* identifier) {
+    return QString::fromStdString(nlohmann::ordered_json{{"unique_identifier", identifier}}.dump());
+}
+
+// The indexed lookups answer what the table holds after the dao's own writes and after writes
+// of others (the store, plain statements) between them.
+TEST_F(SyncDaoTest, IndexedLookupsFollowOwnAndOtherWrites) {
+    const db::KnowledgeData before = withIdentifier(QStringLiteral("before"), QStringLiteral("u1"));
+    const SyncDao dao = SyncDao().withRowIndex();
+    const auto byIdentifier = [&dao](const char* identifier) { return idsOf(runTask(dao.getKnowledgeByUniqueIdentifier(QString::fromLatin1(identifier)))); };
+    const auto byServerId = [&dao](std::int64_t serviceId) { return runTask(dao.getKnowledgeByServerId(serviceId)); };
+    EXPECT_EQ(byIdentifier("u1"), std::vector<std::int64_t>{before.id});
+    EXPECT_FALSE(byServerId(7));
+
+    SummaryEntity server = serverEntry(7, QStringLiteral("from server"));
+    server.metadata = identifierMetadata("u1");
+    const std::int64_t mine = runTask(dao.createSummary(server));
+    EXPECT_EQ(byServerId(7)->id, mine);
+    EXPECT_EQ(byIdentifier("u1"), (std::vector<std::int64_t>{before.id, mine}));
+
+    server.metadata = identifierMetadata("u2");
+    ASSERT_EQ(runTask(dao.updateSummaryByServiceId(server)), 1);
+    EXPECT_EQ(byIdentifier("u1"), std::vector<std::int64_t>{before.id});
+    EXPECT_EQ(byIdentifier("u2"), std::vector<std::int64_t>{mine});
+
+    ASSERT_EQ(runTask(dao.updateSummary(mine, {.serviceId = std::optional<std::int64_t>(8)})), 1);
+    EXPECT_FALSE(byServerId(7));
+    EXPECT_EQ(byServerId(8)->id, mine);
+
+    // Writers other than the dao, between its lookups.
+    const db::KnowledgeData other = withIdentifier(QStringLiteral("other"), QStringLiteral("u2"));
+    EXPECT_EQ(byIdentifier("u2"), (std::vector<std::int64_t>{mine, other.id}));
+    setServiceId(other.id, 8);
+    EXPECT_THROW(byServerId(8), MoreThanOneRowError);
+    runTask(database->executor().execute(QStringLiteral("UPDATE knowledge SET metadata = ?1 WHERE id = ?2"),
+                                         {identifierMetadata("u3"), before.id}));
+    EXPECT_TRUE(byIdentifier("u1").empty());
+    EXPECT_EQ(byIdentifier("u3"), std::vector<std::int64_t>{before.id});
+
+    ASSERT_EQ(runTask(dao.deleteKnowledge(mine)), 1);
+    EXPECT_EQ(byIdentifier("u2"), std::vector<std::int64_t>{other.id});
+    EXPECT_EQ(byServerId(8)->id, other.id);
+    // A store write inside a transaction, which the dao is not told the size of.
+    runTask(repo->deleteKnowledgeById(other.id));
+    EXPECT_EQ(byServerId(8)->state, db::KnowledgeRecordState::deleted);
+}
+
 TEST_F(SyncDaoTest, ServerEntriesInsertUpdateAndSpareLockedRows) {
     const LocalRepository local;
     const std::int64_t id = runTask(local.createOrUpdateSummary(serverEntry(40, QStringLiteral("first"))));

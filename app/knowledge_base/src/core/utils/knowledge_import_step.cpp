@@ -1,5 +1,6 @@
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "knowledge_base/core/utils/import_base_cache.h"
 #include "knowledge_base/core/utils/log.h"
 #include "knowledge_base/core/utils/string_util.h"
 #include "knowledge_base/sync/core/knowledge_extension.h"
@@ -178,7 +179,8 @@ QCoro::Task<std::optional<QString>> KnowledgeImportExportUtils::_getTargetKnowle
 }
 
 QCoro::Task<std::int64_t> KnowledgeImportExportUtils::_createKnowledgeFromParsedDataV3(DatabaseRepo& repo, ParsedKnowledgeItem item,
-                                                                                       QString baseUniqueAttribute, QString metadata, QString kind) {
+                                                                                       QString baseUniqueAttribute, QString metadata, QString kind,
+                                                                                       ImportBaseCache* bases) {
     const QString content = limitedContent(item.content);
     const std::int64_t sourceType = kind == QStringLiteral("document") ? 1 : kind == QStringLiteral("note") ? 2 : 4;
     const QString fullMetadata = newEntryMetadata(item, metadata);
@@ -186,12 +188,33 @@ QCoro::Task<std::int64_t> KnowledgeImportExportUtils::_createKnowledgeFromParsed
              .arg(content.size())
              .arg(baseUniqueAttribute, kind, item.page.value_or(QStringLiteral("null")))
              .arg(item.createTime.value_or(0)));
+    if (bases) {
+        QCoro::Task<QString> checking = bases->liveOrDefault(repo, baseUniqueAttribute);
+        const QString live = co_await std::move(checking);
+        QCoro::Task<std::int64_t> inserting = repo.addKnowledgeToLiveBase(content, live, sourceType, newEntryFields(item, fullMetadata, kind));
+        co_return co_await std::move(inserting);
+    }
     QCoro::Task<db::KnowledgeData> adding = repo.addKnowledge(content, baseUniqueAttribute, sourceType, newEntryFields(item, fullMetadata, kind));
     const db::KnowledgeData made = co_await std::move(adding);
     co_return made.id;
 }
 
-QCoro::Task<> KnowledgeImportExportUtils::_processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index) {
+namespace {
+
+// The entry's base as the step files it: the category's target base in the current form, else
+// the given one.
+QCoro::Task<std::optional<QString>> targetBase(DatabaseRepo& repo, const ParsedKnowledgeItem& item, ImportBaseCache* bases) {
+    if (!item.isNewFormat) co_return item.baseUniqueAttribute;
+    QCoro::Task<std::optional<QString>> resolving =
+        bases ? bases->target(repo, item.categoryId, item.categoryName, item.baseUniqueAttribute)
+              : KnowledgeImportExportUtils::_getTargetKnowledgeBaseUniqueAttribute(repo, item.categoryId, item.categoryName, item.baseUniqueAttribute);
+    co_return co_await std::move(resolving);
+}
+
+}  // namespace
+
+QCoro::Task<> KnowledgeImportExportUtils::_processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index,
+                                                                ImportBaseCache* bases) {
     logd(QStringLiteral("processKnowledgeItem overwriteMode: %1 %2 page %3 chapter %4")
              .arg(item.overwriteMode ? QStringLiteral("true") : QStringLiteral("false"), item.uniqueIdentifier.value_or(QStringLiteral("null")),
                   item.page.value_or(QStringLiteral("null")), item.chapter.value_or(QStringLiteral("null"))));
@@ -221,12 +244,8 @@ QCoro::Task<> KnowledgeImportExportUtils::_processKnowledgeItem(DatabaseRepo& re
                 logd(QStringLiteral("Skip import due to conflict and overwriteMode=false, uniqueId: ") + identifier);
                 co_return;
             }
-            std::optional<QString> base = item.baseUniqueAttribute;
-            if (item.isNewFormat) {
-                QCoro::Task<std::optional<QString>> resolving =
-                    _getTargetKnowledgeBaseUniqueAttribute(repo, item.categoryId, item.categoryName, item.baseUniqueAttribute);
-                base = co_await std::move(resolving);
-            }
+            QCoro::Task<std::optional<QString>> resolving = targetBase(repo, item, bases);
+            const std::optional<QString> base = co_await std::move(resolving);
             // Handwriting stays while its file is here or the cloud holds it (an inner name):
             // dropping one not fetched yet would remove it in the cloud at the next sync.
             bool keepHandwriting = present(stored->handwriteInnerName);
@@ -244,17 +263,13 @@ QCoro::Task<> KnowledgeImportExportUtils::_processKnowledgeItem(DatabaseRepo& re
             co_return;
         }
     }
-    std::optional<QString> base = item.baseUniqueAttribute;
-    if (item.isNewFormat) {
-        QCoro::Task<std::optional<QString>> resolving =
-            _getTargetKnowledgeBaseUniqueAttribute(repo, item.categoryId, item.categoryName, item.baseUniqueAttribute);
-        base = co_await std::move(resolving);
-    }
+    QCoro::Task<std::optional<QString>> resolving = targetBase(repo, item, bases);
+    const std::optional<QString> base = co_await std::move(resolving);
     const QString metadata =
         _KnowledgeImportExportHelper::buildMetadataFromParsedData(kind, item.page, item.chapter, item.size, item.noteFileId, item.notePageId);
     QCoro::Task<> pausing = iw::clock().sleep(std::chrono::milliseconds(1));
     co_await std::move(pausing);
-    QCoro::Task<std::int64_t> creating = _createKnowledgeFromParsedDataV3(repo, item, base.value_or(QString()), metadata, kind);
+    QCoro::Task<std::int64_t> creating = _createKnowledgeFromParsedDataV3(repo, item, base.value_or(QString()), metadata, kind, bases);
     const std::int64_t id = co_await std::move(creating);
     if (index && id > 0 && present(item.uniqueIdentifier)) index->add(*item.uniqueIdentifier, id);
     if (id > 0) logd(QStringLiteral("Successfully created knowledge with ID: ") + QString::number(id));

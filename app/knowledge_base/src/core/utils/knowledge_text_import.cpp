@@ -1,5 +1,6 @@
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "knowledge_base/core/utils/import_base_cache.h"
 #include "knowledge_base/core/utils/log.h"
 
 #include "core/clock.h"
@@ -290,6 +291,7 @@ struct LineReading {
     std::function<void(double)> progress;
     std::chrono::milliseconds pause{0};
     KnowledgeIdentifierIndex index;
+    ImportBaseCache bases;  // kept for one transaction
 
     qsizetype next = 0;  // the line to read next
     Record record;
@@ -306,8 +308,8 @@ struct LineReading {
 constexpr std::int64_t batchEntries = 100;
 constexpr auto batchTime = std::chrono::milliseconds(100);
 
-QCoro::Task<> stepEntry(DatabaseRepo repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index) {
-    QCoro::Task<> stepping = KnowledgeImportExportUtils::_processKnowledgeItem(repo, std::move(item), index);
+QCoro::Task<> stepEntry(DatabaseRepo repo, ParsedKnowledgeItem item, std::shared_ptr<LineReading> reading) {
+    QCoro::Task<> stepping = KnowledgeImportExportUtils::_processKnowledgeItem(repo, std::move(item), &reading->index, &reading->bases);
     co_await std::move(stepping);
 }
 
@@ -315,6 +317,7 @@ QCoro::Task<> stepEntry(DatabaseRepo repo, ParsedKnowledgeItem item, KnowledgeId
 // each entry handed over runs in a savepoint of its own, so a failing entry's writes go alone.
 QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo) {
     LineReading& r = *reading;
+    r.bases.clear();
     const auto began = iw::clock().now();
     std::int64_t inBatch = 0;
     const QStringList& lines = r.lines;
@@ -377,7 +380,7 @@ QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo)
             }
             if (handing) {
                 QCoro::Task<> stepping = repo.inTransaction([reading, item = std::move(*handing)](DatabaseRepo inner) {
-                    return stepEntry(std::move(inner), item, &reading->index);
+                    return stepEntry(std::move(inner), item, reading);
                 });
                 co_await std::move(stepping);
                 ++r.handed;
@@ -680,8 +683,9 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
         if (currentForm && walk->inRecord && !walk->record.content.isEmpty()) last = itemOf(walk->record, base, true, overwrite);
         if (!currentForm && !walk->older.content.isEmpty()) last = itemOf(walk->older, base);
         if (last) {
+            walk->bases.clear();
             QCoro::Task<> stepping = repo.inTransaction([walk, item = std::move(*last)](DatabaseRepo inner) {
-                return stepEntry(std::move(inner), item, &walk->index);
+                return stepEntry(std::move(inner), item, walk);
             });
             co_await std::move(stepping);
             ++walk->handed;

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "lib_base/database/knowledge_pages.h"
+#include "lib_base/database/table_writes.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
@@ -42,23 +43,28 @@ db::Value<std::optional<T>> givenOnly(const std::optional<T>& value) {
 QString optionalText(const std::optional<QString>& value) { return value.value_or(QStringLiteral("null")); }
 
 // The insert of addKnowledge; the create notice goes as soon as the row is back.
+// A new entry's row: added and unsynced, its digest over the given values.
+KnowledgeCompanion newEntryRow(const QString& content, const QString& attribute, std::int64_t sourceType, const NewKnowledge& optional,
+                               TimePoint now) {
+    const std::int64_t sortPage = db::knowledgeSortPage(sourceType, optional.sourcePage, optional.metadata);
+    const QString digest = genKnowledgeMd5(content, attribute, sourceType, optional.sourcePath, optional.metadata,
+                                           optional.commentStr, optional.commentHandwriteName);
+    return KnowledgeCompanion::insert(content, attribute, sourceType, digest, KnowledgeRecordState::added, KnowledgeSyncStatus::unsynced,
+                                      optional.creationTime.value_or(now), optional.lastModifiedTime.value_or(now),
+                                      db::KnowledgeInsertOptions{.sourcePath = givenOnly(optional.sourcePath),
+                                                                 .sortPage = sortPage,
+                                                                 .metadata = givenOnly(optional.metadata),
+                                                                 .commentStr = givenOnly(optional.commentStr),
+                                                                 .commentHandwriteName = givenOnly(optional.commentHandwriteName),
+                                                                 .sourcePage = givenOnly(optional.sourcePage)});
+}
+
 QCoro::Task<> addInside(KnowledgeDao entries, KnowledgeBaseDao bases, std::shared_ptr<KnowledgeChangeNotifier> notifier,
                         QString content, QString attribute, std::int64_t sourceType, NewKnowledge optional, TimePoint now,
                         std::shared_ptr<std::optional<KnowledgeData>> added, db::SqlExecutor inner) {
     QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = bases.within(inner).getByUniqueAttribute(attribute);
     if (!co_await std::move(finding)) attribute.clear();
-    const std::int64_t sortPage = db::knowledgeSortPage(sourceType, optional.sourcePage, optional.metadata);
-    const QString digest = genKnowledgeMd5(content, attribute, sourceType, optional.sourcePath, optional.metadata,
-                                           optional.commentStr, optional.commentHandwriteName);
-    const KnowledgeCompanion row = KnowledgeCompanion::insert(
-        content, attribute, sourceType, digest, KnowledgeRecordState::added, KnowledgeSyncStatus::unsynced,
-        optional.creationTime.value_or(now), optional.lastModifiedTime.value_or(now),
-        db::KnowledgeInsertOptions{.sourcePath = givenOnly(optional.sourcePath),
-                                   .sortPage = sortPage,
-                                   .metadata = givenOnly(optional.metadata),
-                                   .commentStr = givenOnly(optional.commentStr),
-                                   .commentHandwriteName = givenOnly(optional.commentHandwriteName),
-                                   .sourcePage = givenOnly(optional.sourcePage)});
+    const KnowledgeCompanion row = newEntryRow(content, attribute, sourceType, optional, now);
     QCoro::Task<KnowledgeData> inserting = entries.within(inner).insertKnowledge(row);
     *added = co_await std::move(inserting);
     notifier->notifyLocalKnowledgeChange((*added)->id, SyncOperation::create);
@@ -230,6 +236,15 @@ QCoro::Task<KnowledgeData> DatabaseRepo::addKnowledge(QString content, QString k
         });
     co_await std::move(adding);
     co_return **added;
+}
+
+QCoro::Task<std::int64_t> DatabaseRepo::addKnowledgeToLiveBase(QString content, QString liveUniqueAttribute, std::int64_t sourceType,
+                                                              NewKnowledge optional) {
+    const KnowledgeCompanion row = newEntryRow(content, liveUniqueAttribute, sourceType, optional, iw::clock().now());
+    QCoro::Task<std::int64_t> inserting = db::insertRow<db::KnowledgeTable>(executor(), row);
+    const std::int64_t id = co_await std::move(inserting);
+    collaborators_.notifier->notifyLocalKnowledgeChange(id, SyncOperation::create);
+    co_return id;
 }
 
 QCoro::Task<std::int64_t> DatabaseRepo::updateKnowledge(std::int64_t id, KnowledgeChanges changes) {

@@ -10,6 +10,8 @@
 #include "lib_base/database/table_writes.h"
 #include "lib_base/dependency_registry.h"
 
+#include <functional>
+
 namespace iw::knowledge_base {
 namespace {
 
@@ -44,15 +46,34 @@ QCoro::Task<std::vector<db::KnowledgeBaseData>> bases(db::SqlExecutor executor, 
 
 QCoro::Task<std::vector<db::KnowledgeData>> exactIdentifier(QCoro::Task<std::vector<db::KnowledgeData>> candidates, QString identifier) {
     std::vector<db::KnowledgeData> matching;
-    for (db::KnowledgeData& entry : co_await std::move(candidates)) {
-        if (!entry.metadata) continue;
-        const std::optional<nlohmann::ordered_json> object = db::parseMetadataObject(*entry.metadata);
-        if (!object) continue;
-        const auto found = object->find("unique_identifier");
-        if (found != object->end() && found->is_string() && QString::fromStdString(found->get<std::string>()) == identifier)
-            matching.push_back(std::move(entry));
-    }
+    for (db::KnowledgeData& entry : co_await std::move(candidates))
+        if (SyncRowIndex::identifierOf(entry.metadata) == identifier) matching.push_back(std::move(entry));
     co_return matching;
+}
+
+// The rows the index names for a key, read by id; the keep test drops a row whose key changed
+// since (the index is read again at the next lookup then).
+QCoro::Task<std::vector<db::KnowledgeData>> indexedRows(std::shared_ptr<const db::AppDatabase> database,
+                                                        QCoro::Task<std::vector<std::int64_t>> finding,
+                                                        std::function<bool(const db::KnowledgeData&)> keep) {
+    const std::vector<std::int64_t> ids = co_await std::move(finding);
+    if (ids.empty()) co_return std::vector<db::KnowledgeData>{};
+    QCoro::Task<std::vector<db::KnowledgeData>> reading = KnowledgeDao(database).selectByIds(ids);
+    std::vector<db::KnowledgeData> rows = co_await std::move(reading);
+    std::erase_if(rows, [&keep](const db::KnowledgeData& row) { return !keep(row); });
+    co_return rows;
+}
+
+// A write's count of changed rows, told to the index before it is answered.
+QCoro::Task<std::int64_t> noted(QCoro::Task<std::int64_t> writing, std::function<void(std::int64_t)> note) {
+    const std::int64_t changes = co_await std::move(writing);
+    note(changes);
+    co_return changes;
+}
+
+QCoro::Task<> notedUnknown(QCoro::Task<> writing, std::shared_ptr<SyncRowIndex> index) {
+    co_await std::move(writing);
+    index->lost();
 }
 
 // The table name is one of this file's constants.
@@ -139,6 +160,12 @@ QCoro::Task<> toAddInside(db::KnowledgeBaseData base, std::shared_ptr<std::optio
 
 SyncDao::SyncDao() : database_(DependencyRegistry::instance().find<db::AppDatabase>()) {}
 
+SyncDao SyncDao::withRowIndex() const {
+    SyncDao indexed = *this;
+    indexed.index_ = std::make_shared<SyncRowIndex>(database_->executor());
+    return indexed;
+}
+
 QCoro::Task<std::vector<db::KnowledgeData>> SyncDao::getAllKnowledge() const {
     return entries(database_->executor(), QStringLiteral("1"), {});
 }
@@ -148,11 +175,17 @@ QCoro::Task<std::optional<db::KnowledgeData>> SyncDao::getSummaryById(std::int64
 }
 
 QCoro::Task<std::optional<db::KnowledgeData>> SyncDao::getKnowledgeByServiceId(std::int64_t serviceId) const {
-    return single(entries(database_->executor(), QStringLiteral("service_id = ?1"), {serviceId}),
-                  QStringLiteral("knowledge service id %1").arg(serviceId));
+    const QString what = QStringLiteral("knowledge service id %1").arg(serviceId);
+    if (index_)
+        return single(indexedRows(database_, index_->idsWithServiceId(serviceId),
+                                  [serviceId](const db::KnowledgeData& row) { return row.serviceId == serviceId; }),
+                      what);
+    return single(entries(database_->executor(), QStringLiteral("service_id = ?1"), {serviceId}), what);
 }
 
 QCoro::Task<std::vector<db::KnowledgeData>> SyncDao::getKnowledgeByUniqueIdentifier(QString identifier) const {
+    if (index_) return exactIdentifier(indexedRows(database_, index_->idsWithIdentifier(identifier), [](const db::KnowledgeData&) { return true; }),
+                                                   identifier);
     return exactIdentifier(entries(database_->executor(), KnowledgeTable::uniqueIdentifierCondition(1),
                                    {KnowledgeTable::uniqueIdentifierNeedle(identifier)}),
                            identifier);
@@ -183,7 +216,9 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> SyncDao::getSummaryGroupByUniq
 QCoro::Task<std::int64_t> SyncDao::clearSyncLocks() const {
     db::KnowledgeCompanion row;
     row.syncLock = false;
-    return db::updateRows<KnowledgeTable>(database_->executor(), row, QStringLiteral("sync_lock = 1"), db::SqlParams{});
+    QCoro::Task<std::int64_t> writing = db::updateRows<KnowledgeTable>(database_->executor(), row, QStringLiteral("sync_lock = 1"), db::SqlParams{});
+    if (!index_) return writing;
+    return noted(std::move(writing), [index = index_](std::int64_t changes) { index->wrote(changes); });
 }
 
 QCoro::Task<std::int64_t> SyncDao::updateSummary(std::int64_t id, SummaryStateChanges changes, std::optional<RowGuard> guard) const {
@@ -199,30 +234,47 @@ QCoro::Task<std::int64_t> SyncDao::updateSummary(std::int64_t id, SummaryStateCh
     if (changes.lastModifiedTime) row.lastModifiedTime = *changes.lastModifiedTime;
     db::SqlParams params{id};
     const QString where = guarded("id", guard, params);
-    return db::updateRows<KnowledgeTable>(database_->executor(), row, where, std::move(params));
+    QCoro::Task<std::int64_t> writing = db::updateRows<KnowledgeTable>(database_->executor(), row, where, std::move(params));
+    if (!index_) return writing;
+    if (!changes.serviceId.present()) return noted(std::move(writing), [index = index_](std::int64_t changed) { index->wrote(changed); });
+    return noted(std::move(writing), [index = index_, id, serviceId = changes.serviceId.value()](std::int64_t changed) {
+        index->serviceIdSet(id, serviceId, changed);
+    });
 }
 
 QCoro::Task<std::int64_t> SyncDao::deleteKnowledge(std::int64_t id) const {
-    return deleteRow(database_->executor(), QStringLiteral("knowledge"), id);
+    QCoro::Task<std::int64_t> deleting = deleteRow(database_->executor(), QStringLiteral("knowledge"), id);
+    if (!index_) return deleting;
+    return noted(std::move(deleting), [index = index_, id](std::int64_t changes) { index->removed(id, changes); });
 }
 
 QCoro::Task<std::int64_t> SyncDao::createSummary(SummaryEntity entry) const {
     db::KnowledgeCompanion row = serverColumns(entry);
     row.syncState = db::KnowledgeSyncStatus::synced;
     row.creationTime = fromServerMilliseconds(requiredValue(entry.creationTime, "SummaryEntity", "creationTime"));
-    return db::insertRow<KnowledgeTable>(database_->executor(), row);
+    QCoro::Task<std::int64_t> inserting = db::insertRow<KnowledgeTable>(database_->executor(), row);
+    if (!index_) return inserting;
+    return noted(std::move(inserting), [index = index_, serviceId = *entry.id, metadata = entry.metadata](std::int64_t id) {
+        index->inserted(id, serviceId, metadata);
+    });
 }
 
 QCoro::Task<std::int64_t> SyncDao::updateSummaryByServiceId(SummaryEntity entry, std::optional<RowGuard> guard) const {
     const db::KnowledgeCompanion row = serverColumns(entry);
     db::SqlParams params{*entry.id};
     const QString where = guarded("service_id", guard, params);
-    return db::updateRows<KnowledgeTable>(database_->executor(), row, where, std::move(params));
+    QCoro::Task<std::int64_t> writing = db::updateRows<KnowledgeTable>(database_->executor(), row, where, std::move(params));
+    if (!index_) return writing;
+    return noted(std::move(writing), [index = index_, serviceId = *entry.id, metadata = entry.metadata](std::int64_t changes) {
+        index->metadataSet(serviceId, metadata, changes);
+    });
 }
 
 QCoro::Task<> SyncDao::createOrUpdateSummaryGroup(QueryAllSummaryGroupsResponseSummaryDOList base) const {
     // One transaction, so that the read and the write see the same row.
-    return database_->executor().transaction([base](const db::SqlExecutor& inner) { return groupInside(base, inner); });
+    QCoro::Task<> writing = database_->executor().transaction([base](const db::SqlExecutor& inner) { return groupInside(base, inner); });
+    if (!index_) return writing;
+    return notedUnknown(std::move(writing), index_);
 }
 
 QCoro::Task<std::int64_t> SyncDao::updateSummaryGroupById(std::int64_t id, db::Value<std::optional<std::int64_t>> serviceId,
@@ -232,7 +284,9 @@ QCoro::Task<std::int64_t> SyncDao::updateSummaryGroupById(std::int64_t id, db::V
     row.syncState = db::KnowledgeSyncStatus::synced;
     row.serviceId = serviceId;
     row.lastSyncDataMD5 = lastSyncDataMD5;
-    return db::updateRows<KnowledgeBaseTable>(database_->executor(), row, QStringLiteral("id = ?1"), {id});
+    QCoro::Task<std::int64_t> writing = db::updateRows<KnowledgeBaseTable>(database_->executor(), row, QStringLiteral("id = ?1"), {id});
+    if (!index_) return writing;
+    return noted(std::move(writing), [index = index_](std::int64_t changes) { index->wrote(changes); });
 }
 
 QCoro::Task<std::optional<db::KnowledgeBaseData>> SyncDao::updateSummaryGroup(db::KnowledgeBaseData base) const {
@@ -240,11 +294,14 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> SyncDao::updateSummaryGroup(db
     QCoro::Task<> updating = database_->executor().transaction(
         [base, changed](const db::SqlExecutor& inner) { return toAddInside(base, changed, inner); });
     co_await std::move(updating);
+    if (index_) index_->lost();
     co_return *changed;
 }
 
 QCoro::Task<std::int64_t> SyncDao::deleteKnowledgeBase(std::int64_t id) const {
-    return deleteRow(database_->executor(), QStringLiteral("knowledge_base"), id);
+    QCoro::Task<std::int64_t> deleting = deleteRow(database_->executor(), QStringLiteral("knowledge_base"), id);
+    if (!index_) return deleting;
+    return noted(std::move(deleting), [index = index_](std::int64_t changes) { index->wrote(changes); });
 }
 
 }  // namespace iw::knowledge_base

@@ -32,7 +32,8 @@ SummaryEntity shortenedRecord(const QuerySummaryHashResponseSummaryInfoVOList& d
 
 KnowledgeFullSyncTask::KnowledgeFullSyncTask(std::shared_ptr<LocalRepository> local, std::shared_ptr<NetRepository> net, bool freeLocks)
     : SyncTask(sync_base::TaskPriority::full),
-      local_(std::move(local)),
+      // The run looks every entry up by server id and identifier: through an index of its own.
+      local_(local->withRowIndex()),
       net_(std::move(net)),
       freeLocks_(freeLocks),
       entryProcessor_(makeEntryProcessor(local_, net_)),

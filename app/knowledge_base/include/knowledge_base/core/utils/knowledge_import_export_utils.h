@@ -20,6 +20,8 @@
 
 namespace iw::knowledge_base {
 
+class ImportBaseCache;
+
 // What the exchange text takes from an entry's metadata.
 struct MetadataInfo {
     std::optional<QString> page;     // "note_page", else "document_page"
@@ -165,10 +167,13 @@ struct KnowledgeImportExportUtils {
     static void _normalizeEmptyStringFields(nlohmann::ordered_json& object);
 
     // The entry import step over the store; with an index, its lookups go through the index and
-    // the entries it creates go into it.
-    static QCoro::Task<> _processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index = nullptr);
+    // the entries it creates go into it. With a base cache (the step then runs inside the
+    // transaction the cache is kept for), the bases are asked of the cache and a new entry is
+    // one insert.
+    static QCoro::Task<> _processKnowledgeItem(DatabaseRepo& repo, ParsedKnowledgeItem item, KnowledgeIdentifierIndex* index = nullptr,
+                                               ImportBaseCache* bases = nullptr);
     static QCoro::Task<std::int64_t> _createKnowledgeFromParsedDataV3(DatabaseRepo& repo, ParsedKnowledgeItem item, QString baseUniqueAttribute,
-                                                                      QString metadata, QString kind);
+                                                                      QString metadata, QString kind, ImportBaseCache* bases = nullptr);
     static QCoro::Task<std::optional<QString>> _getTargetKnowledgeBaseUniqueAttribute(DatabaseRepo& repo, std::optional<QString> categoryId,
                                                                                     std::optional<QString> categoryName,
                                                                                     std::optional<QString> defaultUniqueAttribute);

@@ -94,6 +94,10 @@ public:
     // Entries, writes.
     QCoro::Task<db::KnowledgeData> addKnowledge(QString content, QString knowledgeBaseUniqueAttribute, std::int64_t sourceType,
                                                 NewKnowledge optional = {});
+    // addKnowledge for a caller inside its own transaction that has found the base live there
+    // (or gives the default base's empty attribute): the one insert, the new id, not read back.
+    QCoro::Task<std::int64_t> addKnowledgeToLiveBase(QString content, QString liveUniqueAttribute, std::int64_t sourceType,
+                                                     NewKnowledge optional = {});
     QCoro::Task<std::int64_t> updateKnowledge(std::int64_t id, KnowledgeChanges changes);
     QCoro::Task<std::int64_t> updateKnowledgeLock(std::int64_t id, bool lock);
     QCoro::Task<std::int64_t> moveKnowledge(std::int64_t id, QString targetUniqueAttribute);

@@ -10,6 +10,12 @@ namespace iw::knowledge_base {
 
 class LocalRepository {
 public:
+    LocalRepository() = default;
+    // A repository over the same database whose lookups by server id and identifier use an
+    // index read once for the run (SyncDao::withRowIndex).
+    std::shared_ptr<LocalRepository> withRowIndex() const { return std::make_shared<LocalRepository>(dao_.withRowIndex()); }
+    explicit LocalRepository(SyncDao dao) : dao_(std::move(dao)) {}
+
     QCoro::Task<std::vector<db::KnowledgeData>> getAllSummaries() const { return dao_.getAllKnowledge(); }
     QCoro::Task<std::optional<db::KnowledgeData>> getSummaryById(std::int64_t id) const { return dao_.getSummaryById(id); }
     QCoro::Task<std::optional<db::KnowledgeData>> getSummaryByServerId(std::int64_t serviceId) const {

@@ -4,6 +4,8 @@
 // the app database registered when it is made. Single-row reads fail with MoreThanOneRowError
 // when several rows match. UI thread only.
 
+#include "knowledge_base/sync/core/sync_row_index.h"
+
 #include "core/iw_error.h"
 #include "lib_base/database/app_database.h"
 
@@ -52,6 +54,9 @@ class SyncDao {
 public:
     // Over the app database registered now.
     SyncDao();
+    // A copy whose lookups by server id and identifier go through a SyncRowIndex of its own,
+    // kept current by the copy's writes: for a run that looks up every entry.
+    SyncDao withRowIndex() const;
 
     QCoro::Task<std::vector<db::KnowledgeData>> getAllKnowledge() const;
     QCoro::Task<std::optional<db::KnowledgeData>> getSummaryById(std::int64_t id) const;
@@ -96,6 +101,7 @@ public:
 
 private:
     std::shared_ptr<const db::AppDatabase> database_;
+    std::shared_ptr<SyncRowIndex> index_;
 };
 
 }  // namespace iw::knowledge_base

@@ -1,0 +1,34 @@
+#include "knowledge_base/core/utils/import_base_cache.h"
+
+#include "knowledge_base/core/utils/knowledge_import_export_utils.h"
+
+namespace iw::knowledge_base {
+
+QCoro::Task<std::optional<QString>> ImportBaseCache::target(DatabaseRepo& repo, std::optional<QString> categoryId,
+                                                            std::optional<QString> categoryName,
+                                                            std::optional<QString> defaultUniqueAttribute) {
+    TargetKey key(categoryId, categoryName, defaultUniqueAttribute);
+    if (const auto found = targets_.find(key); found != targets_.end()) co_return found->second;
+    QCoro::Task<std::optional<QString>> resolving = KnowledgeImportExportUtils::_getTargetKnowledgeBaseUniqueAttribute(
+        repo, std::move(categoryId), std::move(categoryName), std::move(defaultUniqueAttribute));
+    const std::optional<QString> attribute = co_await std::move(resolving);
+    targets_[std::move(key)] = attribute;
+    co_return attribute;
+}
+
+QCoro::Task<QString> ImportBaseCache::liveOrDefault(DatabaseRepo& repo, QString attribute) {
+    auto found = live_.constFind(attribute);
+    if (found == live_.constEnd()) {
+        QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(attribute);
+        const bool live = (co_await std::move(finding)).has_value();
+        found = live_.insert(attribute, live);
+    }
+    co_return *found ? attribute : QString();
+}
+
+void ImportBaseCache::clear() {
+    targets_.clear();
+    live_.clear();
+}
+
+}  // namespace iw::knowledge_base
