@@ -3,6 +3,7 @@
 #include "calendar_plugin/template_plugin.h"
 #include "crash_plugin/crash_plugin.h"
 #include "netcards_plugin/netcards_plugin.h"
+#include "overlay_plugin/sync_overlay_channel.h"
 
 #include <initializer_list>
 
@@ -42,8 +43,7 @@ constexpr Registration kPrinting{"PrintingPluginCApi", &installsNothing};
 constexpr Registration kScreenRetriever{"ScreenRetrieverPluginCApi", &installsNothing};
 constexpr Registration kShare{"SharePluginCApi", &installsNothing};
 constexpr Registration kDragAndDrop{"DragAndDropPluginCApi", &installsNothing};
-// The sync overlay's plugin answers its channel once it is built; until then a named stub.
-constexpr Registration kSyncOverlay{"SyncOverlayPluginCApi", &installsNothing};
+constexpr Registration kSyncOverlay{"SyncOverlayPluginCApi", &plugins::SyncOverlayPluginCApiRegisterWithRegistrar};
 // Served by platform/tray.
 constexpr Registration kTray{"TrayManagerPluginCApi", &installsNothing};
 // Served by platform/url_launcher.
