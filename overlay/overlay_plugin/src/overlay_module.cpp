@@ -1,5 +1,6 @@
 #include "overlay_plugin/overlay_module.h"
 
+#include "overlay_registration/overlay_registration.h"
 #include "registry/registry.h"
 
 #include <atomic>
@@ -26,7 +27,7 @@ bool isExistingFile(const std::u16string& path) {
 // The synced handler's server as the machine's registry names it: a REG_SZ naming a file.
 std::u16string registeredServer() {
     registry::Key key;
-    const std::u16string path = u"Software\\Classes\\CLSID\\" + std::u16string(kSyncedClassId) + u"\\InprocServer32";
+    const std::u16string path = u"Software\\Classes\\CLSID\\" + std::u16string(kOverlayHandlers[0].classId) + u"\\InprocServer32";
     if (registry::Key::root(registry::Hive::kLocalMachine).open(path, registry::kRead, key) != registry::kSuccess) return {};
     registry::Value value;
     if (key.queryValue(u"", value) != registry::kSuccess || value.type != static_cast<std::uint32_t>(registry::ValueType::kString))

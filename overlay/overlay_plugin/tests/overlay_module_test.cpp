@@ -3,6 +3,7 @@
 // platform, the real runner runs). One source for Linux and for Windows under wine64.
 #include "overlay_plugin/overlay_module.h"
 
+#include "overlay_registration/overlay_registration.h"
 #include "registry_fixture.h"
 
 #include <filesystem>
@@ -23,10 +24,6 @@ using registry::Key;
 using registry::MachineWriteAccess;
 
 constexpr std::uint32_t kAll = registry::kRead | registry::kSetValue | registry::kCreateSubKey;
-constexpr std::u16string_view kIdentifierKey =
-    u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ShellIconOverlayIdentifiers";
-constexpr std::u16string_view kClassIds[] = {u"{8F4D2A10-3C5B-4E21-9A7F-1B2C3D4E5F60}", u"{8F4D2A10-3C5B-4E21-9A7F-1B2C3D4E5F61}",
-                                             u"{8F4D2A10-3C5B-4E21-9A7F-1B2C3D4E5F62}"};
 
 // This process without administrator rights: Linux denies by default; Wine's registry lets
 // anyone write, so there the seam denies.
@@ -80,7 +77,8 @@ protected:
     static void removeOurKeys() {
         const Key root = Key::root(Hive::kLocalMachine);
         root.deleteTree(kIdentifierKey);
-        for (const std::u16string_view classId : kClassIds) root.deleteTree(u"Software\\Classes\\CLSID\\" + std::u16string(classId));
+        for (const OverlayHandler& handler : kOverlayHandlers)
+            root.deleteTree(u"Software\\Classes\\CLSID\\" + std::u16string(handler.classId));
     }
 
     // The synced handler's server, as the registry names it.
@@ -88,7 +86,7 @@ protected:
         registry::setMachineWriteAccess(MachineWriteAccess::kElevated);
         Key key;
         ASSERT_EQ(Key::root(Hive::kLocalMachine)
-                      .create(u"Software\\Classes\\CLSID\\" + std::u16string(kClassIds[0]) + u"\\InprocServer32", kAll, key),
+                      .create(u"Software\\Classes\\CLSID\\" + std::u16string(kOverlayHandlers[0].classId) + u"\\InprocServer32", kAll, key),
                   registry::kSuccess);
         ASSERT_EQ(key.setString(u"", path), registry::kSuccess);
         registry::setMachineWriteAccess(kNotElevated);

@@ -5,6 +5,7 @@
 #include "overlay_plugin/sync_overlay_channel.h"
 
 #include "overlay_core/status_reader.h"
+#include "overlay_registration/overlay_registration.h"
 #include "registry_fixture.h"
 #include "sync_overlay/method_channel_sync_overlay.h"
 #include "test_support/run_task.h"
@@ -259,11 +260,10 @@ TEST_F(OverlayPluginTest, ASecondRegistrationDoesNotRegisterTheHandlersAgain) {
     // This engine's registration found no module: the next one tries again.
     const fs::path server = scratch_ / "registered_overlay_icons.so";
     fs::copy_file(IW_TEST_OVERLAY_MODULE, server);
+    const std::u16string classKey = u"Software\\Classes\\CLSID\\" + std::u16string(kOverlayHandlers[0].classId);
     registry::setMachineWriteAccess(registry::MachineWriteAccess::kElevated);
     registry::Key key;
-    ASSERT_EQ(registry::Key::root(registry::Hive::kLocalMachine)
-                  .create(u"Software\\Classes\\CLSID\\{8F4D2A10-3C5B-4E21-9A7F-1B2C3D4E5F60}\\InprocServer32",
-                          registry::kSetValue, key),
+    ASSERT_EQ(registry::Key::root(registry::Hive::kLocalMachine).create(classKey + u"\\InprocServer32", registry::kSetValue, key),
               registry::kSuccess);
     ASSERT_EQ(key.setString(u"", server.u16string()), registry::kSuccess);
     registry::setMachineWriteAccess(registry::MachineWriteAccess::kDefault);
@@ -280,7 +280,7 @@ TEST_F(OverlayPluginTest, ASecondRegistrationDoesNotRegisterTheHandlersAgain) {
         EXPECT_TRUE(runTask(overlay_.isSupported()));
     }
     registry::setMachineWriteAccess(registry::MachineWriteAccess::kElevated);
-    registry::Key::root(registry::Hive::kLocalMachine).deleteTree(u"Software\\Classes\\CLSID\\{8F4D2A10-3C5B-4E21-9A7F-1B2C3D4E5F60}");
+    registry::Key::root(registry::Hive::kLocalMachine).deleteTree(classKey);
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ QCoro::Task<> SyncOverlayBridge::init() {
         if (!self) co_return;
         nativeSupported_ = supported;
     } catch (const channels::MissingPluginError& error) {
-        // No system overlay here (Linux has no plugin): an answer, not a fault.
+        // No overlay plugin registered: an answer, not a fault.
         ALog(QStringLiteral("SyncOverlayBridge no overlay plugin on this system: ") + QString::fromUtf8(error.what()),
              ALogMode::info);
     } catch (...) {

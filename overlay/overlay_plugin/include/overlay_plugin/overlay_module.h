@@ -23,8 +23,6 @@ inline constexpr std::u16string_view kOverlayModuleName = u"overlay_icons.dll";
 #else
 inline constexpr std::u16string_view kOverlayModuleName = u"liboverlay_icons.so";
 #endif
-// The synced handler's class id, whose server the registry names.
-inline constexpr std::u16string_view kSyncedClassId = u"{8F4D2A10-3C5B-4E21-9A7F-1B2C3D4E5F60}";
 // The runner's entry name; the runner tries it with "W" appended first.
 inline constexpr std::u16string_view kRepairEntryName = u"RepairSyncOverlayEntry";
 // The Linux runner's file name and its switch that stands for elevation.
