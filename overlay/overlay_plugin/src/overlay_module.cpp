@@ -24,7 +24,8 @@ bool isExistingFile(const std::u16string& path) {
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-// The synced handler's server as the machine's registry names it: a REG_SZ naming a file.
+// The synced handler's server as the machine's registry names it: a REG_SZ naming a file by
+// absolute path (a relative one would send the loader searching).
 std::u16string registeredServer() {
     registry::Key key;
     const std::u16string path = u"Software\\Classes\\CLSID\\" + std::u16string(kOverlayHandlers[0].classId) + u"\\InprocServer32";
@@ -33,7 +34,7 @@ std::u16string registeredServer() {
     if (key.queryValue(u"", value) != registry::kSuccess || value.type != static_cast<std::uint32_t>(registry::ValueType::kString))
         return {};
     std::u16string server = registry::stringOf(value);
-    if (server.empty() || server.size() > kLongestModulePath || !isExistingFile(server)) return {};
+    if (server.size() > kLongestModulePath || !std::filesystem::path(server).is_absolute() || !isExistingFile(server)) return {};
     return server;
 }
 

@@ -141,6 +141,9 @@ TEST_F(OverlayModuleTest, TheRegisteredServerIsLoadedElseTheModuleBesideTheExecu
 
     registerServer((scratch_ / "registered" / "gone.module").u16string());
     EXPECT_TRUE(samePath(loaded().path, beside_));
+    // Only by absolute path: a relative one (here naming the registered file) is not loaded.
+    registerServer(fs::relative(fs::path(registered)).u16string());
+    EXPECT_TRUE(samePath(loaded().path, beside_));
     registerServer((scratch_ / "registered").u16string());
     EXPECT_TRUE(samePath(loaded().path, beside_));
 
