@@ -458,11 +458,12 @@ TEST_F(FileSyncEndToEndTest, TheFileManagersIconsFollowASavedFile) {
     const QString folder = platformPathRules().join(bridge.syncRoot(), QStringLiteral("Note"));
     const QString file = platformPathRules().join(folder, QStringLiteral("saved.note"));
 
-    world.fakeCloud().setFault("POST", "file/upload/apply", {.stall = true});
+    world.fakeCloud().setFault("POST", "file/3/files/upload/apply", {.stall = true});
     const std::size_t from = statuses.size();
     save(QStringLiteral("Note\\saved.note"), "saved on this computer");
     ASSERT_TRUE(advanceUntil([&] { return world.fakeCloud().stalledCount() > 0 && icon(file) == "syncing"; })) << icon(file);
     EXPECT_EQ(icon(folder), "syncing");
+    EXPECT_EQ(icon(bridge.syncRoot()), "syncing");
     world.fakeCloud().releaseStalled();
     ASSERT_TRUE(advanceUntil([&] { return settledWith(from, SocketStatus::syncFinish) && icon(file) == "synced"; })) << shown() << " " << icon(file);
     EXPECT_TRUE(advanceUntil([&] { return icon(folder) == "synced"; })) << icon(folder);
