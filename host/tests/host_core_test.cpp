@@ -53,6 +53,7 @@ TEST(PluginRegistrationTest, TheMainWindowGets22PluginsAndASecondaryWindow13InTh
                            "TrayManagerPluginCApi",        "UrlLauncherPluginCApi",      "WindowManagerPluginCApi",
                            "SingleInstancePluginCApi"}));
     EXPECT_FALSE(test::runTask(channels::MethodChannel(QStringLiteral("crash_logger")).invokeMethod(QStringLiteral("setCrashCallback"))).toBool());
+    EXPECT_TRUE(test::runTask(channels::MethodChannel(QStringLiteral("sync_overlay")).invokeMethod(QStringLiteral("isSupported"))).toBool());
 
     plugins::PluginEngine secondary;
     RegisterSubWindowPlugins(secondary);

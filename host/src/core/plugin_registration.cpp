@@ -5,6 +5,7 @@
 #include "calendar_plugin/template_plugin.h"
 #include "crash_plugin/crash_plugin.h"
 #include "netcards_plugin/netcards_plugin.h"
+#include "overlay_plugin/sync_overlay_channel.h"
 
 #include <string_view>
 
@@ -18,14 +19,14 @@ using plugins::PluginRegistrationEntry;
 // A kind whose service needs no plugin object here.
 void installsNothing(PluginRegistrar*) {}
 
-// The plugins of this system answer their channels; every other kind installs nothing. The sync
-// overlay's plugin answers its channel once it is built; until then a named stub.
+// The plugins of this system answer their channels; every other kind installs nothing.
 PluginRegistrationEntry entryOf(std::string_view registrationName) {
     if (registrationName == plugin_names::kCrashLogger) return &plugins::CrashLoggerPluginCApiRegisterWithRegistrar;
     if (registrationName == plugin_names::kCalendar) return &ShelluiCalendarPluginCApiRegisterWithRegistrar;
     if (registrationName == plugin_names::kNetworkAdapters)
         return &plugins::NetworkAdaptersInfoPluginCApiRegisterWithRegistrar;
     if (registrationName == plugin_names::kNoteCommon) return &NoteCommonLibPluginCApiRegisterWithRegistrar;
+    if (registrationName == plugin_names::kSyncOverlay) return &plugins::SyncOverlayPluginCApiRegisterWithRegistrar;
     return &installsNothing;
 }
 

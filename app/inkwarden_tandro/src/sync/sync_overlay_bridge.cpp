@@ -67,7 +67,8 @@ std::optional<QString> SyncOverlayBridge::normalizeRelative(const std::optional<
         if (!rules().isInside(canonical, syncRoot_)) return std::nullopt;
         return rules().relative(syncRoot_, canonical);
     }
-    const QString cleaned = QDir::cleanPath(*path);
+    // The engine's relative paths separate their components with a backslash (the cloud's form).
+    const QString cleaned = QDir::cleanPath(QString(*path).replace(u'\\', u'/'));
     if (cleaned == QStringLiteral(".") || cleaned == QStringLiteral("/") || cleaned == QStringLiteral("..") ||
         cleaned.startsWith(QStringLiteral("../")))
         return std::nullopt;
@@ -296,7 +297,7 @@ QCoro::Task<> SyncOverlayBridge::init() {
         if (!self) co_return;
         nativeSupported_ = supported;
     } catch (const channels::MissingPluginError& error) {
-        // No system overlay here (Linux has no plugin): an answer, not a fault.
+        // No overlay plugin registered: an answer, not a fault.
         ALog(QStringLiteral("SyncOverlayBridge no overlay plugin on this system: ") + QString::fromUtf8(error.what()),
              ALogMode::info);
     } catch (...) {

@@ -3,7 +3,8 @@
 // client against a scripted socket.io peer, the fake cloud, the shell's sync-status and push
 // socket services, all timers on one fake clock. One walk through a session: the connection's
 // full sync, a saved file, pushed changes, the sync button, the minimised window, the log. Then
-// the file tab's work, and a change of the sync folder from the settings page.
+// the file tab's work, the file manager's icons over the overlay plugin, and a change of the sync
+// folder from the settings page.
 // A program of its own: it uses the process's push client and folder watcher.
 
 #include "sync/auto_sync_wake_handler.h"
@@ -14,6 +15,9 @@
 #include "sync/sync_directory_callbacks.h"
 #include "sync/sync_overlay_bridge.h"
 
+#include "overlay_core/status_reader.h"
+#include "overlay_plugin/sync_overlay_channel.h"
+#include "plugin_registrar/plugin_registrar.h"
 #include "sync_world/sync_world.h"
 #include "test_support/log_tail.h"
 #include "test_support/qt_printers.h"
@@ -431,6 +435,44 @@ TEST_F(FileSyncEndToEndTest, TheFileTabsImportsMovesAndDeletesReachTheCloud) {
     EXPECT_TRUE(world.cloud().recycled().contains(QStringLiteral("plain.txt"))) << world.cloud().recycled().join(u',').toStdString();
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/plain.txt");
     EXPECT_TRUE(QFileInfo::exists(trash));
+}
+
+// The file manager's icons as a user meets them: the overlay plugin registered as the host
+// registers it, the bridge on the real channel client. A saved file reads "syncing" while the
+// cloud holds its upload, "synced" after, and its folder follows; once the plugin ends with its
+// engine, every item reads "unsynced".
+TEST_F(FileSyncEndToEndTest, TheFileManagersIconsFollowASavedFile) {
+    auto pluginEngine = std::make_unique<plugins::PluginEngine>();
+    plugins::SyncOverlayPluginCApiRegisterWithRegistrar(&pluginEngine->registrar(QStringLiteral("SyncOverlayPluginCApi")));
+    DependencyRegistry::instance().find<SettingsService>()->setRootPath(world.root());
+    startAsTheHomeDoes();
+    ASSERT_TRUE(advanceUntil([&] { return connected(); }));
+    ASSERT_TRUE(advanceUntil([&] { return settledWith(0, SocketStatus::syncFinish); })) << shown();
+    shell::SyncOverlayBridge bridge;
+    runTask(bridge.init());
+    ASSERT_TRUE(bridge.isEnabled());
+    syncManager->setOverlayBridge(&bridge);
+
+    // What the file manager's extension reads for an item, as the file manager asks.
+    const auto icon = [](const QString& path) { return std::string(overlay::StatusReader().QueryPathStatus(path.toStdU16String())); };
+    const QString folder = platformPathRules().join(bridge.syncRoot(), QStringLiteral("Note"));
+    const QString file = platformPathRules().join(folder, QStringLiteral("saved.note"));
+
+    world.fakeCloud().setFault("POST", "file/3/files/upload/apply", {.stall = true});
+    const std::size_t from = statuses.size();
+    save(QStringLiteral("Note\\saved.note"), "saved on this computer");
+    ASSERT_TRUE(advanceUntil([&] { return world.fakeCloud().stalledCount() > 0 && icon(file) == "syncing"; })) << icon(file);
+    EXPECT_EQ(icon(folder), "syncing");
+    EXPECT_EQ(icon(bridge.syncRoot()), "syncing");
+    world.fakeCloud().releaseStalled();
+    ASSERT_TRUE(advanceUntil([&] { return settledWith(from, SocketStatus::syncFinish) && icon(file) == "synced"; })) << shown() << " " << icon(file);
+    EXPECT_TRUE(advanceUntil([&] { return icon(folder) == "synced"; })) << icon(folder);
+    EXPECT_EQ(world.cloud().snapshot().value(QStringLiteral("Note\\saved.note")), "saved on this computer");
+
+    syncManager->setOverlayBridge(nullptr);
+    pluginEngine.reset();
+    EXPECT_EQ(icon(file), "unsynced");
+    EXPECT_EQ(icon(folder), "unsynced");
 }
 
 // The sync folder moves from the settings page to an empty folder on another file system: the
