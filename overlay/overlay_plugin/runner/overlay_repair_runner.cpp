@@ -4,8 +4,8 @@
 //
 // Loads the module by its absolute path (never through a library search) and calls the entry
 // with "W" appended, else the entry itself; the entry takes no arguments. "--elevated" stands
-// for an elevated process: the machine's registry keys become writable here. The module's own
-// copy of the registry layer asks this program's switch, as the program exports its symbols.
+// for an elevated process: the machine's registry keys become writable here, for the module's
+// own copy of the registry layer too, which reads the switch from the environment.
 // Exit status 0 when the entry ran, 2 for bad arguments, 3 when the module or entry is missing.
 
 #include "registry/registry.h"
@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,7 @@ bool parse(std::string_view parameters, Invocation& invocation) {
 int main(int argc, char** argv) {
     int next = 1;
     if (next < argc && std::string_view(argv[next]) == "--elevated") {
-        iw::registry::setMachineWriteAccess(iw::registry::MachineWriteAccess::kElevated);
+        setenv(iw::registry::kElevatedEnvironment, "1", 1);
         ++next;
     }
     Invocation invocation;

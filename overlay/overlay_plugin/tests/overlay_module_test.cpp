@@ -222,6 +222,19 @@ TEST_F(OverlayModuleTest, TheSystemsElevatedRunnerRunsTheModulesRepairEntry) {
     EXPECT_EQ(OverlayRegistrationStatusText(environment_), "ok");
 }
 
+#ifndef _WIN32
+// The extension module keeps its own copy of the registry layer, so the runner's elevation has to
+// reach it from outside its symbols.
+TEST_F(OverlayModuleTest, TheRunnerRepairsTheRealExtensionModule) {
+    fs::copy_file(IW_OVERLAY_ICONS_MODULE, fs::path(beside_), fs::copy_options::overwrite_existing);
+    const std::u16string runner = fs::path(IW_REPAIR_RUNNER).u16string();
+    environment_.runElevated = [&runner](std::u16string_view parameters) { return module_system::RunElevated(runner, parameters); };
+    ASSERT_EQ(OverlayRegistrationStatusText(environment_), "missing");
+    EXPECT_EQ(RepairOverlayIcons(environment_), "ok");
+    EXPECT_EQ(OverlayRegistrationStatusText(environment_), "ok");
+}
+#endif
+
 TEST_F(OverlayModuleTest, RunnerParametersQuoteTheModuleAndFitIn1024Units) {
     EXPECT_EQ(RepairRunnerParameters(u"C:\\Program Files\\overlay_icons.dll"),
               u"\"C:\\Program Files\\overlay_icons.dll\",RepairSyncOverlayEntry");

@@ -3,6 +3,8 @@
 #include "registry/registry.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 
 namespace iw::registry {
 namespace {
@@ -11,7 +13,14 @@ std::atomic<MachineWriteAccess> processMachineWriteAccess{MachineWriteAccess::kD
 
 void setMachineWriteAccess(MachineWriteAccess access) { processMachineWriteAccess.store(access); }
 
-MachineWriteAccess machineWriteAccess() { return processMachineWriteAccess.load(); }
+MachineWriteAccess machineWriteAccess() {
+    const MachineWriteAccess access = processMachineWriteAccess.load();
+#ifndef _WIN32
+    const char* elevated = std::getenv(kElevatedEnvironment);
+    if (access == MachineWriteAccess::kDefault && elevated && std::string_view(elevated) == "1") return MachineWriteAccess::kElevated;
+#endif
+    return access;
+}
 
 std::u16string stringOf(const Value& value) {
     std::u16string text;

@@ -70,6 +70,9 @@ enum class MachineWriteAccess {
 };
 void setMachineWriteAccess(MachineWriteAccess access);
 MachineWriteAccess machineWriteAccess();
+// Linux: "1" here makes kDefault count as kElevated. The process that stands for an elevated one
+// sets it, so the modules it loads, each with its own copy of this layer, see it too.
+inline constexpr const char* kElevatedEnvironment = "IW_REGISTRY_ELEVATED";
 
 // An open key; closes itself. Move-only.
 class Key {
