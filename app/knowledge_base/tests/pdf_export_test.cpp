@@ -183,6 +183,7 @@ TEST_F(PdfExportTest, ThreeEntriesWithTheirSourcesCommentsAndPicture) {
     mutool({QStringLiteral("extract"), pdf}, images.path());
     const QStringList extracted = QDir(images.path()).entryList({QStringLiteral("image-*")}, QDir::Files);
     ASSERT_EQ(extracted.size(), 1) << extracted.join(' ').toStdString();
+    EXPECT_TRUE(extracted[0].endsWith(QStringLiteral(".png"))) << "stored losslessly: " << extracted[0].toStdString();
     const std::optional<QString> rendered = runTask(MarkUtil::loadMark(markPath, QString()));
     ASSERT_TRUE(rendered);
     const QImage image(QDir(images.path()).filePath(extracted[0]));

@@ -1,9 +1,11 @@
 // The capture page offscreen over the picture-file camera: the live view with its grid and
 // controls, the shutter on the press, and the switch to the photo under the selection page.
 
+#include "knowledge_base/components/frosted_background.h"
 #include "knowledge_base/module/image_scan/image_scan_page.h"
 #include "knowledge_base/module/take_photo/camera_view.h"
 #include "knowledge_base/module/take_photo/photo_backdrops.h"
+#include "knowledge_base/module/take_photo/round_camera_control.h"
 #include "knowledge_base/module/take_photo/take_photo_button.h"
 #include "knowledge_base/module/take_photo/take_photo_page.h"
 #include "lib_base/translation.h"
@@ -50,6 +52,8 @@ TEST(TakePhotoPage, ShowsTheCameraThenThePhotoUnderTheSelectionPage) {
     {
         QPainter painter(&scene);
         painter.fillRect(QRect(300, 300, 600, 300), Qt::white);
+        // A stripe that runs under the library button (scene x 375 shows at page x 100).
+        painter.fillRect(QRect(371, 0, 8, 900), Qt::white);
     }
     const QString scenePath = folder.filePath(QStringLiteral("scene.png"));
     ASSERT_TRUE(scene.save(scenePath));
@@ -67,8 +71,8 @@ TEST(TakePhotoPage, ShowsTheCameraThenThePhotoUnderTheSelectionPage) {
     page.show();
     CameraView* view = page.cameraView();
     ASSERT_TRUE(test::waitUntil([&] { return view->session().isCameraReady.value(); }));
-    EXPECT_EQ(view->torchButton()->text(), tr(QStringLiteral("digest_camera_flash_off")));
-    EXPECT_EQ(view->albumButton()->text(), tr(QStringLiteral("digest_camera_album")));
+    EXPECT_EQ(view->torch()->label()->text(), tr(QStringLiteral("digest_camera_flash_off")));
+    EXPECT_EQ(view->album()->label()->text(), tr(QStringLiteral("digest_camera_album")));
     EXPECT_TRUE(page.guide()->isVisible());
     const QImage live = savedGrab(page, "take_photo_camera");
     EXPECT_EQ(live.pixelColor(300, 400), QColor(Qt::white)) << "the preview covers the view";
@@ -76,9 +80,22 @@ TEST(TakePhotoPage, ShowsTheCameraThenThePhotoUnderTheSelectionPage) {
     // The grid's line at one third of the width is brighter than the preview beside it.
     EXPECT_GT(live.pixelColor(200, 100).red(), live.pixelColor(205, 100).red());
 
-    view->torchButton()->click();
+    // The library button: a 48 circle on a panel showing the preview blurred, so the white
+    // stripe under it is softened; outside the circle the preview shows as it is.
+    FrostedBackground* panel = view->album()->panel();
+    EXPECT_EQ(panel->size(), QSize(48, 48));
+    EXPECT_EQ(panel->radius(), FrostedBackground::roundRadius);
+    const QPoint centre = panel->mapTo(&page, QPoint(24, 24));
+    EXPECT_EQ(centre.x(), 100);
+    EXPECT_EQ(live.pixelColor(centre.x(), centre.y() - 40), QColor(Qt::white)) << "the stripe above the panel";
+    const QColor frosted = live.pixelColor(centre.x(), centre.y() + 18);
+    EXPECT_GT(frosted.red(), 130);
+    EXPECT_LT(frosted.red(), 230);
+    EXPECT_EQ(live.pixelColor(centre.x() - 23, centre.y() - 23), QColor(90, 120, 160)) << "the corner outside the circle";
+
+    view->torch()->button()->click();
     ASSERT_TRUE(test::waitUntil([&] { return page.logic()->isFlashOn.value(); }));
-    EXPECT_EQ(view->torchButton()->text(), tr(QStringLiteral("digest_camera_flash_on")));
+    EXPECT_EQ(view->torch()->label()->text(), tr(QStringLiteral("digest_camera_flash_on")));
 
     // The press alone takes the picture; the page then leaves the camera.
     press(view->shutter(), QEvent::MouseButtonPress);

@@ -1,9 +1,9 @@
 #pragma once
 // FrostedBackground: a panel for controls over a photo. It clips its child to a rounded
 // rectangle and shows behind it what lies there, blurred with sigma 6. A widget cannot read what
-// is drawn below it, so the page that draws the photo hands its panels that picture already
-// blurred (setBackdrop: the picture and the widget whose area it covers); without one (over the
-// live camera) the panel shows only its child. UI thread only.
+// is drawn below it, so the page that draws the photo or the camera's preview hands its panels
+// that picture already blurred (setBackdrop: the picture and the widget whose area it covers);
+// without one the panel shows only its child. UI thread only.
 
 #include <QImage>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "knowledge_base/core/utils/image_util.h"
 
 #include <QImageReader>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -32,6 +33,15 @@ QImage cropImage(const QImage& source) {
     const int rows = bottom < top + 110 ? 100 : bottom - top;
     top = std::clamp(top, 0, std::max(height - 1, 0));
     return image.copy(0, top, width, std::min(rows, height - top));
+}
+
+QImage overWhite(const QImage& image) {
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
 }
 
 QImage decodedPhoto(const QString& path) {

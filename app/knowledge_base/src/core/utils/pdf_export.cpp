@@ -13,7 +13,6 @@
 #include "pdf_engine_binding/pdf_engine.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,26 +51,23 @@ void stepEnded(const char* step, std::chrono::steady_clock::time_point& began) {
     began = now;
 }
 
-// PNG bytes of the cropped picture, or empty (decoded on a worker).
-QByteArray croppedPng(const QString& path) {
+// The rendered picture decoded once, cropped and laid over white, as the PDF writer takes it; a
+// null image when it cannot be read (on a worker).
+QImage croppedPicture(const QString& path) {
     QImage image;
-    if (!image.load(path, "PNG")) return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    cropImage(image).save(&buffer, "PNG");
-    return bytes;
+    if (!image.load(path, "PNG") || image.isNull()) return {};
+    return overWhite(cropImage(image));
 }
 
-QCoro::Task<QByteArray> preparePicture(db::KnowledgeData entry) {
+QCoro::Task<QImage> preparePicture(db::KnowledgeData entry) {
     const QString key = entry.handwriteMD5.value_or(QString());
     QCoro::Task<std::optional<QString>> locating = KnowledgeExtension::markFilePath(std::move(entry));
     const std::optional<QString> markPath = co_await std::move(locating);
-    if (!markPath || !QFileInfo::exists(*markPath)) co_return QByteArray();
+    if (!markPath || !QFileInfo::exists(*markPath)) co_return QImage();
     QCoro::Task<std::optional<QString>> rendering = MarkUtil::loadMark(*markPath, key);
     const std::optional<QString> png = co_await std::move(rendering);
-    if (!png) co_return QByteArray();
-    QFuture<QByteArray> cropping = QtConcurrent::run([path = *png] { return croppedPng(path); });
+    if (!png) co_return QImage();
+    QFuture<QImage> cropping = QtConcurrent::run([path = *png] { return croppedPicture(path); });
     co_return co_await std::move(cropping);
 }
 
@@ -101,6 +97,8 @@ QString writeDocument(const QList<KnowledgeDataWithImage>& entries, const QStrin
 
     QPainter painter;
     if (!painter.begin(&writer)) return QStringLiteral("cannot write ") + path;
+    // Without it Qt stores pictures as JPEG, which blurs the strokes of handwriting.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !writer.newPage()) return QStringLiteral("cannot add a page to ") + path;
         const QRectF area(0, page * content.height(), content.width(), content.height());
@@ -148,13 +146,13 @@ QCoro::Task<> PdfExporter::exportMultiplePdf(QList<db::KnowledgeData> entries, Q
 
     // Every entry's picture at once, kept in the entries' order.
     auto began = std::chrono::steady_clock::now();
-    std::vector<QCoro::Task<QByteArray>> preparing;
+    std::vector<QCoro::Task<QImage>> preparing;
     preparing.reserve(std::size_t(entries.size()));
     for (const db::KnowledgeData& entry : std::as_const(entries)) preparing.push_back(preparePicture(entry));
     QList<KnowledgeDataWithImage> withImages;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QByteArray image = co_await std::move(preparing[std::size_t(i)]);
-        withImages.append({entries[i], image});
+        QImage image = co_await std::move(preparing[std::size_t(i)]);
+        withImages.append({entries[i], std::move(image)});
     }
     stepEnded("pictures", began);
 

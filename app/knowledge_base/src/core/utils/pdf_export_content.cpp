@@ -5,7 +5,6 @@
 #include "knowledge_base/sync/core/knowledge_extension.h"
 
 #include <QFileInfo>
-#include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -60,19 +59,13 @@ public:
         next(block, characters);
     }
 
-    // The picture, centred, widthPoints wide with its aspect ratio, over white.
-    void picture(const QByteArray& png, double widthPoints, double spaceBelow) {
-        QImage decoded;
-        if (!decoded.loadFromData(png, "PNG") || decoded.width() == 0) return;
-        QImage flat(decoded.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, decoded);
-        painter.end();
+    // The picture, centred, widthPoints wide with its aspect ratio.
+    void picture(const QImage& picture, double widthPoints, double spaceBelow) {
+        if (picture.width() == 0) return;
         // Each picture has a block of its own, so the block count names it.
         const QString name = QStringLiteral("picture:%1").arg(document_.blockCount());
-        document_.addResource(QTextDocument::ImageResource, QUrl(name), flat);
-        image(name, widthPoints, widthPoints * flat.height() / flat.width(), spaceBelow, Qt::AlignHCenter);
+        document_.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        image(name, widthPoints, widthPoints * picture.height() / picture.width(), spaceBelow, Qt::AlignHCenter);
     }
 
 private:
@@ -142,10 +135,10 @@ void PdfExporter::_buildContent(QTextDocument& document, const KnowledgeDataWith
         writer.text(labels.author + *author, 26, 25);
     writer.text(data.content, 34, kFiveMillimetres + 43, Qt::AlignJustify, false, Qt::black, 10);
     const QString comment = data.commentStr.value_or(QString());
-    if (!comment.isEmpty() || !entry.image.isEmpty()) {
+    if (!comment.isEmpty() || !entry.image.isNull()) {
         writer.text(labels.annotation, 32, 25, Qt::AlignLeft, true, kGrey);
         if (!comment.isEmpty()) writer.text(comment, 28, kFiveMillimetres + 25, Qt::AlignJustify, false, Qt::black, 10);
-        if (!entry.image.isEmpty()) writer.picture(entry.image, 1000, 52);
+        if (!entry.image.isNull()) writer.picture(entry.image, 1000, 52);
     }
     writer.rule(kGrey, 1, 56);
 }

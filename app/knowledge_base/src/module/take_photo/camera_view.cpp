@@ -1,12 +1,14 @@
 #include "knowledge_base/module/take_photo/camera_view.h"
 
+#include "knowledge_base/components/frosted_background.h"
+#include "knowledge_base/components/gaussian_blur.h"
+#include "knowledge_base/module/take_photo/round_camera_control.h"
 #include "knowledge_base/module/take_photo/take_photo_button.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPainter>
 #include <QToolButton>
 
@@ -15,19 +17,29 @@ namespace {
 
 constexpr int controlsHeight = 140;
 
-QToolButton* roundButton(const QString& icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; font-size: 12px;"
-                                         " qproperty-iconSize: 24px; padding-top: 12px; }"
-                                         "QToolButton::menu-indicator { image: none; }"));
-    return button;
-}
+// The panels' picture is the preview drawn at a quarter of the view's size and blurred there by a
+// quarter of their sigma: the same look, cheap enough for every frame on the UI thread.
+constexpr int backdropScale = 4;
 
 QString resource(const QString& asset) { return QStringLiteral(":/knowledge_base/") + asset; }
+
+// The frame covering the box, keeping its proportions (a desktop camera's frames already stand
+// the way the window does).
+void drawCovering(QPainter& painter, const QRectF& box, const QImage& frame) {
+    const QSizeF cover = QSizeF(frame.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(box.center() - QPointF(cover.width() / 2, cover.height() / 2), cover), frame);
+}
+
+QImage frostedPreview(const QImage& frame, QSize view) {
+    QImage small(view / backdropScale, QImage::Format_RGB32);
+    if (small.isNull() || frame.isNull()) return {};
+    small.fill(Qt::black);
+    QPainter painter(&small);
+    drawCovering(painter, small.rect(), frame);
+    painter.end();
+    return gaussianBlurred(small, FrostedBackground::blurStrength / backdropScale);
+}
 
 }  // namespace
 
@@ -37,25 +49,29 @@ CameraView::CameraView(std::shared_ptr<TakePhotoLogic> logic, CameraServices ser
       session_(std::make_unique<CameraSession>(logic_, std::move(services), this)),
       grid_(new GridLines(this)),
       controls_(new QWidget(this)),
-      album_(roundButton(resource(QStringLiteral("assets/images/ic_album.svg")), controls_)),
+      album_(new RoundCameraControl(QStringLiteral("albumButton"), controls_)),
       shutter_(new TakePhotoButton([this] { startDetached(session_->takePhoto()); }, controls_)),
-      torch_(roundButton(QString(), controls_)) {
+      torch_(new RoundCameraControl(QStringLiteral("torchButton"), controls_)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    album_->setObjectName(QStringLiteral("albumButton"));
-    album_->setText(iw::tr(QStringLiteral("digest_camera_album")));
-    torch_->setObjectName(QStringLiteral("torchButton"));
+    album_->setContent(resource(QStringLiteral("assets/images/ic_album.svg")), iw::tr(QStringLiteral("digest_camera_album")));
     auto* row = new QHBoxLayout(controls_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     for (QWidget* control : {static_cast<QWidget*>(album_), static_cast<QWidget*>(shutter_), static_cast<QWidget*>(torch_)}) {
         row->addWidget(control, 1, Qt::AlignCenter);
     }
-    connect(album_, &QToolButton::clicked, this, [this] { startDetached(session_->openGallery()); });
-    connect(torch_, &QToolButton::clicked, this, [this] { startDetached(session_->toggleFlash()); });
+    connect(album_->button(), &QToolButton::clicked, this, [this] { startDetached(session_->openGallery()); });
+    connect(torch_->button(), &QToolButton::clicked, this, [this] { startDetached(session_->toggleFlash()); });
     connect(&logic_->isFlashOn, &ui::ObservableBool::valueChanged, this, &CameraView::showTorch);
     connect(session_.get(), &CameraSession::previewFrame, this, [this](const QImage& frame) {
         frame_ = frame;
+        frostPanels();
         update();
     });
-    connect(&session_->isCameraReady, &ui::ObservableBool::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&session_->isCameraReady, &ui::ObservableBool::valueChanged, this, [this] {
+        frostPanels();
+        update();
+    });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, session_.get(), &CameraSession::onApplicationStateChanged);
     showTorch();
     startDetached(session_->initCamera());
@@ -63,19 +79,20 @@ CameraView::CameraView(std::shared_ptr<TakePhotoLogic> logic, CameraServices ser
 
 void CameraView::showTorch() {
     const bool on = logic_->isFlashOn.value();
-    torch_->setIcon(QIcon(resource(torchImage(on))));
-    torch_->setText(iw::tr(torchLabelKey(on)));
+    torch_->setContent(resource(torchImage(on)), iw::tr(torchLabelKey(on)));
 }
 
-// The preview covers the view, keeping the frames' proportions (a desktop camera's frames
-// already stand the way the window does).
+// The round controls' panels show the preview behind them blurred; nothing while it is not shown.
+void CameraView::frostPanels() {
+    const QImage blurred = session_->isCameraReady.value() ? frostedPreview(frame_, size()) : QImage();
+    for (RoundCameraControl* control : {album_, torch_}) control->panel()->setBackdrop(blurred, this);
+}
+
 void CameraView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (!session_->isCameraReady.value() || frame_.isNull()) return;
-    const QSizeF cover = QSizeF(frame_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), frame_);
+    drawCovering(painter, rect(), frame_);
 }
 
 void CameraView::resizeEvent(QResizeEvent* event) {
@@ -83,6 +100,7 @@ void CameraView::resizeEvent(QResizeEvent* event) {
     grid_->setGeometry(rect());
     controls_->setGeometry(0, height() - controlsHeight, width(), controlsHeight);
     controls_->raise();
+    frostPanels();
 }
 
 }  // namespace iw::knowledge_base

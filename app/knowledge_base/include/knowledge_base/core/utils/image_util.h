@@ -12,6 +12,9 @@ namespace iw::knowledge_base {
 // without ink gives its top 100 rows. Kept inside the image.
 QImage cropImage(const QImage& image);
 
+// The picture drawn over white: opaque RGB32 of the same size.
+QImage overWhite(const QImage& image);
+
 // The photo file decoded and turned upright by its orientation tag; a null image when it cannot
 // be read. Blocks: photos are decoded on a worker.
 QImage decodedPhoto(const QString& path);

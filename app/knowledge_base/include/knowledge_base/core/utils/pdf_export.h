@@ -7,7 +7,7 @@
 
 #include "lib_base/database/tables/knowledge.h"
 
-#include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QSizeF>
@@ -28,10 +28,10 @@ struct PdfPageTheme {
     QStringList families;  // base first, then the fallbacks
 };
 
-// One entry and the PNG bytes of its cropped handwriting picture (empty for none).
+// One entry and its cropped handwriting picture, opaque over white (null for none).
 struct KnowledgeDataWithImage {
     db::KnowledgeData data;
-    QByteArray image;
+    QImage image;
 };
 
 // The labels in the current language.

@@ -1,6 +1,7 @@
 #pragma once
 // CameraView: the live camera on the capture page: the preview covering the view, the grid,
-// and a row of the library button, the shutter and the torch. It opens the camera when it is
+// and a row of the library button, the shutter and the torch (the side two round, on frosted
+// panels that show the preview behind them blurred). It opens the camera when it is
 // made, follows the application's lifecycle and releases the camera when it goes.
 
 #include "knowledge_base/module/take_photo/camera_session.h"
@@ -8,10 +9,9 @@
 #include <QImage>
 #include <QWidget>
 
-class QToolButton;
-
 namespace iw::knowledge_base {
 
+class RoundCameraControl;
 class TakePhotoButton;
 
 class CameraView : public QWidget {
@@ -21,8 +21,8 @@ public:
 
     CameraSession& session() const { return *session_; }
     TakePhotoButton* shutter() const { return shutter_; }
-    QToolButton* albumButton() const { return album_; }
-    QToolButton* torchButton() const { return torch_; }
+    RoundCameraControl* album() const { return album_; }
+    RoundCameraControl* torch() const { return torch_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,15 +30,16 @@ protected:
 
 private:
     void showTorch();
+    void frostPanels();
 
     std::shared_ptr<TakePhotoLogic> logic_;
     std::unique_ptr<CameraSession> session_;
     QImage frame_;
     QWidget* grid_;
     QWidget* controls_;
-    QToolButton* album_;
+    RoundCameraControl* album_;
     TakePhotoButton* shutter_;
-    QToolButton* torch_;
+    RoundCameraControl* torch_;
 };
 
 }  // namespace iw::knowledge_base
