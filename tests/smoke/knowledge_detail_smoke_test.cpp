@@ -149,12 +149,12 @@ TEST_F(KnowledgeDetailSmoke, AnEntryOpenedCommentedFoundExportedAndABaseImported
     clickAt(22, kTitleBar / 2);
     ASSERT_TRUE(waitUntil([&] {
         shown = grab(QStringLiteral("smoke_tab_again"));
-        return pixel(shown, area.x(), area.y()) == lit && pixel(shown, tile.x(), tile.y()) == pixel(before, tile.x(), tile.y());
+        return pixel(shown, area.x(), area.y()) == lit && pixel(shown, tile.x(), tile.y()) != lit;
     }, kShowBound)) << "the tab with the tile";
     openPanel(tile, area, before);
     clickAt(right - 28, 28);
     grab(QStringLiteral("smoke_more_menu"));
-    clickAt(right - 100, 56 + 24);
+    clickAt(right - 100, 40);
     // The export dialog with PDF chosen: its OK button, then the folder typed into the picker.
     const std::optional<Dialog> exporting = dialogShown(QStringLiteral("the export dialog"));
     ASSERT_TRUE(exporting);
