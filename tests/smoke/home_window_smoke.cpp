@@ -21,7 +21,7 @@ void HomeWindowSmoke::startProgramWindow() {
     ASSERT_TRUE(waitUntil([&] { return logText(data).contains(firstFrame) || program.state() != QProcess::Running; }, 90s))
         << logText(data).toStdString();
     ASSERT_EQ(program.state(), QProcess::Running);
-    const QString window = QString::fromLatin1(xdotool(display->display(), {"search", "--sync", "--name", "^Inkwarden Tandro$"}).split('\n').value(0));
+    window = QString::fromLatin1(xdotool(display->display(), {"search", "--sync", "--name", "^Inkwarden Tandro$"}).split('\n').value(0));
     ASSERT_FALSE(window.isEmpty());
     place = geometryOf(display->display(), window);
 }
@@ -46,6 +46,29 @@ void HomeWindowSmoke::type(const QString& text) {
 void HomeWindowSmoke::key(const QString& name) {
     xdotool(display->display(), {"key", name});
     pause();
+}
+
+std::optional<HomeWindowSmoke::Dialog> HomeWindowSmoke::dialogShown(const QString& name, const QStringList& known) {
+    Dialog dialog;
+    const bool shown = waitUntil([&] {
+        QStringList dialogs = dialogsOf(display->display(), program.processId(), window);
+        dialogs.removeIf([&](const QString& id) { return known.contains(id); });
+        if (dialogs.size() != 1) return false;
+        // It may close between the search and the question of its place.
+        const std::optional<WindowGeometry> at = tryGeometryOf(display->display(), dialogs.front());
+        if (!at) return false;
+        dialog = {dialogs.front(), *at};
+        return true;
+    }, 30s);
+    if (!shown) {
+        ADD_FAILURE() << name.toStdString() << " does not show";
+        return std::nullopt;
+    }
+    return dialog;
+}
+
+bool HomeWindowSmoke::dialogsGone() {
+    return waitUntil([&] { return dialogsOf(display->display(), program.processId(), window).isEmpty(); }, 30s);
 }
 
 QImage HomeWindowSmoke::grab(const QString& name) {

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace iw::test {
 
@@ -35,11 +36,23 @@ protected:
     QImage grab(const QString& name);
     QColor pixel(const QImage& image, int x, int y) const { return image.pixelColor(place.x + x, place.y + y); }
 
+    // A dialog window of the program (a top-level window beside its main window).
+    struct Dialog {
+        QString id;
+        WindowGeometry place;
+    };
+    // The program's one dialog window beside the known ones once it shows; none (and a test
+    // failure) when it does not within the bound.
+    std::optional<Dialog> dialogShown(const QString& name, const QStringList& known = {});
+    // True once the program shows no dialog window, within the bound.
+    bool dialogsGone();
+
     QString grabPrefix;
     QTemporaryDir state;
     QTemporaryDir data;
     std::unique_ptr<XDisplay> display;
     QProcess program;
+    QString window;
     WindowGeometry place;
 };
 

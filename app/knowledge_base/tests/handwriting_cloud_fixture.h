@@ -56,6 +56,18 @@ protected:
         server.lastModifiedTime = kServerTime;
         return server;
     }
+    // An entry whose comment's handwriting is the mark in the cloud's summary 7.
+    db::KnowledgeData entryWithMark(const std::string& mark) {
+        const QString markMd5 = QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(mark), QCryptographicHash::Md5).toHex());
+        cloud.withModel([&](CloudModel& model) {
+            model.objects["hw-1"] = mark;
+            for (auto& [user, summaries] : model.summary.byUser) summaries.summaries.front()["handwriteMD5"] = markMd5.toStdString();
+        });
+        const db::KnowledgeData entry = this->add(QStringLiteral("e"));
+        runTask(this->database->executor().execute(
+            QStringLiteral("UPDATE knowledge SET service_id = 7, comment_handwrite_name = 'c.mark', handwrite_m_d5 = ?2 WHERE id = ?1"), {entry.id, markMd5}));
+        return entry;
+    }
     std::size_t downloads() const {
         std::size_t count = 0;
         for (const iw::test::RecordedRequest& request : cloud.requests()) count += request.path.starts_with("/download/");

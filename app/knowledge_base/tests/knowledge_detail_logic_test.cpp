@@ -401,18 +401,6 @@ protected:
         setNativeLibraryFolder({});
         HandwritingCloudTest::TearDown();
     }
-    // The cloud's summary 7 holds the mark; the entry names it as its comment's handwriting.
-    db::KnowledgeData entryWithMark(const std::string& mark) {
-        const QString markMd5 = QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(mark), QCryptographicHash::Md5).toHex());
-        cloud.withModel([&](CloudModel& model) {
-            model.objects["hw-1"] = mark;
-            for (auto& [user, summaries] : model.summary.byUser) summaries.summaries.front()["handwriteMD5"] = markMd5.toStdString();
-        });
-        const db::KnowledgeData entry = add(QStringLiteral("e"));
-        runTask(database->executor().execute(
-            QStringLiteral("UPDATE knowledge SET service_id = 7, comment_handwrite_name = 'c.mark', handwrite_m_d5 = ?2 WHERE id = ?1"), {entry.id, markMd5}));
-        return entry;
-    }
     std::shared_ptr<KnowledgeDetailLogic> openLogic(std::int64_t id) {
         auto logic = std::make_shared<KnowledgeDetailLogic>(id, std::nullopt, *repo);
         logic->onInit();

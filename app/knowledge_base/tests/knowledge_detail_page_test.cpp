@@ -1,6 +1,8 @@
 // The entry detail page offscreen over the real store: the side panel and the full page (grabs
 // in screenshots/), the read-only content of document entries, folding, the back rule with its
-// leave-anyway question, the menu's copy and delete, and which web addresses it opens.
+// leave-anyway question, the menu's copy and delete, which web addresses it opens, which note
+// sources are links, and the comment's handwriting fetched from the fake cloud and opened full
+// screen.
 
 #include "knowledge_base/knowledge_routes.h"
 #include "knowledge_base/module/export/pc_export_dialog.h"
@@ -8,17 +10,24 @@
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_page.h"
 #include "knowledge_base/module/knowledge_detail/knowledge_detail_panel.h"
 
+#include "lib_base/file_open_service_factory.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
+#include "lib_base/ui/full_screen_image.h"
 #include "lib_base/ui/message_dialog.h"
+#include "native_library/thread_library.h"
+#include "note_fixture/picture_notes.h"
+#include "note_fixture/temp_folder.h"
 #include "url_launcher/url_launcher.h"
 
+#include "handwriting_cloud_fixture.h"
 #include "knowledge_screens_fixture.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
@@ -39,39 +48,41 @@ public:
     QStringList launched;
 };
 
-class DetailPageTest : public KnowledgeWindowTest {
+// The page over the window of the base fixture (with or without the fake cloud).
+template <class Base>
+class DetailPageOver : public Base {
 protected:
     void SetUp() override {
-        KnowledgeWindowTest::SetUp();
-        routing::installPageNavigation({.push = {}, .close = [this](QWidget* shown, const QVariant& result) {
-                                            closes << qMakePair(shown, result);
+        Base::SetUp();
+        routing::installPageNavigation({.push = {}, .close = [this](QWidget* page, const QVariant& result) {
+                                            closes << qMakePair(page, result);
                                         }});
     }
     void TearDown() override {
         delete shown;
         routing::installPageNavigation({});
-        KnowledgeWindowTest::TearDown();
+        Base::TearDown();
     }
     // The route's page over the whole window, its entry shown.
     KnowledgeDetailPage* showRoute(const QString& route) {
         const routing::RouteTable pages = knowledgePages();
         shown = findRoute(pages, route)->page(routing::parseRoute(route));
-        shown->setParent(&window);
-        shown->setGeometry(window.rect());
+        shown->setParent(&this->window);
+        shown->setGeometry(this->window.rect());
         shown->show();
         auto* page = qobject_cast<KnowledgeDetailPage*>(shown);
         if (!page) page = shown->findChild<KnowledgeDetailPage*>();
-        EXPECT_TRUE(until([&] { return page->logic()->currentKnowledge.value() && page->logic()->currentBase.value(); }));
+        EXPECT_TRUE(this->until([&] { return page->logic()->currentKnowledge.value() && page->logic()->currentBase.value(); }));
         if (auto* panel = qobject_cast<KnowledgeDetailPanel*>(shown)) {
             EXPECT_TRUE(iw::test::waitUntil([&] { return panel->panel()->x() == shown->width() - KnowledgeDetailPanel::kPanelWidth; })) << "slid in";
         }
         return page;
     }
     KnowledgeDetailPage* showPanel(std::int64_t id) { return showRoute(QStringLiteral("/detailDialog?initId=%1").arg(id)); }
-    QImage shot(const QString& name) { return KnowledgeWindowTest::shot(&window, name); }
+    QImage shot(const QString& name) { return Base::shot(&this->window, name); }
     ui::MessageDialog* openDialog(const QString& name) {
         ui::MessageDialog* found = nullptr;
-        until([&] { return (found = test::openDialog<ui::MessageDialog>(window, name)) != nullptr; });
+        this->until([&] { return (found = test::openDialog<ui::MessageDialog>(this->window, name)) != nullptr; });
         return found;
     }
     static void press(QWidget* button) { qobject_cast<QAbstractButton*>(button)->click(); }
@@ -79,6 +90,8 @@ protected:
     QWidget* shown = nullptr;
     QList<QPair<QWidget*, QVariant>> closes;
 };
+
+using DetailPageTest = DetailPageOver<KnowledgeWindowTest>;
 
 TEST_F(DetailPageTest, TheSidePanelAndTheFullPage) {
     const db::KnowledgeBaseData reading = addBase(QStringLiteral("Reading"));
@@ -216,6 +229,84 @@ TEST_F(DetailPageTest, AWebSourceOpensOnlyWebAddresses) {
         shown = nullptr;
     }
     url::setUrlLauncher(nullptr);
+}
+
+TEST_F(DetailPageTest, ANoteSourceIsALinkOnlyWithBothOfItsNoteIds) {
+    QStringList asked;
+    for (const char* callback : {"checkLinkUseCase", "openFile"}) {
+        FileOpenServiceFactory::instance().registerCallback(QString::fromLatin1(callback), [&asked, callback](QVariant) { asked << QString::fromLatin1(callback); });
+    }
+    struct Row {
+        const char* metadata;
+        bool link;
+    };
+    for (const Row& row : {Row{R"({"note_fileId":"f1","note_pageId":"p1","note_page":"2"})", true},
+                           Row{R"({"note_fileId":"f1","note_page":"2"})", false}, Row{R"({"note_fileId":"f1","note_pageId":"","note_page":"2"})", false}}) {
+        SCOPED_TRACE(row.metadata);
+        KnowledgeDetailPage* page =
+            showPanel(add(QStringLiteral("n"), {.metadata = QString::fromLatin1(row.metadata), .sourcePath = QStringLiteral("/Note/a b.note")}, QString(), 2).id);
+        const QString line = page->sourceLine()->text();
+        EXPECT_TRUE(line.contains(QStringLiteral("a b.note")));
+        EXPECT_EQ(line.contains(QStringLiteral("<u>")), row.link) << line.toStdString();
+        if (!row.link) {
+            page->tapSource();
+            settleFor(50ms);
+            EXPECT_TRUE(asked.isEmpty()) << "a tap does nothing: " << asked.join(u' ').toStdString();
+        }
+        delete shown;
+        shown = nullptr;
+    }
+    for (const char* callback : {"checkLinkUseCase", "openFile"}) FileOpenServiceFactory::instance().registerCallback(QString::fromLatin1(callback), [](QVariant) {});
+}
+
+class DetailHandwritingPageTest : public DetailPageOver<HandwritingCloudOver<KnowledgeWindowTest>> {
+protected:
+    void SetUp() override {
+        DetailPageOver::SetUp();
+        // The mark's picture is drawn by the note library built beside the tests.
+        setNativeLibraryFolder(QStringLiteral(IW_BIN_DIR));
+    }
+    void TearDown() override {
+        setNativeLibraryFolder({});
+        DetailPageOver::TearDown();
+    }
+    QLabel* handwritingOf(KnowledgeDetailPage* page) {
+        press(page->findChild<QWidget*>(QStringLiteral("detailHandwritingTab")));
+        return page->findChild<QLabel*>(QStringLiteral("detailHandwritingPicture"));
+    }
+};
+
+TEST_F(DetailHandwritingPageTest, TheCommentsHandwritingIsFetchedShownAndOpensFullScreenOnATap) {
+    iw::test::TempFolder scratch;
+    iw::test::writeMarkNote(scratch.path() / "m.mark");
+    QFile written(QString::fromStdString((scratch.path() / "m.mark").string()));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    KnowledgeDetailPage* page = showPanel(entryWithMark(written.readAll().toStdString()).id);
+    QLabel* picture = handwritingOf(page);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(until([&] { return !picture->pixmap().isNull(); })) << picture->text().toStdString();
+    EXPECT_EQ(downloads(), 1u) << "fetched from the cloud";
+    EXPECT_TRUE(picture->isVisible());
+    shot(QStringLiteral("knowledge_detail_handwriting"));
+    EXPECT_EQ(window.findChild<ui::FullScreenImage*>(), nullptr);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    auto* image = window.findChild<ui::FullScreenImage*>(QStringLiteral("detailFullScreenImage"));
+    ASSERT_NE(image, nullptr) << "the tap opens the picture full screen";
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_TRUE(image->hasPicture());
+    delete image;
+    delete shown;
+    shown = nullptr;
+
+    // A download that fails leaves its reason where the picture would be, and nothing to open.
+    QDir(markFolder()).removeRecursively();
+    cloud.withModel([](CloudModel& model) { model.download.missing = true; });
+    page = showPanel(entryWithMark("another mark").id);
+    picture = handwritingOf(page);
+    ASSERT_TRUE(until([&] { return !picture->text().isEmpty(); }));
+    EXPECT_TRUE(picture->pixmap().isNull());
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(window.findChild<ui::FullScreenImage*>(), nullptr);
 }
 
 }  // namespace
