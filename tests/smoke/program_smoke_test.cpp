@@ -123,7 +123,7 @@ TEST(ProgramSmoke, ASignedInStartPacksYesterdaysLogAndLogsNoSecret) {
 }
 
 // A fresh start logs its normal steps below ERROR, with no stack trace, and names the system it
-// runs on; the missing overlay plugin is one line.
+// runs on; the overlay plugin answers (no line says it is missing).
 TEST(ProgramSmoke, AFreshStartLogsNoErrorAndNoTrace) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
@@ -134,21 +134,30 @@ TEST(ProgramSmoke, AFreshStartLogsNoErrorAndNoTrace) {
         QFile file(logFileOf(data));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    // The overlay's answer comes with the home page, in no fixed order with the first frame.
+    iw::test::waitUntil(
+        [&] { return logged().contains(QStringLiteral(" - main first frame")) || program.state() != QProcess::Running; },
+        std::chrono::seconds(60));
+    // The overlay's answer and the rest of the start end on no fixed line: the log is read once
+    // it has been still for two seconds.
+    QString seen = logged();
+    QElapsedTimer still;
+    still.start();
     iw::test::waitUntil(
         [&] {
-            const QString log = logged();
-            const bool started = log.contains(QStringLiteral(" - main first frame")) &&
-                                 log.contains(QStringLiteral("no overlay plugin on this system"));
-            return started || program.state() != QProcess::Running;
+            const QString now = logged();
+            if (now != seen) {
+                seen = now;
+                still.restart();
+            }
+            return still.elapsed() >= 2000 || program.state() != QProcess::Running;
         },
-        std::chrono::seconds(60));
+        std::chrono::seconds(30));
     program.kill();
     program.waitForFinished();
 
     const QStringList lines = logged().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     expectAllLogged(lines, expectedInOrder(false));
-    EXPECT_EQ(lines.filter(QStringLiteral("no overlay plugin on this system")).size(), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("no overlay plugin on this system")).isEmpty());
     static const QRegularExpression stamped(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}"));
     for (const QString& line : lines) {
         EXPECT_FALSE(line.contains(QStringLiteral("ERROR"))) << line.toStdString();

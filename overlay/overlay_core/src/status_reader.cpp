@@ -78,8 +78,11 @@ StatusCache StatusReader::cache() {
 }
 
 const char* QueryPathStatus(std::u16string_view path) {
-    static StatusReader* const reader = new StatusReader();
-    return reader->QueryPathStatus(path);
+    // Ended with the module that holds it: the file manager unloads the extension only once no
+    // object of it is alive, and loads it again later, so a reader left behind would be lost on
+    // every unload.
+    static StatusReader reader;
+    return reader.QueryPathStatus(path);
 }
 
 }  // namespace iw::overlay

@@ -33,7 +33,7 @@ private:
     StatusCache cache_;
 };
 
-// The process's reader, made on the first question and kept for the process's life.
+// The module's reader, made on the first question and ended with the module (or the process).
 const char* QueryPathStatus(std::u16string_view path);
 
 }  // namespace iw::overlay
