@@ -176,10 +176,10 @@ TEST_F(ExportWindowTest, APngExportCancelledFromItsProgressDialog) {
     startDetached(noteBarDialogs().showExportDialog(page, {1, 2, 3, 4, 5}));
     const QString folder = path("pictures");
     QDir().mkpath(folder);
-    // Cancel as the first page is being rendered. The hook runs on the library's thread: the click
-    // goes to the window's thread, and the render waits until it is done.
-    // The progress dialog can open and close again within one turn of the event loop, so the test
-    // does not wait for it to show: the hook's click is the proof it was up.
+    // Cancel as the first page is being rendered. On the library's thread the hook sends the click
+    // to the window's thread and the render waits until it is done. The progress dialog can open
+    // and close again within one turn of the event loop, so the test does not wait for it to show:
+    // the hook's click is the proof it was up.
     bool cancelled = false;
     libraryCallHook = [this, &cancelled](const QString& operation) {
         if (operation != QLatin1String("generateNoteThumnailForPC")) return;

@@ -42,7 +42,6 @@ db::Value<std::optional<T>> givenOnly(const std::optional<T>& value) {
 
 QString optionalText(const std::optional<QString>& value) { return value.value_or(QStringLiteral("null")); }
 
-// The insert of addKnowledge; the create notice goes as soon as the row is back.
 // A new entry's row: added and unsynced, its digest over the given values.
 KnowledgeCompanion newEntryRow(const QString& content, const QString& attribute, std::int64_t sourceType, const NewKnowledge& optional,
                                TimePoint now) {
@@ -59,6 +58,7 @@ KnowledgeCompanion newEntryRow(const QString& content, const QString& attribute,
                                                                  .sourcePage = givenOnly(optional.sourcePage)});
 }
 
+// The insert of addKnowledge; the create notice goes as soon as the row is back.
 QCoro::Task<> addInside(KnowledgeDao entries, KnowledgeBaseDao bases, std::shared_ptr<KnowledgeChangeNotifier> notifier,
                         QString content, QString attribute, std::int64_t sourceType, NewKnowledge optional, TimePoint now,
                         std::shared_ptr<std::optional<KnowledgeData>> added, db::SqlExecutor inner) {
