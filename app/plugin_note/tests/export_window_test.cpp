@@ -2,6 +2,7 @@
 // the note bar's export of a whole note to PDF, the page list's export of chosen pages, a
 // merge the engine refuses, and a PNG export cancelled from its progress dialog.
 
+#include "channel_gap.h"
 #include "export_seams.h"
 #include "note_window_fixture.h"
 #include "page_list_fixture.h"
@@ -18,6 +19,7 @@
 #include <test_support/qt_printers.h>
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -129,7 +131,8 @@ protected:
 
 TEST_F(ExportWindowTest, TheNoteBarsPdfOfAWholeNoteAndThePageListsOfTwoPages) {
     useController(engine());
-    open(file_explorer::getOpenFileRoute(writeNote(QStringLiteral("diary.note"), 51), {}, 0));
+    const QString diary = writeNote(QStringLiteral("diary.note"), 51);
+    open(file_explorer::getOpenFileRoute(diary, {}, 0));
     page->menuButton()->click();
     auto* menu = page->findChild<ui::PopupMenuRoute*>();
     ASSERT_NE(menu, nullptr);
@@ -142,6 +145,20 @@ TEST_F(ExportWindowTest, TheNoteBarsPdfOfAWholeNoteAndThePageListsOfTwoPages) {
     EXPECT_EQ(whole, path("whole.pdf"));
     EXPECT_EQ(qpdf({QStringLiteral("--check"), whole}), 0);
     EXPECT_EQ(pagesOf(whole), 51);
+    // Page 1 as mutool draws it is the library's own picture of the page, strokes and lines.
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
+                                            QStringLiteral("-o"), path("drawn.png"), whole, QStringLiteral("1")});
+    mutool.waitForFinished(60000);
+    ASSERT_TRUE(test::runTask(repository->generateThumbnails(diary, 1, path("rendered.png"), 1404, 1872)));
+    const QImage drawn(path("drawn.png"));
+    const QImage rendered(path("rendered.png"));
+    ASSERT_EQ(drawn.size(), QSize(1404, 1872));
+    ASSERT_EQ(rendered.size(), drawn.size());
+    QImage blank(drawn.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_GT(test_pictures::largestChannelGap(rendered, blank), 100);  // the page has ink to compare
+    EXPECT_LE(test_pictures::largestChannelGap(drawn, rendered), 8);
 
     auto pages = DependencyRegistry::instance().put(
         std::make_shared<WindowsNotePageController>(repository, std::make_shared<test_pages::RecordedWindows>()));

@@ -1,12 +1,18 @@
 #include <plugin_note/domain/utils/pdf_page_writer.h>
 
+#include <plugin_note/domain/utils/image_page_pdf.h>
+#include <plugin_note/domain/utils/png_image_stream.h>
+
 #include <lib_base/alog.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <optional>
 
 namespace iw::note {
 namespace {
@@ -26,9 +32,33 @@ QRectF containedIn(const QSizeF& picture, const QRectF& page) {
                   fitted.width(), fitted.height());
 }
 
-}  // namespace
+// The pages with their PNGs' compressed rows, when every one of them can be carried as it is.
+std::optional<QList<ImagePage>> carriedPages(const QList<PdfPagePicture>& pages) {
+    QList<ImagePage> carried;
+    carried.reserve(pages.size());
+    for (const PdfPagePicture& page : pages) {
+        QFile file(page.pngPath);
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        std::optional<PngImageStream> picture = readPngImageStream(file.readAll());
+        if (!picture) return std::nullopt;
+        carried.append({page.size, std::move(*picture)});
+    }
+    return carried;
+}
 
-int writePicturePdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QString* error) {
+int writeCarriedPdf(const QList<ImagePage>& pages, const QString& pdfPath, QString* error) {
+    const QByteArray bytes = imagePagePdf(pages);
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("cannot write ") + pdfPath;
+        return -1;
+    }
+    return static_cast<int>(pages.size());
+}
+
+// Each picture decoded and drawn onto the page: for PNGs whose rows a PDF image cannot take as
+// they are (alpha, interlacing, damage).
+int writeDrawnPdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QString* error) {
     QPdfWriter writer(pdfPath);
     writer.setResolution(pointsPerInch);
     writer.setCreator(QStringLiteral("Inkwarden Tandro"));
@@ -59,6 +89,15 @@ int writePicturePdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, 
         return -1;
     }
     return written;
+}
+
+}  // namespace
+
+int writePicturePdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QString* error) {
+    if (pages.isEmpty()) return 0;
+    // Carrying the rows as they are spares decoding and compressing each picture once more.
+    if (const std::optional<QList<ImagePage>> carried = carriedPages(pages)) return writeCarriedPdf(*carried, pdfPath, error);
+    return writeDrawnPdf(pages, pdfPath, error);
 }
 
 }  // namespace iw::note
