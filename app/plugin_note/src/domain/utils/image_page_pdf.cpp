@@ -2,17 +2,39 @@
 
 #include <QRectF>
 
+#include <optional>
+
 namespace iw::note {
 namespace {
 
-// Objects 1 and 2 are the catalogue and the page tree; each page then has three (the page, its
-// content stream, its image), and the document information comes last.
+// Objects 1 and 2 are the catalogue and the page tree; each page then has three or four (the
+// page, its content stream, its image and the image's soft mask, if any), and the document
+// information comes last.
 constexpr int catalogueObject = 1;
 constexpr int pagesObject = 2;
-constexpr int objectsPerPage = 3;
-int pageObject(qsizetype index) { return 3 + static_cast<int>(index) * objectsPerPage; }
-int contentObject(qsizetype index) { return pageObject(index) + 1; }
-int imageObject(qsizetype index) { return pageObject(index) + 2; }
+
+struct PageObjects {
+    int page;
+    int content;
+    int image;
+    std::optional<int> mask;
+};
+
+struct Numbering {
+    QList<PageObjects> pages;
+    int info = 0;
+};
+
+Numbering numbered(const QList<ImagePage>& pages) {
+    Numbering numbering;
+    int next = pagesObject + 1;
+    for (const ImagePage& page : pages) {
+        numbering.pages.append({next, next + 1, next + 2, page.picture.mask ? std::optional(next + 3) : std::nullopt});
+        next += page.picture.mask ? 4 : 3;
+    }
+    numbering.info = next;
+    return numbering;
+}
 
 QByteArray number(double value) {
     QByteArray text = QByteArray::number(value, 'f', 4);
@@ -23,8 +45,6 @@ QByteArray number(double value) {
 
 QByteArray reference(int object) { return QByteArray::number(object) + " 0 R"; }
 
-QByteArray hex(const QByteArray& bytes) { return '<' + bytes.toHex() + '>'; }
-
 // Where the picture stands on the page: fitted inside it and centred, so its offset is the same
 // from the top as from the bottom, where PDF coordinates start.
 QRectF placed(const QSize& picture, const QSize& page) {
@@ -32,20 +52,10 @@ QRectF placed(const QSize& picture, const QSize& page) {
     return QRectF((page.width() - fitted.width()) / 2, (page.height() - fitted.height()) / 2, fitted.width(), fitted.height());
 }
 
-QByteArray colourSpace(const PngImageStream& picture) {
-    if (!picture.palette.isEmpty())
-        return "[/Indexed /DeviceRGB " + QByteArray::number(picture.palette.size() / 3 - 1) + ' ' + hex(picture.palette) + ']';
-    return picture.colours == 3 ? "/DeviceRGB" : "/DeviceGray";
-}
-
-QByteArray imageDictionary(const PngImageStream& picture) {
-    const QByteArray width = QByteArray::number(picture.size.width());
-    const QByteArray depth = QByteArray::number(picture.bitDepth);
-    return "<< /Type /XObject /Subtype /Image /Width " + width + " /Height " + QByteArray::number(picture.size.height()) +
-           " /ColorSpace " + colourSpace(picture) + " /BitsPerComponent " + depth +
-           " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + QByteArray::number(picture.colours) +
-           " /BitsPerComponent " + depth + " /Columns " + width + " >> /Length " +
-           QByteArray::number(picture.compressed.size()) + " >>";
+QByteArray imageDictionary(const PdfImage& image, std::optional<int> mask) {
+    QByteArray dictionary = "<< /Type /XObject /Subtype /Image " + image.entries;
+    if (mask) dictionary += " /SMask " + reference(*mask);
+    return dictionary + " /Length " + QByteArray::number(image.data.size()) + " >>";
 }
 
 QByteArray drawing(const ImagePage& page) {
@@ -91,24 +101,27 @@ private:
 }  // namespace
 
 QByteArray imagePagePdf(const QList<ImagePage>& pages) {
+    const Numbering numbering = numbered(pages);
+    const QList<PageObjects>& objects = numbering.pages;
     PdfBytes pdf;
     pdf.object(catalogueObject, "<< /Type /Catalog /Pages " + reference(pagesObject) + " >>");
     QByteArray kids;
-    for (qsizetype i = 0; i < pages.size(); ++i) kids += (i == 0 ? "" : " ") + reference(pageObject(i));
+    for (const PageObjects& page : objects) kids += (kids.isEmpty() ? "" : " ") + reference(page.page);
     pdf.object(pagesObject, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const ImagePage& page = pages[i];
-        pdf.object(pageObject(i), "<< /Type /Page /Parent " + reference(pagesObject) + " /MediaBox [0 0 " +
-                                      QByteArray::number(page.size.width()) + ' ' + QByteArray::number(page.size.height()) +
-                                      "] /Resources << /XObject << /Im0 " + reference(imageObject(i)) + " >> >> /Contents " +
-                                      reference(contentObject(i)) + " >>");
+        const PageObjects& ids = objects[i];
+        pdf.object(ids.page, "<< /Type /Page /Parent " + reference(pagesObject) + " /MediaBox [0 0 " +
+                                 QByteArray::number(page.size.width()) + ' ' + QByteArray::number(page.size.height()) +
+                                 "] /Resources << /XObject << /Im0 " + reference(ids.image) + " >> >> /Contents " +
+                                 reference(ids.content) + " >>");
         const QByteArray content = drawing(page);
-        pdf.stream(contentObject(i), "<< /Length " + QByteArray::number(content.size()) + " >>", content);
-        pdf.stream(imageObject(i), imageDictionary(page.picture), page.picture.compressed);
+        pdf.stream(ids.content, "<< /Length " + QByteArray::number(content.size()) + " >>", content);
+        pdf.stream(ids.image, imageDictionary(page.picture.image, ids.mask), page.picture.image.data);
+        if (ids.mask) pdf.stream(*ids.mask, imageDictionary(*page.picture.mask, std::nullopt), page.picture.mask->data);
     }
-    const int info = pageObject(pages.size());
-    pdf.object(info, "<< /Creator (Inkwarden Tandro) >>");
-    return pdf.finished(info);
+    pdf.object(numbering.info, "<< /Creator (Inkwarden Tandro) >>");
+    return pdf.finished(numbering.info);
 }
 
 }  // namespace iw::note

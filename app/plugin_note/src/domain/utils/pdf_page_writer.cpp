@@ -2,6 +2,7 @@
 
 #include <plugin_note/domain/utils/image_page_pdf.h>
 #include <plugin_note/domain/utils/png_image_stream.h>
+#include <plugin_note/domain/utils/png_pdf_picture.h>
 
 #include <lib_base/alog.h>
 
@@ -32,21 +33,23 @@ QRectF containedIn(const QSizeF& picture, const QRectF& page) {
                   fitted.width(), fitted.height());
 }
 
-// The pages with their PNGs' compressed rows, when every one of them can be carried as it is.
-std::optional<QList<ImagePage>> carriedPages(const QList<PdfPagePicture>& pages) {
-    QList<ImagePage> carried;
-    carried.reserve(pages.size());
+// The pages with their PNGs taken over without a decode and a new compression, when every
+// one of them can be.
+std::optional<QList<ImagePage>> takenOver(const QList<PdfPagePicture>& pages) {
+    QList<ImagePage> taken;
+    taken.reserve(pages.size());
     for (const PdfPagePicture& page : pages) {
         QFile file(page.pngPath);
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        std::optional<PngImageStream> picture = readPngImageStream(file.readAll());
+        const std::optional<PngImageStream> stream = readPngImageStream(file.readAll());
+        std::optional<PdfPicture> picture = stream ? pdfPictureOf(*stream) : std::nullopt;
         if (!picture) return std::nullopt;
-        carried.append({page.size, std::move(*picture)});
+        taken.append({page.size, std::move(*picture)});
     }
-    return carried;
+    return taken;
 }
 
-int writeCarriedPdf(const QList<ImagePage>& pages, const QString& pdfPath, QString* error) {
+int writeTakenOverPdf(const QList<ImagePage>& pages, const QString& pdfPath, QString* error) {
     const QByteArray bytes = imagePagePdf(pages);
     QFile file(pdfPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -56,8 +59,8 @@ int writeCarriedPdf(const QList<ImagePage>& pages, const QString& pdfPath, QStri
     return static_cast<int>(pages.size());
 }
 
-// Each picture decoded and drawn onto the page: for PNGs whose rows a PDF image cannot take as
-// they are (alpha, interlacing, damage).
+// Each picture decoded and drawn onto the page: for PNGs of other kinds (interlaced, 16-bit
+// alpha, a transparent colour) or damaged ones.
 int writeDrawnPdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QString* error) {
     QPdfWriter writer(pdfPath);
     writer.setResolution(pointsPerInch);
@@ -95,8 +98,8 @@ int writeDrawnPdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QS
 
 int writePicturePdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QString* error) {
     if (pages.isEmpty()) return 0;
-    // Carrying the rows as they are spares decoding and compressing each picture once more.
-    if (const std::optional<QList<ImagePage>> carried = carriedPages(pages)) return writeCarriedPdf(*carried, pdfPath, error);
+    // Compressing each picture once more took most of an export's time.
+    if (const std::optional<QList<ImagePage>> taken = takenOver(pages)) return writeTakenOverPdf(*taken, pdfPath, error);
     return writeDrawnPdf(pages, pdfPath, error);
 }
 

@@ -11,10 +11,12 @@ constexpr char signature[] = "\x89PNG\r\n\x1a\n";
 constexpr qsizetype signatureSize = 8;
 constexpr qsizetype ihdrSize = 13;
 
-// PNG colour types (IHDR byte 9) a PDF image shows without an alpha channel.
+// PNG colour types (IHDR byte 9).
 constexpr int greyType = 0;
 constexpr int rgbType = 2;
 constexpr int paletteType = 3;
+constexpr int greyAlphaType = 4;
+constexpr int rgbAlphaType = 6;
 
 std::uint32_t bigEndian32(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
@@ -26,7 +28,9 @@ bool depthAllowed(int type, int depth) {
     case greyType: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case rgbType: return depth == 8 || depth == 16;
     case paletteType: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    default: return false;  // grey with alpha, RGBA
+    case greyAlphaType:
+    case rgbAlphaType: return depth == 8;
+    default: return false;
     }
 }
 
@@ -41,7 +45,8 @@ bool readHeader(const char* data, PngImageStream& stream, int& type) {
     if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
     if (!standard || interlaced || !depthAllowed(type, stream.bitDepth)) return false;
     stream.size = QSize(static_cast<int>(width), static_cast<int>(height));
-    stream.colours = type == rgbType ? 3 : 1;
+    stream.colours = type == rgbType || type == rgbAlphaType ? 3 : 1;
+    stream.alpha = type == greyAlphaType || type == rgbAlphaType;
     return true;
 }
 

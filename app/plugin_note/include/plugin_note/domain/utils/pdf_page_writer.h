@@ -1,9 +1,9 @@
 #pragma once
 // Writes one small PDF whose every page holds one picture: the page is the picture's given size
 // in points, without margins, the picture fitted inside it and centred, stored without loss.
-// When every PNG's compressed rows can go into the PDF as they are (image_page_pdf.h) they do;
-// otherwise the pictures are decoded and drawn through QPdfWriter, and those that cannot be
-// decoded are left out. Safe on any thread (the export runs it on a worker).
+// When every PNG can be taken over without a new compression (png_pdf_picture.h) the file is
+// written by image_page_pdf.h; otherwise the pictures are decoded and drawn through
+// QPdfWriter, and those that cannot be decoded are left out. Safe on any thread (the export runs it on a worker).
 
 #include <QList>
 #include <QSize>
