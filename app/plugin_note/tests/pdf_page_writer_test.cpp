@@ -70,7 +70,10 @@ QByteArray greyAlphaPng() {
     QByteArray rows;
     for (int y = 0; y < height; ++y) {
         rows += '\0';
-        for (int x = 0; x < width; ++x) rows += QByteArray{static_cast<char>(x * 6), static_cast<char>(y % 2 ? 128 : 255)};
+        for (int x = 0; x < width; ++x) {
+            rows += static_cast<char>(x * 6);
+            rows += static_cast<char>(y % 2 ? 128 : 255);
+        }
     }
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows).mid(4)) + chunk("IEND", {});
 }
@@ -111,7 +114,9 @@ TEST_P(PdfPageWriterTest, EveryPixelOfThePictureFittedAndCentredOnItsPage) {
     const Stored stored = GetParam().stored;
     EXPECT_EQ(bytes.contains("/Predictor 15"), stored == Stored::asItIs);
     EXPECT_EQ(bytes.contains("/RunLengthDecode"), stored == Stored::runLength || stored == Stored::runLengthMasked);
-    if (stored != Stored::drawn) EXPECT_EQ(bytes.contains("/SMask"), stored == Stored::runLengthMasked);
+    if (stored != Stored::drawn) {
+        EXPECT_EQ(bytes.contains("/SMask"), stored == Stored::runLengthMasked);
+    }
     const test::ProgramResult check = test::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
     EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
     const QString drawn = folder.filePath(QStringLiteral("drawn.png"));

@@ -45,13 +45,6 @@ QByteArray number(double value) {
 
 QByteArray reference(int object) { return QByteArray::number(object) + " 0 R"; }
 
-// Where the picture stands on the page: fitted inside it and centred, so its offset is the same
-// from the top as from the bottom, where PDF coordinates start.
-QRectF placed(const QSize& picture, const QSize& page) {
-    const QSizeF fitted = QSizeF(picture).scaled(QSizeF(page), Qt::KeepAspectRatio);
-    return QRectF((page.width() - fitted.width()) / 2, (page.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-}
-
 QByteArray imageDictionary(const PdfImage& image, std::optional<int> mask) {
     QByteArray dictionary = "<< /Type /XObject /Subtype /Image " + image.entries;
     if (mask) dictionary += " /SMask " + reference(*mask);
@@ -59,7 +52,7 @@ QByteArray imageDictionary(const PdfImage& image, std::optional<int> mask) {
 }
 
 QByteArray drawing(const ImagePage& page) {
-    const QRectF area = placed(page.picture.size, page.size);
+    const QRectF area = fittedAndCentred(page.picture.size, page.size);
     return "q " + number(area.width()) + " 0 0 " + number(area.height()) + ' ' + number(area.left()) + ' ' + number(area.top()) +
            " cm /Im0 Do Q\n";
 }
@@ -99,6 +92,11 @@ private:
 };
 
 }  // namespace
+
+QRectF fittedAndCentred(const QSize& picture, const QSize& page) {
+    const QSizeF fitted = QSizeF(picture).scaled(QSizeF(page), Qt::KeepAspectRatio);
+    return QRectF((page.width() - fitted.width()) / 2, (page.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+}
 
 QByteArray imagePagePdf(const QList<ImagePage>& pages) {
     const Numbering numbering = numbered(pages);

@@ -27,12 +27,6 @@ QPageLayout layoutOf(const QSize& size) {
     return QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-QRectF containedIn(const QSizeF& picture, const QRectF& page) {
-    const QSizeF fitted = picture.scaled(page.size(), Qt::KeepAspectRatio);
-    return QRectF(page.left() + (page.width() - fitted.width()) / 2, page.top() + (page.height() - fitted.height()) / 2,
-                  fitted.width(), fitted.height());
-}
-
 // The pages with their PNGs taken over without a decode and a new compression, when every
 // one of them can be.
 std::optional<QList<ImagePage>> takenOver(const QList<PdfPagePicture>& pages) {
@@ -83,8 +77,7 @@ int writeDrawnPdf(const QList<PdfPagePicture>& pages, const QString& pdfPath, QS
         // Stored losslessly: the writer's JPEG would blur the strokes.
         if (written == 0) painter.setRenderHint(QPainter::LosslessImageRendering);
         ++written;
-        const QRectF area(QPointF(0, 0), QSizeF(page.size));
-        painter.drawImage(containedIn(QSizeF(picture.size()), area), picture);
+        painter.drawImage(fittedAndCentred(picture.size(), page.size), picture);
     }
     if (written == 0) return 0;  // the writer made no file: a PDF needs a page
     if (!painter.end()) {

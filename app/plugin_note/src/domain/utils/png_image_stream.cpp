@@ -1,5 +1,7 @@
 #include <plugin_note/domain/utils/png_image_stream.h>
 
+#include <QtEndian>
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -18,10 +20,7 @@ constexpr int paletteType = 3;
 constexpr int greyAlphaType = 4;
 constexpr int rgbAlphaType = 6;
 
-std::uint32_t bigEndian32(const char* bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
-}
+std::uint32_t bigEndian32(const char* bytes) { return qFromBigEndian<std::uint32_t>(bytes); }
 
 bool depthAllowed(int type, int depth) {
     switch (type) {

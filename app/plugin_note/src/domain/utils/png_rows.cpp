@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -47,17 +48,20 @@ bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* pre
     }
 }
 
-}  // namespace
+int samplesPerPixel(const PngImageStream& stream) { return stream.colours + (stream.alpha ? 1 : 0); }
 
-qsizetype pngRowBytes(const PngImageStream& stream) {
-    const qsizetype bits = qsizetype{stream.size.width()} * (stream.colours + (stream.alpha ? 1 : 0)) * stream.bitDepth;
+// The bytes of one row, without its filter byte.
+qsizetype rowBytes(const PngImageStream& stream) {
+    const qsizetype bits = qsizetype{stream.size.width()} * samplesPerPixel(stream) * stream.bitDepth;
     return (bits + 7) / 8;
 }
 
+}  // namespace
+
 bool forEachPngRow(const PngImageStream& stream, const PngRow& row) {
-    const qsizetype size = pngRowBytes(stream);
+    const qsizetype size = rowBytes(stream);
     // Filters work on whole bytes: the bytes of a pixel, at least one.
-    const int pixelBytes = std::max(1, (stream.colours + (stream.alpha ? 1 : 0)) * stream.bitDepth / 8);
+    const int pixelBytes = std::max(1, samplesPerPixel(stream) * stream.bitDepth / 8);
     std::vector<unsigned char> current(static_cast<std::size_t>(size) + 1);
     std::vector<unsigned char> previous(static_cast<std::size_t>(size) + 1, 0);
     z_stream inflating{};

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRectF>
 #include <QSize>
 
 #include <optional>
@@ -30,5 +31,9 @@ struct ImagePage {
 };
 
 QByteArray imagePagePdf(const QList<ImagePage>& pages);
+
+// Where a picture stands on a page: fitted inside it and centred. Its offset from the top equals
+// the one from the bottom, so the rectangle holds in PDF's coordinates and in Qt's alike.
+QRectF fittedAndCentred(const QSize& picture, const QSize& page);
 
 }  // namespace iw::note

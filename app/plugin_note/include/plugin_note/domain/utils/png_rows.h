@@ -15,7 +15,4 @@ using PngRow = std::function<void(const unsigned char* row)>;
 // many bytes (rows already handed on stay handed on).
 bool forEachPngRow(const PngImageStream& stream, const PngRow& row);
 
-// The bytes of one row of the stream, without its filter byte.
-qsizetype pngRowBytes(const PngImageStream& stream);
-
 }  // namespace iw::note
