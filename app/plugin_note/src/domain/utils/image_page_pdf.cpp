@@ -59,7 +59,8 @@ QByteArray drawing(const ImagePage& page) {
 
 class PdfBytes {
 public:
-    PdfBytes() { bytes_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
+    // 1.5 for 16-bit samples.
+    PdfBytes() { bytes_ = "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n"; }
     void object(int id, const QByteArray& body) {
         begin(id);
         bytes_ += body + "\nendobj\n";
