@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace notecore {
 namespace {
@@ -177,6 +179,18 @@ TEST_F(Versions, UsefulMeansSoundAtItsOwnVersion) {
     EXPECT_TRUE(verifyFileUseful(soundFile(kCurrentFileVersion).c_str()));
     EXPECT_FALSE(verifyFileUseful(folder.file("missing.note").c_str()));
     EXPECT_FALSE(verifyFileUseful(""));
+}
+
+TEST(FooterCheck, LogsTheKeysAsOneDebugLineInFooterOrder) {
+    TempFolder folder;
+    const std::string path = folder.file("a.note");
+    withFooterItems([](std::int32_t) { return NoteFileBuilder::TextItems{{"DIRTY", "0"}, {"PAGE1", "0"}}; }).writeFile(path);
+    LogCapture log;
+    EXPECT_TRUE(verifyFileUsefulWithVersion(path.c_str(), kCurrentFileVersion));
+    std::vector<std::string> keyLines;
+    for (const std::string& line : log.messages(google::GLOG_INFO))
+        if (line.find("strKey") != std::string::npos) keyLines.push_back(line);
+    EXPECT_THAT(keyLines, testing::ElementsAre(testing::EndsWith(") strKey:FILE_FEATUREstrKey:DIRTYstrKey:PAGE1")));
 }
 
 TEST(MissingFiles, AreRefusedWithTheirReason) {

@@ -1,5 +1,6 @@
 #include "file_explorer/file_order.h"
 
+#include "common/keyed_sort.h"
 #include "cross_file/disk_job.h"
 #include "cross_file/local_operations.h"
 
@@ -10,7 +11,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <numeric>
 
 namespace iw::file_explorer {
 namespace {
@@ -68,19 +68,6 @@ std::pair<std::vector<FileEntity>, std::vector<FileEntity>> splitFolders(std::ve
     std::vector<FileEntity> folders, files;
     for (FileEntity& entity : entities) (entity.isDirectory() ? folders : files).push_back(std::move(entity));
     return {std::move(folders), std::move(files)};
-}
-
-// Sorts the entities by a key computed once per entity. A comparison that throws leaves the
-// entities as they were.
-template <class Key, class Less>
-void sortByKey(std::vector<FileEntity>& entities, const std::vector<Key>& keys, Less less) {
-    std::vector<std::size_t> order(entities.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(keys[a], keys[b]); });
-    std::vector<FileEntity> sorted;
-    sorted.reserve(entities.size());
-    for (std::size_t index : order) sorted.push_back(std::move(entities[index]));
-    entities = std::move(sorted);
 }
 
 void sortByNameWith(std::vector<FileEntity>& entities, const FileNameComparator& comparator) {

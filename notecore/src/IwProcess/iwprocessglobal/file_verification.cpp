@@ -127,10 +127,17 @@ bool blockFits(std::int64_t offset, std::int32_t length, std::int64_t fileSize) 
     return length >= 0 && length <= fileSize && offset + kLength + length <= fileSize;
 }
 
+// The footer's keys as one debug line ("strKey:PAGE1strKey:PAGE2..."): a line per key would
+// cost a log line per block of every file a search checks.
+void logFooterKeys(const ItemList& footer) {
+    for (std::size_t at = 0; at < footer.size(); ++at)
+        DEBUGLOG(__FILE__, __LINE__, at + 1 == footer.size(), "strKey", footer[at].first);
+}
+
 // Every block the footer names; footer items that name none are skipped.
 bool footerBlocksFit(std::FILE* file, const ItemList& footer, std::int64_t footerAt, std::int64_t fileSize) {
+    logFooterKeys(footer);
     for (const auto& [key, value] : footer) {
-        DEBUGLOG(__FILE__, __LINE__, true, "strKey", key);
         if (key == container::kDirtyKey) continue;
         const std::int64_t offset = footerItemValue(value);
         if (offset == 0) continue;

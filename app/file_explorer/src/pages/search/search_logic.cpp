@@ -5,6 +5,8 @@
 #include "file_explorer/file_names.h"
 #include "file_explorer/file_texts.h"
 
+#include "common/keyed_sort.h"
+
 #include "lib_base/alog.h"
 #include "lib_base/console.h"
 #include "lib_base/guarded_context.h"
@@ -210,25 +212,37 @@ void SearchLogic::endSearch(int generation) {
 
 void SearchLogic::sortList() {
     printToStdout(QStringLiteral("sortlist =============== ") + QString::number(sortBy_ ? int(*sortBy_) : -1) + QStringLiteral("   ") + groupBy_);
-    std::vector<SearchResult> list = searchResults_.value_or(std::vector<SearchResult>{});
-    const auto ordered = [this](auto key) {
-        return [this, key](const SearchResult& a, const SearchResult& b) { return isAsc_ ? key(a) < key(b) : key(b) < key(a); };
+    std::vector<SearchResult> list = searchResults_ ? std::move(*searchResults_) : std::vector<SearchResult>{};
+    const auto ordered = [this](auto less) {
+        return [this, less](const auto& a, const auto& b) { return isAsc_ ? less(a, b) : less(b, a); };
+    };
+    // Each key is read once per result, not once per comparison: a status is a system call and
+    // a lower-cased name a new text.
+    const auto byStatus = [&](auto read) {
+        std::vector<decltype(read(QFileInfo()))> keys;
+        keys.reserve(list.size());
+        for (const SearchResult& r : list) keys.push_back(read(QFileInfo(r.file.path())));
+        sortByKey(list, keys, ordered(std::less<>{}));
     };
     if (sortBy_ == SortBy::time) {
-        std::stable_sort(list.begin(), list.end(), ordered([](const SearchResult& r) { return QFileInfo(r.file.path()).lastRead(); }));
+        byStatus([](const QFileInfo& info) { return info.lastRead(); });
     } else if (sortBy_ == SortBy::size) {
-        std::stable_sort(list.begin(), list.end(), ordered([](const SearchResult& r) { return QFileInfo(r.file.path()).size(); }));
+        byStatus([](const QFileInfo& info) { return info.size(); });
     } else {
-        const auto key = [](const SearchResult& r) { return r.file.name().toLower(); };
+        struct Name {
+            QString text;
+            int type = 0;
+        };
+        std::vector<Name> keys;
+        keys.reserve(list.size());
+        for (const SearchResult& r : list) keys.push_back({r.file.name().toLower()});
         try {
             // A comparator that fails midway leaves the arrival order for the fallback.
-            std::vector<SearchResult> sorted = list;
             FileNameComparator comparator(isAsc_);
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [&](const SearchResult& a, const SearchResult& b) { return comparator.compare(key(a), key(b)) < 0; });
-            list = std::move(sorted);
+            for (Name& key : keys) key.type = comparator.charType(key.text);
+            sortByKey(list, keys, [&](const Name& a, const Name& b) { return comparator.compare(a.text, a.type, b.text, b.type) < 0; });
         } catch (const std::exception&) {
-            std::stable_sort(list.begin(), list.end(), ordered(key));
+            sortByKey(list, keys, ordered([](const Name& a, const Name& b) { return a.text < b.text; }));
         }
     }
     searchResults_ = std::move(list);
