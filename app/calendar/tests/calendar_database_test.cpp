@@ -8,6 +8,7 @@
 #include "lib_base/database/sql_error.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <atomic>
 
@@ -176,6 +177,40 @@ TEST_F(CalendarDatabaseTest, TaskWritesReplaceByTaskIdAndReadByGroup) {
     EXPECT_EQ(runTask(database_->getTasksByGroupId(std::nullopt))[0].detail, QStringLiteral("note"));
 }
 
+// An update carries the row id its record was read with; the task id decides which row it writes.
+TEST_F(CalendarDatabaseTest, AnUpdateWritesTheRowOfItsTaskIdWhateverRowIdItCarries) {
+    open();
+    runTask(database_->insertTasks({taskRow("t1", "One"), taskRow("t2", "Two")}));
+    const TaskData readOne = runTask(database_->getAllTasks()).at(0);
+    const std::int64_t newOneId = runTask(database_->insertTask(taskRow("t1", "One again")));
+    const std::int64_t twoId = runTask(database_->getTasksByGroupId(std::nullopt)).at(0).id;
+    struct Case {
+        const char* what;
+        TaskData row;
+        std::int64_t rowId;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"the id it was read with, replaced since", readOne, readOne.id, "One, edited"},
+        {"another task's row id", taskRow("t2", "Two, edited"), newOneId, "Two, edited"},
+        {"its own row id", taskRow("t2", "Two, edited again"), twoId, "Two, edited again"},
+        {"no row id", taskRow("t1", "One, edited again"), -1, "One, edited again"},
+    };
+    QMap<QString, QString> expected{{QStringLiteral("t1"), QStringLiteral("One again")}, {QStringLiteral("t2"), QStringLiteral("Two")}};
+    for (Case c : cases) {
+        c.row.id = c.rowId;
+        c.row.title = QString::fromUtf8(c.title);
+        expected[c.row.taskId] = c.row.title;
+        EXPECT_EQ(runTask(database_->updateTask(c.row)), 1) << c.what;
+        QMap<QString, QString> titles;
+        for (const TaskData& stored : runTask(database_->getAllTasks())) titles[stored.taskId] = stored.title;
+        EXPECT_EQ(titles, expected) << c.what;
+    }
+    QList<std::int64_t> rowIds;
+    for (const TaskData& stored : runTask(database_->getAllTasks())) rowIds << stored.id;
+    EXPECT_EQ(rowIds, (QList<std::int64_t>{twoId, newOneId})) << "row ids stay";
+}
+
 TEST_F(CalendarDatabaseTest, GroupsWithoutIdReplaceAndUpdateOneAnother) {
     open();
     runTask(database_->insertTaskGroup({groupRow(std::nullopt, "A"), groupRow(QStringLiteral("g1"), "G")}));
@@ -222,6 +257,14 @@ TEST_F(CalendarDatabaseTest, AFailingInsertLeavesTheTablesAsTheyWere) {
     for (int i = 0; i < 5; ++i) five.push_back(groupRow(QStringLiteral("g%1").arg(i), "New"));
     EXPECT_THROW(runTask(database_->insertTaskGroup(five)), IwError);
     db::NativeConnection::setStatementProbeForTests({});
+    // A row that cannot be made after the first batches went to the worker (the first replaces t1).
+    QStringList madeIds{QStringLiteral("t1")};
+    for (int i = 1; i < 5000; ++i) madeIds << QStringLiteral("m%1").arg(i);
+    const auto madeUntil = [madeIds](std::size_t row) -> TaskData {
+        if (row == 3000) throw IwError(QStringLiteral("unmade"));
+        return taskRow(madeIds[static_cast<qsizetype>(row)], "Lost");
+    };
+    EXPECT_THROW(runTask(database_->insertTasks(TaskRowSource{madeIds, madeUntil})), IwError);
 
     EXPECT_EQ(runTask(database_->getAllTasks()), tasksBefore);
     EXPECT_EQ(runTask(database_->getAllTaskGroup()), groupsBefore);

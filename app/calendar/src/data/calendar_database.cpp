@@ -96,17 +96,18 @@ QCoro::Task<std::int64_t> deleteTaskIds(const db::SqlExecutor& executor, QString
     co_return (co_await std::move(deleting)).changes;
 }
 
-// The rows as a sequence of replace-by-id writes leaves them: the last row of each task id, in
-// the order of those last rows.
-std::vector<TaskData> lastOfEachTaskId(std::vector<TaskData> rows) {
+// The rows a sequence of replace-by-id writes leaves: the last row of each task id, in the order
+// of those last rows.
+std::vector<std::size_t> lastOfEachTaskId(const QStringList& taskIds) {
     QHash<QString, std::size_t> lastIndex;
-    lastIndex.reserve(static_cast<qsizetype>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) lastIndex[rows[i].taskId] = i;
-    if (static_cast<std::size_t>(lastIndex.size()) == rows.size()) return rows;
-    std::vector<TaskData> kept;
-    kept.reserve(lastIndex.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (lastIndex[rows[i].taskId] == i) kept.push_back(std::move(rows[i]));
+    lastIndex.reserve(taskIds.size());
+    const auto count = static_cast<std::size_t>(taskIds.size());
+    for (std::size_t i = 0; i < count; ++i) lastIndex[taskIds[static_cast<qsizetype>(i)]] = i;
+    const bool allDistinct = static_cast<std::size_t>(lastIndex.size()) == count;
+    std::vector<std::size_t> kept;
+    kept.reserve(static_cast<std::size_t>(lastIndex.size()));
+    for (std::size_t i = 0; i < count; ++i)
+        if (allDistinct || lastIndex.value(taskIds[static_cast<qsizetype>(i)]) == i) kept.push_back(i);
     return kept;
 }
 
@@ -157,19 +158,26 @@ QCoro::Task<std::int64_t> CalendarDatabase::insertTask(TaskData row) {
 }
 
 QCoro::Task<> CalendarDatabase::insertTasks(std::vector<TaskData> rows) {
-    rows = lastOfEachTaskId(std::move(rows));
-    if (rows.empty()) co_return;
     QStringList taskIds;
     taskIds.reserve(static_cast<qsizetype>(rows.size()));
     for (const TaskData& row : rows) taskIds << row.taskId;
+    const auto shared = std::make_shared<std::vector<TaskData>>(std::move(rows));
+    QCoro::Task<> inserting = insertTasks(TaskRowSource{std::move(taskIds), [shared](std::size_t row) { return (*shared)[row]; }});
+    co_await std::move(inserting);
+}
+
+QCoro::Task<> CalendarDatabase::insertTasks(TaskRowSource rows) {
+    const std::vector<std::size_t> kept = lastOfEachTaskId(rows.taskIds);
+    if (kept.empty()) co_return;
+    QStringList keptIds;
+    keptIds.reserve(static_cast<qsizetype>(kept.size()));
+    for (const std::size_t row : kept) keptIds << rows.taskIds[static_cast<qsizetype>(row)];
     QCoro::Task<> writing = executor().transaction([&](const db::SqlExecutor& inner) -> QCoro::Task<> {
-        // The worker deletes the stored rows of these ids while the change sets are made; the
-        // insert checks them before it writes, and a failure of either undoes both.
-        QCoro::Task<std::int64_t> deleting = deleteTaskIds(inner, taskIds);
-        std::vector<TaskCompanion> changes;
-        changes.reserve(rows.size());
-        for (const TaskData& row : rows) changes.push_back(row.toCompanion());
-        QCoro::Task<std::int64_t> inserting = db::insertRows<TaskTable>(inner, std::move(changes));
+        // The stored rows of these ids go first; each row is made and checked as its batch is
+        // filled, while the worker writes the batch before. A failure of either undoes both.
+        QCoro::Task<std::int64_t> deleting = deleteTaskIds(inner, keptIds);
+        QCoro::Task<std::int64_t> inserting = db::insertMadeRows<TaskTable, TaskCompanion>(
+            inner, kept.size(), [&rows, &kept](std::size_t row) { return rows.rowOf(kept[row]).toCompanion(); });
         std::exception_ptr failure;
         try {
             co_await std::move(deleting);
@@ -187,8 +195,18 @@ QCoro::Task<> CalendarDatabase::insertTasks(std::vector<TaskData> rows) {
 }
 
 QCoro::Task<std::int64_t> CalendarDatabase::updateTask(TaskData row) {
-    QCoro::Task<std::int64_t> updating =
-        db::updateRows<TaskTable>(executor(), row.toCompanion(), QStringLiteral("\"task_id\" = ?1"), {row.taskId});
+    const TaskCompanion change = row.toCompanion();
+    // The table has no index on task_id, so finding a row by it reads the whole table. A task id
+    // names at most one row (every insert replaces the rows of its id), so the row id the record
+    // was read with finds that row at once; a row replaced since has a new id (they are never
+    // reused) and is found by its task id.
+    if (row.id > 0) {
+        QCoro::Task<std::int64_t> updatingById =
+            db::updateRows<TaskTable>(executor(), change, QStringLiteral("\"id\" = ?1 AND \"task_id\" = ?2"), {row.id, row.taskId});
+        const std::int64_t changed = co_await std::move(updatingById);
+        if (changed > 0) co_return changed;
+    }
+    QCoro::Task<std::int64_t> updating = db::updateRows<TaskTable>(executor(), change, QStringLiteral("\"task_id\" = ?1"), {row.taskId});
     co_return co_await std::move(updating);
 }
 

@@ -30,6 +30,12 @@ QCoro::Task<> DBDatasource::addTasks(std::vector<TaskData> rows) {
     co_await std::move(pending);
 }
 
+QCoro::Task<> DBDatasource::addTasks(TaskRowSource rows) {
+    const auto database = calendarDatabase_;
+    QCoro::Task<> pending = database->insertTasks(std::move(rows));
+    co_await std::move(pending);
+}
+
 QCoro::Task<bool> DBDatasource::updateTaskGroup(TaskGroupData row) {
     const auto database = calendarDatabase_;
     QCoro::Task<bool> pending = database->updateTaskGroup(std::move(row));

@@ -35,11 +35,17 @@ QCoro::Task<std::int64_t> DBRepositoryImpl::updateTask(TaskPtr task) {
 
 QCoro::Task<> DBRepositoryImpl::addTasks(TaskList tasks) {
     if (tasks.empty()) co_return;
+    // Every task is checked first, so a task that cannot be stored fails the call before any
+    // write; the rows are made while the worker writes the ones before them.
+    QStringList taskIds;
+    taskIds.reserve(static_cast<qsizetype>(tasks.size()));
+    for (const TaskPtr& task : tasks) {
+        task->requireStorable();
+        taskIds << *task->taskId;
+    }
     const std::int64_t now = nowMillis();
-    std::vector<TaskData> rows;
-    rows.reserve(tasks.size());
-    for (const TaskPtr& task : tasks) rows.push_back(task->toData(now));
-    QCoro::Task<> adding = datasource_->addTasks(std::move(rows));
+    QCoro::Task<> adding = datasource_->addTasks(
+        TaskRowSource{std::move(taskIds), [tasks = std::move(tasks), now](std::size_t row) { return tasks[row]->toData(now); }});
     co_await std::move(adding);
 }
 

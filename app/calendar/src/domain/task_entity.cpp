@@ -190,11 +190,15 @@ TaskPtr TaskEntity::fromData(const TaskData& row) {
     return task;
 }
 
-TaskData TaskEntity::toData(std::int64_t now) const {
+void TaskEntity::requireStorable() const {
     QStringList missing;
     if (!taskId) missing << QStringLiteral("taskId");
     if (!title) missing << QStringLiteral("title");
     if (!missing.isEmpty()) throw RecordError(QStringLiteral("task without ") + missing.join(QStringLiteral(", ")));
+}
+
+TaskData TaskEntity::toData(std::int64_t now) const {
+    requireStorable();
     TaskData row;
     row.id = id.value_or(-1);
     row.taskListId = taskListId;

@@ -139,26 +139,37 @@ QCoro::Task<std::int64_t> postBatches(const SqlExecutor& executor, QString table
     co_return co_await std::move(awaiting);
 }
 
-// As postBatches, for rows whose layout is known by its present columns: no names per row.
+// As postBatches, for rows whose layout is known by its present columns: no names per row. A
+// row that cannot be made ends the posting; its error wins once the posted batches are done.
 QCoro::Task<std::int64_t> postLaidOutBatches(const SqlExecutor& executor, QString table, QStringList columns,
                                              std::size_t count, RowLayout layoutOf, RowValues valuesOf) {
     std::vector<QCoro::Task<ExecResult>> posted;
-    std::size_t rowsPerBatch = firstBatchRows;
-    for (std::size_t index = 0; index < count; rowsPerBatch = nextBatchRows(rowsPerBatch)) {
-        const PresentColumns layout = layoutOf(index);
-        QStringList present;
-        for (qsizetype column = 0; column < columns.size(); ++column)
-            if (layout & (PresentColumns{1} << column)) present << columns[column];
-        BatchParams batch;
-        batch.reserve(std::min(rowsPerBatch, count - index) * static_cast<std::size_t>(present.size()));
-        for (; index < count && batch.rowCount() < rowsPerBatch && (batch.rowCount() == 0 || layoutOf(index) == layout); ++index) {
-            valuesOf(index, batch);
-            batch.endRow();
+    std::exception_ptr unmade;
+    try {
+        std::size_t rowsPerBatch = firstBatchRows;
+        for (std::size_t index = 0; index < count; rowsPerBatch = nextBatchRows(rowsPerBatch)) {
+            const PresentColumns layout = layoutOf(index);
+            QStringList present;
+            for (qsizetype column = 0; column < columns.size(); ++column)
+                if (layout & (PresentColumns{1} << column)) present << columns[column];
+            BatchParams batch;
+            batch.reserve(std::min(rowsPerBatch, count - index) * static_cast<std::size_t>(present.size()));
+            for (; index < count && batch.rowCount() < rowsPerBatch && (batch.rowCount() == 0 || layoutOf(index) == layout); ++index) {
+                valuesOf(index, batch);
+                batch.endRow();
+            }
+            posted.push_back(executor.executeBatch(insertSql(table, present), std::move(batch)));
         }
-        posted.push_back(executor.executeBatch(insertSql(table, present), std::move(batch)));
+    } catch (...) {
+        unmade = std::current_exception();
     }
     QCoro::Task<std::int64_t> awaiting = awaitBatches(std::move(posted));
-    co_return co_await std::move(awaiting);
+    if (!unmade) co_return co_await std::move(awaiting);
+    try {
+        co_await std::move(awaiting);
+    } catch (...) {
+    }
+    std::rethrow_exception(unmade);
 }
 
 }  // namespace

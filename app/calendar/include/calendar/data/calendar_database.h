@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,13 @@ struct CalendarConnection {
 // folder.
 CalendarConnection _openConnection(std::optional<QString> userFolder = std::nullopt, std::optional<QString> baseFolder = std::nullopt);
 
+// The rows of an insert, made one by one as the insert asks for them: rowOf(i) is row i, whose
+// task id is taskIds[i]. The ids are known first, since the stored rows of them go first.
+struct TaskRowSource {
+    QStringList taskIds;
+    std::function<TaskData(std::size_t row)> rowOf;
+};
+
 class CalendarDatabase {
 public:
     explicit CalendarDatabase(CalendarConnection connection);
@@ -57,6 +65,8 @@ public:
     QCoro::Task<std::int64_t> insertTask(TaskData row);
     // As insertTask for each row in list order (a later row with an id replaces an earlier one).
     QCoro::Task<> insertTasks(std::vector<TaskData> rows);
+    // The same for rows made on demand: the worker writes the first ones while the next are made.
+    QCoro::Task<> insertTasks(TaskRowSource rows);
     // Every column but id, in the rows with the row's task id; completes with the rows changed.
     QCoro::Task<std::int64_t> updateTask(TaskData row);
     QCoro::Task<std::vector<TaskData>> getAllTasks();

@@ -22,6 +22,7 @@ public:
 
     QCoro::Task<std::int64_t> updateTask(TaskData row);
     QCoro::Task<> addTasks(std::vector<TaskData> rows);
+    QCoro::Task<> addTasks(TaskRowSource rows);
     QCoro::Task<bool> updateTaskGroup(TaskGroupData row);
     QCoro::Task<std::vector<TaskData>> getTasksByGroupId(std::optional<QString> groupId);
     QCoro::Task<> addTaskGroup(std::vector<TaskGroupData> rows);

@@ -98,8 +98,9 @@ public:
     void copyFromOther(const TaskEntity& other);
 
     static TaskPtr fromData(const TaskData& row);
-    // Throws RecordError when taskId or title is none. now: the time written for a missing
-    // lastModified.
+    // Throws RecordError when taskId or title is none: the record cannot be stored.
+    void requireStorable() const;
+    // Throws as requireStorable. now: the time written for a missing lastModified.
     TaskData toData(std::int64_t now) const;
 
     // Names id, taskListId, title, isDataChange, dueTime and sort.

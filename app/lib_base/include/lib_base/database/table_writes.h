@@ -9,6 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <optional>
+
 namespace iw::db {
 
 // INSERT of the given columns (DEFAULT VALUES when none); completes with the new rowid.
@@ -21,7 +24,8 @@ using RowColumns = std::function<ColumnValues(std::size_t row)>;
 QCoro::Task<std::int64_t> insertColumnRows(const SqlExecutor& executor, QString table, std::size_t count, RowColumns columnsOf);
 // The same for rows of a prepared column layout: layoutOf(i) gives the columns row i holds (bit
 // n for columns[n]), valuesOf(i, batch) adds its values in column order; no names are made per
-// row. Both are called while the worker writes earlier rows.
+// row. Both are called while the worker writes earlier rows; when either throws, nothing more is
+// posted and the insert fails with that error once the posted batches are done.
 using PresentColumns = std::uint64_t;
 constexpr qsizetype maxLaidOutColumns = 64;
 using RowLayout = std::function<PresentColumns(std::size_t row)>;
@@ -41,6 +45,17 @@ QCoro::Task<std::int64_t> insertRow(const SqlExecutor& executor, Change row) {
     QCoro::Task<std::int64_t> inserting = insertColumns(executor, QString::fromLatin1(Table::tableName), row.toColumns());
     co_return co_await std::move(inserting);
 }
+// The change sets of rowAt(0 … count-1) (a const reference, valid until the next call) as
+// batches through the table's column layout; rowAt is called while the worker writes earlier
+// rows, for each row in order (the same row may be asked for again before the next).
+template <class Table, class RowAt>
+QCoro::Task<std::int64_t> insertLaidOutChanges(const SqlExecutor& executor, std::size_t count, RowAt rowAt) {
+    QCoro::Task<std::int64_t> inserting = insertLaidOutRows(
+        executor, QString::fromLatin1(Table::tableName), Table::columns(), count,
+        [rowAt](std::size_t row) { return record::presentColumns<Table>(rowAt(row)); },
+        [rowAt](std::size_t row, BatchParams& batch) { record::addPresentValues<Table>(rowAt(row), batch); });
+    co_return co_await std::move(inserting);
+}
 // The integrity check of every change set, then their inserts as batches: through the table's
 // column layout for change sets of plain columns (record::hasPlainColumns), through toColumns
 // (insertColumnRows) for the others.
@@ -48,18 +63,39 @@ template <class Table, class Change>
 QCoro::Task<std::int64_t> insertRows(const SqlExecutor& executor, std::vector<Change> rows) {
     for (const Change& row : rows) Table::validateIntegrity(row, true);
     const auto shared = std::make_shared<const std::vector<Change>>(std::move(rows));
-    const QString table = QString::fromLatin1(Table::tableName);
     if constexpr (record::hasPlainColumns<Change>) {
-        QCoro::Task<std::int64_t> inserting = insertLaidOutRows(
-            executor, table, Table::columns(), shared->size(),
-            [shared](std::size_t row) { return record::presentColumns<Table>((*shared)[row]); },
-            [shared](std::size_t row, BatchParams& batch) { record::addPresentValues<Table>((*shared)[row], batch); });
+        QCoro::Task<std::int64_t> inserting = insertLaidOutChanges<Table>(
+            executor, shared->size(), [shared](std::size_t row) -> const Change& { return (*shared)[row]; });
         co_return co_await std::move(inserting);
     } else {
-        QCoro::Task<std::int64_t> inserting =
-            insertColumnRows(executor, table, shared->size(), [shared](std::size_t row) { return (*shared)[row].toColumns(); });
+        QCoro::Task<std::int64_t> inserting = insertColumnRows(executor, QString::fromLatin1(Table::tableName), shared->size(),
+                                                               [shared](std::size_t row) { return (*shared)[row].toColumns(); });
         co_return co_await std::move(inserting);
     }
+}
+// Change sets of plain columns made one by one while the worker writes the ones before
+// (makeRow(i) for i in 0 … count-1, in order): each is checked as it is made; a failing check
+// or make fails the insert and writes none of its rows.
+template <class Table, class Change>
+QCoro::Task<std::int64_t> insertMadeRows(const SqlExecutor& executor, std::size_t count,
+                                         std::function<Change(std::size_t row)> makeRow) {
+    static_assert(record::hasPlainColumns<Change>);
+    struct Made {
+        std::optional<std::size_t> index;
+        Change row;
+    };
+    const auto made = std::make_shared<Made>();
+    const auto rowAt = [made, makeRow = std::move(makeRow)](std::size_t row) -> const Change& {
+        if (made->index != row) {
+            made->index.reset();
+            made->row = makeRow(row);
+            Table::validateIntegrity(made->row, true);
+            made->index = row;
+        }
+        return made->row;
+    };
+    QCoro::Task<std::int64_t> inserting = insertLaidOutChanges<Table>(executor, count, rowAt);
+    co_return co_await std::move(inserting);
 }
 // The change set's integrity check, then the update of its present columns where the condition
 // holds. Completes with the number of rows changed.
