@@ -9,7 +9,9 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <QStringList>
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <map>
@@ -25,7 +27,9 @@ namespace {
 constexpr int callerLane = 0;
 constexpr int openingLane = 1;
 
-QString savepointName(int depth) { return QStringLiteral("iw_savepoint_%1").arg(depth); }
+// A savepoint's name is its own (depth and a serial number): a savepoint whose SAVEPOINT never ran
+// must not name, in its undo, an earlier one of the same depth that is still open.
+QString savepointName(int depth, std::uint64_t serial) { return QStringLiteral("iw_savepoint_%1_%2").arg(depth).arg(serial); }
 
 // The databases alive, for the end of the process. UI thread only, as the objects are.
 // Never destroyed: a database may end during the static destructors.
@@ -67,13 +71,23 @@ public:
     }
 
     // Queues work that gets the worker's connection slot; the future holds its result or error.
+    // The lane's deferred statements (a savepoint's SAVEPOINT and RELEASE) run first in the same job.
     template <class T>
     QFuture<T> submit(int lane, std::function<T(std::unique_ptr<NativeConnection>&)> work) {
         auto promise = std::make_shared<QPromise<T>>();
         QFuture<T> future = promise->future();
         promise->start();
-        QueuedJob job{[promise, work = std::move(work)](std::unique_ptr<NativeConnection>& connection) {
+        QStringList first;
+        if (const auto found = deferred.find(lane); found != deferred.end()) {
+            first = std::move(found->second);
+            deferred.erase(found);
+        }
+        QueuedJob job{[promise, first = std::move(first), work = std::move(work)](std::unique_ptr<NativeConnection>& connection) {
                           try {
+                              for (const QString& statement : first) {
+                                  if (!connection) throw DatabaseClosedError();
+                                  connection->run(statement, {});
+                              }
                               if constexpr (std::is_void_v<T>) work(connection);
                               else promise->addResult(work(connection));
                           } catch (...) {
@@ -174,6 +188,20 @@ public:
         held.clear();
     }
 
+    // A savepoint's SAVEPOINT waits for the first statement of its body and its RELEASE for the
+    // lane's next statement, each run in that statement's job: a savepoint costs no hand-over to
+    // the worker of its own. A body that issued nothing leaves nothing behind.
+    void defer(int lane, const QString& statement) { deferred[lane].append(statement); }
+    // Drops the savepoint's SAVEPOINT when it still waits (its body issued nothing); false when
+    // it ran.
+    bool dropDeferred(int lane, const QString& begin) {
+        const auto found = deferred.find(lane);
+        if (found == deferred.end() || found->second.isEmpty() || found->second.last() != begin) return false;
+        found->second.removeLast();
+        if (found->second.isEmpty()) deferred.erase(found);
+        return true;
+    }
+
     // Writes of a lane inside a transaction wait for its commit; others are heard at once.
     void recordWrites(int lane, const QSet<QString>& writes) {
         if (writes.isEmpty()) return;
@@ -251,6 +279,8 @@ public:
     std::exception_ptr refusal;
     bool closed = false;
     std::map<int, std::vector<QSet<QString>>> scopes;
+    std::map<int, QStringList> deferred;
+    std::uint64_t savepoints = 0;
     std::vector<std::weak_ptr<WatchedQuery::State>> watchers;
     QPromise<void> readyPromise;
     QFuture<void> readyFuture;
@@ -328,23 +358,36 @@ QCoro::Task<> SqlExecutor::transaction(TransactionBody body) const {
 QCoro::Task<> SqlExecutor::runTransaction(std::shared_ptr<DatabaseCore> core, TransactionBody body, int lane,
                                           int depth) {
     const SqlExecutor inner(core, lane, depth + 1);
-    const QString savepoint = savepointName(depth);
+    const QString savepoint = savepointName(depth, ++core->savepoints);
     const QString begin = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + savepoint;
     const QString commit = depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint;
-    QCoro::Task<ExecResult> beginning = inner.execute(begin);
-    co_await std::move(beginning);
+    if (depth == 0) {
+        QCoro::Task<ExecResult> beginning = inner.execute(begin);
+        co_await std::move(beginning);
+    } else {
+        core->defer(lane, begin);
+    }
     core->pushScope(lane);
     std::exception_ptr failure;
     try {
         QCoro::Task<> running = body(inner);
         co_await std::move(running);
-        QCoro::Task<ExecResult> committing = inner.execute(commit);
-        co_await std::move(committing);
+        if (depth == 0) {
+            // COMMIT ends the savepoints whose RELEASE still waits.
+            core->deferred.erase(lane);
+            QCoro::Task<ExecResult> committing = inner.execute(commit);
+            co_await std::move(committing);
+        } else if (!core->dropDeferred(lane, begin)) {
+            core->defer(lane, commit);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
     core->popScope(lane, !failure);
     if (!failure) co_return;
+    // A savepoint whose body issued nothing has nothing to undo; ROLLBACK ends every savepoint.
+    if (depth > 0 && core->dropDeferred(lane, begin)) std::rethrow_exception(failure);
+    if (depth == 0) core->deferred.erase(lane);
     const QStringList undo = depth == 0 ? QStringList{QStringLiteral("ROLLBACK")}
                                         : QStringList{QStringLiteral("ROLLBACK TO ") + savepoint, QStringLiteral("RELEASE ") + savepoint};
     try {

@@ -154,6 +154,39 @@ TEST_F(WorkerTest, AFailureLeavingTheOuterBodyUndoesAllOneCaughtInsideUndoesTheI
     EXPECT_EQ(count(), 2);
 }
 
+// Savepoints around an empty body, a body failing before its first statement, and an insert:
+// only the last one reaches the connection, its SAVEPOINT before the insert, its RELEASE after.
+TEST_F(WorkerTest, ASavepointReachesTheConnectionOnlyAroundItsBodysStatements) {
+    QStringList issued;  // the first words of the writing statements (the name checks read the schema)
+    NativeConnection::setStatementProbeForTests([&](const QString& sql) {
+        const QString word = sql.section(u' ', 0, 0);
+        if (word != QLatin1String("SELECT") && word != QLatin1String("PRAGMA")) issued << word;
+    });
+    const SqlExecutor::TransactionBody empty = [](const SqlExecutor&) -> QCoro::Task<> { co_return; };
+    const SqlExecutor::TransactionBody failing = [](const SqlExecutor&) -> QCoro::Task<> {
+        throw IwError(std::string("failed before a statement"));
+        co_return;
+    };
+    const SqlExecutor::TransactionBody inserting = [](const SqlExecutor& inner) { return insertValue(inner, 1); };
+    const SqlExecutor::TransactionBody outerBody = [&](const SqlExecutor& outer) -> QCoro::Task<> {
+        QCoro::Task<> first = outer.transaction(empty);
+        co_await std::move(first);
+        try {
+            QCoro::Task<> second = outer.transaction(failing);
+            co_await std::move(second);
+        } catch (const IwError&) {
+        }
+        QCoro::Task<> third = outer.transaction(inserting);
+        co_await std::move(third);
+        QCoro::Task<> last = insertValue(outer, 2);
+        co_await std::move(last);
+    };
+    runTask(db().transaction(outerBody));
+    NativeConnection::setStatementProbeForTests({});
+    EXPECT_EQ(issued, (QStringList{"BEGIN", "SAVEPOINT", "INSERT", "RELEASE", "INSERT", "COMMIT"}));
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_F(WorkerTest, StatementsOfOtherCallersWaitForAnOpenTransaction) {
     const SqlExecutor::TransactionBody body = [&](const SqlExecutor& inner) -> QCoro::Task<> {
         QCoro::Task<> first = insertValue(inner, 1);

@@ -388,8 +388,11 @@ QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo)
             }
             if (!consumed) {
                 r.progress(static_cast<double>(number) / static_cast<double>(lines.size()) * 0.89 + 0.1);
-                QCoro::Task<> pausing = iw::clock().sleep(r.pause);
-                co_await std::move(pausing);
+                // A file of more lines than the second has milliseconds paces by no wait at all.
+                if (r.pause > std::chrono::milliseconds(0)) {
+                    QCoro::Task<> pausing = iw::clock().sleep(r.pause);
+                    co_await std::move(pausing);
+                }
             }
         }
         r.stop = Stop::End;
