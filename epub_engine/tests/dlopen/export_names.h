@@ -12,7 +12,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "getChapterCount", "getPageByChapter", "getPage", "releasePage", "fromFZPage", "getOriginalWH", "getMetaData",
     "setScale",
     // Rendering and structured text.
-    "getPagePixmap", "getStextPage", "getStringByStextPageRect",
+    "getPagePixmap", "getPagePixmapSized", "getStextPage", "getStringByStextPageRect",
     // Links and table of contents.
     "getLinks", "getLinkDest", "resolveLink", "getOutLine", "getOutLine2", "newEpubOutLine",
     // Annotations and saving.
