@@ -245,14 +245,16 @@ void PagedReaderLogic::setPageCount(int value) {
     emit pageCountChanged();
 }
 
+// The images are compared by identity: comparing their pixels would cost a turn as much as
+// copying them.
 void PagedReaderLogic::setPageImage(const QImage& image) {
-    if (image == pageImage_) return;
+    if (image.cacheKey() == pageImage_.cacheKey()) return;
     pageImage_ = image;
     emit pageImageChanged();
 }
 
 void PagedReaderLogic::setMarkImage(const QImage& image) {
-    if (image == markImage_) return;
+    if (image.cacheKey() == markImage_.cacheKey()) return;
     markImage_ = image;
     emit markImageChanged();
 }
