@@ -90,7 +90,7 @@ TEST_F(PagedReaderTest, ABookOfNoChaptersStartsNoCounter) {
     EXPECT_FALSE(reader.isCounting());
     settle();
     EXPECT_EQ(made->load(), 0) << "no worker read the book";
-    EXPECT_EQ(reader.pageCount(), iw::test::runTask(EPUBProvider::instance().getPageCount()));
+    EXPECT_EQ(reader.pageCount(), 0) << "the engine's page count of the book";
 }
 
 TEST_F(PagedReaderTest, WhileCountingTheBarGrowsAndNothingTurnsThenTheBookOpensAtItsPage) {

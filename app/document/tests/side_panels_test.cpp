@@ -212,7 +212,9 @@ TEST_F(PagedReaderTest, TheAnnotationsKeepTheMarksInkedPagesInItsOrder) {
                  {.pages = NoteData().fetchPagesOfMark(mark),
                   .path = file("seven.pdf"),
                   .markPath = mark,
-                  .cacheDir = file("cache")},
+                  .landscapeMap = {},
+                  .cacheDir = file("cache"),
+                  .fiveStarPages = {}},
                  port.channel());
              EXPECT_TRUE(iw::test::waitUntil([&] { return ended; }));
              return std::pair(marked, pictured);

@@ -12,7 +12,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "getChapterCount", "getPageByChapter", "getPage", "releasePage", "fromFZPage", "getOriginalWH", "getMetaData",
     "setScale",
     // Rendering and structured text.
-    "getPagePixmap", "getPagePixmapSized", "getStextPage", "getStringByStextPageRect",
+    "getPagePixmap", "getStextPage", "getStringByStextPageRect",
     // Links and table of contents.
     "getLinks", "getLinkDest", "resolveLink", "getOutLine", "getOutLine2", "newEpubOutLine",
     // Annotations and saving.
@@ -21,6 +21,9 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Others.
     "sum", "sum_long_running",
 });
+
+// The render at the size a reader shows the page at, beside getPagePixmap.
+inline constexpr std::array kSizedRenderNames = std::to_array<const char*>({"getPagePixmapSized"});
 
 // The releases of what the exports above hand out.
 inline constexpr std::array kReleaseNames =
