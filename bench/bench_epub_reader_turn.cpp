@@ -3,8 +3,8 @@
 // paint of the new page, the 200 ms debounce advanced on the fake clock. Baseline in the same
 // run: the EPUB library's own getPagePixmap of the same pages on a second instance. The process
 // is pinned to one core, so both sides run on it. Target: mean turn <= 1.3 x mean library render.
-// The turn's counters: render (the binding's render and image conversion), links, mark picture,
-// paint, in milliseconds a turn.
+// The turn's counters: render (the binding's render at the page box's size and its image
+// conversion) and paint, in milliseconds a turn.
 
 #include <document/doc/data/epub_provider.h>
 #include <document/doc/epub/epub_logic.h>
@@ -94,9 +94,17 @@ void BM_TurnPage(benchmark::State& state) {
     document::PagedReaderLogic& reader = page->readerLogic();
     waitUntil([&] { return !reader.isInert() && reader.loadedPage() == 0 && !reader.pageImage().isNull(); });
     Seconds rendering{0};
-    reader.setPageRenderer([&rendering](int shown) -> QCoro::Task<QImage> {
+    // The first page shapes the box and is drawn again at the box's size 200 ms later; from then
+    // on the reader renders every page at that size. The timed render below is that render.
+    b.clock.advance(document::PagedReaderLogic::kPageTurnDebounce);
+    waitUntil([&] { return reader.pageImage().size() == reader.shownSize(); });
+    if (reader.pageImage().size() != reader.shownSize()) {
+        state.SkipWithError("the page is not rendered at the box's size");
+        return;
+    }
+    reader.setPageRenderer([&rendering, &reader](int shown) -> QCoro::Task<QImage> {
         const auto started = Clock::now();
-        QImage image = co_await document::EPUBProvider::instance().getPagePixmap(shown);
+        QImage image = co_await document::EPUBProvider::instance().getPagePixmapSized(shown, reader.shownSize());
         rendering += Clock::now() - started;
         co_return image;
     });

@@ -1,10 +1,14 @@
 // Pages of other sizes, from PDF files the library opens as well: fitted into 1872 x 1404 by
-// their long side, a square counting as portrait; each render replaces the one before.
+// their long side, a square counting as portrait; each render replaces the one before. Renders
+// at a size of the caller's.
 
 #include "book_fixtures.h"
 #include "pdf_fixture/pdf_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace epub_engine::test {
 namespace {
@@ -46,6 +50,46 @@ TEST(Fitting, ASecondRenderReplacesTheFirst) {
     EXPECT_NE(inst->pixmap, kept);
     EXPECT_NE(second.samples, first.samples) << "the first render's pixels are the instance's no more";
     EXPECT_EQ(second.samples, fz_pixmap_samples(inst->context, inst->pixmap));
+}
+
+TEST(Fitting, ASizedRenderFillsItsBox) {
+    iw::test::TempFolder folder;
+    const std::string path = folder.file("book.epub");
+    threeChapterBook().write(path);
+    Instance inst = openInstance(path);
+    const Render fitted = renderPage(inst.get(), 0);
+    ASSERT_EQ(fitted.status, 0);
+    const std::vector<unsigned char> fittedSamples(fitted.samples, fitted.samples + fitted.width * fitted.height * 3);
+    const struct {
+        int width, height, status;
+    } cases[] = {
+        {1404, 1872, 0},  // the fitted size: the same pixels as getPagePixmap
+        {558, 744, 0},    // a reader's box of the page's shape
+        {300, 150, 0},    // each side scaled on its own
+        {0, 744, 1},      // no box
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        if (c.status != 0) inst = openInstance(path);
+        Render render;
+        const std::string log = stderrOf([&] {
+            render.status = getPagePixmapSized(inst.get(), 0, c.width, c.height, &render.samples, &render.width,
+                                               &render.height, &render.components);
+        });
+        ASSERT_EQ(render.status, c.status);
+        if (c.status != 0) {
+            EXPECT_NE(log.find("cannot render page 0. err: "), std::string::npos) << log;
+            EXPECT_EQ(inst->context, nullptr) << "torn down";
+            continue;
+        }
+        EXPECT_EQ(render.width, c.width);
+        EXPECT_EQ(render.height, c.height);
+        EXPECT_EQ(render.components, 3);
+        EXPECT_EQ(render.samples, fz_pixmap_samples(inst->context, inst->pixmap)) << "kept in the instance";
+        if (c.width == fitted.width && c.height == fitted.height) {
+            EXPECT_TRUE(std::equal(fittedSamples.begin(), fittedSamples.end(), render.samples));
+        }
+    }
 }
 
 }  // namespace

@@ -76,6 +76,23 @@ TEST_F(PagedReaderTest, TheCounterSendsRunningTotalsThenCloseAskingEachChapterOn
     EXPECT_EQ(asked, 3) << "each chapter asked once";
 }
 
+TEST_F(PagedReaderTest, ABookOfNoChaptersStartsNoCounter) {
+    iw::test::EpubBuilder().write(folder_.file("empty.epub"));
+    const QString path = file("empty.epub");
+    auto made = std::make_shared<std::atomic<int>>(0);
+    EPubLogic& reader = openEpub(path, 0, [made] {
+        ++*made;
+        return epub::engineBook();
+    });
+    ASSERT_TRUE(reader.isLoaded());
+    EXPECT_EQ(reader.chapterCount(), 0);
+    EXPECT_FALSE(reader.isCounterRunning());
+    EXPECT_FALSE(reader.isCounting());
+    settle();
+    EXPECT_EQ(made->load(), 0) << "no worker read the book";
+    EXPECT_EQ(reader.pageCount(), 0) << "the engine's page count of the book";
+}
+
 TEST_F(PagedReaderTest, WhileCountingTheBarGrowsAndNothingTurnsThenTheBookOpensAtItsPage) {
     const QString path = writeBook("three.epub", 3);
     // The chapters' real sizes, counted on this thread.

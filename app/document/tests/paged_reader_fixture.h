@@ -20,6 +20,7 @@ protected:
         if (epub) closeEpub();
         if (other) closeOther();
         EPUBProvider::observeCalls({});
+        NoteData::answerMarksWith(std::nullopt);
         ControllerTest::TearDown();
     }
 

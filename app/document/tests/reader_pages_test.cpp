@@ -71,6 +71,7 @@ TEST_F(ReaderPagesTest, TheBookShowsInItsBoxAndTurnsByKeysWheelAndLinks) {
     EXPECT_EQ(reader.currentPage(), 1) << "at once";
     advance(200);
     ASSERT_TRUE(shown(reader));
+    EXPECT_EQ(reader.pageImage().size(), QSize(558, 744)) << "rendered at the box's size";
     wheel(120);  // away from the user
     advance(200);
     ASSERT_TRUE(shown(reader));
@@ -90,6 +91,11 @@ TEST_F(ReaderPagesTest, TheBookShowsInItsBoxAndTurnsByKeysWheelAndLinks) {
     ASSERT_TRUE(shown(reader));
     QCoreApplication::processEvents();
     shot(QStringLiteral("epub_reader_chapter3"));
+
+    screen->resize(1600, 2000);
+    advance(200);
+    EXPECT_TRUE(iw::test::waitUntil([&] { return reader.pageImage().size() == QSize(1404, 1872); }))
+        << "the shown page drawn again for the larger box";
 }
 
 TEST_F(ReaderPagesTest, TheComicShowsEachPageInTheFirstPagesBox) {

@@ -8,8 +8,11 @@
 #include "document/doc/pdf/controller/pdf_mark_controllers.h"
 #include "document/doc/reader/outline_walk.h"
 
+#include "note_fixture/paged_note.h"
 #include "note_fixture/picture_notes.h"
 #include "test_support/run_task.h"
+
+#include "lib_base/guarded_context.h"
 
 #include <mupdf/fitz.h>
 
@@ -164,6 +167,63 @@ TEST_F(PagedReaderTest, TheEpubAnnotationsLoadAfterFiveSecondsOnlyWithAMark) {
         EXPECT_EQ(reader.pngPathsMap().keys(), row.mark ? QList<int>{1} : QList<int>{});
         DependencyRegistry::instance().remove<epub::EPubLogic>();
         EXPECT_FALSE(DependencyRegistry::instance().isRegistered<epub::EPUBMarkAnnotationController>()) << "gone with the reader";
+    }
+}
+
+// Mark pages as the mark lists them (3, 1, 7), page 1 without ink: the readers keep the inked
+// ones in that order, each with its picture.
+TEST_F(PagedReaderTest, TheAnnotationsKeepTheMarksInkedPagesInItsOrder) {
+    const QString book = writeBook("seven.epub", 2);
+    iw::test::PdfBuilder pdf;
+    for (int i = 0; i < 7; ++i) pdf.page(595, 842);
+    pdf.write(folder_.file("seven.pdf"));
+    iw::test::PagedNotePlan plan;
+    plan.fileType = "mark";
+    plan.pages.resize(7);
+    for (const char* name : {"seven.epub.mark", "seven.pdf.mark"})
+        iw::test::buildPagedNote(plan).file.writeFile(folder_.file(name));
+    NoteData::answerMarksWith(NoteData::MarkAnswers{.pages = {3, 1, 7}, .emptyPages = {1}});
+    const struct {
+        const char* name;
+        std::function<std::pair<QList<int>, QList<int>>()> load;  // markPages, pngPathsMap keys
+    } rows[] = {
+        {"EPUB reader",
+         [&] {
+             epub::EPubLogic& reader = openEpub(book);
+             EXPECT_TRUE(shown(reader));
+             startDetached(reader.loadMarkAnnotation());
+             advance(5000);
+             EXPECT_TRUE(iw::test::waitUntil([&] { return reader.pngPathsMap().size() == 2; }));
+             return std::pair(reader.markPages(), reader.pngPathsMap().keys());
+         }},
+        {"PDF worker",
+         [&] {
+             const QString mark = file("seven.pdf.mark");
+             WorkerPort port;
+             QList<int> marked, pictured;
+             bool ended = false;
+             QObject::connect(&port, &WorkerPort::message, [&](const QVariant& value) {
+                 const QVariantMap map = value.toMap();
+                 if (map.value("id") == QStringLiteral("markPages")) marked << map.value("name").toInt();
+                 if (map.value("id") == QStringLiteral("pngPathsMap")) pictured << map.value("index").toInt();
+                 ended = value.typeId() == QMetaType::Bool;
+             });
+             PDFMarkAnnotationController::_loadMarkAnnotationIsolate(
+                 {.pages = NoteData().fetchPagesOfMark(mark),
+                  .path = file("seven.pdf"),
+                  .markPath = mark,
+                  .landscapeMap = {},
+                  .cacheDir = file("cache"),
+                  .fiveStarPages = {}},
+                 port.channel());
+             EXPECT_TRUE(iw::test::waitUntil([&] { return ended; }));
+             return std::pair(marked, pictured);
+         }},
+    };
+    for (const auto& row : rows) {
+        const auto [marked, pictured] = row.load();
+        EXPECT_EQ(marked, (QList<int>{3, 7})) << row.name;
+        EXPECT_EQ(pictured, (QList<int>{3, 7})) << row.name;
     }
 }
 

@@ -130,6 +130,13 @@ EPUB_ENGINE_API void setScale(EpubInst* inst, float scale);
  */
 EPUB_ENGINE_API int getPagePixmap(EpubInst* inst, int pageNumber, unsigned char** samples, int* width, int* height,
                                   int* components);
+/*
+ * As getPagePixmap, but the page scaled to boxWidth x boxHeight pixels (each side on its own, so
+ * a box of the page's shape keeps it): for a reader that shows the page at that size and so
+ * copies the pixels without scaling them. A box below 1 x 1 fails as a render does.
+ */
+EPUB_ENGINE_API int getPagePixmapSized(EpubInst* inst, int pageNumber, int boxWidth, int boxHeight,
+                                       unsigned char** samples, int* width, int* height, int* components);
 /* Structured text of a page, released with releaseStextPage; teardown, null on an error. */
 EPUB_ENGINE_API fz_stext_page* getStextPage(EpubInst* inst, fz_page* page);
 EPUB_ENGINE_API void releaseStextPage(EpubInst* inst, fz_stext_page* stextPage);

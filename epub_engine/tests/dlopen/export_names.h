@@ -22,6 +22,9 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     "sum", "sum_long_running",
 });
 
+// The render at the size a reader shows the page at, beside getPagePixmap.
+inline constexpr std::array kSizedRenderNames = std::to_array<const char*>({"getPagePixmapSized"});
+
 // The releases of what the exports above hand out.
 inline constexpr std::array kReleaseNames =
     std::to_array<const char*>({"releaseStextPage", "releaseLinks", "releaseOutline", "freeEpubInst"});

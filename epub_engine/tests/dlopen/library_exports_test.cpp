@@ -35,6 +35,7 @@ protected:
 TEST_F(LoadedEpubEngine, ResolvesEveryExportAndHidesMuPdf) {
     EXPECT_EQ(epub_engine::test::kExportNames.size(), 34u);
     for (const char* name : epub_engine::test::kExportNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
+    for (const char* name : epub_engine::test::kSizedRenderNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
     for (const char* name : epub_engine::test::kReleaseNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
     for (const char* hidden : {"fz_new_context_imp", "fz_open_document", "pdf_load_page", "ucdn_get_bidi_class"})
         EXPECT_EQ(dlsym(library_, hidden), nullptr) << hidden << " leaves the library";

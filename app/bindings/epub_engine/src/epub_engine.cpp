@@ -15,6 +15,25 @@ QString addressText(const void* pointer) {
     return QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(pointer), 16);
 }
 
+// The image of the render that render makes into the instance's pixels (given the four output
+// cells); the samples stay the instance's, converted here and never freed. A failure is logged
+// and thrown.
+template <typename Render>
+QImage convertedRender(int pageNumber, Render&& render) {
+    unsigned char* samples = nullptr;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    try {
+        if (render(&samples, &width, &height, &components) != 0)
+            throw EpubEngineError(QStringLiteral("getPagePixmap: cannot render page %1").arg(pageNumber));
+        return pdf_engine::imageFromRgb(samples, width, height, components);
+    } catch (const std::exception& error) {
+        iw::ALog(QStringLiteral(" getPagePixmap() e ") + QString::fromUtf8(error.what()), iw::ALogMode::error);
+        throw;
+    }
+}
+
 }  // namespace
 
 EpubInst* newEpubInst() { return bindings().newEpubInst(); }
@@ -80,20 +99,22 @@ OriginalSize getOriginalWH(EpubInst* ctx) {
 QCoro::Task<QImage> getPagePixmap(EpubInst* ctx, int pageNumber) {
     iw::ALog(QStringLiteral("getPagePixmap() called with: ctx = [") + addressText(ctx) +
              QStringLiteral("], pageNumber = [") + QString::number(pageNumber) + QStringLiteral("]"));
-    unsigned char* samples = nullptr;
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    try {
-        // The samples stay the instance's (its kept render): converted here, never freed.
-        if (bindings().getPagePixmap(ctx, pageNumber, &samples, &width, &height, &components) != 0)
-            throw EpubEngineError(QStringLiteral("getPagePixmap: cannot render page %1").arg(pageNumber));
-        QImage image = pdf_engine::imageFromRgb(samples, width, height, components);
-        co_return image;
-    } catch (const std::exception& error) {
-        iw::ALog(QStringLiteral(" getPagePixmap() e ") + QString::fromUtf8(error.what()), iw::ALogMode::error);
-        throw;
-    }
+    QImage image = convertedRender(pageNumber, [&](unsigned char** samples, int* width, int* height, int* components) {
+        return bindings().getPagePixmap(ctx, pageNumber, samples, width, height, components);
+    });
+    co_return image;
+}
+
+QCoro::Task<QImage> getPagePixmapSized(EpubInst* ctx, int pageNumber, QSize size) {
+    iw::ALog(QStringLiteral("getPagePixmapSized() called with: ctx = [") + addressText(ctx) +
+             QStringLiteral("], pageNumber = [") + QString::number(pageNumber) + QStringLiteral("], size = [") +
+             QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()) +
+             QStringLiteral("]"));
+    QImage image = convertedRender(pageNumber, [&](unsigned char** samples, int* width, int* height, int* components) {
+        return bindings().getPagePixmapSized(ctx, pageNumber, size.width(), size.height(), samples, width, height,
+                                             components);
+    });
+    co_return image;
 }
 
 fz_outline* getOutLine2(EpubInst* ctx) {

@@ -84,6 +84,8 @@ TEST_F(RealLibraryTest, ThePageImageIsTheInstancesPixelsWhileACounterCountsOnIts
         const OriginalSize size = epub_engine::getOriginalWH(ctx);
         EXPECT_EQ(size.width, 468);
         EXPECT_EQ(size.height, 624);
+        const QImage boxed = iw::test::runTask(epub_engine::getPagePixmapSized(ctx, 0, QSize(558, 744)));
+        EXPECT_EQ(boxed.size(), QSize(558, 744)) << "the size a reader shows the page at";
         shown = epub_engine::getPageCount(ctx);
         counter->wait();
         epub_engine::freeEpubInst(ctx);

@@ -3,7 +3,7 @@
 // reader and its page counter: a debug line in the application log, paths as NUL-terminated
 // UTF-8 copies for the call, output cells of the binding's own, results as application types.
 // Every function may throw NativeLibraryError (library or export missing). getOriginalWH and
-// getPagePixmap throw EpubEngineError when the library reports a failure, where the caller
+// the renders throw EpubEngineError when the library reports a failure, where the caller
 // would otherwise read an empty size or wait on an empty image. Instances and all objects from
 // them belong to the thread that made them. Links and outline entries are read through the
 // PDF binding's views (fitz_views.h): both libraries hand out MuPDF 1.21's records.
@@ -56,6 +56,8 @@ OriginalSize getOriginalWH(EpubInst* ctx);
 // The page as an RGBA image (alpha 255), converted from the instance's own pixels, which stay
 // the library's. A failed render throws EpubEngineError naming the page from the task.
 QCoro::Task<QImage> getPagePixmap(EpubInst* ctx, int pageNumber);
+// As getPagePixmap, the page scaled to the size in pixels.
+QCoro::Task<QImage> getPagePixmapSized(EpubInst* ctx, int pageNumber, QSize size);
 fz_outline* getOutLine2(EpubInst* ctx);
 void releaseOutline(EpubInst* ctx, fz_outline* outline);
 void clearMuPDF(EpubInst* ctx);

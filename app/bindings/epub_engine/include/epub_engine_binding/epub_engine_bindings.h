@@ -45,6 +45,8 @@ public:
     IW_EPUB_ENGINE_EXPORT(getOutLine2);
     IW_EPUB_ENGINE_EXPORT(clearMuPDF);
     IW_EPUB_ENGINE_EXPORT(releasePage);
+    // The render at the size the reader shows a page at.
+    IW_EPUB_ENGINE_EXPORT(getPagePixmapSized);
     // The releases of what the entries above hand out.
     IW_EPUB_ENGINE_EXPORT(releaseLinks);
     IW_EPUB_ENGINE_EXPORT(releaseOutline);

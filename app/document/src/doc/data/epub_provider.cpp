@@ -70,6 +70,11 @@ QCoro::Task<QImage> EPUBProvider::getPagePixmap(int pageNumber) {
     return epub_engine::getPagePixmap(ctx(), pageNumber);
 }
 
+QCoro::Task<QImage> EPUBProvider::getPagePixmapSized(int pageNumber, QSize size) {
+    told("getPagePixmapSized");
+    return epub_engine::getPagePixmapSized(ctx(), pageNumber, size);
+}
+
 fz_link* EPUBProvider::getLinks(fz_page* page) { return epub_engine::getLinks(ctx(), page); }
 
 void EPUBProvider::releaseLinks(fz_link* links) { epub_engine::releaseLinks(ctx(), links); }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace iw::document {
@@ -19,6 +20,15 @@ namespace {
 CallObserver& observer() {
     thread_local CallObserver threadObserver;
     return threadObserver;
+}
+
+// Read by the readers' threads and their workers, set by a test between its steps.
+std::mutex answersLock;
+std::optional<NoteData::MarkAnswers> markAnswers;
+
+std::optional<NoteData::MarkAnswers> answers() {
+    const std::lock_guard hold(answersLock);
+    return markAnswers;
 }
 
 std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
@@ -41,11 +51,13 @@ QString versionKey(const QString& markPath, ExportHandwritingColor color) {
 bool NoteData::checkMarkPageEmpty(const QString& markPath, int page) const {
     ALog(QStringLiteral("NoteData checkMarkPageEmpty() page %1").arg(page));
     if (observer()) observer()("checkMarkPageEmpty");
+    if (const auto given = answers()) return given->emptyPages.contains(page);
     return note_ffi::checkMarkPageEmpty(markPath, page);
 }
 
 QList<int> NoteData::fetchPagesOfMark(const QString& markPath) const {
     ALog(QStringLiteral("NoteData fetchPagesOfMark()"));
+    if (const auto given = answers()) return given->pages;
     return note_ffi::fetchPagesOfMark(markPath);
 }
 
@@ -98,5 +110,10 @@ QCoro::Task<QString> NoteData::bitmapSaveAsPng(QString cacheDir, QString markPat
 }
 
 void NoteData::observeCalls(CallObserver callObserver) { observer() = std::move(callObserver); }
+
+void NoteData::answerMarksWith(std::optional<MarkAnswers> given) {
+    const std::lock_guard hold(answersLock);
+    markAnswers = std::move(given);
+}
 
 }  // namespace iw::document

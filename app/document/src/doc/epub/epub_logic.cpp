@@ -70,7 +70,12 @@ void EPubLogic::onCountMessage(const QVariant& message) {
     }
 }
 
-QCoro::Task<QImage> EPubLogic::renderPage(int page) { return p_->getPagePixmap(page); }
+QCoro::Task<QImage> EPubLogic::renderPage(int page) {
+    // Once the first page has shaped the box, pages render at the size they are shown at, so the
+    // screen copies them instead of scaling a render of the tablet's size down each turn.
+    if (!needResize_ && !shownSize().isEmpty()) return p_->getPagePixmapSized(page, shownSize());
+    return p_->getPagePixmap(page);
+}
 
 QList<JumpLink> EPubLogic::_getPageJumpLinks(int page) {
     fz_page* handle = p_->getPage(page);

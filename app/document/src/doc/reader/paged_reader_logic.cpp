@@ -50,20 +50,8 @@ QCoro::Task<> PagedReaderLogic::loadPage() {
     logLoadPage(page, LoadStep::adjusted);
     loadedPage_ = page;
     recordRecentPage(path_, page);
-    QImage image;
-    try {
-        _loadLinks(page);
-        if (renderer_) image = co_await renderer_(page);
-        else image = co_await renderPage(page);
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        ALog(logName_ + QStringLiteral(" loadPage() error: ") + QString::fromUtf8(error.what()), ALogMode::error);
-        co_return;
-    }
-    // A later load owns the screen: this render came too late to be shown.
-    if (!self || page != loadedPage_) co_return;
-    _resize(image.height(), image.width());
-    setPageImage(image);
+    const bool rendered = co_await showRender(page);
+    if (!self || !rendered) co_return;
 
     if (!QFileInfo::exists(markPath()) || noteData_.checkMarkPageEmpty(markPath(), page + 1)) {
         setMarkImage({});
@@ -73,6 +61,37 @@ QCoro::Task<> PagedReaderLogic::loadPage() {
     }
     co_await _loadSingleMark(page + 1);
 }
+
+QCoro::Task<bool> PagedReaderLogic::showRender(int page) {
+    QPointer<PagedReaderLogic> self(this);
+    QImage image;
+    try {
+        _loadLinks(page);
+        if (renderer_) image = co_await renderer_(page);
+        else image = co_await renderPage(page);
+    } catch (const std::exception& error) {
+        if (!self) co_return false;
+        ALog(logName_ + QStringLiteral(" loadPage() error: ") + QString::fromUtf8(error.what()), ALogMode::error);
+        co_return false;
+    }
+    // A later load owns the screen: this render came too late to be shown.
+    if (!self || page != loadedPage_) co_return false;
+    _resize(image.height(), image.width());
+    setPageImage(image);
+    co_return true;
+}
+
+void PagedReaderLogic::setShownSize(QSize size) {
+    if (size == shownSize_) return;
+    shownSize_ = size;
+    if (!rendersAtShownSize() || loadedPage_ < 0) return;
+    QPointer<PagedReaderLogic> self(this);
+    debouncer_.debounce(QStringLiteral("shownSize"), kPageTurnDebounce, [self] {
+        if (self && self->loadedPage_ >= 0 && !self->pageImage_.isNull()) startDetached(self->renderShownAgain());
+    });
+}
+
+QCoro::Task<> PagedReaderLogic::renderShownAgain() { co_await showRender(loadedPage_); }
 
 QCoro::Task<> PagedReaderLogic::_loadSingleMark(int page) {
     ALog(logName_ + QStringLiteral(" _loadSingleMark() page %1").arg(page));
@@ -226,14 +245,16 @@ void PagedReaderLogic::setPageCount(int value) {
     emit pageCountChanged();
 }
 
+// The images are compared by identity: comparing their pixels would cost a turn as much as
+// copying them.
 void PagedReaderLogic::setPageImage(const QImage& image) {
-    if (image == pageImage_) return;
+    if (image.cacheKey() == pageImage_.cacheKey()) return;
     pageImage_ = image;
     emit pageImageChanged();
 }
 
 void PagedReaderLogic::setMarkImage(const QImage& image) {
-    if (image == markImage_) return;
+    if (image.cacheKey() == markImage_.cacheKey()) return;
     markImage_ = image;
     emit markImageChanged();
 }

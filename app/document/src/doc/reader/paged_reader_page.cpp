@@ -141,6 +141,7 @@ void PagedReaderPage::layOut() {
     const int boxWidth = qRound(logic_->displayWidth());
     const int boxHeight = qRound(logic_->displayHeight());
     box_->setGeometry((body_->width() - boxWidth) / 2, 0, boxWidth, boxHeight);
+    logic_->setShownSize(QSize(boxWidth, boxHeight) * box_->devicePixelRatioF());
     pageBar_->adjustSize();
     pageBar_->move(body_->width() - pageBar_->width() - kPageBarRight, body_->height() - pageBar_->height() - kPageBarBottom);
     pageBar_->raise();

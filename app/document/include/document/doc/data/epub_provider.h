@@ -5,7 +5,7 @@
 // itself has no state. Pages count from 0 across the chapters of the laid-out book.
 //
 // Every call may throw NativeLibraryError (library missing); getOriginalSize and
-// getPagePixmap also epub_engine::EpubEngineError.
+// the renders also epub_engine::EpubEngineError.
 
 #include "document/doc/utils/call_observer.h"
 #include "pdf_engine_binding/fitz_views.h"
@@ -40,6 +40,8 @@ public:
     fz_page* getPage(int pageNumber);
     void releasePage(fz_page* page);
     QCoro::Task<QImage> getPagePixmap(int pageNumber);
+    // The page rendered at the size in pixels it is shown at.
+    QCoro::Task<QImage> getPagePixmapSized(int pageNumber, QSize size);
     // The first link of the page (null for none); the chain is given back with releaseLinks.
     fz_link* getLinks(fz_page* page);
     void releaseLinks(fz_link* links);

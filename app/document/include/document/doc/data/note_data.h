@@ -13,6 +13,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace iw::document {
 
 using plugin_note::ExportHandwritingColor;
@@ -41,6 +43,14 @@ public:
 
     // Test seam: the calling thread's mark renders are told to the observer.
     static void observeCalls(CallObserver observer);
+
+    // Test seam: what fetchPagesOfMark and checkMarkPageEmpty answer on every thread in place of
+    // the mark file, until cleared with none; the pictures still come from the file.
+    struct MarkAnswers {
+        QList<int> pages;       // as the mark lists them
+        QList<int> emptyPages;  // the pages among them without ink
+    };
+    static void answerMarksWith(std::optional<MarkAnswers> answers);
 };
 
 }  // namespace iw::document

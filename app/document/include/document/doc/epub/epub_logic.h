@@ -2,7 +2,8 @@
 // EPubLogic: the EPUB reader's controller. It opens the book, counts its pages on a worker of
 // its own (the page bar's total grows chapter by chapter; turning, the contents button and the
 // page entry wait for the count), then shows the page the reader opens at. Pages are the engine's
-// laid-out pages (468 x 624 units, rendered at 1404 x 1872). It lives in the dependency registry
+// laid-out pages (468 x 624 units): the first renders at 1404 x 1872 and shapes the page box,
+// the others render at the size the box shows them at. It lives in the dependency registry
 // while the reader screen lives. UI thread only.
 
 #include "document/doc/data/epub_provider.h"
@@ -40,6 +41,7 @@ signals:
 
 protected:
     QCoro::Task<QImage> renderPage(int page) override;
+    bool rendersAtShownSize() const override { return true; }
     QList<JumpLink> _getPageJumpLinks(int page) override;
     QSizeF measureOriginalSize(int page) override;
     void logLoadPage(int page, LoadStep step) override;

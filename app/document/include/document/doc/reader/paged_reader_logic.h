@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QSet>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -67,6 +68,10 @@ public:
     QCoro::Task<> loadPage();
     // Sizes the page box for a window of that size.
     virtual void wrapSize(QSizeF window);
+    // The page box's size in device pixels, told by the screen on each layout. A reader that
+    // renders at that size draws the shown page again 200 ms after the size last changed.
+    void setShownSize(QSize size);
+    QSize shownSize() const { return shownSize_; }
     // A tap at the point of the page box: the last link under it that leads to a page of the
     // document moves there.
     QCoro::Task<> handleTapUp(QPointF point);
@@ -132,6 +137,9 @@ protected:
     explicit PagedReaderLogic(QString logName, QObject* parent = nullptr);
 
     virtual QCoro::Task<QImage> renderPage(int page) = 0;
+    // Whether renderPage draws at shownSize once the first page has shaped the box, so the
+    // screen copies the page's pixels without scaling them.
+    virtual bool rendersAtShownSize() const { return false; }
     virtual QList<JumpLink> _getPageJumpLinks(int page) = 0;
     // The size taps map through, measured when the first page renders.
     virtual QSizeF measureOriginalSize(int page) = 0;
@@ -170,6 +178,10 @@ private:
     void setPageImage(const QImage& image);
     void setMarkImage(const QImage& image);
     void turn(int step, const QString& tag);
+    // Renders the page and shows it unless a later load took the screen; false when it did or
+    // the render failed.
+    QCoro::Task<bool> showRender(int page);
+    QCoro::Task<> renderShownAgain();
 
     int currentPage_ = 0;
     int pageCount_ = 0;
@@ -184,6 +196,7 @@ private:
     int imageWidth_;
     int imageHeight_;
     QSizeF originalSize_;
+    QSize shownSize_;
     bool isLandscape_ = false;
     std::map<int, QList<JumpLink>> jumpLinksByPage_;
     QMap<int, QString> pngPathsMap_;  // mark page (from 1) to its picture
