@@ -2,6 +2,7 @@
 // mutool, drawn by Qt with the installed Noto fonts and given its Producer by the PDF engine.
 
 #include "knowledge_base/core/utils/image_util.h"
+#include "knowledge_base/core/utils/kept_crop.h"
 #include "knowledge_base/core/utils/mark_util.h"
 #include "knowledge_base/core/utils/pdf_export.h"
 #include "knowledge_base/core/utils/pdf_file_cache.h"
@@ -17,6 +18,8 @@
 #include "test_support/run_program.h"
 #include "test_support/run_task.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -70,6 +73,62 @@ TEST(PdfExporterCrop, KeepsTheInkedBandAtLeastAHundredRowsHigh) {
         EXPECT_EQ(crop.height(), c.bottom - c.top + 1) << c.firstInk;
         const QRgb first = crop.pixel(0, 0);
         EXPECT_EQ(qRed(first) + 256 * qGreen(first), c.top) << c.firstInk;
+    }
+}
+
+// A transparent 1920 x 2560 picture inked on rows first..last, saved as a PNG.
+void writeThumbnail(const QString& path, int first, int last) {
+    QImage image(1920, 2560, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = first; y <= last; ++y) image.setPixel(960, y, qRgba(0, 0, 0, 255));
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+void overwrite(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray pngOf(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(PdfExporterKeptCrop, IsReusedRebuiltForANewPictureAndNeverServedDamaged) {
+    QTemporaryDir folder;
+    const QString thumbnail = folder.filePath(QStringLiteral("t.png"));
+    writeThumbnail(thumbnail, 500, 800);
+    const QImage crop = keptCrop(thumbnail);
+    EXPECT_EQ(crop, overWhite(cropImage(QImage(thumbnail))));
+    EXPECT_EQ(QImage(keptCropPath(thumbnail)), crop) << "kept losslessly";
+
+    overwrite(keptCropPath(thumbnail), pngOf({1920, 7}));
+    EXPECT_EQ(keptCrop(thumbnail).height(), 7) << "an unchanged picture: the kept file is read";
+
+    const QString before = keptCropPath(thumbnail);
+    writeThumbnail(thumbnail, 100, 300);
+    QFile(thumbnail).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_NE(keptCropPath(thumbnail), before);
+    const QImage changed = keptCrop(thumbnail);
+    EXPECT_EQ(changed.height(), 300 - 100);
+    EXPECT_EQ(changed, overWhite(cropImage(QImage(thumbnail))));
+
+    const QByteArray whole = pngOf({1920, 7});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {{"cut short", whole.left(whole.size() / 2)}, {"not a picture", "png"}, {"another width", pngOf({1000, 7})}};
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        overwrite(keptCropPath(thumbnail), d.bytes);
+        EXPECT_EQ(keptCrop(thumbnail), changed);
+        EXPECT_EQ(QImage(keptCropPath(thumbnail)), changed) << "kept again";
     }
 }
 

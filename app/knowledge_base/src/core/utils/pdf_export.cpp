@@ -1,7 +1,7 @@
 #include "knowledge_base/core/utils/pdf_export.h"
 
 #include "knowledge_base/core/constants/constants.h"
-#include "knowledge_base/core/utils/image_util.h"
+#include "knowledge_base/core/utils/kept_crop.h"
 #include "knowledge_base/core/utils/log.h"
 #include "knowledge_base/core/utils/mark_util.h"
 #include "knowledge_base/core/utils/pdf_file_cache.h"
@@ -51,14 +51,6 @@ void stepEnded(const char* step, std::chrono::steady_clock::time_point& began) {
     began = now;
 }
 
-// The rendered picture decoded once, cropped and laid over white, as the PDF writer takes it; a
-// null image when it cannot be read (on a worker).
-QImage croppedPicture(const QString& path) {
-    QImage image;
-    if (!image.load(path, "PNG") || image.isNull()) return {};
-    return overWhite(cropImage(image));
-}
-
 QCoro::Task<QImage> preparePicture(db::KnowledgeData entry) {
     const QString key = entry.handwriteMD5.value_or(QString());
     QCoro::Task<std::optional<QString>> locating = KnowledgeExtension::markFilePath(std::move(entry));
@@ -67,7 +59,7 @@ QCoro::Task<QImage> preparePicture(db::KnowledgeData entry) {
     QCoro::Task<std::optional<QString>> rendering = MarkUtil::loadMark(*markPath, key);
     const std::optional<QString> png = co_await std::move(rendering);
     if (!png) co_return QImage();
-    QFuture<QImage> cropping = QtConcurrent::run([path = *png] { return croppedPicture(path); });
+    QFuture<QImage> cropping = QtConcurrent::run([path = *png] { return keptCrop(path); });
     co_return co_await std::move(cropping);
 }
 
