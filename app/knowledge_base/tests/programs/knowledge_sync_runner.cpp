@@ -212,7 +212,7 @@ QCoro::Task<bool> writeLive(QString folder, db::AppDatabase& database) {
                    {"content", row.content.toStdString()},
                    {"comment", row.commentStr.value_or(QString()).toStdString()},
                    {"base", row.knowledgeBaseUniqueAttribute.toStdString()}};
-        if (row.commentHandwriteName)
+        if (row.commentHandwriteName && !row.commentHandwriteName->isEmpty())
             entry["handwriting"] = {{"name", row.commentHandwriteName->toStdString()},
                                     {"md5", row.handwriteMD5.value_or(QString()).toStdString()},
                                     {"file", copies.contains(row.id) ? copies[row.id] : std::string()}};

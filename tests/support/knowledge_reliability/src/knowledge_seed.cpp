@@ -133,9 +133,6 @@ struct Device {
     std::size_t knownTo = 0;
 };
 
-// The digest the fake cloud keeps of a handwriting file.
-std::string handwritingName(int n) { return "hw-" + std::to_string(n) + ".mark"; }
-
 class Seed {
 public:
     Seed(std::uint64_t seed, QString runner) : seed_(seed), random_(seed * 0x9E3779B97F4A7C15ULL + 0x6b), runner_(std::move(runner)) {
@@ -220,8 +217,9 @@ private:
     // another client would: the file in the object store, the entry naming it with its digest.
     void addHandwriting() {
         std::vector<Change> changes;
-        const std::size_t at = requestCount();
         cloud_.withModel([&](CloudModel& model) {
+            // Read under the model's lock: every request recorded from here on is handled after.
+            const std::size_t at = requestCount();
             std::vector<ordered_json>& summaries = model.summary.byUser[userId_].summaries;
             const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
             for (std::size_t i = 0; i < summaries.size(); ++i) {
@@ -334,8 +332,8 @@ private:
             data["dataType"] = dataType;
             notices.push_back(std::move(data));
         };
-        const std::size_t at = requestCount();
         cloud_.withModel([&](CloudModel& model) {
+            const std::size_t at = requestCount();  // as in addHandwriting
             fake_cloud::SummaryModel::Store& store = model.summary.byUser[userId_];
             const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
             const auto entryOf = [&](const std::string& key) {
@@ -701,7 +699,7 @@ private:
                                      .arg(QLatin1String(name), QString::fromStdString(key), QString::fromStdString(entry.base));
             // Each handwriting file a device's row names is there, with the row's digest.
             for (const auto& [key, copy] : live.copies)
-                if (copy != live.entries.at(key).handwritingMd5)
+                if (copy.empty() || copy != live.entries.at(key).handwritingMd5)
                     failures_ << QStringLiteral("%1's handwriting file of entry %2 is %3, the row's digest %4")
                                      .arg(QLatin1String(name), QString::fromStdString(key),
                                           copy.empty() ? QStringLiteral("missing") : QStringLiteral("of digest ") + QString::fromStdString(copy),
@@ -713,10 +711,12 @@ private:
     }
 
     enum class Seen { yes, no, unknown };
-    // Whether the later change had seen the earlier one when it was made: its own side's earlier
-    // changes; another side's, by where both stand in the request log (see Change).
+    // Whether the later change had seen the earlier one (of the same entry) when it was made: its
+    // own side's earlier changes; another side's, by where both stand in the request log (see
+    // Change). A write the cloud side made found the entry there, so no delete of it had come.
     static Seen saw(const Change& later, const Change& earlier) {
         if (later.side == earlier.side) return Seen::yes;
+        if (later.side == 'C' && later.body["op"] != "delete" && earlier.body["op"] == "delete") return Seen::no;
         if (earlier.visibleBy <= later.knownFrom) return Seen::yes;
         if (earlier.visibleFrom >= later.knownTo) return Seen::no;
         return Seen::unknown;
