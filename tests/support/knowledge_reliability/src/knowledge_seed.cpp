@@ -96,6 +96,12 @@ std::string keyOfMetadata(const ordered_json& record) {
     return metadata.is_object() ? metadata.value("unique_identifier", std::string()) : std::string();
 }
 
+// A text field of a cloud record; "" when absent, null or no text.
+std::string textOf(const ordered_json& record, const char* field) {
+    const auto found = record.find(field);
+    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
 
 // Where a change stands in the cloud's request log (indexes into FakeCloud::requests), for what
@@ -233,7 +239,7 @@ private:
                 row["handwriteMD5"] = digestOf(bytes);
                 row["lastModifiedTime"] = now;
                 row["md5Hash"] = digestOf(row.dump());
-                Change change{0, 'C', json{{"op", "handwriting"}, {"key", keyOfMetadata(row)}, {"at", row.value("parentUniqueIdentifier", std::string())}}};
+                Change change{0, 'C', json{{"op", "handwriting"}, {"key", keyOfMetadata(row)}, {"at", textOf(row, "parentUniqueIdentifier")}}};
                 change.applied = true;
                 change.visibleFrom = change.visibleBy = change.knownFrom = change.knownTo = at;
                 change.madeAt = now;
@@ -252,13 +258,9 @@ private:
             for (const ordered_json& group : store.groups) live.bases.insert(group.value("uniqueIdentifier", std::string()));
             for (const ordered_json& record : store.summaries) {
                 const std::string key = keyOfMetadata(record);
-                const auto text = [&](const char* field) {
-                    const auto found = record.find(field);
-                    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-                };
-                const std::string handwriting = text("commentHandwriteName");
-                const Entry entry{text("content"), text("commentStr"), text("parentUniqueIdentifier"), handwriting,
-                                  handwriting.empty() ? std::string() : text("handwriteMD5")};
+                const std::string handwriting = textOf(record, "commentHandwriteName");
+                const Entry entry{textOf(record, "content"), textOf(record, "commentStr"), textOf(record, "parentUniqueIdentifier"), handwriting,
+                                  handwriting.empty() ? std::string() : textOf(record, "handwriteMD5")};
                 if (!live.entries.emplace(key, entry).second) live.doubled.insert(key);
             }
             return live;
@@ -551,8 +553,11 @@ private:
         for (std::size_t i = from; i < requests.size(); ++i) {
             const RecordedRequest& request = requests[i];
             if (request.header("x-access-token") != device.token || !request.path.ends_with("/file/query/summary/hash")) continue;
+            // No page, or null, reads the first, as the fake cloud takes it.
             const json body = json::parse(request.body, nullptr, false);
-            if (body.is_object() && body.value("page", 1) == 1) found = i;
+            if (!body.is_object()) continue;
+            const auto page = body.find("page");
+            if (page == body.end() || page->is_null() || (page->is_number_integer() && page->get<std::int64_t>() == 1)) found = i;
         }
         return found;
     }
