@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -494,16 +495,16 @@ private:
     bool holds(const ChildRun& run) const { return soak::isKill(run.fault.kind) && !run.killed && cloud_.heldNumbered() > 0; }
 
     // One look at a running child: its output kept; a child whose kill fault's request has been
-    // held for heldMs is killed and the request let go (one held before the model never reaches
-    // it, one after was applied).
-    void poll(ChildRun& run, int heldMs) {
+    // held for heldMs (and mayKill) is killed and the request let go (one held before the model
+    // never reaches it, one after was applied).
+    void poll(ChildRun& run, bool mayKill) {
         keepOutput(run);
         if (!holds(run)) return;
         if (!run.heldFor) {
             run.heldFor.emplace();
             run.heldFor->start();
         }
-        if (run.heldFor->elapsed() < heldMs) return;
+        if (!mayKill || run.heldFor->elapsed() < heldMs) return;
         ::kill(static_cast<pid_t>(run.child->processId()), SIGKILL);
         run.child->waitForFinished(10000);
         run.killed = true;
@@ -624,7 +625,7 @@ private:
                     .arg(QChar::fromLatin1(faulted.name))
                     .arg(beside.kind == FaultKind::none ? QString()
                                                         : QStringLiteral(", %1 on %2").arg(soak::describe(beside)).arg(QChar::fromLatin1(other.name)))
-                    .arg(moment == CloudMoment::held ? QStringLiteral("while the request is held") : QStringLiteral("once a connection is up"))
+                    .arg(moment == CloudMoment::held ? QStringLiteral("while the request is held") : QStringLiteral("once both connections are up"))
                     .arg(drop == Drop::none           ? QStringLiteral("kept")
                          : drop == Drop::whileHeld    ? QStringLiteral("dropped while the request is held")
                                                       : QStringLiteral("dropped %1 ms after the notices").arg(dropAfterMs));
@@ -632,7 +633,15 @@ private:
         // Both devices' runs at once; the cloud's changes made and pushed to every connection.
         bool cloudMade = false;
         std::optional<QElapsedTimer> sincePush;
-        const int connectionsBefore = peer_.connectionCount();
+        // The cloud's changes wait until both devices are connected, so both made theirs before.
+        const std::size_t connectionsBefore = peer_.requestUrls().size();
+        const auto connected = [&](const Device& device) {
+            const std::vector<QUrl>& urls = peer_.requestUrls();
+            return std::any_of(urls.begin() + std::ptrdiff_t(connectionsBefore), urls.end(), [&](const QUrl& url) {
+                return QUrlQuery(url).queryItemValue(QStringLiteral("token")).toStdString() == device.token;
+            });
+        };
+        bool dropped = false;
         const auto makeCloud = [&] {
             pushNotices(applyCloud(cloudChanges));
             cloudMade = true;
@@ -642,17 +651,21 @@ private:
         std::unique_ptr<ChildRun> runs[] = {startChild(faulted, fault, 800), startChild(other, beside, 800)};
         ChildRun& faultedRun = *runs[0];
         waitUntil([&] {
-            if (!cloudMade && moment == CloudMoment::connection && peer_.connectionCount() > connectionsBefore) makeCloud();
+            const bool bothUp = connected(a_) && connected(b_);
+            if (!cloudMade && moment == CloudMoment::connection && bothUp) makeCloud();
             if (holds(faultedRun)) {
-                if (!cloudMade && moment == CloudMoment::held) makeCloud();
-                if (drop == Drop::whileHeld && !faultedRun.heldFor) peer_.dropConnections();
+                if (!cloudMade && moment == CloudMoment::held && bothUp) makeCloud();
+                if (drop == Drop::whileHeld && !dropped) {
+                    peer_.dropConnections();
+                    dropped = true;
+                }
             }
             if (sincePush && drop == Drop::afterNotices && sincePush->elapsed() >= dropAfterMs) {
                 peer_.dropConnections();
                 sincePush.reset();
             }
             for (const std::unique_ptr<ChildRun>& run : runs)
-                if (running(*run)) poll(*run, heldMs);
+                if (running(*run)) poll(*run, moment != CloudMoment::held || cloudMade || !running(*runs[1]));
             return !running(*runs[0]) && !running(*runs[1]);
         }, soak::underLoad(runBound));
         if (!cloudMade) applyCloud(cloudChanges);

@@ -6,8 +6,8 @@
 // down; then three rounds, in each 1-8 changes drawn for A, for B and for the cloud side from the
 // same state (adds, content and comment edits, moves, deletes, base creates, renames and deletes
 // with their entries), both devices' runs at once. The devices make theirs offline at the start
-// of their run; the cloud's are made once a push connection is up (or while a kill fault's
-// request is held) and pushed to every connection as "digest" notices. Each round one fault
+// of their run; the cloud's are made once both push connections are up (or then while a kill
+// fault's request is held) and pushed to every connection as "digest" notices. Each round one fault
 // meets one device's requests at a numbered request: a 500, a cut answer, or SIGKILL while the
 // request is held before or after the model applied it (a fresh child follows); beside a kill or
 // a cut sometimes a 500 on the other device; sometimes the push connection drops after the
