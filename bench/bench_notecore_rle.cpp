@@ -1,10 +1,13 @@
 // The layer codec on a 1404 x 1872 page, handwritten (about 4 % ink) and empty. Decoding with
 // RLE_0 into an existing buffer is measured against memset of the same 2,628,288 bytes
-// (target <= 3x), encoding against memcpy of them (target <= 5x).
+// (target <= 2.5x: one read of the stream and one write of the page), encoding against memcpy
+// of them (target <= 5x). The repetitions of all run interleaved and each ratio takes each
+// side's fastest; the program runs again pinned to one CPU (pinned_rerun.h).
 
 #include "IwProcess/iwprocessglobal/rle_codec.h"
 #include "note_fixture/handwritten_layer.h"
 
+#include "support/pinned_rerun.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -19,8 +22,9 @@ namespace {
 constexpr int kWidth = 1404;
 constexpr int kHeight = 1872;
 constexpr std::size_t kPixels = std::size_t(kWidth) * kHeight;
-constexpr double kDecodeTarget = 3.0;
+constexpr double kDecodeTarget = 2.5;
 constexpr double kEncodeTarget = 5.0;
+constexpr int kRepetitions = 10;
 
 struct Layer {
     std::string pixels;
@@ -61,7 +65,7 @@ void BM_MemsetBaseline(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_MemsetBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemsetBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 void BM_MemcpyBaseline(benchmark::State& state) {
     const std::string& source = layer(0).pixels;
@@ -71,7 +75,7 @@ void BM_MemcpyBaseline(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 void BM_Decode(benchmark::State& state) {
     const Layer& source = layer(static_cast<int>(state.range(0)));
@@ -84,7 +88,7 @@ void BM_Decode(benchmark::State& state) {
     if (std::memcmp(buffer.data(), source.pixels.data(), kPixels) != 0) state.SkipWithError("decoded pixels differ");
     state.SetLabel(kindName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 void BM_Encode(benchmark::State& state) {
     const Layer& source = layer(static_cast<int>(state.range(0)));
@@ -99,7 +103,9 @@ void BM_Encode(benchmark::State& state) {
     state.counters["stream_bytes"] = static_cast<double>(source.stream.size());
     state.SetLabel(kindName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+
+std::string repeated(const std::string& name) { return name + "/repeats:" + std::to_string(kRepetitions); }
 
 }  // namespace
 
@@ -109,8 +115,10 @@ int main(int argc, char** argv) {
         const std::string layerText = std::string(kindName(kind)) + " layer (stream " +
                                       std::to_string(layer(kind).stream.size()) + " bytes)";
         const std::string suffix = "/" + std::to_string(kind);
-        ratios.push_back({"BM_MemsetBaseline", "BM_Decode" + suffix, layerText + ": decode / memset", kDecodeTarget});
-        ratios.push_back({"BM_MemcpyBaseline", "BM_Encode" + suffix, layerText + ": encode / memcpy", kEncodeTarget});
+        ratios.push_back({repeated("BM_MemsetBaseline"), repeated("BM_Decode" + suffix), layerText + ": decode / memset",
+                          kDecodeTarget});
+        ratios.push_back({repeated("BM_MemcpyBaseline"), repeated("BM_Encode" + suffix), layerText + ": encode / memcpy",
+                          kEncodeTarget});
     }
-    return iw::bench::runWithRatios(argc, argv, ratios);
+    return iw::bench::alsoPinned(argc, argv, [&] { return iw::bench::runInterleavedWithRatios(argc, argv, ratios); });
 }

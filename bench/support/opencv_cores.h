@@ -34,13 +34,14 @@ inline std::string coresRun(const char* benchmark, int cores) {
     return std::string(benchmark) + "/" + std::to_string(cores) + "/repeats:5/real_time";
 }
 
-// memcpy of bytes per iteration, split into one stripe per core.
+// memcpy of bytes per iteration, split into one stripe per core; one untimed copy first warms
+// the caches and OpenCV's workers.
 inline void copyBytesOnCores(benchmark::State& state, std::size_t bytes) {
     useCores(state);
     const int stripes = static_cast<int>(state.range(0));
     const std::vector<unsigned char> source(bytes, 0x5A);
     std::vector<unsigned char> target(bytes);
-    for (auto _ : state) {
+    const auto copy = [&] {
         cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
             for (int stripe = range.start; stripe < range.end; ++stripe) {
                 const std::size_t begin = bytes * std::size_t(stripe) / std::size_t(stripes);
@@ -48,6 +49,10 @@ inline void copyBytesOnCores(benchmark::State& state, std::size_t bytes) {
                 std::memcpy(target.data() + begin, source.data() + begin, end - begin);
             }
         }, stripes);
+    };
+    copy();
+    for (auto _ : state) {
+        copy();
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The render of the avatar crop: from the picture file's bytes at full resolution, the square
-// the editor shows, mirrored and turned as it shows it. Everything (decode with the EXIF
-// orientation applied, cut, mirror, quarter turns, encode) runs on one worker thread kept for
-// the process, jobs one after another, so a large photo never stalls the window. A ".png"
+// the editor shows, mirrored and turned as it shows it. Everything (decode of the square alone
+// with the EXIF orientation applied, mirror, quarter turns, encode) runs on one worker thread
+// kept for the process, jobs one after another, so a large photo never stalls the window. A ".png"
 // source gives PNG, anything else baseline JPEG at quality 85 (4:2:0). Throws CropRenderError
 // for a picture that does not decode (or exceeds the reader's allocation limit), a rectangle
 // outside the picture or a failed encode. Called from the UI thread.

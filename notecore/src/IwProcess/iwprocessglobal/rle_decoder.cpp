@@ -19,25 +19,29 @@ std::uint64_t runLengthOf(unsigned char lengthByte) {
 
 const rle::ByteTable& tableOf(RLE_VERSION version) { return version == RLE_1 ? rle::kOldCodeTable : rle::kCodeTable; }
 
-// Sets the run's pixels to value. Runs of up to eight pixels (the width of a stroke) are one
-// masked 8-byte store when the output has room, which keeps the bytes after the run.
+// Sets the run's pixels to value. A short pair's run (up to 128 pixels) is, when the output has
+// room for 128, 64 bytes of fixed 16-byte stores, 64 more for a run over 64: most runs of a
+// handwritten page (a stroke's width, the gap to the next stroke) take the first alone, without
+// a call or a branch on their length. The bytes stored past the run belong to later runs, which
+// the decoder writes after it; nothing is read back. Long runs go to memset.
 void fillRun(unsigned char* at, std::uint64_t run, std::uint64_t room, unsigned char value) {
-    constexpr std::uint64_t kGroup = 8;
-    if (run < kGroup && room >= kGroup) {
-        const std::uint64_t mask = (std::uint64_t{1} << (8 * run)) - 1;
-        std::uint64_t group;
-        std::memcpy(&group, at, kGroup);
-        group = (group & ~mask) | (value * 0x0101010101010101ULL & mask);
-        std::memcpy(at, &group, kGroup);
+    constexpr std::uint64_t kStore = 16;
+    constexpr std::uint64_t kHalf = rle::kShortRunMax / 2;
+    if (run <= rle::kShortRunMax && room >= rle::kShortRunMax) {
+        unsigned char group[kStore];
+        std::memset(group, value, kStore);
+        for (std::uint64_t offset = 0; offset < kHalf; offset += kStore) std::memcpy(at + offset, group, kStore);
+        if (run > kHalf)
+            for (std::uint64_t offset = kHalf; offset < rle::kShortRunMax; offset += kStore) std::memcpy(at + offset, group, kStore);
         return;
     }
     std::memset(at, value, std::min(run, room));
 }
 
 // Writes the runs in order, then what the stream leaves of the output transparent: each byte
-// once (a prefill followed by the inked runs fetched the inked rows of a page-sized buffer a
-// second time). A run's masked store may read bytes after it, which later runs or the tail
-// overwrite. Stops at the output's end, which the last run fills: a stream describing more
+// of the page once from memory (a prefill followed by the inked runs fetched the inked rows of a
+// page-sized buffer a second time). A short run's store may reach past it, into bytes the later
+// runs or the tail write in their turn. Stops at the output's end, which the last run fills: a stream describing more
 // pixels is damaged.
 bool decodeInto(unsigned char* output, std::uint64_t outputSize, const unsigned char* stream,
                 std::uint64_t streamLength, const rle::ByteTable& table) {
