@@ -391,8 +391,10 @@ TEST_F(TextImportTest, BaseCacheAsksTheStoreOnce) {
     ASSERT_TRUE(made);
     EXPECT_EQ(runTask(cache.liveOrDefault(*repo, *made)), *made);
     const int firstReads = baseReads;
-    EXPECT_EQ(runTask(cache.target(*repo, std::nullopt, QStringLiteral("Even"), std::nullopt)), made);
-    EXPECT_EQ(runTask(cache.liveOrDefault(*repo, *made)), *made);
+    for (int ask = 0; ask < 2; ++ask) {  // a cached answer stays for the next ask
+        EXPECT_EQ(runTask(cache.target(*repo, std::nullopt, QStringLiteral("Even"), std::nullopt)), made);
+        EXPECT_EQ(runTask(cache.liveOrDefault(*repo, *made)), *made);
+    }
     EXPECT_EQ(baseReads, firstReads);
     EXPECT_EQ(runTask(cache.liveOrDefault(*repo, QStringLiteral("no-such-base"))), QString());
     cache.clear();

@@ -2,13 +2,15 @@
 
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "core/copy_of.h"
+
 namespace iw::knowledge_base {
 
 QCoro::Task<std::optional<QString>> ImportBaseCache::target(DatabaseRepo& repo, std::optional<QString> categoryId,
                                                             std::optional<QString> categoryName,
                                                             std::optional<QString> defaultUniqueAttribute) {
     TargetKey key(categoryId, categoryName, defaultUniqueAttribute);
-    if (const auto found = targets_.find(key); found != targets_.end()) co_return found->second;
+    if (const auto found = targets_.find(key); found != targets_.end()) co_return copyOf(found->second);
     QCoro::Task<std::optional<QString>> resolving = KnowledgeImportExportUtils::_getTargetKnowledgeBaseUniqueAttribute(
         repo, std::move(categoryId), std::move(categoryName), std::move(defaultUniqueAttribute));
     const std::optional<QString> attribute = co_await std::move(resolving);
