@@ -536,18 +536,23 @@ TEST_F(TodoPagesTest, ARowEnteringItsEditLookDropsTheOpenInputRow) {
     show(virtualList(allKey));
     auto* all = qobject_cast<PCTodoAllFragment*>(page->currentFragment());
     ASSERT_NE(all, nullptr);
+    // Focus moves only in the active window: the edit field taking it is what could hand over the input.
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app));
     const std::size_t tasks = TodoState::get()->taskList.items().size();
     QTest::mouseClick(all->newTaskWidget()->button(), Qt::LeftButton);
     ASSERT_TRUE(all->newTaskWidget()->isEditing());
     QTest::keyClicks(all->newTaskWidget()->field(), QStringLiteral("Half typed"));
     TaskItemWidget* row = shownRow("i1");
     ASSERT_NE(row, nullptr);
+    const TaskPtr clicked = row->task();
     QTest::mouseClick(row->textArea(), Qt::LeftButton);
-    EXPECT_TRUE(row->task()->isEdit());
+    EXPECT_TRUE(clicked->isEdit());
     EXPECT_FALSE(all->newTaskWidget()->isEditing());
-    QApplication::processEvents();
-    EXPECT_EQ(TodoState::get()->taskList.items().size(), tasks) << "no task from the dropped input";
-    row->task()->setIsEdit(false);
+    clicked->setIsEdit(false);
+    // A task handed over would be stored after the inbox's order and then listed: give it the time.
+    EXPECT_FALSE(iw::test::waitUntil([&] { return TodoState::get()->taskList.items().size() != tasks; }, std::chrono::seconds(1)))
+        << "no task from the dropped input";
 }
 
 // A long list builds the rows of about a screenful, in the all view and in a group's, and scrolling

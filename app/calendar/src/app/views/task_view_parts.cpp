@@ -31,6 +31,9 @@ QScrollArea* taskListArea(QWidget* parent) {
     auto* list = new QScrollArea(parent);
     list->setFrameShape(QFrame::NoFrame);
     list->setWidgetResizable(true);
+    // A click on a row takes no focus: an open input row keeps it until the row's own edit field
+    // asks for it, after the view has closed the input row.
+    list->setFocusPolicy(Qt::NoFocus);
     // The rows stand on the page's surface, not on the scroll area's own fill. No style sheet:
     // one would be matched against every row's widgets each time the list is built.
     list->viewport()->setAutoFillBackground(false);

@@ -42,9 +42,11 @@ TaskItemWidget::TaskItemWidget(TaskPtr task, TaskAction onStatusChange, TaskActi
 
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { inputText_ = text; });
     connect(field_, &QLineEdit::returnPressed, this, [this] { updateTaskTitleTime(field_->text()); });
+    // The view hears of the change before the edit field takes the focus: a row entering its
+    // edit look closes the view's input row first, so that row's focus loss hands over nothing.
     connect(task_.get(), &TaskEntity::isEditChanged, this, [this] {
-        showLook();
         if (onEditChange_) onEditChange_(task_->isEdit());
+        showLook();
     });
     connect(task_.get(), &TaskEntity::isSelectedChanged, this, qOverload<>(&QWidget::update));
     resetDueTime();
