@@ -167,15 +167,14 @@ QCoro::Task<> CalendarDatabase::insertTasks(std::vector<TaskData> rows) {
 }
 
 QCoro::Task<> CalendarDatabase::insertTasks(TaskRowSource rows) {
-    const std::vector<std::size_t> kept = lastOfEachTaskId(rows.taskIds);
-    if (kept.empty()) co_return;
-    QStringList keptIds;
-    keptIds.reserve(static_cast<qsizetype>(kept.size()));
-    for (const std::size_t row : kept) keptIds << rows.taskIds[static_cast<qsizetype>(row)];
+    if (rows.taskIds.isEmpty()) co_return;
     QCoro::Task<> writing = executor().transaction([&](const db::SqlExecutor& inner) -> QCoro::Task<> {
-        // The stored rows of these ids go first; each row is made and checked as its batch is
-        // filled, while the worker writes the batch before. A failure of either undoes both.
-        QCoro::Task<std::int64_t> deleting = deleteTaskIds(inner, keptIds);
+        // The stored rows of these ids go first (an id given twice matches the same rows), so the
+        // worker deletes them while the rows to keep are picked; each row is made and checked as
+        // its batch is filled, while the worker writes the batch before. A failure of either
+        // undoes both.
+        QCoro::Task<std::int64_t> deleting = deleteTaskIds(inner, rows.taskIds);
+        const std::vector<std::size_t> kept = lastOfEachTaskId(rows.taskIds);
         QCoro::Task<std::int64_t> inserting = db::insertMadeRows<TaskTable, TaskCompanion>(
             inner, kept.size(), [&rows, &kept](std::size_t row) { return rows.rowOf(kept[row]).toCompanion(); });
         std::exception_ptr failure;

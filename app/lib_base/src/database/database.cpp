@@ -188,12 +188,11 @@ public:
         held.clear();
     }
 
-    // A savepoint's SAVEPOINT waits for the first statement of its body and its RELEASE for the
-    // lane's next statement, each run in that statement's job: a savepoint costs no hand-over to
-    // the worker of its own. A body that issued nothing leaves nothing behind.
+    // A transaction's BEGIN and a savepoint's SAVEPOINT wait for the first statement of its body,
+    // a savepoint's RELEASE for the lane's next statement, each run in that statement's job: they
+    // cost no hand-over to the worker of their own. A body that issued nothing leaves nothing behind.
     void defer(int lane, const QString& statement) { deferred[lane].append(statement); }
-    // Drops the savepoint's SAVEPOINT when it still waits (its body issued nothing); false when
-    // it ran.
+    // Drops the BEGIN or SAVEPOINT when it still waits (its body issued nothing); false when it ran.
     bool dropDeferred(int lane, const QString& begin) {
         const auto found = deferred.find(lane);
         if (found == deferred.end() || found->second.isEmpty() || found->second.last() != begin) return false;
@@ -361,23 +360,20 @@ QCoro::Task<> SqlExecutor::runTransaction(std::shared_ptr<DatabaseCore> core, Tr
     const QString savepoint = savepointName(depth, ++core->savepoints);
     const QString begin = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + savepoint;
     const QString commit = depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint;
-    if (depth == 0) {
-        QCoro::Task<ExecResult> beginning = inner.execute(begin);
-        co_await std::move(beginning);
-    } else {
-        core->defer(lane, begin);
-    }
+    core->defer(lane, begin);
     core->pushScope(lane);
     std::exception_ptr failure;
     try {
         QCoro::Task<> running = body(inner);
         co_await std::move(running);
-        if (depth == 0) {
+        if (core->dropDeferred(lane, begin)) {
+            // The body issued nothing: there is nothing to end.
+        } else if (depth == 0) {
             // COMMIT ends the savepoints whose RELEASE still waits.
             core->deferred.erase(lane);
             QCoro::Task<ExecResult> committing = inner.execute(commit);
             co_await std::move(committing);
-        } else if (!core->dropDeferred(lane, begin)) {
+        } else {
             core->defer(lane, commit);
         }
     } catch (...) {
@@ -385,8 +381,8 @@ QCoro::Task<> SqlExecutor::runTransaction(std::shared_ptr<DatabaseCore> core, Tr
     }
     core->popScope(lane, !failure);
     if (!failure) co_return;
-    // A savepoint whose body issued nothing has nothing to undo; ROLLBACK ends every savepoint.
-    if (depth > 0 && core->dropDeferred(lane, begin)) std::rethrow_exception(failure);
+    // A body that issued nothing has nothing to undo; ROLLBACK ends every savepoint.
+    if (core->dropDeferred(lane, begin)) std::rethrow_exception(failure);
     if (depth == 0) core->deferred.erase(lane);
     const QStringList undo = depth == 0 ? QStringList{QStringLiteral("ROLLBACK")}
                                         : QStringList{QStringLiteral("ROLLBACK TO ") + savepoint, QStringLiteral("RELEASE ") + savepoint};

@@ -154,25 +154,31 @@ TEST_F(WorkerTest, AFailureLeavingTheOuterBodyUndoesAllOneCaughtInsideUndoesTheI
     EXPECT_EQ(count(), 2);
 }
 
-// Savepoints around an empty body, a body failing before its first statement, and an insert:
-// only the last one reaches the connection, its SAVEPOINT before the insert, its RELEASE after.
-TEST_F(WorkerTest, ASavepointReachesTheConnectionOnlyAroundItsBodysStatements) {
-    QStringList issued;  // the first words of the writing statements (the name checks read the schema)
-    NativeConnection::setStatementProbeForTests([&](const QString& sql) {
+// The first words of the writing statements go to issued (the name checks read the schema).
+void recordWritingStatements(QStringList& issued) {
+    NativeConnection::setStatementProbeForTests([&issued](const QString& sql) {
         const QString word = sql.section(u' ', 0, 0);
         if (word != QLatin1String("SELECT") && word != QLatin1String("PRAGMA")) issued << word;
     });
-    const SqlExecutor::TransactionBody empty = [](const SqlExecutor&) -> QCoro::Task<> { co_return; };
-    const SqlExecutor::TransactionBody failing = [](const SqlExecutor&) -> QCoro::Task<> {
-        throw IwError(std::string("failed before a statement"));
-        co_return;
-    };
+}
+
+const SqlExecutor::TransactionBody emptyBody = [](const SqlExecutor&) -> QCoro::Task<> { co_return; };
+const SqlExecutor::TransactionBody failingBody = [](const SqlExecutor&) -> QCoro::Task<> {
+    throw IwError(std::string("failed before a statement"));
+    co_return;
+};
+
+// Savepoints around an empty body, a body failing before its first statement, and an insert:
+// only the last one reaches the connection, its SAVEPOINT before the insert, its RELEASE after.
+TEST_F(WorkerTest, ASavepointReachesTheConnectionOnlyAroundItsBodysStatements) {
+    QStringList issued;
+    recordWritingStatements(issued);
     const SqlExecutor::TransactionBody inserting = [](const SqlExecutor& inner) { return insertValue(inner, 1); };
     const SqlExecutor::TransactionBody outerBody = [&](const SqlExecutor& outer) -> QCoro::Task<> {
-        QCoro::Task<> first = outer.transaction(empty);
+        QCoro::Task<> first = outer.transaction(emptyBody);
         co_await std::move(first);
         try {
-            QCoro::Task<> second = outer.transaction(failing);
+            QCoro::Task<> second = outer.transaction(failingBody);
             co_await std::move(second);
         } catch (const IwError&) {
         }
@@ -185,6 +191,20 @@ TEST_F(WorkerTest, ASavepointReachesTheConnectionOnlyAroundItsBodysStatements) {
     NativeConnection::setStatementProbeForTests({});
     EXPECT_EQ(issued, (QStringList{"BEGIN", "SAVEPOINT", "INSERT", "RELEASE", "INSERT", "COMMIT"}));
     EXPECT_EQ(count(), 2);
+}
+
+// Top-level transactions around an empty body, a body failing before its first statement, and
+// an insert: only the last one reaches the connection, its BEGIN before the insert, its COMMIT after.
+TEST_F(WorkerTest, ATransactionReachesTheConnectionOnlyAroundItsBodysStatements) {
+    QStringList issued;
+    recordWritingStatements(issued);
+    const SqlExecutor::TransactionBody inserting = [](const SqlExecutor& inner) { return insertValue(inner, 1); };
+    runTask(db().transaction(emptyBody));
+    EXPECT_THROW(runTask(db().transaction(failingBody)), IwError);
+    runTask(db().transaction(inserting));
+    NativeConnection::setStatementProbeForTests({});
+    EXPECT_EQ(issued, (QStringList{"BEGIN", "INSERT", "COMMIT"}));
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(WorkerTest, StatementsOfOtherCallersWaitForAnOpenTransaction) {

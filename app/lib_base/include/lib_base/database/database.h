@@ -12,9 +12,10 @@
 // callers wait until it ends. Inside body, use only the executor handed to it (a statement
 // through the outer one would wait for the transaction and never come). A transaction begun
 // inside another one is a savepoint: a failure caught inside the outer body undoes only the
-// inner part, one that leaves the outer body undoes all. A savepoint's SAVEPOINT goes to the
-// worker with the first statement of its body and its RELEASE with the lane's next statement, so
-// a savepoint costs no hand-over of its own, and one whose body issues nothing issues nothing.
+// inner part, one that leaves the outer body undoes all. A transaction's BEGIN and a savepoint's
+// SAVEPOINT go to the worker with the first statement of its body, a savepoint's RELEASE with the
+// lane's next statement: they cost no hand-over of their own, and a transaction or savepoint whose
+// body issues nothing issues nothing.
 //
 // Watched selects: a watch delivers the current rows, then a fresh result after every committed
 // write through this object to a table the select reads. UI thread only.
