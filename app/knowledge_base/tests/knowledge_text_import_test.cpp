@@ -249,6 +249,7 @@ TEST_F(TextImportTest, RecordGrammar) {
         {"left open", "[\ncontent:\n  a\n", {"a"}},
         {"mark and bracket", "\xEF\xBB\xBF[\ncontent:\n  a\n]\n", {"a"}},
         {"bracket and zero-width space", "[\xE2\x80\x8B\ncontent:\n  a\n]\n", {"a"}},
+        {"CR LF and CR breaks", "[\r\ncontent:\r  a\r\n\r  b\r]\r\n\r\n[\rcontent:\r\n  c\r\n]\r", {"a\n\nb", "c"}},
         {"an identifier twice meets its first entry",
          "[\nidentity:\n  unique_id: twice\ncontent:\n  a\n]\n\n[\nidentity:\n  unique_id: twice\ncontent:\n  b\n]\n", {"a"}},
     };

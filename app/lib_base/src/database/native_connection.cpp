@@ -196,8 +196,8 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
     }
     if (code != SQLITE_DONE) fail(code, sql);
     // SQLite's authorizer reports no column read for "SELECT COUNT(*) FROM t"; the tables such a
-    // statement names stand in.
-    if (outcome.reads.isEmpty() && sqlite3_stmt_readonly(statement)) addNamedTables(sql, outcome.reads);
+    // statement names stand in. Transaction control (no result columns) names none.
+    if (outcome.reads.isEmpty() && columns > 0 && sqlite3_stmt_readonly(statement)) addNamedTables(sql, outcome.reads);
     if (!sqlite3_stmt_readonly(statement)) {
         outcome.exec.changes = sqlite3_changes(db_);
         outcome.exec.lastInsertRowId = sqlite3_last_insert_rowid(db_);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace iw::knowledge_base {
 namespace {
@@ -44,9 +45,21 @@ bool isMarker(QStringView line, QChar bracket) {
 
 QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
+// The lines between CR LF, LF and CR breaks (a break at the end leaves an empty last line), by a
+// plain scan: a regular expression costs several times the reading of a large file.
 QStringList splitLines(const QString& text) {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    return text.split(breaks);
+    QStringList lines;
+    const QStringView view(text);
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < view.size(); ++at) {
+        const QChar c = view[at];
+        if (c != u'\n' && c != u'\r') continue;
+        lines.append(view.sliced(start, at - start).toString());
+        if (c == u'\r' && at + 1 < view.size() && view[at + 1] == u'\n') ++at;
+        start = at + 1;
+    }
+    lines.append(view.sliced(start).toString());
+    return lines;
 }
 
 qint64 nowMilliseconds() { return std::chrono::floor<std::chrono::milliseconds>(iw::clock().now().time_since_epoch()).count(); }
@@ -313,26 +326,39 @@ QCoro::Task<> stepEntry(DatabaseRepo repo, ParsedKnowledgeItem item, std::shared
     co_await std::move(stepping);
 }
 
+// Waits for the entry handed last, if one still runs, and counts it.
+QCoro::Task<> finishHanded(LineReading& r, std::optional<QCoro::Task<>>& running) {
+    if (!running) co_return;
+    QCoro::Task<> stepping = std::move(*running);
+    running.reset();
+    co_await std::move(stepping);
+    ++r.handed;
+}
+
 // Reads lines inside one transaction until its batch is full, a cancel, an error or the end;
 // each entry handed over runs in a savepoint of its own, so a failing entry's writes go alone.
+// The entries' steps run one after the other, but the lines of the next entry are read while
+// the database writes the one before.
 QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo) {
     LineReading& r = *reading;
     r.bases.clear();
     const auto began = iw::clock().now();
     std::int64_t inBatch = 0;
     const QStringList& lines = r.lines;
+    std::optional<QCoro::Task<>> running;
+    r.stop = Stop::End;
     try {
         for (; r.next < lines.size(); ++r.next) {
             if (inBatch >= batchEntries || iw::clock().now() - began >= batchTime) {
                 r.stop = Stop::BatchFull;
-                co_return;
+                break;
             }
             const qsizetype index = r.next;
             const qsizetype number = index + 1;
             if (r.cancelled && r.cancelled()) {
                 logd(QStringLiteral("import cancelled during line processing at line %1").arg(number));
                 r.stop = Stop::Cancelled;
-                co_return;
+                break;
             }
             const QString& line = lines[index];
             logd(LogMessage::joined(QStringLiteral("Processing line "), number, QStringLiteral(": length "), line.size(),
@@ -379,12 +405,15 @@ QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo)
                 consumed = !applyOlderLine(r.older, line);
             }
             if (handing) {
-                QCoro::Task<> stepping = repo.inTransaction([reading, item = std::move(*handing)](DatabaseRepo inner) {
+                QCoro::Task<> finishing = finishHanded(r, running);
+                co_await std::move(finishing);
+                running.emplace(repo.inTransaction([reading, item = std::move(*handing)](DatabaseRepo inner) {
                     return stepEntry(std::move(inner), item, reading);
-                });
-                co_await std::move(stepping);
-                ++r.handed;
+                }));
                 ++inBatch;
+                // One turn of the loop lets the step reach the database before the next lines.
+                QCoro::Task<> turning = iw::clock().sleep(std::chrono::milliseconds(0));
+                co_await std::move(turning);
             }
             if (!consumed) {
                 r.progress(static_cast<double>(number) / static_cast<double>(lines.size()) * 0.89 + 0.1);
@@ -395,9 +424,14 @@ QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo)
                 }
             }
         }
-        r.stop = Stop::End;
     } catch (...) {
         r.error = std::current_exception();
+    }
+    try {
+        QCoro::Task<> finishing = finishHanded(r, running);
+        co_await std::move(finishing);
+    } catch (...) {
+        if (!r.error) r.error = std::current_exception();
     }
 }
 
