@@ -11,11 +11,14 @@
 // long, so the parent's pushes reach it; then the sync button's full sync and the queue left
 // until quiet.
 // Exits 0 when that full sync succeeded and the live bases and entries were written to
-// "live.json", 1 when not, 3 when the sync did not get quiet in time.
+// "live.json" (each named handwriting file first fetched as a screen asks for it, with the
+// digest of the local copy), 1 when not, 3 when the sync did not get quiet in time.
 
 #include "runner_support.h"
 
 #include "knowledge_base/data/repositories/database_repo.h"
+#include "knowledge_base/core/exceptions/knowledge_exceptions.h"
+#include "knowledge_base/sync/core/knowledge_cache_manager.h"
 #include "knowledge_base/sync/core/knowledge_extension.h"
 #include "knowledge_base/sync/knowledge_sync_manager.h"
 
@@ -27,6 +30,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 
@@ -160,21 +165,58 @@ QCoro::Task<> applyAll(QString folder, QString changesFile, DatabaseRepo& repo, 
     }
 }
 
-// The live bases and entries as "live.json", through a sibling file moved over the last run's.
+// The local copy of the entry's handwriting file as a screen gets it: its path, none when the
+// entry names none or the copy cannot be had.
+QCoro::Task<std::optional<QString>> handwritingCopy(db::KnowledgeData entry) {
+    QCoro::Task<std::optional<QString>> locating = KnowledgeExtension::markFilePath(entry);
+    const std::optional<QString> path = co_await std::move(locating);
+    if (!path) co_return std::nullopt;
+    try {
+        QCoro::Task<std::optional<QString>> fetching = KnowledgeCacheManager::instance().getCacheFile(entry, *path);
+        co_return co_await std::move(fetching);
+    } catch (const MarkDownloadException&) {
+        co_return std::nullopt;
+    }
+}
+
+std::string fileDigest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex().toStdString();
+}
+
+// The live bases and entries as "live.json", through a sibling file moved over the last run's;
+// an entry that names a handwriting file has "handwriting" {"name", "md5": the row's digest,
+// "file": the digest of its local copy, "" when there is none}.
 QCoro::Task<bool> writeLive(QString folder, db::AppDatabase& database) {
+    const QString liveEntries = QStringLiteral("SELECT * FROM knowledge WHERE state != 1");
+    // The copies first: fetching one may write the row's digests.
+    std::map<std::int64_t, std::string> copies;
+    const db::SqlResult named = co_await database.executor().select(liveEntries + QStringLiteral(" AND comment_handwrite_name IS NOT NULL"));
+    for (std::size_t i = 0; i < named.rows.size(); ++i) {
+        const db::KnowledgeData row = db::KnowledgeTable::map(named, i);
+        QCoro::Task<std::optional<QString>> fetching = handwritingCopy(row);
+        const std::optional<QString> copy = co_await std::move(fetching);
+        copies[row.id] = copy ? fileDigest(*copy) : std::string();
+    }
     json live{{"bases", json::array()}, {"entries", json::array()}};
     const db::SqlResult bases = co_await database.executor().select(QStringLiteral("SELECT * FROM knowledge_base WHERE state != 1"));
     for (std::size_t i = 0; i < bases.rows.size(); ++i) {
         const db::KnowledgeBaseData base = db::KnowledgeBaseTable::map(bases, i);
         live["bases"].push_back({{"base", base.uniqueAttribute.toStdString()}, {"name", base.name.toStdString()}});
     }
-    const db::SqlResult entries = co_await database.executor().select(QStringLiteral("SELECT * FROM knowledge WHERE state != 1"));
+    const db::SqlResult entries = co_await database.executor().select(liveEntries);
     for (std::size_t i = 0; i < entries.rows.size(); ++i) {
         const db::KnowledgeData row = db::KnowledgeTable::map(entries, i);
-        live["entries"].push_back({{"key", KnowledgeExtension::identifier(row).value_or(QString()).toStdString()},
-                                   {"content", row.content.toStdString()},
-                                   {"comment", row.commentStr.value_or(QString()).toStdString()},
-                                   {"base", row.knowledgeBaseUniqueAttribute.toStdString()}});
+        json entry{{"key", KnowledgeExtension::identifier(row).value_or(QString()).toStdString()},
+                   {"content", row.content.toStdString()},
+                   {"comment", row.commentStr.value_or(QString()).toStdString()},
+                   {"base", row.knowledgeBaseUniqueAttribute.toStdString()}};
+        if (row.commentHandwriteName && !row.commentHandwriteName->isEmpty())
+            entry["handwriting"] = {{"name", row.commentHandwriteName->toStdString()},
+                                    {"md5", row.handwriteMD5.value_or(QString()).toStdString()},
+                                    {"file", copies.contains(row.id) ? copies[row.id] : std::string()}};
+        live["entries"].push_back(std::move(entry));
     }
     co_return file_sync::runner::writeThroughSibling(folder + QStringLiteral("/live.json"), QByteArray::fromStdString(live.dump(1)));
 }
