@@ -25,6 +25,7 @@
 #include "lib_base/app_meta.h"
 #include "lib_base/database/tables/knowledge.h"
 #include "lib_base/database/tables/knowledge_base.h"
+#include "oss_client/oss_http.h"
 #include "sync_base/core/push_socket_client.h"
 
 #include <qcoro/qcorotimer.h>
@@ -279,6 +280,9 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knowledge_sync_runner"));
     iw::AppMeta::init(QStringLiteral("1234"));
+    // Handwriting uploads go to the object store at IW_OBJECT_STORE_ORIGIN, when given.
+    if (const QString origin = qEnvironmentVariable("IW_OBJECT_STORE_ORIGIN"); !origin.isEmpty())
+        iw::oss::OssHttp::setOriginMapForTests([origin](const QString&) { return origin; });
     const QString changes = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTimer::singleShot(0, [folder, changes] { [[maybe_unused]] QCoro::Task<> running = run(QString::fromLocal8Bit(folder), changes); });
     return application.exec();

@@ -3,10 +3,12 @@
 #include "fake_cloud/fake_cloud.h"
 #include "sync_soak/child_leak_rules.h"
 #include "sync_soak/soak_world.h"
+#include "test_support/fake_object_store.h"
 #include "test_support/run_task.h"
 #include "test_support/scripted_eio_peer.h"
 #include "test_support/wait_until.h"
 
+#include "core/clock.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/key_value_store.h"
@@ -121,6 +123,8 @@ struct Change {
     std::size_t knownFrom = 0;
     std::size_t knownTo = 0;
     qint64 madeAt = 0;  // real time, ms: a device's at its run's start, before its child made it
+    std::int64_t serverId = 0;  // the cloud's: the id of the record it wrote
+    std::string at{};           // the entry's base in the cloud when the change was drawn
 };
 
 QString describeChange(const Change& change) {
@@ -145,9 +149,19 @@ public:
     Seed(std::uint64_t seed, QString runner) : seed_(seed), random_(seed * 0x9E3779B97F4A7C15ULL + 0x6b), runner_(std::move(runner)) {
         if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
         peer_.setGreeting(ScriptedEioPeer::openPacket(600000, 60000));
+        // A device's handwriting uploads go to an OSS-kind store; what it stores the cloud serves.
+        store_.addAccessKey("oss-test-id", "oss-test-secret");
+        store_.setObserver([this](const StoreRequest& request) {
+            const bool whole = request.method == "PUT" && request.partNumber() == 0;
+            if (request.status != 200 || !(whole || request.isComplete())) return;
+            if (const std::optional<QByteArray> bytes = store_.object(request.bucket, request.key))
+                cloud_.withModel([&](CloudModel& model) { model.objects[request.key] = bytes->toStdString(); });
+        });
         cloud_.withModel([this](CloudModel& model) {
             userId_ = model.addUser({.email = "knowledge@example.test", .userName = "Knowledge"}).userId;
             for (Device* device : {&a_, &b_}) device->token = model.issueToken(userId_);
+            model.upload.fileServer = model.upload.apiServer = "0";
+            model.upload.oss = {"test-bucket", "oss.example.test", "oss-test-id", "oss-test-secret"};
         });
         json config;
         for (const char* index : {"prodCnUrl", "prodComUrl", "testCnUrl", "testComUrl"}) config[std::string("api.") + index] = cloud_.baseUrl().toStdString();
@@ -217,6 +231,7 @@ private:
                                     {"comment", freshText("comment")},
                                     {"base", bases[static_cast<std::size_t>(within(random_, 0, int(bases.size()) - 1))]}}});
         log_ << QStringLiteral("first state: %1 bases, %2 entries on A").arg(bases.size() - 1).arg(changes.size() - bases.size() + 1);
+        plan(changes);
         pending_[a_.name] = std::move(changes);
     }
 
@@ -240,7 +255,8 @@ private:
                 row["handwriteMD5"] = digestOf(bytes);
                 row["lastModifiedTime"] = now;
                 row["md5Hash"] = digestOf(row.dump());
-                Change change{0, 'C', json{{"op", "handwriting"}, {"key", keyOfMetadata(row)}, {"at", textOf(row, "parentUniqueIdentifier")}}};
+                Change change{0, 'C', json{{"op", "handwriting"}, {"key", keyOfMetadata(row)}}};
+                change.at = textOf(row, "parentUniqueIdentifier");
                 change.applied = true;
                 change.visibleFrom = change.visibleBy = change.knownFrom = change.knownTo = at;
                 change.madeAt = now;
@@ -285,8 +301,30 @@ private:
         return live;
     }
 
-    // 1-8 changes of one side drawn from the state at the round's start.
-    std::vector<Change> draw(int round, char side, const Live& from) {
+    // What the drawn changes make of the entries and bases, whether or not each was made: the
+    // next draws come from it, so a seed draws the same changes however its runs went.
+    void plan(const std::vector<Change>& changes) {
+        for (const Change& change : changes) {
+            const json& body = change.body;
+            const std::string op = body["op"];
+            const std::string key = body.value("key", std::string());
+            const std::string base = body.value("base", std::string());
+            if (op == "addBase") {
+                planned_.bases.insert(base);
+            } else if (op == "deleteBase") {
+                planned_.bases.erase(base);
+                std::erase_if(planned_.entries, [&](const auto& entry) { return entry.second.base == base; });
+            } else if (op == "add" || (op == "move" && planned_.entries.contains(key))) {
+                planned_.entries[key].base = base;
+            } else if (op == "delete") {
+                planned_.entries.erase(key);
+            }
+        }
+    }
+
+    // 1-8 changes of one side drawn from the planned state at the round's start; "at" from the
+    // cloud's (actual) state then.
+    std::vector<Change> draw(int round, char side, const Live& from, const Live& actual) {
         std::vector<Change> changes;
         std::vector<std::string> keys;
         for (const auto& [key, entry] : from.entries) keys.push_back(key);
@@ -319,9 +357,9 @@ private:
             } else {
                 continue;
             }
-            // The entry's base at the round's start, for the checks (the runner reads no "at").
-            if (body.contains("key") && from.entries.contains(body["key"])) body["at"] = from.entries.at(body["key"]).base;
-            changes.push_back({round, side, body});
+            Change change{round, side, body};
+            if (body.contains("key") && actual.entries.contains(body["key"])) change.at = actual.entries.at(body["key"]).base;
+            changes.push_back(std::move(change));
         }
         return changes;
     }
@@ -392,6 +430,7 @@ private:
                     row["parentUniqueIdentifier"] = body["base"];
                     row["creationTime"] = now;
                     touch(row);
+                    change.serverId = row["id"].get<std::int64_t>();
                     store.summaries.push_back(row);
                     notice("UPDATE_DIGEST", "2", row);
                 } else {
@@ -408,6 +447,7 @@ private:
                         if (body.contains("content")) (*row)["content"] = body["content"];
                         if (body.contains("comment")) (*row)["commentStr"] = body["comment"];
                         touch(*row);
+                        change.serverId = (*row)["id"].get<std::int64_t>();
                         notice("UPDATE_DIGEST", "2", *row);
                     }
                 }
@@ -475,6 +515,7 @@ private:
         environment.insert(QStringLiteral("LSAN_OPTIONS"), leakRules_);
         environment.insert(QStringLiteral("IW_PUSH_ORIGIN"), peer_.origin().toString());
         environment.insert(QStringLiteral("IW_SETTLE_MS"), QString::number(settleMs));
+        environment.insert(QStringLiteral("IW_OBJECT_STORE_ORIGIN"), store_.origin());
         run->child->setProcessEnvironment(environment);
         run->child->setProcessChannelMode(QProcess::MergedChannels);
         QStringList arguments{device.folder};
@@ -598,10 +639,12 @@ private:
     enum class Drop { none, afterNotices, whileHeld };
 
     void playRound(int round) {
-        const Live start = cloudLive();
-        pending_[a_.name] = draw(round, 'A', start);
-        pending_[b_.name] = draw(round, 'B', start);
-        std::vector<Change> cloudChanges = draw(round, 'C', start);
+        const Live start = planned_;
+        const Live actual = cloudLive();
+        pending_[a_.name] = draw(round, 'A', start, actual);
+        pending_[b_.name] = draw(round, 'B', start, actual);
+        std::vector<Change> cloudChanges = draw(round, 'C', start, actual);
+        for (const std::vector<Change>* drawn : {&pending_[a_.name], &pending_[b_.name], &cloudChanges}) plan(*drawn);
         RunFault fault;
         fault.kind = roundFaults[within(random_, 0, 3)];
         fault.numbered.k = static_cast<std::size_t>(within(random_, 1, 10));
@@ -708,11 +751,12 @@ private:
 
     void check() {
         const Live cloud = cloudLive();
+        const std::set<std::string> inRacedBases = raced().intoDeletedBases;
         const std::pair<const char*, Live> sides[] = {{"A", deviceLive(a_)}, {"B", deviceLive(b_)}, {"the cloud", cloud}};
         for (const auto& [name, live] : sides) {
             for (const std::string& key : live.doubled) failures_ << QStringLiteral("%1 holds %2 twice").arg(QLatin1String(name), QString::fromStdString(key));
             for (const auto& [key, entry] : live.entries)
-                if (!entry.base.empty() && !(live.bases.contains(entry.base) && cloud.bases.contains(entry.base)))
+                if (!entry.base.empty() && !inRacedBases.contains(key) && !(live.bases.contains(entry.base) && cloud.bases.contains(entry.base)))
                     failures_ << QStringLiteral("%1's entry %2 is in base %3, not live everywhere")
                                      .arg(QLatin1String(name), QString::fromStdString(key), QString::fromStdString(entry.base));
             // Each handwriting file a device's row names is there, with the row's digest.
@@ -752,19 +796,20 @@ private:
             if (change.body.contains("key")) byKey[change.body["key"]].push_back(&change);
             else if (change.body["op"] == "deleteBase") deletedBases.insert(change.body["base"]);
         }
+        const std::set<std::string> racedKeys = raced().writes;
         std::size_t leftToAgreement = 0;
         for (const auto& [key, changes] : byKey) {
             std::vector<const Change*> writes, deletes;
             bool inDeletedBase = false;
             for (const Change* change : changes) {
                 (change->body["op"] == "delete" ? deletes : writes).push_back(change);
-                for (const char* field : {"base", "at"})
-                    if (change->body.contains(field) && deletedBases.contains(change->body[field])) inDeletedBase = true;
+                if ((change->body.contains("base") && deletedBases.contains(change->body["base"])) || deletedBases.contains(change->at))
+                    inDeletedBase = true;
             }
             const bool open = std::any_of(changes.begin(), changes.end(), [&](const Change* later) {
                 return std::any_of(changes.begin(), changes.end(), [&](const Change* earlier) { return saw(*later, *earlier) == Seen::unknown; });
             });
-            if (inDeletedBase || open) {
+            if (inDeletedBase || open || racedKeys.contains(key)) {
                 ++leftToAgreement;
                 continue;
             }
@@ -805,6 +850,57 @@ private:
         log_ << QStringLiteral("ledger: %1 entries checked, %2 left to the agreement").arg(byKey.size() - leftToAgreement).arg(leftToAgreement);
     }
 
+    // The entries a device's delete request removed though the cloud side wrote them after that
+    // device's last read of the record: the delete goes by id only, so no client can tell such a
+    // write from one made after its delete, and the outcome is left to the agreement. A read
+    // recorded at or after the write's index was handled after it, so saw it.
+    // The same for a base: an entry the cloud side put in it after the last read of its entries
+    // by the device whose delete of the base followed stays in a base that is nowhere.
+    struct Raced {
+        std::set<std::string> writes;
+        std::set<std::string> intoDeletedBases;
+    };
+    Raced raced() const {
+        const std::vector<RecordedRequest> requests = cloud_.requests();
+        std::map<std::pair<std::string, std::int64_t>, std::size_t> lastRead;  // (token, id) -> index + 1
+        std::map<std::string, std::pair<std::string, std::size_t>> lastBaseRead;  // token -> (base, index + 1)
+        std::map<std::int64_t, std::vector<std::size_t>> deleteReads;             // id -> its deletes' last reads (+ 1)
+        std::map<std::string, std::vector<std::size_t>> baseDeleteReads;          // base -> the same
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            const RecordedRequest& request = requests[i];
+            const json body = json::parse(request.body, nullptr, false);
+            if (!body.is_object()) continue;
+            const std::string token = request.header("x-access-token");
+            const bool deletes = request.method == "DELETE" && body.contains("id") && body["id"].is_number_integer();
+            if (request.path.ends_with("/file/query/summary/id") && body.contains("ids") && body["ids"].is_array()) {
+                for (const json& id : body["ids"])
+                    if (id.is_number_integer()) lastRead[{token, id.get<std::int64_t>()}] = i + 1;
+            } else if (request.path.ends_with("/file/query/summary") && body.contains("parentUniqueIdentifier") &&
+                       body["parentUniqueIdentifier"].is_string()) {
+                lastBaseRead[token] = {body["parentUniqueIdentifier"].get<std::string>(), i + 1};
+            } else if (deletes && request.path.ends_with("/file/delete/summary")) {
+                const std::int64_t id = body["id"].get<std::int64_t>();
+                const auto read = lastRead.find({token, id});
+                deleteReads[id].push_back(read == lastRead.end() ? 0 : read->second);
+            } else if (deletes && request.path.ends_with("/file/delete/summary/group") && lastBaseRead.contains(token)) {
+                const auto& [base, read] = lastBaseRead[token];
+                baseDeleteReads[base].push_back(read);
+            }
+        }
+        const auto before = [](const std::vector<std::size_t>& reads, std::size_t at) {
+            return std::any_of(reads.begin(), reads.end(), [&](std::size_t read) { return read <= at; });
+        };
+        Raced raced;
+        for (const Change& change : ledger_) {
+            if (change.side != 'C' || !change.applied || change.serverId == 0) continue;
+            const auto reads = deleteReads.find(change.serverId);
+            if (reads != deleteReads.end() && before(reads->second, change.visibleFrom)) raced.writes.insert(change.body["key"]);
+            const auto baseReads = baseDeleteReads.find(change.body.value("base", std::string()));
+            if (baseReads != baseDeleteReads.end() && before(baseReads->second, change.visibleFrom)) raced.intoDeletedBases.insert(change.body["key"]);
+        }
+        return raced;
+    }
+
     // One more run on each changes no live entry or base anywhere.
     void checkNothingChanges() {
         const Live before = cloudLive();
@@ -823,11 +919,13 @@ private:
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/knowledge-seed-XXXXXX")};
     QString leakRules_ = writeChildLeakRules(folder_.path());  // the children's LSAN_OPTIONS
     fake_cloud::FakeCloud cloud_;
+    FakeObjectStore store_{iw::clock()};  // the store reads each request's date on the real clock
     ScriptedEioPeer peer_;
     std::int64_t userId_ = 0;
     Device a_{.name = 'A'};
     Device b_{.name = 'B'};
     std::map<char, std::vector<Change>> pending_;
+    Live planned_;
     std::vector<Change> ledger_;
     int counter_ = 0;
     QStringList log_;
