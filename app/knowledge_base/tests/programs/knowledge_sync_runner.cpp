@@ -4,7 +4,8 @@
 // The data folder is the one the file sync's runners take (runner_support.h): "state" holds the
 // sign-in and the device's client id, "data" and "cache" are the program's XDG folders (its app
 // database). The sync is the real one: the knowledge sync manager over the app database with the
-// process's push client, which connects to IW_PUSH_ORIGIN (a socket.io peer's origin).
+// process's push client, which connects to IW_PUSH_ORIGIN (a socket.io peer's origin);
+// handwriting uploads go to the object store at IW_OBJECT_STORE_ORIGIN.
 // The run: the changes file's changes made through the store while the device is offline (each
 // one appended to "applied.txt" as "<index> <op> <key> ok|skipped"); the manager's init and the
 // push connection, whose full sync sends them; IW_SETTLE_MS=<ms> keeps the sync running that
