@@ -15,6 +15,7 @@ using Requests = std::vector<std::string>;
 const std::string addEntry = "POST /api/file/add/summary";
 const std::string updateEntry = "PUT /api/file/update/summary";
 const std::string deleteEntry = "DELETE /api/file/delete/summary";
+const std::string readEntry = "POST /api/file/query/summary/id";
 const std::string addBase = "POST /api/file/add/summary/group";
 const std::string updateBase = "PUT /api/file/update/summary/group";
 const std::string deleteBase = "DELETE /api/file/delete/summary/group";
@@ -85,7 +86,7 @@ TEST_F(CompareRulesCloudTest, EntryRules) {
         {"11 deleted, new handwriting there", Local::synced, {}, KnowledgeRecordState::deleted, false, 0, Server::newHandwriting,
          CompareResult::localUpdate, {"POST /api/file/download/summary", "GET /download/hw-1"}},
         {"12 deleted, its digest never counts", Local::synced, {}, KnowledgeRecordState::deleted, true, 0, Server::same,
-         CompareResult::cloudDelete, {deleteEntry}},
+         CompareResult::cloudDelete, {readEntry, deleteEntry}},
     };
     int number = 0;
     for (const auto& row : rows) {
@@ -213,7 +214,7 @@ TEST_F(CompareRulesCloudTest, BaseRules) {
         {"12 deleted, keeps an entry never uploaded", Local::synced, {}, KnowledgeRecordState::deleted, false, 0, Entries::unsent, Server::same,
          CompareResult::cloudUpdate, {pageEntries, updateBase}},
         {"12 deleted, its synced entry goes", Local::synced, {}, KnowledgeRecordState::deleted, false, 0, Entries::syncedGoneThere,
-         Server::same, CompareResult::cloudDelete, {pageEntries, deleteBase}},
+         Server::same, CompareResult::cloudDelete, {pageEntries, pageEntries, deleteBase}},
     };
     int number = 0;
     for (const auto& row : rows) {
@@ -300,6 +301,56 @@ TEST_F(CompareRulesCloudTest, BaseRules) {
         }
         if (held) runTask(SyncDao().deleteKnowledge(held->id));
     }
+}
+
+
+// A delete decided on what the server held at the compare goes out against what it holds when
+// the delete is sent: a change made there in between outlives it.
+TEST_F(CompareRulesCloudTest, ServerChangeAfterTheCompareOutlivesTheDelete) {
+    clock.setNow(fromServerMilliseconds(kLocalTime));
+    const db::KnowledgeData made = entry(QStringLiteral("here"), QStringLiteral("edited there"), kLocalTime);
+    execute(made, std::nullopt);
+    const qint64 serverId = *stored(made.id)->serviceId;
+    const SummaryEntity compared = SummaryEntity::fromJson(*serverRecord(false, serverId));
+    setColumns(QStringLiteral("knowledge"), made.id, serverId, KnowledgeRecordState::deleted, stored(made.id)->dataMD5, kLocalTime);
+    auto entries = processor();
+    ASSERT_EQ(runTask(entries->compareData(stored(made.id), compared)), CompareResult::cloudDelete);
+    changeOnServer(false, serverId, [](Json& record) {
+        record["content"] = "from the server";
+        record["md5Hash"] = "server digest";
+        record["lastModifiedTime"] = kLocalTime + 1;
+    });
+    std::size_t mark = cloud.requests().size();
+    runTask(entries->cloudDelete(*stored(made.id)));
+    EXPECT_EQ(requestPaths(mark), Requests{readEntry});
+    const std::optional<db::KnowledgeData> kept = stored(made.id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->state, KnowledgeRecordState::normal);
+    EXPECT_EQ(kept->content, QStringLiteral("from the server"));
+    EXPECT_EQ(kept->lastSyncDataMD5, QStringLiteral("server digest"));
+    EXPECT_TRUE(serverRecord(false, serverId));
+
+    // A base deleted here while an entry was added to it there.
+    const db::KnowledgeBaseData base = runTask(repo->insertOrUpdateKnowledgeBase(QStringLiteral("emptied here")));
+    runTask(SingleEntitySyncExecutor<db::KnowledgeBaseData, Base>(baseProcessor()).execute(base, std::nullopt));
+    const qint64 baseId = *runTask(SyncDao().getSummaryGroupById(base.id))->serviceId;
+    const Base comparedBase = Base::fromJson(*serverRecord(true, baseId));
+    setColumns(QStringLiteral("knowledge_base"), base.id, baseId, KnowledgeRecordState::deleted, runTask(SyncDao().getSummaryGroupById(base.id))->dataMD5,
+               kLocalTime);
+    auto bases = baseProcessor();
+    ASSERT_EQ(runTask(bases->compareData(runTask(SyncDao().getSummaryGroupById(base.id)), comparedBase)), CompareResult::cloudDelete);
+    AddSummaryRequestBody added;
+    added.content = QStringLiteral("added there");
+    added.md5Hash = QStringLiteral("added digest");
+    added.parentUniqueIdentifier = base.uniqueAttribute;
+    runTask(net->addSummary(added));
+    mark = cloud.requests().size();
+    runTask(bases->cloudDelete(*runTask(SyncDao().getSummaryGroupById(base.id))));
+    EXPECT_EQ(requestPaths(mark), (Requests{pageEntries, updateBase}));
+    const std::optional<db::KnowledgeBaseData> keptBase = runTask(SyncDao().getSummaryGroupById(base.id));
+    ASSERT_TRUE(keptBase);
+    EXPECT_EQ(keptBase->state, KnowledgeRecordState::normal);
+    EXPECT_TRUE(serverRecord(true, baseId));
 }
 
 }  // namespace

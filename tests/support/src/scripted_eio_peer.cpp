@@ -45,6 +45,10 @@ void ScriptedEioPeer::send(const QString& frame) {
     if (!sockets_.empty()) sockets_.back()->sendTextMessage(frame);
 }
 
+void ScriptedEioPeer::sendToAll(const QString& frame) {
+    for (QWebSocket* socket : sockets_) socket->sendTextMessage(frame);
+}
+
 void ScriptedEioPeer::dropConnections() {
     for (QWebSocket* socket : std::exchange(sockets_, {})) {
         socket->disconnect(this);

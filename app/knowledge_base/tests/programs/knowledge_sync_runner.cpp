@@ -4,29 +4,35 @@
 // The data folder is the one the file sync's runners take (runner_support.h): "state" holds the
 // sign-in and the device's client id, "data" and "cache" are the program's XDG folders (its app
 // database). The sync is the real one: the knowledge sync manager over the app database with the
-// process's push client, which connects to IW_PUSH_ORIGIN (a socket.io peer's origin).
+// process's push client, which connects to IW_PUSH_ORIGIN (a socket.io peer's origin);
+// handwriting uploads go to the object store at IW_OBJECT_STORE_ORIGIN.
 // The run: the changes file's changes made through the store while the device is offline (each
 // one appended to "applied.txt" as "<index> <op> <key> ok|skipped"); the manager's init and the
 // push connection, whose full sync sends them; IW_SETTLE_MS=<ms> keeps the sync running that
 // long, so the parent's pushes reach it; then the sync button's full sync and the queue left
 // until quiet.
 // Exits 0 when that full sync succeeded and the live bases and entries were written to
-// "live.json", 1 when not, 3 when the sync did not get quiet in time.
+// "live.json" (each named handwriting file first fetched as a screen asks for it, with the
+// digest of the local copy), 1 when not, 3 when the sync did not get quiet in time.
 
 #include "runner_support.h"
 
 #include "knowledge_base/data/repositories/database_repo.h"
+#include "knowledge_base/core/exceptions/knowledge_exceptions.h"
+#include "knowledge_base/sync/core/knowledge_cache_manager.h"
 #include "knowledge_base/sync/core/knowledge_extension.h"
 #include "knowledge_base/sync/knowledge_sync_manager.h"
 
 #include "lib_base/app_meta.h"
 #include "lib_base/database/tables/knowledge.h"
 #include "lib_base/database/tables/knowledge_base.h"
+#include "oss_client/oss_http.h"
 #include "sync_base/core/push_socket_client.h"
 
 #include <qcoro/qcorotimer.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,6 +41,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 
@@ -160,21 +167,58 @@ QCoro::Task<> applyAll(QString folder, QString changesFile, DatabaseRepo& repo, 
     }
 }
 
-// The live bases and entries as "live.json", through a sibling file moved over the last run's.
+// The local copy of the entry's handwriting file as a screen gets it: its path, none when the
+// entry names none or the copy cannot be had.
+QCoro::Task<std::optional<QString>> handwritingCopy(db::KnowledgeData entry) {
+    QCoro::Task<std::optional<QString>> locating = KnowledgeExtension::markFilePath(entry);
+    const std::optional<QString> path = co_await std::move(locating);
+    if (!path) co_return std::nullopt;
+    try {
+        QCoro::Task<std::optional<QString>> fetching = KnowledgeCacheManager::instance().getCacheFile(entry, *path);
+        co_return co_await std::move(fetching);
+    } catch (const MarkDownloadException&) {
+        co_return std::nullopt;
+    }
+}
+
+std::string fileDigest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex().toStdString();
+}
+
+// The live bases and entries as "live.json", through a sibling file moved over the last run's;
+// an entry that names a handwriting file has "handwriting" {"name", "md5": the row's digest,
+// "file": the digest of its local copy, "" when there is none}.
 QCoro::Task<bool> writeLive(QString folder, db::AppDatabase& database) {
+    const QString liveEntries = QStringLiteral("SELECT * FROM knowledge WHERE state != 1");
+    // The copies first: fetching one may write the row's digests.
+    std::map<std::int64_t, std::string> copies;
+    const db::SqlResult named = co_await database.executor().select(liveEntries + QStringLiteral(" AND comment_handwrite_name IS NOT NULL"));
+    for (std::size_t i = 0; i < named.rows.size(); ++i) {
+        const db::KnowledgeData row = db::KnowledgeTable::map(named, i);
+        QCoro::Task<std::optional<QString>> fetching = handwritingCopy(row);
+        const std::optional<QString> copy = co_await std::move(fetching);
+        copies[row.id] = copy ? fileDigest(*copy) : std::string();
+    }
     json live{{"bases", json::array()}, {"entries", json::array()}};
     const db::SqlResult bases = co_await database.executor().select(QStringLiteral("SELECT * FROM knowledge_base WHERE state != 1"));
     for (std::size_t i = 0; i < bases.rows.size(); ++i) {
         const db::KnowledgeBaseData base = db::KnowledgeBaseTable::map(bases, i);
         live["bases"].push_back({{"base", base.uniqueAttribute.toStdString()}, {"name", base.name.toStdString()}});
     }
-    const db::SqlResult entries = co_await database.executor().select(QStringLiteral("SELECT * FROM knowledge WHERE state != 1"));
+    const db::SqlResult entries = co_await database.executor().select(liveEntries);
     for (std::size_t i = 0; i < entries.rows.size(); ++i) {
         const db::KnowledgeData row = db::KnowledgeTable::map(entries, i);
-        live["entries"].push_back({{"key", KnowledgeExtension::identifier(row).value_or(QString()).toStdString()},
-                                   {"content", row.content.toStdString()},
-                                   {"comment", row.commentStr.value_or(QString()).toStdString()},
-                                   {"base", row.knowledgeBaseUniqueAttribute.toStdString()}});
+        json entry{{"key", KnowledgeExtension::identifier(row).value_or(QString()).toStdString()},
+                   {"content", row.content.toStdString()},
+                   {"comment", row.commentStr.value_or(QString()).toStdString()},
+                   {"base", row.knowledgeBaseUniqueAttribute.toStdString()}};
+        if (row.commentHandwriteName && !row.commentHandwriteName->isEmpty())
+            entry["handwriting"] = {{"name", row.commentHandwriteName->toStdString()},
+                                    {"md5", row.handwriteMD5.value_or(QString()).toStdString()},
+                                    {"file", copies.contains(row.id) ? copies[row.id] : std::string()}};
+        live["entries"].push_back(std::move(entry));
     }
     co_return file_sync::runner::writeThroughSibling(folder + QStringLiteral("/live.json"), QByteArray::fromStdString(live.dump(1)));
 }
@@ -237,6 +281,9 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knowledge_sync_runner"));
     iw::AppMeta::init(QStringLiteral("1234"));
+    // Handwriting uploads go to the object store at IW_OBJECT_STORE_ORIGIN, when given.
+    if (const QString origin = qEnvironmentVariable("IW_OBJECT_STORE_ORIGIN"); !origin.isEmpty())
+        iw::oss::OssHttp::setOriginMapForTests([origin](const QString&) { return origin; });
     const QString changes = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTimer::singleShot(0, [folder, changes] { [[maybe_unused]] QCoro::Task<> running = run(QString::fromLocal8Bit(folder), changes); });
     return application.exec();

@@ -102,9 +102,10 @@ void FakeCloud::clearNumbered() {
     numbered_.clear();
 }
 
-std::optional<NumberedFault> FakeCloud::takeNumbered(const std::string& method, const std::string& path) {
+std::optional<NumberedFault> FakeCloud::takeNumbered(const RecordedRequest& request, const std::string& path) {
     for (auto it = numbered_.begin(); it != numbered_.end(); ++it) {
-        const bool matches = it->fault.path.empty() || (it->fault.method == method && it->fault.path == path);
+        const bool matches = (it->fault.path.empty() || (it->fault.method == request.method && it->fault.path == path)) &&
+                             (it->fault.token.empty() || request.header("x-access-token") == it->fault.token);
         if (!matches || ++it->seen < it->fault.k) continue;
         NumberedFault fault = it->fault;
         numbered_.erase(it);
@@ -174,7 +175,7 @@ ScriptedResponse FakeCloud::dispatch(const RecordedRequest& request) {
     const Route* route = routeFor(request, &routePath);
     if (!route) return ScriptedResponse(404, R"({"success":false,"errorCode":"E0404","errorMsg":"no such route"})");
 
-    const std::optional<NumberedFault> numbered = takeNumbered(request.method, routePath);
+    const std::optional<NumberedFault> numbered = takeNumbered(request, routePath);
     using Kind = NumberedFault::Kind;
     if (numbered && numbered->kind == Kind::status) return ScriptedResponse(numbered->status, "{}");
     if (numbered && numbered->kind == Kind::holdBefore && !holdBeforeModel(lock)) return ScriptedResponse(503, "{}");

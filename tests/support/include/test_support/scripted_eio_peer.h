@@ -34,7 +34,8 @@ public:
     void stopListening();
     void listenAgain();
 
-    void send(const QString& frame);  // to the newest connection
+    void send(const QString& frame);       // to the newest connection
+    void sendToAll(const QString& frame);  // to every open connection (several clients at once)
     void dropConnections();           // aborts every connection
 
     int connectionCount() const { return connectionCount_; }

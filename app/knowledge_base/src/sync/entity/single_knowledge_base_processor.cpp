@@ -306,6 +306,15 @@ QCoro::Task<> SingleKnowledgeBaseProcessor::followServerDelete(db::KnowledgeBase
 
 QCoro::Task<> SingleKnowledgeBaseProcessor::cloudDelete(db::KnowledgeBaseData local) {
     if (local.serviceId) {
+        // An entry added to the base on the server since its entries were compared keeps the
+        // base: the delete goes out only while the server holds none in it.
+        QCoro::Task<std::map<qint64, SummaryEntity>> fetching = serverEntriesOf(netRepository_, local.uniqueAttribute);
+        if (!(co_await std::move(fetching)).empty()) {
+            logBase(QStringLiteral("删除前服务器该库下有新数据，保留知识库: ") + local.name);
+            QCoro::Task<> keeping = cloudUpdate(local);
+            co_await std::move(keeping);
+            co_return;
+        }
         logBase(QStringLiteral("删除服务器知识库: ") + local.name);
         QCoro::Task<> deleting = deleteOnServer(*local.serviceId);
         co_await std::move(deleting);

@@ -37,6 +37,14 @@ bool localIsLater(const db::KnowledgeData& local, const SummaryEntity& server) {
 bool hasServerId(const std::optional<std::int64_t>& id) { return id && *id >= 1; }
 bool hasName(const std::optional<QString>& name) { return name && !name->isEmpty(); }
 
+// Whether the server's record moved on since the row's last sync: its data, its handwriting.
+bool changedSinceSync(const db::KnowledgeData& local, const SummaryEntity& server) {
+    return local.lastSyncDataMD5.value_or(QString()) != server.md5Hash.value_or(QString());
+}
+bool handwritingChangedSinceSync(const db::KnowledgeData& local, const SummaryEntity& server) {
+    return local.lastSyncHandwriteMD5.value_or(QString()) != server.handwriteMD5.value_or(QString());
+}
+
 // Outside the coroutines: GCC 12 cannot keep braced temporaries in a coroutine frame.
 SummaryStateChanges syncedChanges(const db::KnowledgeData& sent, std::optional<std::int64_t> serviceId) {
     SummaryStateChanges changes{.state = KnowledgeRecordState::normal,
@@ -134,10 +142,9 @@ QCoro::Task<CompareResult> SingleKnowledgeProcessor::compareData(std::optional<d
         co_await std::move(resetting);
         co_return CompareResult::cloudAdd;
     }
-    const QString lastSync = local->lastSyncDataMD5.value_or(QString());
-    const bool localChanged = !deleted && local->dataMD5 != lastSync;
-    const bool serverChanged = lastSync != server->md5Hash.value_or(QString());
-    const bool serverHandwritingChanged = local->lastSyncHandwriteMD5.value_or(QString()) != server->handwriteMD5.value_or(QString());
+    const bool localChanged = !deleted && local->dataMD5 != local->lastSyncDataMD5.value_or(QString());
+    const bool serverChanged = changedSinceSync(*local, *server);
+    const bool serverHandwritingChanged = handwritingChangedSinceSync(*local, *server);
     QCoro::Task<bool> fileStep = fileSync_->handleFileSync(*local, server, deleted && !serverChanged && !serverHandwritingChanged);
     co_await std::move(fileStep);
     if (localChanged && serverChanged) co_return localIsLater(*local, *server) ? CompareResult::cloudUpdate : CompareResult::localUpdate;
@@ -346,9 +353,22 @@ QCoro::Task<> SingleKnowledgeProcessor::cloudUpdate(db::KnowledgeData local) {
 
 QCoro::Task<> SingleKnowledgeProcessor::cloudDelete(db::KnowledgeData local) {
     if (local.serviceId) {
-        logSync(QStringLiteral("删除服务器知识点: ") + textOf(local));
-        QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummary(*local.serviceId);
-        co_await std::move(deleting);
+        // The record compared may be older than the server's: an edit made there since the last
+        // sync outlives this delete, so the delete goes out only against the record read now.
+        QCoro::Task<QuerySummaryResponse> reading = netRepository_->querySummaryById(*local.serviceId);
+        const QuerySummaryResponse answer = co_await std::move(reading);
+        if (answer.summaryDOList && !answer.summaryDOList->empty()) {
+            const SummaryEntity& server = answer.summaryDOList->front();
+            if (changedSinceSync(local, server) || handwritingChangedSinceSync(local, server)) {
+                logSync(QStringLiteral("服务器知识点在删除前被修改，保留服务器数据: ") + textOf(server));
+                QCoro::Task<> keeping = localUpdate(server);
+                co_await std::move(keeping);
+                co_return;
+            }
+            logSync(QStringLiteral("删除服务器知识点: ") + textOf(local));
+            QCoro::Task<ModifyResponse> deleting = netRepository_->deleteSummary(*local.serviceId);
+            co_await std::move(deleting);
+        }
     }
     logSync(QStringLiteral("删除本地知识点: ") + textOf(local));
     QCoro::Task<> removingFiles = deleteHandwritingFiles(local, false);

@@ -96,7 +96,8 @@ struct Fault {
 enum class Times { once, always };
 
 // A fault on the k-th request counted from its arming, of the route method + path (as written
-// in its Route) or, with an empty path, of every route.
+// in its Route) or, with an empty path, of every route; with a token, only of the requests that
+// carry it as "x-access-token" (one client's among several).
 struct NumberedFault {
     enum class Kind {
         status,      // answered with the status instead of the handler: the model is untouched
@@ -110,6 +111,7 @@ struct NumberedFault {
     std::string path{};
     int status = 500;
     std::size_t cutAfter = 0;
+    std::string token{};
 };
 
 class FakeCloud {
@@ -167,7 +169,7 @@ private:
     const Route* routeFor(const RecordedRequest& request, std::string* routePath) const;
     std::optional<ScriptedResponse> refusal(const Route& route, const RecordedRequest& request, const Json& body, CloudUser** user);
     std::optional<Fault> takeFault(const std::string& method, const std::string& path);
-    std::optional<NumberedFault> takeNumbered(const std::string& method, const std::string& path);
+    std::optional<NumberedFault> takeNumbered(const RecordedRequest& request, const std::string& path);
     // Waits (the lock given up meanwhile) until releaseNumbered; answers whether to apply.
     bool holdBeforeModel(std::unique_lock<std::mutex>& lock);
 
