@@ -149,10 +149,30 @@ std::vector<cv::Mat> sparseLayers() {
     return layers;
 }
 
+// Three layers of an odd width holding only values whose colours are opaque or transparent,
+// overlapping at random, with one row of partly transparent values among them: groups of
+// columns of only opaque and transparent colours and groups mixed with others.
+std::vector<cv::Mat> opaqueInkLayers() {
+    constexpr unsigned char kValues[] = {0, 1, 0x9D, 0xC9, 254, 255, 255, 255, 255};
+    cv::RNG random(11);
+    std::vector<cv::Mat> layers;
+    for (int index = 0; index < 3; ++index) {
+        cv::Mat layer(9, 37, CV_8UC1);
+        for (int row = 0; row < layer.rows; ++row)
+            for (int column = 0; column < layer.cols; ++column)
+                layer.at<unsigned char>(row, column) = kValues[random.uniform(0, int(std::size(kValues)))];
+        layers.push_back(layer);
+    }
+    for (int column = 0; column < 37; column += 5) layers[1].at<unsigned char>(4, column) = 0x80;
+    return layers;
+}
+
 TEST(LayerStacks, GiveTheBytesOfStackingTheLayersPictures) {
-    for (const std::vector<cv::Mat>& layers : {denseLayers(), sparseLayers()}) {
+    for (const std::vector<cv::Mat>& layers : {denseLayers(), sparseLayers(), opaqueInkLayers()}) {
         SCOPED_TRACE(layers.front().size());
-        const cv::Mat background(layers.front().size(), CV_8UC4, cv::Scalar(201, 180, 90, 200));
+        // Every colour and alpha under the stack, the same in each run.
+        cv::Mat background(layers.front().size(), CV_8UC4);
+        cv::RNG(5).fill(background, cv::RNG::UNIFORM, 0, 256);
         for (const LayerPalette palette : {LayerPalette{false, -1}, LayerPalette{true, 0}, LayerPalette{true, 1},
                                            LayerPalette{true, -1}}) {
             SCOPED_TRACE(palette.mark ? "mark " + std::to_string(palette.colorType) : "layer");

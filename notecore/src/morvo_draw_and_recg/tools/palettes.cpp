@@ -175,6 +175,70 @@ inline void stackSpan(const std::vector<const unsigned char*>& rows, int start, 
     }
 }
 
+// The columns a stack is laid over the background in: one vector of pixels.
+constexpr int kGroup = 4;
+
+#if defined(__SSE2__)
+// The colours of the four layer pixels from at.
+inline __m128i groupColours(const unsigned char* at, const Palette& palette) {
+    return _mm_setr_epi32(static_cast<int>(palette[at[0]]), static_cast<int>(palette[at[1]]),
+                          static_cast<int>(palette[at[2]]), static_cast<int>(palette[at[3]]));
+}
+
+// The palettes' ink is mostly opaque. Where every colour of the group is opaque or transparent,
+// no blend is needed: a column shows its first opaque colour, or the background where it has
+// none. False, out unchanged, when some colour is partly transparent.
+inline bool coverOpaqueGroup(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
+                             unsigned char* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi32(-1);
+    __m128i stack = zero;
+    __m128i covered = zero;  // all ones in the columns an opaque colour already covers
+    __m128i whole = ones;    // all ones in the columns whose alphas so far are 0 or 255
+    for (const unsigned char* row : rows) {
+        const __m128i colours = groupColours(row + column, palette);
+        const __m128i opaque = _mm_srai_epi32(colours, 24);  // -1 for alpha 255, 0 for alpha 0
+        whole = _mm_and_si128(whole, _mm_or_si128(_mm_cmpeq_epi32(opaque, zero), _mm_cmpeq_epi32(opaque, ones)));
+        stack = _mm_or_si128(stack, _mm_and_si128(_mm_andnot_si128(covered, opaque), colours));
+        covered = _mm_or_si128(covered, opaque);
+    }
+    if (_mm_movemask_epi8(whole) != 0xFFFF) return false;
+    __m128i* const pixels = reinterpret_cast<__m128i*>(out);
+    const __m128i background = _mm_loadu_si128(pixels);
+    _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(covered, stack), _mm_andnot_si128(covered, background)));
+    return true;
+}
+
+inline void blendGroupOver(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
+                           unsigned char* out) {
+    __m128i stack = groupColours(rows[0] + column, palette);
+    for (std::size_t layer = 1; layer < rows.size(); ++layer)
+        stack = blend::fourPixels(stack, groupColours(rows[layer] + column, palette));
+    __m128i* const pixels = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(pixels, blend::fourPixels(stack, _mm_loadu_si128(pixels)));
+}
+#endif
+
+// The stack of count (at most kGroup) columns from column laid over the pixels at out. A whole
+// group goes in vector lanes: laying the layers one over the next in order gives stackPixel's
+// bytes (a transparent stack takes the next colour whole, an opaque one stays as it is), and a
+// transparent column leaves its background pixel as it is. Per-pixel branches on which layer
+// holds the ink are what a scalar stack spends most of its time mispredicting.
+inline void stackGroupOver(const std::vector<const unsigned char*>& rows, int column, int count,
+                           const Palette& palette, unsigned char* out) {
+#if defined(__SSE2__)
+    if (count == kGroup) {
+        if (!coverOpaqueGroup(rows, column, palette, out)) blendGroupOver(rows, column, palette, out);
+        return;
+    }
+#endif
+    for (int offset = 0; offset < count; ++offset) {
+        unsigned char stack[4];
+        stackPixel(rows, column + offset, palette, stack);
+        blend::pixel(stack, out + 4 * offset, out + 4 * offset);
+    }
+}
+
 // Calls inked(start, end, inked columns) for the spans of the row (at most kSpan columns) that
 // hold ink on some layer, and clear(start, end) for those that are fully transparent.
 template <typename Inked, typename Clear>
@@ -248,12 +312,9 @@ bool stackLayersOver(const std::vector<cv::Mat>& layers, const LayerPalette& pal
             rows, background.cols,
             [&](int start, int end, unsigned inked) {
                 // Groups of four columns without ink leave the background as it is.
-                unsigned char stack[4 * kSpan];
-                stackSpan(rows, start, end, inked, colours, stack);
-                for (int group = 0; group < end - start; group += 4, inked >>= 4) {
+                for (int group = start; group < end; group += kGroup, inked >>= kGroup) {
                     if ((inked & 0xFu) == 0) continue;
-                    unsigned char* at = out + 4 * (start + group);
-                    blend::pixels(stack + 4 * group, at, at, std::min(4, end - start - group));
+                    stackGroupOver(rows, group, std::min(kGroup, end - group), colours, out + 4 * group);
                 }
             },
             [](int, int) {});

@@ -59,17 +59,24 @@ inline __m128i alphaLanes(__m128i pixels) {
 // alpha 0 and the foreground at 255, so one branch-free formula serves every pixel: the colour
 // channels mixed by the foreground's alpha, the alpha channel by mixing 255 with the
 // background's. out may be either operand.
-inline void fourPixels(const unsigned char* fg, const unsigned char* bg, unsigned char* out) {
 #if defined(__SSE2__)
+inline __m128i fourPixels(__m128i foreground, __m128i background) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i foreground = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fg));
-    const __m128i background = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bg));
     const __m128i opaque = _mm_or_si128(foreground, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     const __m128i low = mixLanes(_mm_unpacklo_epi8(opaque, zero), _mm_unpacklo_epi8(background, zero),
                                  alphaLanes(_mm_unpacklo_epi8(foreground, zero)));
     const __m128i high = mixLanes(_mm_unpackhi_epi8(opaque, zero), _mm_unpackhi_epi8(background, zero),
                                   alphaLanes(_mm_unpackhi_epi8(foreground, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+// The same over pixels in memory.
+inline void fourPixels(const unsigned char* fg, const unsigned char* bg, unsigned char* out) {
+#if defined(__SSE2__)
+    const __m128i foreground = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fg));
+    const __m128i background = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bg));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), fourPixels(foreground, background));
 #else
     for (int offset = 0; offset < 16; offset += 4) pixel(fg + offset, bg + offset, out + offset);
 #endif
