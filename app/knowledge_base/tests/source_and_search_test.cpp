@@ -101,8 +101,9 @@ TEST_F(SourceSearchTest, ThePanelFollowsTheStore) {
     addFrom(QStringLiteral("/notes/n.note"), 2);
     add(QStringLiteral("mine"));
     const db::KnowledgeData web = addFrom(QStringLiteral("https://example.org/page"), 5);
-    ASSERT_TRUE(until([&] { return shown(panel).size() == 4 && shown(panel)[0] == QStringLiteral("Documents 3|b|a|a"); })) << shown(panel).join(u',').toStdString();
-    EXPECT_EQ(shown(panel), (QStringList{"Documents 3|b|a|a", "Notes 1|n", "Created by Me 1", "Unknown 1|page"})) << "newest first; two a.pdf, two rows";
+    // The counts and each type's files arrive apart: wait for the last of them.
+    const QStringList filled{"Documents 3|b|a|a", "Notes 1|n", "Created by Me 1", "Unknown 1|page"};
+    EXPECT_TRUE(until([&] { return shown(panel) == filled; })) << "newest first; two a.pdf, two rows: " << shown(panel).join(u',').toStdString();
 
     // A newer entry from the older file moves it to the top; its last entry gone, its row goes.
     runTask(repo->updateKnowledge(older.id, {.content = QStringLiteral("edited")}));
