@@ -1,6 +1,11 @@
-# Ninja runs at most one link per 4 GiB of the memory available when configuring, and at least
-# one. A link of a sanitizer test program takes gigabytes, and as many links as cores ran a
-# loaded machine out of memory. Compiles keep the build's own job count.
+# Ninja runs at most one link per 6 GiB of the memory available when configuring, and at least
+# one. A link of the largest sanitizer test programs takes up to 4 GiB even with the linker told
+# to keep no input files in memory (6 GiB without), and the compiles that run beside the links
+# need the rest: five links at once ran a 24 GiB machine out of memory. Compiles keep the build's
+# own job count.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_link_options(LINKER:--no-keep-memory)
+endif()
 set(iw_available_kib 0)
 if(EXISTS /proc/meminfo)
   file(STRINGS /proc/meminfo iw_meminfo REGEX "^MemAvailable:")
@@ -10,7 +15,7 @@ if(NOT iw_available_kib)
   cmake_host_system_information(RESULT iw_available_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
   math(EXPR iw_available_kib "${iw_available_mib} * 1024")
 endif()
-math(EXPR IW_LINK_JOBS "${iw_available_kib} / (4 * 1024 * 1024)")
+math(EXPR IW_LINK_JOBS "${iw_available_kib} / (6 * 1024 * 1024)")
 if(IW_LINK_JOBS LESS 1)
   set(IW_LINK_JOBS 1)
 endif()
