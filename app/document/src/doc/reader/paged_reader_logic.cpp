@@ -52,13 +52,6 @@ QCoro::Task<> PagedReaderLogic::loadPage() {
     recordRecentPage(path_, page);
     const bool rendered = co_await showRender(page);
     if (!self || !rendered) co_return;
-
-    if (!QFileInfo::exists(markPath()) || noteData_.checkMarkPageEmpty(markPath(), page + 1)) {
-        setMarkImage({});
-    } else {
-        const QString png = pngPathsMap_.value(page + 1);
-        setMarkImage(png.isEmpty() ? QImage() : QImage(png));
-    }
     co_await _loadSingleMark(page + 1);
 }
 
@@ -95,9 +88,14 @@ QCoro::Task<> PagedReaderLogic::renderShownAgain() { co_await showRender(loadedP
 
 QCoro::Task<> PagedReaderLogic::_loadSingleMark(int page) {
     ALog(logName_ + QStringLiteral(" _loadSingleMark() page %1").arg(page));
-    if (!hasMark_) co_return;
     QPointer<PagedReaderLogic> self(this);
-    if (pngPathsMap_.value(page).isEmpty() && !noteData_.checkMarkPageEmpty(markPath(), page)) {
+    // The mark file is read once a turn to tell whether the page carries ink.
+    const bool empty = !QFileInfo::exists(markPath()) || noteData_.checkMarkPageEmpty(markPath(), page);
+    const bool cached = !pngPathsMap_.value(page).isEmpty();
+    // The page shown before leaves no ink over this one while its picture is drawn.
+    if (empty || !cached) setMarkImage({});
+    if (!hasMark_) co_return;
+    if (!cached && !empty) {
         try {
             // The readers draw every mark page at the kestrel's size in the document's one orientation.
             const QString png = co_await noteData_.bitmapSaveAsPng(cacheDir_, markPath(), page, 0, isLandscape_);

@@ -36,12 +36,19 @@ QLabel* loadingLabel(QWidget* parent) {
 ReaderPageBox::ReaderPageBox(PagedReaderLogic& logic, QWidget* parent)
     : QWidget(parent), logic_(logic), loadingText_(loadingLabel(this)) {
     setObjectName(QStringLiteral("readerPageBox"));
-    loadingText_->setVisible(logic.pageImage().isNull());
+    showPageState();
     connect(&logic, &PagedReaderLogic::pageImageChanged, this, [this] {
-        loadingText_->setVisible(logic_.pageImage().isNull());
+        showPageState();
         update();
     });
     connect(&logic, &PagedReaderLogic::markImageChanged, this, qOverload<>(&QWidget::update));
+}
+
+void ReaderPageBox::showPageState() {
+    const QImage& page = logic_.pageImage();
+    loadingText_->setVisible(page.isNull());
+    // An opaque page fills the whole box, so what lies under the box is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, !page.isNull() && !page.hasAlphaChannel());
 }
 
 void ReaderPageBox::paintEvent(QPaintEvent*) {

@@ -32,6 +32,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The loading text without a page; the page image, when it has no alpha, as the box's
+    // whole painting.
+    void showPageState();
+
     PagedReaderLogic& logic_;
     QLabel* loadingText_;
 };
