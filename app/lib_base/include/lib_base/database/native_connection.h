@@ -8,6 +8,10 @@
 // (SELECT, INSERT, UPDATE, DELETE, WITH, REPLACE, VALUES) whose double-quoted token names no
 // table, column or alias of the statement fails before it is prepared, because SQLite would
 // otherwise read it as a string.
+//
+// Data and transaction statements stay prepared for their SQL text (up to statementsKept of
+// them), reset with their bindings cleared after each run and finalized when the connection
+// closes; SQLite prepares one again by itself when the schema changed since.
 
 #include "lib_base/database/sql_value.h"
 
@@ -22,6 +26,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace iw::db {
+
+class StatementCache;
+struct PreparedStatement;
 
 // A statement's rows and counts, with the tables it reads and writes (SQL names, lower case)
 // as SQLite's authorizer reported them while preparing it.
@@ -59,12 +66,15 @@ public:
     using StatementProbe = std::function<void(const QString& sql)>;
     static void setStatementProbeForTests(StatementProbe probe);
 
+    static constexpr std::size_t statementsKept = 100;
+
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
 
 private:
     NativeConnection(sqlite3* db, QString path);
     struct Collecting;
+    PreparedStatement leaseStatement(const QString& sql);
     void prepareSingle(const QString& sql, sqlite3_stmt** statement);
     void bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql);
     void bindRow(sqlite3_stmt* statement, std::span<const BatchParams::Bound> row, const QString& sql);
@@ -77,7 +87,8 @@ private:
 
     sqlite3* db_;
     QString path_;
-    StatementOutcome* collecting_ = nullptr;
+    Collecting* collecting_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
     int knownSchemaVersion_ = -1;
     QSet<QString> knownNames_;   // tables, views and their columns, lower case
     QSet<QString> knownTables_;
