@@ -74,15 +74,17 @@ int bindBound(sqlite3_stmt* statement, int index, const BatchParams::Bound& valu
     return std::visit(Binder{statement, index}, value);
 }
 
-// A statement for one run: the kept one for its text or a new one. After a run that succeeded it
-// is kept again, reset with its bindings cleared (so it holds neither a read nor the bound
-// bytes); on any other way out it is finalized.
+// A statement for one run: the kept one for its text, else none until the run prepares one.
+// After a run that succeeded it is kept again, reset with its bindings cleared (so it holds
+// neither a read nor the bound bytes); on any other way out it is finalized.
 struct StatementLease {
     StatementCache& cache;
     const QString& sql;
     PreparedStatement prepared;
     bool succeeded = false;
-    StatementLease(StatementCache& c, const QString& text) : cache(c), sql(text) {}
+    StatementLease(StatementCache& c, const QString& text) : cache(c), sql(text) {
+        if (std::optional<PreparedStatement> kept = cache.take(sql)) prepared = std::move(*kept);
+    }
     StatementLease(const StatementLease&) = delete;
     StatementLease& operator=(const StatementLease&) = delete;
     ~StatementLease() {
@@ -194,14 +196,6 @@ struct NativeConnection::Collecting {
     }
 };
 
-// The kept statement for the text, else a new one.
-PreparedStatement NativeConnection::leaseStatement(const QString& sql) {
-    if (std::optional<PreparedStatement> kept = statements_->take(sql)) return std::move(*kept);
-    StatementHandle fresh;
-    prepareSingle(sql, &fresh.statement);
-    return PreparedStatement{std::exchange(fresh.statement, nullptr), {}, {}};
-}
-
 void NativeConnection::prepareSingle(const QString& sql, sqlite3_stmt** statement) {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
@@ -234,11 +228,11 @@ void NativeConnection::bindRow(sqlite3_stmt* statement, std::span<const BatchPar
 
 StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
     runStatementProbe(sql);
-    checkDoubleQuotes(sql);
+    StatementLease leased(*statements_, sql);
+    checkDoubleQuotes(sql, leased.prepared.guardedSchemaVersion);
     StatementOutcome outcome;
     Collecting collecting(*this, outcome);
-    StatementLease leased(*statements_, sql);
-    leased.prepared = leaseStatement(sql);
+    if (!leased.prepared.statement) prepareSingle(sql, &leased.prepared.statement);
     sqlite3_stmt* statement = leased.prepared.statement;
     bindAll(statement, params, sql);
 
@@ -268,11 +262,11 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
 
 StatementOutcome NativeConnection::runBatch(const QString& sql, const BatchParams& rows) {
     runStatementProbe(sql);
-    checkDoubleQuotes(sql);
+    StatementLease leased(*statements_, sql);
+    checkDoubleQuotes(sql, leased.prepared.guardedSchemaVersion);
     StatementOutcome outcome;
     Collecting collecting(*this, outcome);
-    StatementLease leased(*statements_, sql);
-    leased.prepared = leaseStatement(sql);
+    if (!leased.prepared.statement) prepareSingle(sql, &leased.prepared.statement);
     sqlite3_stmt* statement = leased.prepared.statement;
     for (std::size_t row = 0; row < rows.rowCount(); ++row) {
         bindRow(statement, rows.row(row), sql);
@@ -289,8 +283,11 @@ StatementOutcome NativeConnection::runBatch(const QString& sql, const BatchParam
     return outcome;
 }
 
-void NativeConnection::checkDoubleQuotes(const QString& sql) {
+void NativeConnection::checkDoubleQuotes(const QString& sql, std::optional<int>& passedSchemaVersion) {
     if (!sql.contains(u'"')) return;
+    // The verdict follows from the text and the schema's names alone.
+    const int schemaVersion = currentSchemaVersion();
+    if (passedSchemaVersion == schemaVersion) return;
     const std::vector<SqlToken> tokens = tokenizeSql(sql);
     if (!isDataStatement(tokens)) return;
 
@@ -305,7 +302,7 @@ void NativeConnection::checkDoubleQuotes(const QString& sql) {
         const QString name = token.text.toLower();
         if (aliases.contains(name)) continue;
         if (!namesChecked) {
-            refreshKnownNames();
+            refreshKnownNames(schemaVersion);
             namesChecked = true;
         }
         if (!knownNames_.contains(name))
@@ -314,10 +311,11 @@ void NativeConnection::checkDoubleQuotes(const QString& sql) {
                                           "strings take single quotes) in: %2")
                                .arg(token.text, sql));
     }
+    passedSchemaVersion = schemaVersion;
 }
 
 void NativeConnection::addNamedTables(const QString& sql, QSet<QString>& tables) {
-    refreshKnownNames();
+    refreshKnownNames(currentSchemaVersion());
     for (const SqlToken& token : tokenizeSql(sql)) {
         if (token.kind == SqlToken::Kind::string || token.kind == SqlToken::Kind::number) continue;
         const QString name = token.text.toLower();
@@ -325,14 +323,15 @@ void NativeConnection::addNamedTables(const QString& sql, QSet<QString>& tables)
     }
 }
 
-void NativeConnection::refreshKnownNames() {
-    int schemaVersion = -1;
-    {
-        StatementHandle version;
-        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &version.statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(version.statement) == SQLITE_ROW)
-            schemaVersion = sqlite3_column_int(version.statement, 0);
-    }
+int NativeConnection::currentSchemaVersion() {
+    StatementHandle version;
+    if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &version.statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(version.statement) == SQLITE_ROW)
+        return sqlite3_column_int(version.statement, 0);
+    return -1;
+}
+
+void NativeConnection::refreshKnownNames(int schemaVersion) {
     if (schemaVersion == knownSchemaVersion_) return;
     knownSchemaVersion_ = schemaVersion;  // first: the queries below come back here
     knownNames_ = {QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")};

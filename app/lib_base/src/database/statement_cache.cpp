@@ -9,8 +9,7 @@ bool StatementCache::keepable(const QString& sql) {
         QLatin1StringView("SELECT"), QLatin1StringView("INSERT"),   QLatin1StringView("UPDATE"),
         QLatin1StringView("DELETE"), QLatin1StringView("WITH"),     QLatin1StringView("REPLACE"),
         QLatin1StringView("VALUES"), QLatin1StringView("BEGIN"),    QLatin1StringView("COMMIT"),
-        QLatin1StringView("END"),    QLatin1StringView("ROLLBACK"), QLatin1StringView("SAVEPOINT"),
-        QLatin1StringView("RELEASE")};
+        QLatin1StringView("END")};
     qsizetype start = 0;
     while (start < sql.size() && sql[start].isSpace()) ++start;
     qsizetype end = start;

@@ -3,8 +3,9 @@
 // again skips SQLite's parser and planner. Each keeps the tables SQLite's authorizer reported
 // while preparing it, since a kept statement is not authorized again unless SQLite re-prepares
 // it (after a schema change). Bounded: past its size the statement used longest ago goes.
-// Only data and transaction statements are kept: SQLite computes some others' results (PRAGMA
-// table_info) when preparing them.
+// Only data statements and the begin and end of a transaction are kept: SQLite computes some
+// others' results (PRAGMA table_info) when preparing them, and each savepoint has a name of its
+// own, so its statements would only push the others out.
 
 #include <QHash>
 #include <QSet>
@@ -22,6 +23,7 @@ struct PreparedStatement {
     sqlite3_stmt* statement = nullptr;
     QSet<QString> reads;
     QSet<QString> writes;
+    std::optional<int> guardedSchemaVersion;  // the schema version its double-quoted tokens passed under
 };
 
 class StatementCache {

@@ -120,7 +120,11 @@ TEST_F(ConnectionTest, AStatementRunAgainReportsItsTablesAndFollowsSchemaChanges
     runAll("after the schema change");
     EXPECT_EQ(connection->query(QStringLiteral("SELECT * FROM t")).columns.size(), 3);
     EXPECT_EQ(connection->query(QStringLiteral("PRAGMA table_info('t')")).rows.size(), 3u);
-    EXPECT_TRUE(connection->run(QStringLiteral("SELECT n FROM t WHERE m IS NULL")).reads.contains(t));
+    const QString quotedNewColumn = QStringLiteral("SELECT n FROM t WHERE \"m\" IS NULL");
+    EXPECT_EQ(connection->run(quotedNewColumn).reads, Tables{t});
+    connection->execute(QStringLiteral("DROP TABLE t"));
+    connection->execute(QStringLiteral("CREATE TABLE t (path TEXT, n INTEGER)"));
+    EXPECT_THROW(connection->query(quotedNewColumn), SqlError);
 
     EXPECT_THROW(connection->execute(QStringLiteral("INSERT INTO t (n) VALUES (?1)"), {}), SqlError);
     EXPECT_EQ(connection->execute(QStringLiteral("INSERT INTO t (n) VALUES (?1)"), {std::int64_t{7}}).changes, 1);

@@ -9,9 +9,10 @@
 // table, column or alias of the statement fails before it is prepared, because SQLite would
 // otherwise read it as a string.
 //
-// Data and transaction statements stay prepared for their SQL text (up to statementsKept of
-// them), reset with their bindings cleared after each run and finalized when the connection
-// closes; SQLite prepares one again by itself when the schema changed since.
+// Data statements and a transaction's begin and end stay prepared for their SQL text (up to
+// statementsKept of them), reset with their bindings cleared after each run and finalized when
+// the connection closes; SQLite prepares one again by itself when the schema changed since. The
+// double-quote guard checks a kept statement again only after a schema change.
 
 #include "lib_base/database/sql_value.h"
 
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,7 +30,6 @@ struct sqlite3_stmt;
 namespace iw::db {
 
 class StatementCache;
-struct PreparedStatement;
 
 // A statement's rows and counts, with the tables it reads and writes (SQL names, lower case)
 // as SQLite's authorizer reported them while preparing it.
@@ -74,13 +75,13 @@ public:
 private:
     NativeConnection(sqlite3* db, QString path);
     struct Collecting;
-    PreparedStatement leaseStatement(const QString& sql);
     void prepareSingle(const QString& sql, sqlite3_stmt** statement);
     void bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql);
     void bindRow(sqlite3_stmt* statement, std::span<const BatchParams::Bound> row, const QString& sql);
     void checkParameterCount(sqlite3_stmt* statement, std::size_t given, const QString& sql);
-    void checkDoubleQuotes(const QString& sql);
-    void refreshKnownNames();
+    void checkDoubleQuotes(const QString& sql, std::optional<int>& passedSchemaVersion);
+    int currentSchemaVersion();
+    void refreshKnownNames(int schemaVersion);
     void addNamedTables(const QString& sql, QSet<QString>& tables);
     [[noreturn]] void fail(int code, const QString& context = {}) const;
     static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
