@@ -2,6 +2,7 @@
 
 #include "database/sql_functions.h"
 #include "database/sql_tokenizer.h"
+#include "database/statement_cache.h"
 #include "lib_base/database/sql_error.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <mutex>
+#include <utility>
 
 namespace iw::db {
 namespace {
@@ -72,6 +74,30 @@ int bindBound(sqlite3_stmt* statement, int index, const BatchParams::Bound& valu
     return std::visit(Binder{statement, index}, value);
 }
 
+// A statement for one run: the kept one for its text, else none until the run prepares one.
+// After a run that succeeded it is kept again, reset with its bindings cleared (so it holds
+// neither a read nor the bound bytes); on any other way out it is finalized.
+struct StatementLease {
+    StatementCache& cache;
+    const QString& sql;
+    PreparedStatement prepared;
+    bool succeeded = false;
+    StatementLease(StatementCache& c, const QString& text) : cache(c), sql(text) {
+        if (std::optional<PreparedStatement> kept = cache.take(sql)) prepared = std::move(*kept);
+    }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    ~StatementLease() {
+        if (!succeeded || !StatementCache::keepable(sql)) {
+            sqlite3_finalize(prepared.statement);
+            return;
+        }
+        sqlite3_reset(prepared.statement);
+        sqlite3_clear_bindings(prepared.statement);
+        cache.keep(sql, std::move(prepared));
+    }
+};
+
 bool isInternalTable(const char* name) { return !name || sqlite3_strnicmp(name, "sqlite_", 7) == 0; }
 
 // Set by a test on the UI thread, read by the workers.
@@ -127,22 +153,47 @@ std::unique_ptr<NativeConnection> NativeConnection::open(const QString& path, Op
     return std::unique_ptr<NativeConnection>(new NativeConnection(db, path));
 }
 
-NativeConnection::NativeConnection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {
+NativeConnection::NativeConnection(sqlite3* db, QString path)
+    : db_(db), path_(std::move(path)), statements_(std::make_unique<StatementCache>(statementsKept)) {
     sqlite3_set_authorizer(db_, &NativeConnection::authorize, this);
 }
 
-NativeConnection::~NativeConnection() { sqlite3_close_v2(db_); }
+NativeConnection::~NativeConnection() {
+    statements_.reset();  // a statement left unfinalized would keep the connection open
+    sqlite3_close_v2(db_);
+}
 
 void NativeConnection::key(const QByteArray& passphrase) {
     const int code = sqlite3_key(db_, passphrase.constData(), static_cast<int>(passphrase.size()));
     if (code != SQLITE_OK) fail(code, QStringLiteral("keying the connection"));
 }
 
-// Collects the tables the authorizer reports into the outcome while it lives.
+// Collects the tables the authorizer reports into the outcome while it lives, and notes whether
+// SQLite prepared a statement meanwhile (a kept one is authorized again only when SQLite prepares
+// it anew). A statement run meanwhile collects its own; the one around it collects on after it.
 struct NativeConnection::Collecting {
     NativeConnection& connection;
-    Collecting(NativeConnection& c, StatementOutcome& outcome) : connection(c) { connection.collecting_ = &outcome; }
-    ~Collecting() { connection.collecting_ = nullptr; }
+    StatementOutcome& outcome;
+    Collecting* const outer;
+    bool prepared = false;
+    Collecting(NativeConnection& c, StatementOutcome& o) : connection(c), outcome(o), outer(c.collecting_) {
+        connection.collecting_ = this;
+    }
+    ~Collecting() { connection.collecting_ = outer; }
+    Collecting(const Collecting&) = delete;
+    Collecting& operator=(const Collecting&) = delete;
+
+    // The tables of a statement prepared during the run are the ones collected; a kept statement
+    // SQLite did not prepare again reports the ones it was kept with.
+    void settle(PreparedStatement& statement) const {
+        if (prepared) {
+            statement.reads = outcome.reads;
+            statement.writes = outcome.writes;
+        } else {
+            outcome.reads = statement.reads;
+            outcome.writes = statement.writes;
+        }
+    }
 };
 
 void NativeConnection::prepareSingle(const QString& sql, sqlite3_stmt** statement) {
@@ -177,24 +228,28 @@ void NativeConnection::bindRow(sqlite3_stmt* statement, std::span<const BatchPar
 
 StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
     runStatementProbe(sql);
-    checkDoubleQuotes(sql);
+    StatementLease leased(*statements_, sql);
+    checkDoubleQuotes(sql, leased.prepared.guardedSchemaVersion);
     StatementOutcome outcome;
-    const Collecting collecting(*this, outcome);
-    StatementHandle handle;
-    prepareSingle(sql, &handle.statement);
-    sqlite3_stmt* statement = handle.statement;
+    Collecting collecting(*this, outcome);
+    if (!leased.prepared.statement) prepareSingle(sql, &leased.prepared.statement);
+    sqlite3_stmt* statement = leased.prepared.statement;
     bindAll(statement, params, sql);
 
+    // The columns are read after the first step: a kept statement SQLite prepares again there
+    // (the schema changed) may have others.
+    int code = sqlite3_step(statement);
     const int columns = sqlite3_column_count(statement);
     for (int c = 0; c < columns; ++c) outcome.result.columns << QString::fromUtf8(sqlite3_column_name(statement, c));
-    int code = SQLITE_OK;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    for (; code == SQLITE_ROW; code = sqlite3_step(statement)) {
         SqlRow row;
         row.values.reserve(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c) row.values.push_back(columnValue(statement, c));
         outcome.result.rows.push_back(std::move(row));
     }
     if (code != SQLITE_DONE) fail(code, sql);
+    collecting.settle(leased.prepared);
+    leased.succeeded = true;
     // SQLite's authorizer reports no column read for "SELECT COUNT(*) FROM t"; the tables such a
     // statement names stand in. Transaction control (no result columns) names none.
     if (outcome.reads.isEmpty() && columns > 0 && sqlite3_stmt_readonly(statement)) addNamedTables(sql, outcome.reads);
@@ -207,12 +262,12 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
 
 StatementOutcome NativeConnection::runBatch(const QString& sql, const BatchParams& rows) {
     runStatementProbe(sql);
-    checkDoubleQuotes(sql);
+    StatementLease leased(*statements_, sql);
+    checkDoubleQuotes(sql, leased.prepared.guardedSchemaVersion);
     StatementOutcome outcome;
-    const Collecting collecting(*this, outcome);
-    StatementHandle handle;
-    prepareSingle(sql, &handle.statement);
-    sqlite3_stmt* statement = handle.statement;
+    Collecting collecting(*this, outcome);
+    if (!leased.prepared.statement) prepareSingle(sql, &leased.prepared.statement);
+    sqlite3_stmt* statement = leased.prepared.statement;
     for (std::size_t row = 0; row < rows.rowCount(); ++row) {
         bindRow(statement, rows.row(row), sql);
         int code = SQLITE_OK;
@@ -223,11 +278,16 @@ StatementOutcome NativeConnection::runBatch(const QString& sql, const BatchParam
         sqlite3_reset(statement);
     }
     outcome.exec.lastInsertRowId = sqlite3_last_insert_rowid(db_);
+    collecting.settle(leased.prepared);
+    leased.succeeded = true;
     return outcome;
 }
 
-void NativeConnection::checkDoubleQuotes(const QString& sql) {
+void NativeConnection::checkDoubleQuotes(const QString& sql, std::optional<int>& passedSchemaVersion) {
     if (!sql.contains(u'"')) return;
+    // The verdict follows from the text and the schema's names alone.
+    const int schemaVersion = currentSchemaVersion();
+    if (passedSchemaVersion == schemaVersion) return;
     const std::vector<SqlToken> tokens = tokenizeSql(sql);
     if (!isDataStatement(tokens)) return;
 
@@ -242,7 +302,7 @@ void NativeConnection::checkDoubleQuotes(const QString& sql) {
         const QString name = token.text.toLower();
         if (aliases.contains(name)) continue;
         if (!namesChecked) {
-            refreshKnownNames();
+            refreshKnownNames(schemaVersion);
             namesChecked = true;
         }
         if (!knownNames_.contains(name))
@@ -251,10 +311,11 @@ void NativeConnection::checkDoubleQuotes(const QString& sql) {
                                           "strings take single quotes) in: %2")
                                .arg(token.text, sql));
     }
+    passedSchemaVersion = schemaVersion;
 }
 
 void NativeConnection::addNamedTables(const QString& sql, QSet<QString>& tables) {
-    refreshKnownNames();
+    refreshKnownNames(currentSchemaVersion());
     for (const SqlToken& token : tokenizeSql(sql)) {
         if (token.kind == SqlToken::Kind::string || token.kind == SqlToken::Kind::number) continue;
         const QString name = token.text.toLower();
@@ -262,14 +323,15 @@ void NativeConnection::addNamedTables(const QString& sql, QSet<QString>& tables)
     }
 }
 
-void NativeConnection::refreshKnownNames() {
-    int schemaVersion = -1;
-    {
-        StatementHandle version;
-        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &version.statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(version.statement) == SQLITE_ROW)
-            schemaVersion = sqlite3_column_int(version.statement, 0);
-    }
+int NativeConnection::currentSchemaVersion() {
+    StatementHandle version;
+    if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &version.statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(version.statement) == SQLITE_ROW)
+        return sqlite3_column_int(version.statement, 0);
+    return -1;
+}
+
+void NativeConnection::refreshKnownNames(int schemaVersion) {
     if (schemaVersion == knownSchemaVersion_) return;
     knownSchemaVersion_ = schemaVersion;  // first: the queries below come back here
     knownNames_ = {QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")};
@@ -292,8 +354,11 @@ void NativeConnection::fail(int code, const QString& context) const {
 }
 
 int NativeConnection::authorize(void* self, int action, const char* a, const char*, const char*, const char*) {
-    StatementOutcome* outcome = static_cast<NativeConnection*>(self)->collecting_;
-    if (!outcome || isInternalTable(a)) return SQLITE_OK;
+    Collecting* collecting = static_cast<NativeConnection*>(self)->collecting_;
+    if (!collecting) return SQLITE_OK;
+    collecting->prepared = true;
+    if (isInternalTable(a)) return SQLITE_OK;
+    StatementOutcome* outcome = &collecting->outcome;
     switch (action) {
     case SQLITE_READ: outcome->reads.insert(QString::fromUtf8(a).toLower()); break;
     case SQLITE_INSERT:

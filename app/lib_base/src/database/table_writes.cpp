@@ -9,7 +9,24 @@
 namespace iw::db {
 namespace {
 
-QString quoted(const QString& identifier) { return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+// Appends the identifier in double quotes, each double quote in it doubled.
+void appendQuoted(QString& sql, const QString& identifier) {
+    sql += u'"';
+    if (identifier.contains(u'"')) sql += QString(identifier).replace(u'"', QStringLiteral("\"\""));
+    else sql += identifier;
+    sql += u'"';
+}
+
+QString quoted(const QString& identifier) {
+    QString sql;
+    appendQuoted(sql, identifier);
+    return sql;
+}
+
+void appendDecimal(QString& sql, qsizetype number) {
+    if (number >= 10) appendDecimal(sql, number / 10);
+    sql += QChar(u'0' + static_cast<char16_t>(number % 10));
+}
 
 // What a column of file_sync_info holds when an insert leaves it out.
 QString fileSyncInfoDefault(const QString& column) {
@@ -57,16 +74,25 @@ bool sameColumns(const ColumnValues& a, const ColumnValues& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) { return x.first == y.first; });
 }
 
+// "INSERT INTO "t" ("a", "b") VALUES (?1, ?2)", appended piece by piece: a row inserted on its
+// own builds it every time.
 QString insertSql(const QString& table, const QStringList& columns) {
-    if (columns.empty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
-    QStringList names;
-    QStringList placeholders;
-    for (const QString& column : columns) {
-        names << quoted(column);
-        placeholders << QStringLiteral("?%1").arg(names.size());
+    QString sql = QStringLiteral("INSERT INTO ");
+    appendQuoted(sql, table);
+    if (columns.empty()) return sql + QStringLiteral(" DEFAULT VALUES");
+    sql += QStringLiteral(" (");
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i > 0) sql += QStringLiteral(", ");
+        appendQuoted(sql, columns[i]);
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoted(table), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    sql += QStringLiteral(") VALUES (");
+    for (qsizetype i = 1; i <= columns.size(); ++i) {
+        if (i > 1) sql += QStringLiteral(", ");
+        sql += u'?';
+        appendDecimal(sql, i);
+    }
+    sql += u')';
+    return sql;
 }
 
 QString insertSql(const QString& table, const ColumnValues& shape) {
@@ -175,20 +201,10 @@ QCoro::Task<std::int64_t> postLaidOutBatches(const SqlExecutor& executor, QStrin
 }  // namespace
 
 QCoro::Task<std::int64_t> insertColumns(const SqlExecutor& executor, QString table, ColumnValues columns) {
-    QString sql = QStringLiteral("INSERT INTO ") + quoted(table);
+    QString sql = insertSql(table, columns);
     SqlParams params;
-    if (columns.empty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList names;
-        QStringList placeholders;
-        for (auto& [name, value] : columns) {
-            names << quoted(name);
-            params.push_back(std::move(value));
-            placeholders << QStringLiteral("?%1").arg(params.size());
-        }
-        sql += QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
-    }
+    params.reserve(columns.size());
+    for (auto& [name, value] : columns) params.push_back(std::move(value));
     QCoro::Task<ExecResult> inserting = executor.execute(std::move(sql), std::move(params));
     const ExecResult result = co_await std::move(inserting);
     co_return result.lastInsertRowId;

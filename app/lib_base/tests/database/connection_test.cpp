@@ -1,5 +1,6 @@
 // The SQL a connection offers on every database: LOWER, REGEXP, the double-quote guard, the
-// path-prefix condition, the busy time-out and the pinned cipher settings.
+// path-prefix condition, the busy time-out, the pinned cipher settings and the statements it
+// keeps prepared.
 
 #include "database_fixture.h"
 
@@ -88,6 +89,45 @@ TEST_F(ConnectionTest, DoubleQuotedTokensMustNameATableColumnOrAlias) {
             EXPECT_TRUE(error.sqliteMessage().contains(QStringLiteral("\"abc\""))) << c.name;
         }
     }
+}
+
+TEST_F(ConnectionTest, AStatementRunAgainReportsItsTablesAndFollowsSchemaChanges) {
+    using Tables = QSet<QString>;
+    const QString t = QStringLiteral("t");
+    struct Case {
+        const char* name;
+        const char* sql;
+        Tables reads;
+        Tables writes;
+    } cases[] = {
+        {"select", "SELECT n FROM t WHERE n > ?1", {t}, {}},
+        {"count", "SELECT COUNT(*) FROM t WHERE ?1 = ?1", {t}, {}},
+        {"quoted column", "SELECT \"path\" FROM t WHERE n > ?1", {t}, {}},
+        {"update", "UPDATE t SET n = n + 1 WHERE n > ?1", {t}, {t}},
+        {"insert", "INSERT INTO t (n) VALUES (?1)", {}, {t}},
+    };
+    const auto runAll = [&](const char* when) {
+        for (const Case& c : cases)
+            for (int run = 0; run < 2; ++run) {
+                const StatementOutcome outcome = connection->run(QString::fromUtf8(c.sql), {std::int64_t{0}});
+                EXPECT_EQ(outcome.reads, c.reads) << c.name << ", " << when << ", run " << run;
+                EXPECT_EQ(outcome.writes, c.writes) << c.name << ", " << when << ", run " << run;
+            }
+    };
+    runAll("before the schema change");
+    EXPECT_EQ(connection->query(QStringLiteral("SELECT * FROM t")).columns.size(), 2);
+    connection->execute(QStringLiteral("ALTER TABLE t ADD COLUMN m INTEGER"));
+    runAll("after the schema change");
+    EXPECT_EQ(connection->query(QStringLiteral("SELECT * FROM t")).columns.size(), 3);
+    EXPECT_EQ(connection->query(QStringLiteral("PRAGMA table_info('t')")).rows.size(), 3u);
+    const QString quotedNewColumn = QStringLiteral("SELECT n FROM t WHERE \"m\" IS NULL");
+    EXPECT_EQ(connection->run(quotedNewColumn).reads, Tables{t});
+    connection->execute(QStringLiteral("DROP TABLE t"));
+    connection->execute(QStringLiteral("CREATE TABLE t (path TEXT, n INTEGER)"));
+    EXPECT_THROW(connection->query(quotedNewColumn), SqlError);
+
+    EXPECT_THROW(connection->execute(QStringLiteral("INSERT INTO t (n) VALUES (?1)"), {}), SqlError);
+    EXPECT_EQ(connection->execute(QStringLiteral("INSERT INTO t (n) VALUES (?1)"), {std::int64_t{7}}).changes, 1);
 }
 
 TEST_F(ConnectionTest, PathPrefixConditionMatchesExactlyWithoutWildcards) {

@@ -20,9 +20,17 @@ QString genKnowledgeMd5(const QString& content, const std::optional<QString>& kn
                         std::int64_t sourceType, const std::optional<QString>& sourcePath,
                         const std::optional<QString>& metadata, const std::optional<QString>& commentStr,
                         const std::optional<QString>& commentHandwriteName) {
-    return md5Hex(content + knowledgeBaseUniqueAttribute.value_or(QString()) + QString::number(sourceType) +
-                  sourcePath.value_or(QString()) + metadata.value_or(QString()) + commentStr.value_or(QString()) +
-                  commentHandwriteName.value_or(QString()));
+    // Joined into one buffer of the full size: an entry's text is several thousand characters.
+    const auto text = [](const std::optional<QString>& piece) { return piece ? QStringView(*piece) : QStringView(); };
+    const QString number = QString::number(sourceType);
+    const QStringView pieces[] = {content,          text(knowledgeBaseUniqueAttribute), number, text(sourcePath),
+                                  text(metadata),   text(commentStr),                   text(commentHandwriteName)};
+    qsizetype size = 0;
+    for (const QStringView piece : pieces) size += piece.size();
+    QString joined;
+    joined.reserve(size);
+    for (const QStringView piece : pieces) joined += piece;
+    return md5Hex(joined);
 }
 
 QString genKnowledgeBaseMd5(const std::optional<QString>& uniqueAttribute, const QString& name,

@@ -8,6 +8,11 @@
 // (SELECT, INSERT, UPDATE, DELETE, WITH, REPLACE, VALUES) whose double-quoted token names no
 // table, column or alias of the statement fails before it is prepared, because SQLite would
 // otherwise read it as a string.
+//
+// Data statements and a transaction's begin and end stay prepared for their SQL text (up to
+// statementsKept of them), reset with their bindings cleared after each run and finalized when
+// the connection closes; SQLite prepares one again by itself when the schema changed since. The
+// double-quote guard checks a kept statement again only after a schema change.
 
 #include "lib_base/database/sql_value.h"
 
@@ -17,11 +22,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace iw::db {
+
+class StatementCache;
 
 // A statement's rows and counts, with the tables it reads and writes (SQL names, lower case)
 // as SQLite's authorizer reported them while preparing it.
@@ -59,6 +67,8 @@ public:
     using StatementProbe = std::function<void(const QString& sql)>;
     static void setStatementProbeForTests(StatementProbe probe);
 
+    static constexpr std::size_t statementsKept = 100;
+
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
 
@@ -69,15 +79,17 @@ private:
     void bindAll(sqlite3_stmt* statement, const SqlParams& params, const QString& sql);
     void bindRow(sqlite3_stmt* statement, std::span<const BatchParams::Bound> row, const QString& sql);
     void checkParameterCount(sqlite3_stmt* statement, std::size_t given, const QString& sql);
-    void checkDoubleQuotes(const QString& sql);
-    void refreshKnownNames();
+    void checkDoubleQuotes(const QString& sql, std::optional<int>& passedSchemaVersion);
+    int currentSchemaVersion();
+    void refreshKnownNames(int schemaVersion);
     void addNamedTables(const QString& sql, QSet<QString>& tables);
     [[noreturn]] void fail(int code, const QString& context = {}) const;
     static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
 
     sqlite3* db_;
     QString path_;
-    StatementOutcome* collecting_ = nullptr;
+    Collecting* collecting_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
     int knownSchemaVersion_ = -1;
     QSet<QString> knownNames_;   // tables, views and their columns, lower case
     QSet<QString> knownTables_;
