@@ -7,6 +7,7 @@
 
 #include "file_explorer/search/search_logic.h"
 
+#include "core/local_time_zone.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/settings_service.h"
@@ -108,6 +109,37 @@ void Walk(benchmark::State& state) {
     }
 }
 
+// The library's part alone: each search's note-file calls for every note on a pool as large as
+// the search's, with nothing around them (no listing, matching, records or sorting). The share
+// of a search's time that is these calls, and the log lines they write, is fixed by the calls.
+void LibraryCalls(benchmark::State& state, int type) {
+    QThreadPool pool;
+    pool.setMaxThreadCount(iw::file_explorer::NoteLib::poolSize());
+    pool.setExpiryTimeout(-1);
+    const iw::file_explorer::NoteCalls calls = iw::file_explorer::defaultNoteCalls();
+    std::vector<QString> paths;
+    for (const std::string& path : notePaths()) paths.push_back(QString::fromStdString(path));
+    for (auto _ : state) {
+        QtConcurrent::blockingMap(&pool, paths, [&calls, type](const QString& path) {
+            if (type == 3 && calls.fetchFileRecognType(path) != 1) return;
+            if (!iw::file_explorer::checkNoteFile(calls, path)) return;
+            if (type == 1) {
+                benchmark::DoNotOptimize(calls.getKeywordList(path).size());
+                return;
+            }
+            const int pages = calls.fetchTotalPageNumOfNote(path);
+            for (int page = 1; page <= pages; ++page) {
+                if (type == 4) {
+                    benchmark::DoNotOptimize(calls.getFilePageTextboxInfo(path, page).size());
+                    continue;
+                }
+                const QString id = calls.fetchPageId(path, page);
+                if (calls.fetchPageRecognStatus(path, id, page) == 1) benchmark::DoNotOptimize(calls.fetchPageRecognText(path, id, page).size());
+            }
+        });
+    }
+}
+
 void Search(benchmark::State& state, int type, QString query, std::size_t expected) {
     SearchLogic logic;
     logic.onReady();
@@ -127,6 +159,8 @@ void Search(benchmark::State& state, int type, QString query, std::size_t expect
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does first: the local zone is read once.
+    iw::readLocalTimeZoneOnce();
     QCoreApplication application(argc, argv);
     iw::setNativeLibraryFolder(QCoreApplication::applicationDirPath());
     // As the start-up does: the result list sorts its names with the library's collation.
@@ -142,10 +176,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SearchKeyword", Search, 1, QStringLiteral("kestrel"), std::size_t(kNotes))->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SearchTextBox", Search, 4, QStringLiteral("kestrel"), std::size_t(3 * kNotes))->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SearchText", Search, 3, QStringLiteral("kestrel"), std::size_t(3 * kNotes))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("KeywordCalls", LibraryCalls, 1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TextBoxCalls", LibraryCalls, 4)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TextCalls", LibraryCalls, 3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SearchName", Search, 0, QStringLiteral("n1"), std::size_t(1111))->Unit(benchmark::kMillisecond);
     return iw::bench::runWithRatios(argc, argv,
                                     {{"ReadAll", "SearchKeyword", "keyword search / plain read", 2.0},
                                      {"ReadAll", "SearchTextBox", "text-box search / plain read", 3.0},
                                      {"ReadAll", "SearchText", "recognised-text search / plain read", 4.0},
-                                     {"Walk", "SearchName", "name search / recursive walk", 2.0}});
+                                     {"Walk", "SearchName", "name search / recursive walk", 2.0},
+                                     {"KeywordCalls", "SearchKeyword", "keyword search / its library calls alone", 0.0},
+                                     {"TextBoxCalls", "SearchTextBox", "text-box search / its library calls alone", 0.0},
+                                     {"TextCalls", "SearchText", "recognised-text search / its library calls alone", 0.0}});
 }

@@ -4,6 +4,7 @@
 // texts), then the event loop until the program ends, and the module's end while the
 // application object still lives.
 
+#include "core/local_time_zone.h"
 #include "core/log_sink.h"
 #include "host_core/entry_arguments.h"
 #include "host_core/main_window_host.h"
@@ -17,6 +18,7 @@
 #include "plugin_registrar/plugin_registrar.h"
 
 int main(int argc, char** argv) {
+    iw::readLocalTimeZoneOnce();
     iw::shell::GuardedApplication application(argc, argv);
     const QStringList arguments = iw::host::entryArguments(argc, argv);
     const bool secondary = !arguments.isEmpty() && arguments.first() == QStringLiteral("multi_window");

@@ -6,6 +6,7 @@
 #include "file_explorer/file_entity.h"
 #include "lib_base/align_mode.h"
 
+#include <QHash>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -61,6 +62,9 @@ public:
 private:
     bool ascending_;
     std::unique_ptr<NameCollation> collation_;
+    // charType by first code point: a sort asks it for every name, and its tests are calls into
+    // the collation's library.
+    mutable QHash<char32_t, int> types_;
 };
 
 // The list in the order; the time orders fail when a stat fails.

@@ -242,15 +242,16 @@ FileNameComparator::~FileNameComparator() { dispose(); }
 void FileNameComparator::dispose() {
     if (collation_) collation_->dispose();
     collation_.reset();
+    types_.clear();
 }
 
 int FileNameComparator::charType(const QString& name) const {
     const char32_t first = firstCodePoint(name);
     if (name.isEmpty()) return 4;
-    if (collation_->isDigits(first)) return 1;
-    if (isIdeograph(first)) return 3;
-    if (collation_->isLetter(first)) return 2;
-    return 4;
+    if (const auto known = types_.constFind(first); known != types_.cend()) return *known;
+    const int type = collation_->isDigits(first) ? 1 : isIdeograph(first) ? 3 : collation_->isLetter(first) ? 2 : 4;
+    types_.insert(first, type);
+    return type;
 }
 
 int FileNameComparator::compare(const QString& a, const QString& b) const {

@@ -24,7 +24,12 @@ namespace {
 
 const QStringList kContentKinds{"NOTE", "PDF", "XPS", "CBZ", "FB2", "EPUB"};
 
-QString kindOf(const FileEntity& file) { return QFileInfo(file.name()).suffix().toUpper(); }
+// The extension upper-cased, as QFileInfo::suffix reads it from a name that does not start with a
+// dot (those are hidden, never searched).
+QString kindOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.sliced(dot + 1).toUpper();
+}
 
 // The kinds a chosen kind stands for in a name search.
 QStringList kindFamily(const QString& kind) {
@@ -153,17 +158,18 @@ QCoro::Task<> SearchLogic::searchFile(QString query, int generation) {
             const std::vector<FileEntity> entries = co_await std::move(listing);
             if (!current()) co_return;
             for (const FileEntity& entry : entries) {
-                ALog(QStringLiteral("search file ") + entry.path());
+                ALog(LogMessage::joined(QStringLiteral("search file "), entry.path()));
                 if (!entry.isFile() || fileHidden(entry.path())) continue;
-                const QString name = entry.name().toLower();
-                const QString kind = kindOf(entry);
+                const QString fileName = entry.name();
+                const QString name = fileName.toLower();
                 if (type == byName) {
                     ++searchedFiles_;
-                    if (!name.contains(q) || (kinds && !kinds->contains(kind))) continue;
+                    if (!name.contains(q) || (kinds && !kinds->contains(kindOf(fileName)))) continue;
                     searchResults_->push_back(SearchResult{.kind = SearchResult::Kind::name, .file = entry});
                     continue;
                 }
                 if (type == byKeyword || type == byStar) {
+                    const QString kind = kindOf(fileName);
                     if (selected ? kind != *selected : !kContentKinds.contains(kind)) continue;
                     ++searchedFiles_;
                     if (type == byStar && !q.isEmpty() && !name.contains(q)) continue;
@@ -240,7 +246,10 @@ void SearchLogic::sortList() {
             // A comparator that fails midway leaves the arrival order for the fallback.
             FileNameComparator comparator(isAsc_);
             for (Name& key : keys) key.type = comparator.charType(key.text);
-            sortByKey(list, keys, [&](const Name& a, const Name& b) { return comparator.compare(a.text, a.type, b.text, b.type) < 0; });
+            // Hits of one file share their name: each name goes through the collator once.
+            sortByRepeatedKey(
+                list, keys, [&](const Name& a, const Name& b) { return comparator.compare(a.text, a.type, b.text, b.type) < 0; },
+                [](const Name& key) { return key.text; });
         } catch (const std::exception&) {
             sortByKey(list, keys, ordered([](const Name& a, const Name& b) { return a.text < b.text; }));
         }
