@@ -1,6 +1,7 @@
 // 10,000 local creates (100 folders of 100 files) through the change intake on an encrypted app
 // database, against the least the intake must do for each: one SELECT by path and one INSERT,
-// through the same connection layer, in the same run. Target at most kTargetRatio.
+// through the same connection layer, in the same run. Target at most kTargetRatio. The program
+// runs again pinned to one CPU (pinned_rerun.h).
 
 #include "new_sync/db/file_sync_info_dao.h"
 #include "new_sync/monitor/file_change_manager.h"
@@ -12,6 +13,7 @@
 
 #include "test_support/run_task.h"
 
+#include "support/pinned_rerun.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", QFile::encodeName(data.path()).constData(), 1);
     QCoreApplication application(argc, argv);
     const std::string suffix = "/iterations:1/real_time";
-    return iw::bench::runWithRatio(argc, argv, {"BM_SelectAndInsertBaseline" + suffix, "BM_ChangeIntake" + suffix,
-                                                "change intake / SELECT + INSERT per row", kTargetRatio});
+    return iw::bench::alsoPinned(argc, argv, [&] {
+        return iw::bench::runWithRatio(argc, argv, {"BM_SelectAndInsertBaseline" + suffix, "BM_ChangeIntake" + suffix,
+                                                    "change intake / SELECT + INSERT per row", kTargetRatio});
+    });
 }

@@ -1,8 +1,10 @@
 // 100,000 sync records inserted in one transaction: through the database layer (integrity
 // check, column maps, the batch of one prepared statement on the worker thread) against a raw loop over one prepared
 // statement on an identically keyed file. The layer must stay within kTargetRatio of the loop;
-// each side counts its fastest of five runs (the machine is shared).
+// each side counts its fastest of five runs (the machine is shared). The program runs again
+// pinned to one CPU (pinned_rerun.h).
 
+#include "support/pinned_rerun.h"
 #include "support/ratio_main.h"
 #include "support/raw_insert.h"
 
@@ -36,7 +38,9 @@ std::vector<FileSyncInfoCompanion> records() {
         row.lastPath = std::optional<QString>(path);
         row.lastSize = std::optional<std::int64_t>(1000 + i);
         row.lastMd5 = std::optional<QString>(QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('0')));
-        row.eventTime = QDateTime::fromSecsSinceEpoch(1709629621 + i);
+        // In UTC, as the sync stamps its records: a local time would time the C library's zone
+        // look-up (a stat of the zone file per row) rather than the layer.
+        row.eventTime = QDateTime::fromSecsSinceEpoch(1709629621 + i, Qt::UTC);
         row.eventType = std::optional<FileEventType>(FileEventType::create);
         row.isFile = true;
         row.isSync = false;
@@ -102,6 +106,9 @@ BENCHMARK(BM_LayerTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Re
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return iw::bench::runWithRatio(argc, argv, {"BM_RawPreparedLoop/repeats:5/real_time", "BM_LayerTransaction/repeats:5/real_time",
-                                                 "insertRows / raw prepared-statement loop", kTargetRatio});
+    // Once as started, once pinned to one CPU, where the database worker shares the caller's core.
+    return iw::bench::alsoPinned(argc, argv, [&] {
+        return iw::bench::runWithRatio(argc, argv, {"BM_RawPreparedLoop/repeats:5/real_time", "BM_LayerTransaction/repeats:5/real_time",
+                                                     "insertRows / raw prepared-statement loop", kTargetRatio});
+    });
 }

@@ -1,8 +1,9 @@
 // A REGEXP condition over 100,000 sync records against a LIKE condition over the same rows,
 // both through the database layer on one keyed file. REGEXP compiles its pattern once per
 // statement, so it must stay within kTargetRatio of LIKE; each side counts its fastest of five
-// runs (the machine is shared).
+// runs (the machine is shared). The program runs again pinned to one CPU (pinned_rerun.h).
 
+#include "support/pinned_rerun.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SyncRecords made;
     shared = &made;
-    return iw::bench::runWithRatio(argc, argv, {"BM_PathLike/repeats:5/real_time", "BM_PathRegexp/repeats:5/real_time",
-                                                 "path REGEXP / path LIKE", kTargetRatio});
+    return iw::bench::alsoPinned(argc, argv, [&] {
+        return iw::bench::runWithRatio(argc, argv, {"BM_PathLike/repeats:5/real_time", "BM_PathRegexp/repeats:5/real_time",
+                                                     "path REGEXP / path LIKE", kTargetRatio});
+    });
 }

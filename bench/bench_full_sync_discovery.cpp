@@ -5,6 +5,7 @@
 // records); the run is cancelled there, before its phases of single-file tasks. Baseline: a
 // bare recursive readdir walk with stat of the same tree, warm, in the same run. Target at most
 // 2x. The run must write nothing to the database: its change count is checked after each run.
+// The program runs again pinned to one CPU (pinned_rerun.h), each side in a world of its own.
 
 #include "new_sync/db/file_sync_info_dao.h"
 #include "new_sync/net/i_cloud_manager.h"
@@ -23,6 +24,7 @@
 
 #include "test_support/run_task.h"
 
+#include "support/pinned_rerun.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -275,16 +277,19 @@ BENCHMARK(BM_FullSyncDiscovery)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The tree, the databases and the log live in a folder of this run and go with it.
-    QTemporaryDir data(QDir::currentPath() + QStringLiteral("/bench_full_sync_discovery-XXXXXX"));
-    setenv("XDG_DATA_HOME", QFile::encodeName(data.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(data.path() + QStringLiteral("/config")).constData(), 1);
     QCoreApplication application(argc, argv);
-    theWorld = std::make_unique<World>(data.path() + QStringLiteral("/home"));  // made before any timing
-    const std::string suffix = "/iterations:1/repeats:" + std::to_string(kRepetitions) + "/real_time";
-    const int result = bench::runInterleavedWithRatios(argc, argv,
-                                                       {{"BM_StatWalkBaseline" + suffix, "BM_FullSyncDiscovery" + suffix,
-                                                         "full sync discovery / stat walk", kTargetRatio}});
-    theWorld.reset();
-    return result;
+    // Once as started, once pinned to one CPU, where the scan and the record reads cannot overlap.
+    return bench::alsoPinned(argc, argv, [&] {
+        // The tree, the databases and the log live in a folder of this run and go with it.
+        QTemporaryDir data(QDir::currentPath() + QStringLiteral("/bench_full_sync_discovery-XXXXXX"));
+        setenv("XDG_DATA_HOME", QFile::encodeName(data.path()).constData(), 1);
+        setenv("XDG_CONFIG_HOME", QFile::encodeName(data.path() + QStringLiteral("/config")).constData(), 1);
+        theWorld = std::make_unique<World>(data.path() + QStringLiteral("/home"));  // made before any timing
+        const std::string suffix = "/iterations:1/repeats:" + std::to_string(kRepetitions) + "/real_time";
+        const int result = bench::runInterleavedWithRatios(argc, argv,
+                                                           {{"BM_StatWalkBaseline" + suffix, "BM_FullSyncDiscovery" + suffix,
+                                                             "full sync discovery / stat walk", kTargetRatio}});
+        theWorld.reset();
+        return result;
+    });
 }

@@ -1,11 +1,13 @@
 // Decoding a whole-drive listing: a list_folder answer of 100,000 entries (about 20 MB) read
 // into the file sync's models and mapped into cloud entries with record paths, against
 // nlohmann::ordered_json::parse of the same bytes. The measured side parses too, so the ratio
-// is what the models and the mapping add on top of the parse.
+// is what the models and the mapping add on top of the parse. The program runs again pinned to
+// one CPU (pinned_rerun.h).
 
 #include "new_sync/net/cloud_mgr.h"
 #include "new_sync/net/model/file_api_models.h"
 
+#include "support/pinned_rerun.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +79,10 @@ BENCHMARK(BM_ListingDecodeAndMap)->Unit(benchmark::kMillisecond)->Iterations(3)-
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    return iw::bench::runWithRatio(argc, argv,
-                                   {"BM_OrderedJsonParse/iterations:3/repeats:3/real_time", "BM_ListingDecodeAndMap/iterations:3/repeats:3/real_time",
-                                    "list_folder decode and map / ordered_json parse", kTargetRatio});
+    return iw::bench::alsoPinned(argc, argv, [&] {
+        return iw::bench::runWithRatio(argc, argv,
+                                       {"BM_OrderedJsonParse/iterations:3/repeats:3/real_time",
+                                        "BM_ListingDecodeAndMap/iterations:3/repeats:3/real_time",
+                                        "list_folder decode and map / ordered_json parse", kTargetRatio});
+    });
 }

@@ -1,10 +1,11 @@
 // 10,000 no-op tasks through the sync queue (addNormalSyncTask until the last one has ended),
 // against 10,000 no-op coroutines each resumed by one posted event, in the same run. Target at
 // most kTargetRatio: the queue may add its bookkeeping and log lines, but no timer and no scan of
-// its queues per task.
+// its queues per task. The program runs again pinned to one CPU (pinned_rerun.h).
 
 #include "new_sync/msg/message_mediator.h"
 
+#include "support/pinned_rerun.h"
 #include "support/ratio_main.h"
 
 #include <benchmark/benchmark.h>
@@ -97,7 +98,10 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", QFile::encodeName(data.path()).constData(), 1);
     QCoreApplication application(argc, argv);
     const std::string suffix = "/iterations:1/repeats:" + std::to_string(kRepeats) + "/real_time";
-    return iw::bench::runInterleavedWithRatios(argc, argv,
-                                               {{"BM_PostedCoroutinesBaseline" + suffix, "BM_SyncQueue" + suffix,
-                                                 "sync queue / posted-event coroutines", kTargetRatio}});
+    // Once as started, once pinned to one CPU, where the log writer and the queue share a core.
+    return iw::bench::alsoPinned(argc, argv, [&] {
+        return iw::bench::runInterleavedWithRatios(argc, argv,
+                                                   {{"BM_PostedCoroutinesBaseline" + suffix, "BM_SyncQueue" + suffix,
+                                                     "sync queue / posted-event coroutines", kTargetRatio}});
+    });
 }
