@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace iw::note {
@@ -26,7 +27,8 @@ namespace {
 const QString kStoredJiix = QStringLiteral(
     R"({"type":"Text","elements":[{"type":"Text","label":"kestrel","words":[{"label":"kestrel","bounding-box":{"x":10,"y":10,"width":40,"height":8}}]}]})");
 
-// Holds its first recognition until released, answering one word.
+// Holds its first recognition until released, answering one word. The engine shares its gate:
+// the export worker may still be leaving the wait when the test has ended.
 class GatedEngine : public ink_export::InkExportEngine {
 public:
     struct Gate {
@@ -35,17 +37,17 @@ public:
         bool released = false;
         std::atomic<int> entered{0};
     };
-    explicit GatedEngine(Gate& gate) : gate_(gate) {}
+    explicit GatedEngine(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
     void myscriptInit(const QString&, const QString&, const QString&, const QString&, double, double) override {}
     QString exportTxt(const GetTrailsList&) override {
-        ++gate_.entered;
-        std::unique_lock lock(gate_.mutex);
-        gate_.changed.wait_for(lock, std::chrono::seconds(30), [this] { return gate_.released; });
+        ++gate_->entered;
+        std::unique_lock lock(gate_->mutex);
+        gate_->changed.wait_for(lock, std::chrono::seconds(30), [this] { return gate_->released; });
         return kStoredJiix;
     }
 
 private:
-    Gate& gate_;
+    std::shared_ptr<Gate> gate_;
 };
 
 QByteArray bytesOf(const QString& path) {
@@ -140,8 +142,9 @@ TEST_F(ExportTxtEngineTest, StoredResultsInTheNotesLanguageAndTheEnginesTextElse
 }
 
 TEST_F(ExportTxtEngineTest, ACancelWhileAPageIsRecognisedEndsRightAfterIt) {
-    GatedEngine::Gate gate;
-    ink_export::setEngineFactory([&gate] { return std::make_unique<GatedEngine>(gate); });
+    const auto shared = std::make_shared<GatedEngine::Gate>();
+    GatedEngine::Gate& gate = *shared;
+    ink_export::setEngineFactory([shared] { return std::make_unique<GatedEngine>(shared); });
     const QString note = writeNote("plain.note", std::nullopt);
     QCoro::Task<Result<QString>> exporting = useCase->call(params(note, QStringLiteral("en_US"), 0));
     const QDeadlineTimer bound(std::chrono::seconds(30));
