@@ -48,13 +48,16 @@ TEST_F(TodoServiceTest, AForcedSyncRunsWithTheControllerAndRegistrationsItMakes)
     EXPECT_TRUE(note::injection::locator().isRegistered<DBRepository>());
     const std::shared_ptr<TodoController> controller = DependencyRegistry::instance().find<TodoController>();
     ASSERT_TRUE(waitUntil([&] { return controller->syncDataUseCase().isDebouncing(); }));
-    int reloads = 0;
-    QObject::connect(controller.get(), &TodoController::refreshRequested, [&] { ++reloads; });
+    // The run's end reloads the lists: nothing of it is left running into the teardown. That
+    // reload comes after the cloud has heard the task listing, and may come before this test
+    // sees the listing, so each reload looks for the listing itself.
+    int reloadsAfterTheListing = 0;
+    QObject::connect(controller.get(), &TodoController::refreshRequested, [&] {
+        if (listedTasksSince(before)) ++reloadsAfterTheListing;
+    });
     clock.advance(3s);
     ASSERT_TRUE(waitUntil([&] { return listedTasksSince(before); }));
-    // The run's end reloads the lists: nothing of it is left running into the teardown.
-    const int beforeTheEnd = reloads;
-    EXPECT_TRUE(waitUntil([&] { return reloads > beforeTheEnd; }));
+    EXPECT_TRUE(waitUntil([&] { return reloadsAfterTheListing > 0; }));
 }
 
 TEST_F(TodoServiceTest, ARequestAcceptedBeforeTheCloseSendsNothingAfterIt) {
