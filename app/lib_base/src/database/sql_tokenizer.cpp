@@ -69,12 +69,17 @@ std::vector<SqlToken> tokenizeSql(const QString& sql) {
     return tokens;
 }
 
+bool isDataKeyword(QStringView word) {
+    static constexpr QLatin1StringView dataKeywords[] = {
+        QLatin1StringView("SELECT"), QLatin1StringView("INSERT"),  QLatin1StringView("UPDATE"), QLatin1StringView("DELETE"),
+        QLatin1StringView("WITH"),   QLatin1StringView("REPLACE"), QLatin1StringView("VALUES")};
+    for (const QLatin1StringView keyword : dataKeywords)
+        if (word.compare(keyword, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool isDataStatement(const std::vector<SqlToken>& tokens) {
-    if (tokens.empty() || tokens.front().kind != SqlToken::Kind::word) return false;
-    static const QStringList dataKeywords{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                          QStringLiteral("DELETE"), QStringLiteral("WITH"), QStringLiteral("REPLACE"),
-                                          QStringLiteral("VALUES")};
-    return dataKeywords.contains(tokens.front().text, Qt::CaseInsensitive);
+    return !tokens.empty() && tokens.front().kind == SqlToken::Kind::word && isDataKeyword(tokens.front().text);
 }
 
 }  // namespace iw::db

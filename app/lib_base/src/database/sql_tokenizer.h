@@ -19,6 +19,10 @@ struct SqlToken {
 // Comments and white space give no token. An unterminated string or identifier runs to the end.
 std::vector<SqlToken> tokenizeSql(const QString& sql);
 
+// True for the first words of statements that read or write rows (SELECT, INSERT, UPDATE, DELETE,
+// WITH, REPLACE, VALUES), in any case.
+bool isDataKeyword(QStringView word);
+
 // True for statements that read or write rows (the ones the double-quote guard checks).
 bool isDataStatement(const std::vector<SqlToken>& tokens);
 

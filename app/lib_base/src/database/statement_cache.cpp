@@ -1,21 +1,21 @@
 #include "database/statement_cache.h"
 
+#include "database/sql_tokenizer.h"
+
 #include <sqlcipher/sqlite3.h>
 
 namespace iw::db {
 
 bool StatementCache::keepable(const QString& sql) {
-    static const QLatin1StringView keywords[] = {
-        QLatin1StringView("SELECT"), QLatin1StringView("INSERT"),   QLatin1StringView("UPDATE"),
-        QLatin1StringView("DELETE"), QLatin1StringView("WITH"),     QLatin1StringView("REPLACE"),
-        QLatin1StringView("VALUES"), QLatin1StringView("BEGIN"),    QLatin1StringView("COMMIT"),
-        QLatin1StringView("END")};
     qsizetype start = 0;
     while (start < sql.size() && sql[start].isSpace()) ++start;
     qsizetype end = start;
     while (end < sql.size() && sql[end].isLetter()) ++end;
     const QStringView keyword = QStringView(sql).sliced(start, end - start);
-    for (const QLatin1StringView candidate : keywords)
+    if (isDataKeyword(keyword)) return true;
+    static constexpr QLatin1StringView transactionKeywords[] = {QLatin1StringView("BEGIN"), QLatin1StringView("COMMIT"),
+                                                                QLatin1StringView("END")};
+    for (const QLatin1StringView candidate : transactionKeywords)
         if (keyword.compare(candidate, Qt::CaseInsensitive) == 0) return true;
     return false;
 }

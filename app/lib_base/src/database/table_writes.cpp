@@ -23,11 +23,6 @@ QString quoted(const QString& identifier) {
     return sql;
 }
 
-void appendDecimal(QString& sql, qsizetype number) {
-    if (number >= 10) appendDecimal(sql, number / 10);
-    sql += QChar(u'0' + static_cast<char16_t>(number % 10));
-}
-
 // What a column of file_sync_info holds when an insert leaves it out.
 QString fileSyncInfoDefault(const QString& column) {
     static const std::map<QString, QString> defaults{
@@ -89,7 +84,7 @@ QString insertSql(const QString& table, const QStringList& columns) {
     for (qsizetype i = 1; i <= columns.size(); ++i) {
         if (i > 1) sql += QStringLiteral(", ");
         sql += u'?';
-        appendDecimal(sql, i);
+        sql += QString::number(i);
     }
     sql += u')';
     return sql;
