@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace iw {
 
 LogMessage::LogMessage(const QVariant& value) { add(logText(value)); }
@@ -71,6 +75,64 @@ void LogMessage::appendTo(QString& out) const {
         std::memcpy(to, piece.utf16(), static_cast<std::size_t>(piece.size()) * sizeof(char16_t));
         to += piece.size();
     }
+}
+
+namespace {
+
+// Appends the text, narrowed to one byte a character, at out; false (with out partly written)
+// when a character lies outside ASCII. Sixteen and eight characters at a time where SSE2 is there.
+bool narrowAscii(char* out, QStringView text) {
+    const char16_t* in = text.utf16();
+    const char16_t* const end = in + text.size();
+#if defined(__SSE2__)
+    const __m128i outside = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; end - in >= 16; in += 16, out += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+        const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), outside);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    }
+    if (end - in >= 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, outside), _mm_setzero_si128())) != 0xFFFF) return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+        in += 8;
+        out += 8;
+    }
+#endif
+    for (; in != end; ++in, ++out) {
+        if (*in >= 0x80) return false;
+        *out = static_cast<char>(*in);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LogMessage::appendAsciiTo(std::string& out) const {
+    Decimal numbers[kMaxPieces];
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (isText(i)) {
+            size += static_cast<std::size_t>(pieces_[i].text.size());
+        } else {
+            numbers[i] = Decimal(pieces_[i].number);
+            size += static_cast<std::size_t>(numbers[i].view().size());
+        }
+    }
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* to = out.data() + start;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const QStringView piece = isText(i) ? QStringView(pieces_[i].text) : numbers[i].view();
+        if (!narrowAscii(to, piece)) {
+            out.resize(start);
+            return false;
+        }
+        to += piece.size();
+    }
+    return true;
 }
 
 QString logText(const QVariant& value) {
@@ -278,8 +340,13 @@ void LogLine::appendTo(std::string& utf8) const {
     end = std::to_chars(tail + 1, tail + sizeof tail - 4, line_).ptr;
     end = std::copy_n(") - ", 4, end);
     utf8.append(tail, static_cast<std::size_t>(end - tail));
-    // The pieces are joined into a buffer this thread keeps; masking hands back the same text
-    // when there is nothing to mask, so a plain line is joined and encoded without a copy.
+    // A message in ASCII, most lines, is written straight from its pieces and looked over once
+    // for a secret word; one that may hold a secret, or a character outside ASCII, is masked as
+    // text. The pieces are joined into a buffer this thread keeps; masking hands back the same
+    // text when there is nothing to mask, so such a line is joined and encoded without a copy.
+    const std::size_t messageStart = utf8.size();
+    if (message_.appendAsciiTo(utf8) && !LogExtension::mayHoldSecret(std::string_view(utf8).substr(messageStart))) return;
+    utf8.resize(messageStart);
     const QString* text = message_.singleText();
     if (text == nullptr) {
         thread_local QString joined;

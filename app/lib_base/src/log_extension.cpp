@@ -126,8 +126,22 @@ char foldedAt(QStringView text, qsizetype at) {
     return '\x7f';
 }
 
-bool wordAt(QStringView text, qsizetype at, std::string_view word) {
-    if (text.size() - at < static_cast<qsizetype>(word.size())) return false;
+// The same for a byte of UTF-8: a byte outside ASCII is none of a word's.
+char foldedAt(std::string_view utf8, qsizetype at) {
+    const auto c = static_cast<unsigned char>(utf8[static_cast<std::size_t>(at)]);
+    if (c >= 0x80) return '\x7f';
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+}
+
+// The text forms the scan reads: QStringView, or std::string_view of UTF-8.
+template <class Text>
+qsizetype sizeOf(Text text) {
+    return static_cast<qsizetype>(text.size());
+}
+
+template <class Text>
+bool wordAt(Text text, qsizetype at, std::string_view word) {
+    if (sizeOf(text) - at < static_cast<qsizetype>(word.size())) return false;
     for (std::size_t k = 0; k < word.size(); ++k) {
         if (foldedAt(text, at + static_cast<qsizetype>(k)) != word[k]) return false;
     }
@@ -144,22 +158,53 @@ constexpr auto kWordsByFirstLetter = [] {
 }();
 static_assert(std::size(kSecretWords) <= 16);
 
-// The folded first two letters of each word of kSecretWords, then "ey" (of "eyJ") as often as it
-// takes to fill whole chains of three (see wordStartsIn): first | second << 8.
-constexpr std::size_t kWordStartCount = (std::size(kSecretWords) + 1 + 2) / 3 * 3;
-constexpr auto kWordStarts = [] {
-    std::array<std::uint16_t, kWordStartCount> pairs{};
-    for (std::size_t w = 0; w < std::size(kSecretWords); ++w) {
-        pairs[w] = static_cast<std::uint16_t>(static_cast<unsigned char>(kSecretWords[w][0]) |
-                                              static_cast<unsigned char>(kSecretWords[w][1]) << 8);
-    }
-    for (std::size_t k = std::size(kSecretWords); k < pairs.size(); ++k) pairs[k] = 'e' | 'y' << 8;
+// Where the scan looks for each word of kSecretWords: the offset in it of two letters that
+// ordinary log text seldom holds side by side ("ke" of token, api-key and accesskeyid, "gn" of
+// signature, "iz" of authorization), so that a word is compared in full at few places. A JSON
+// web token is looked for at its "yJ".
+constexpr std::size_t kAnchorOffsets[] = {2, 4, 2, 8, 3, 2, 3, 2, 6, 0, 0, 5, 4};
+static_assert(std::size(kAnchorOffsets) == std::size(kSecretWords));
+constexpr std::size_t kTokenAnchorOffset = 1;
+constexpr qsizetype kMaxAnchorOffset = 8;
+
+constexpr std::uint16_t foldedPair(char first, char second) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(first) | static_cast<unsigned char>(second) << 8);
+}
+constexpr std::uint16_t anchorPairOf(std::size_t w) {
+    return foldedPair(kSecretWords[w][kAnchorOffsets[w]], kSecretWords[w][kAnchorOffsets[w] + 1]);
+}
+constexpr std::uint16_t kTokenAnchorPair = foldedPair('y', 'j');
+
+// The anchor pairs, each once, first | second << 8: four chains of three (see pairsAtAnchors).
+constexpr auto kAnchorPairs = [] {
+    std::array<std::uint16_t, 12> pairs{};
+    std::size_t count = 0;
+    const auto add = [&](std::uint16_t pair) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (pairs[k] == pair) return;
+        }
+        pairs.at(count++) = pair;  // more pairs than room fail the compilation
+    };
+    for (std::size_t w = 0; w < std::size(kSecretWords); ++w) add(anchorPairOf(w));
+    add(kTokenAnchorPair);
+    if (count != pairs.size()) throw "the anchor pairs fill the chains";
     return pairs;
 }();
+static_assert([] {
+    for (std::size_t w = 0; w < std::size(kSecretWords); ++w) {
+        if (kAnchorOffsets[w] + 2 > kSecretWords[w].size() || kAnchorOffsets[w] > kMaxAnchorOffset) return false;
+    }
+    return true;
+}());
+
+// Whether a JSON web token's "eyJ" (with case) starts at the position.
+bool tokenStartAt(QStringView text, qsizetype at) { return text[at] == u'e' && text.sliced(at).startsWith(u"eyJ"); }
+bool tokenStartAt(std::string_view utf8, qsizetype at) { return utf8.substr(static_cast<std::size_t>(at)).starts_with("eyJ"); }
 
 // Whether a secret word (or a JSON web token) starts at the position.
-bool secretWordAt(QStringView text, qsizetype at) {
-    if (text[at] == u'e' && text.sliced(at).startsWith(u"eyJ")) return true;
+template <class Text>
+bool secretWordAt(Text text, qsizetype at) {
+    if (tokenStartAt(text, at)) return true;
     for (unsigned words = kWordsByFirstLetter[static_cast<unsigned char>(foldedAt(text, at))]; words != 0; words &= words - 1) {
         if (wordAt(text, at, kSecretWords[std::countr_zero(words)])) return true;
     }
@@ -167,41 +212,76 @@ bool secretWordAt(QStringView text, qsizetype at) {
 }
 
 // Looks for a secret word starting in [from, to), one character after the other.
-bool secretWordIn(QStringView text, qsizetype from, qsizetype to) {
+template <class Text>
+bool secretWordIn(Text text, qsizetype from, qsizetype to) {
     for (qsizetype i = from; i < to; ++i) {
         const auto first = static_cast<unsigned char>(foldedAt(text, i));
-        if (kWordsByFirstLetter[first] == 0 && first != 'e') continue;
-        const std::uint16_t pair = static_cast<std::uint16_t>(first | static_cast<unsigned char>(foldedAt(text, i + 1)) << 8);
-        if (std::find(kWordStarts.begin(), kWordStarts.end(), pair) != kWordStarts.end() && secretWordAt(text, i)) return true;
+        if ((kWordsByFirstLetter[first] != 0 || first == 'e') && secretWordAt(text, i)) return true;
     }
     return false;
 }
 
+// Whether a secret word (or a JSON web token) has its anchor at the position.
+template <class Text>
+bool secretWordAnchoredAt(Text text, qsizetype at) {
+    if (at + 1 >= sizeOf(text)) return false;
+    const std::uint16_t pair = foldedPair(foldedAt(text, at), foldedAt(text, at + 1));
+    for (std::size_t w = 0; w < std::size(kSecretWords); ++w) {
+        const auto offset = static_cast<qsizetype>(kAnchorOffsets[w]);
+        if (anchorPairOf(w) == pair && at >= offset && wordAt(text, at - offset, kSecretWords[w])) return true;
+    }
+    const auto offset = static_cast<qsizetype>(kTokenAnchorOffset);
+    return pair == kTokenAnchorPair && at >= offset && tokenStartAt(text, at - offset);
+}
+
 #if defined(__SSE2__)
-// The pairs of kWordStarts in every 16-bit lane.
-struct WordStartLanes {
-    __m128i pairs[kWordStarts.size()];
-    WordStartLanes() {
-        for (std::size_t k = 0; k < kWordStarts.size(); ++k) pairs[k] = _mm_set1_epi16(static_cast<short>(kWordStarts[k]));
+// The pairs of kAnchorPairs in every 16-bit lane.
+struct AnchorLanes {
+    __m128i pairs[kAnchorPairs.size()];
+    AnchorLanes() {
+        for (std::size_t k = 0; k < kAnchorPairs.size(); ++k) pairs[k] = _mm_set1_epi16(static_cast<short>(kAnchorPairs[k]));
     }
 };
 
-// The positions of here (eight characters, next the same moved on by one) at which the folded
-// character and its neighbour begin a word: bit 2k for position k. Case is folded by setting
-// bit 5, which yields the lower-case letter for every letter and leaves ':' and '/'; a position
-// found is only a candidate, compared in full by secretWordAt.
-inline unsigned wordStartsIn(const WordStartLanes& starts, __m128i here, __m128i next) {
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i pairs = _mm_or_si128(_mm_or_si128(here, caseBit), _mm_slli_epi16(_mm_or_si128(next, caseBit), 8));
+// The lanes of pairs (a character in the low byte, its neighbour in the high one, case folded)
+// that are a word's anchor: bit 2k for lane k. Case is folded by setting bit 5, which yields the
+// lower-case letter for every letter and leaves '-', ':' and '/'; a position found is only a
+// candidate, compared in full by secretWordAnchoredAt.
+inline unsigned pairsAtAnchors(const AnchorLanes& anchors, __m128i pairs) {
     // Three short chains of comparisons rather than one long one.
     __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128(), c = _mm_setzero_si128();
-    for (std::size_t k = 0; k + 2 < kWordStarts.size(); k += 3) {
-        a = _mm_or_si128(a, _mm_cmpeq_epi16(pairs, starts.pairs[k]));
-        b = _mm_or_si128(b, _mm_cmpeq_epi16(pairs, starts.pairs[k + 1]));
-        c = _mm_or_si128(c, _mm_cmpeq_epi16(pairs, starts.pairs[k + 2]));
+    for (std::size_t k = 0; k + 2 < kAnchorPairs.size(); k += 3) {
+        a = _mm_or_si128(a, _mm_cmpeq_epi16(pairs, anchors.pairs[k]));
+        b = _mm_or_si128(b, _mm_cmpeq_epi16(pairs, anchors.pairs[k + 1]));
+        c = _mm_or_si128(c, _mm_cmpeq_epi16(pairs, anchors.pairs[k + 2]));
     }
-    static_assert(kWordStarts.size() % 3 == 0);
+    static_assert(kAnchorPairs.size() % 3 == 0);
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), c))) & 0x5555u;
+}
+
+// The positions of here (eight characters, next the same moved on by one) at which the folded
+// character and its neighbour are an anchor: bit 2k for position k.
+inline unsigned anchorsIn(const AnchorLanes& anchors, __m128i here, __m128i next) {
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    return pairsAtAnchors(anchors, _mm_or_si128(_mm_or_si128(here, caseBit), _mm_slli_epi16(_mm_or_si128(next, caseBit), 8)));
+}
+
+// The positions of sixteen bytes of UTF-8 (at, with at least one more after them) at which an
+// anchor stands, bit k for position k; outside is set when one of them lies outside ASCII. The
+// pairs at even positions are the 16-bit lanes of the bytes from at, those at odd positions the
+// lanes from at + 1.
+inline unsigned utf8AnchorsIn(const AnchorLanes& anchors, const char* at, bool& outside) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    outside = _mm_movemask_epi8(bytes) != 0;
+    const __m128i caseBits = _mm_set1_epi16(0x2020);
+    const __m128i even = _mm_or_si128(bytes, caseBits);
+    const __m128i odd = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), caseBits);
+    return pairsAtAnchors(anchors, even) | pairsAtAnchors(anchors, odd) << 1;
+}
+
+const AnchorLanes& anchorLanes() {
+    static const AnchorLanes anchors;
+    return anchors;
 }
 
 inline bool outsideAscii(__m128i here, __m128i next) {
@@ -211,38 +291,72 @@ inline bool outsideAscii(__m128i here, __m128i next) {
 #endif
 
 // False when no masking pattern can match: most log lines hold no secret, and they skip the
-// patterns. One pass; a word is compared only where its first two letters stand. Runs of ASCII
-// are looked at eight positions at a time (the last few copied into room padded with zeros,
-// which begin no word); eight that hold a character outside ASCII go through the plain loop.
-bool mayHoldSecret(QStringView text) {
+// patterns. One pass; a word is compared only where its anchor stands. Runs of ASCII are looked
+// at eight positions at a time (the last few copied into room padded with zeros, which are no
+// anchor's); eight that hold a character outside ASCII go through the plain loop, from as far
+// back as a word whose anchor lies among them may start.
+bool utf16MayHoldSecret(QStringView text) {
     const qsizetype size = text.size();
 #if defined(__SSE2__)
-    static const WordStartLanes starts;
+    const AnchorLanes& anchors = anchorLanes();
     const char16_t* units = text.utf16();
     qsizetype i = 0;
+    const auto anyWordAnchoredIn = [&](unsigned lanes) {
+        for (; lanes != 0; lanes &= lanes - 1) {
+            if (secretWordAnchoredAt(text, i + std::countr_zero(lanes) / 2)) return true;
+        }
+        return false;
+    };
     for (; i + 9 <= size; i += 8) {  // positions i..i+7 with their neighbours up to i+8
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 1));
         if (outsideAscii(here, next)) {
-            if (secretWordIn(text, i, i + 8)) return true;
+            if (secretWordIn(text, std::max<qsizetype>(0, i - kMaxAnchorOffset), i + 8)) return true;
             continue;
         }
-        for (unsigned lanes = wordStartsIn(starts, here, next); lanes != 0; lanes &= lanes - 1) {
-            if (secretWordAt(text, i + std::countr_zero(lanes) / 2)) return true;
-        }
+        if (anyWordAnchoredIn(anchorsIn(anchors, here, next))) return true;
     }
     if (i + 1 >= size) return false;
     char16_t last[17] = {};
     std::copy(units + i, units + size, last);
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 1));
-    if (outsideAscii(here, next)) return secretWordIn(text, i, size - 1);
-    for (unsigned lanes = wordStartsIn(starts, here, next); lanes != 0; lanes &= lanes - 1) {
-        if (secretWordAt(text, i + std::countr_zero(lanes) / 2)) return true;
-    }
-    return false;
+    if (outsideAscii(here, next)) return secretWordIn(text, std::max<qsizetype>(0, i - kMaxAnchorOffset), size - 1);
+    return anyWordAnchoredIn(anchorsIn(anchors, here, next));
 #else
     return secretWordIn(text, 0, size - 1);
+#endif
+}
+
+// utf16MayHoldSecret for UTF-8, sixteen positions at a time; text outside ASCII, which may hold
+// the two characters that fold to an ASCII letter, is left to the full check (true).
+bool utf8MayHoldSecret(std::string_view utf8) {
+    const auto size = static_cast<qsizetype>(utf8.size());
+#if defined(__SSE2__)
+    const AnchorLanes& anchors = anchorLanes();
+    qsizetype i = 0;
+    // Whether the block at i holds a byte outside ASCII or the anchor of a secret word.
+    const auto blockMayHoldSecret = [&](const char* block) {
+        bool outside = false;
+        unsigned positions = utf8AnchorsIn(anchors, block, outside);
+        if (outside) return true;
+        for (; positions != 0; positions &= positions - 1) {
+            if (secretWordAnchoredAt(utf8, i + std::countr_zero(positions))) return true;
+        }
+        return false;
+    };
+    for (; i + 17 <= size; i += 16) {  // positions i..i+15 with their neighbours up to i+16
+        if (blockMayHoldSecret(utf8.data() + i)) return true;
+    }
+    if (i >= size) return false;
+    char last[17] = {};  // the last few, padded with zeros, which are no anchor's
+    std::copy(utf8.begin() + i, utf8.end(), last);
+    return blockMayHoldSecret(last);
+#else
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    }
+    return secretWordIn(utf8, 0, size - 1);
 #endif
 }
 
@@ -256,10 +370,12 @@ void LogExtension::setFailureProbeForTests(std::function<void()> probe) {
     failureProbe = std::move(probe);
 }
 
+bool LogExtension::mayHoldSecret(std::string_view utf8) { return utf8MayHoldSecret(utf8); }
+
 QString LogExtension::obfuscateSignature(const QString& text) {
     try {
         runFailureProbe();
-        if (!mayHoldSecret(text)) return text;
+        if (!utf16MayHoldSecret(text)) return text;
         const MaskPatterns& p = patterns();
         QString masked = text;
         maskAfterPrefix(masked, p.cookiePair);

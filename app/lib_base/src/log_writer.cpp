@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -117,7 +118,7 @@ struct LogWriter::State {
 
     // Owned by the writer thread.
     alignas(64) std::uint64_t nextToWrite = 0;
-    std::FILE* file = nullptr;
+    int file = -1;  // the open log file; each composed chunk goes to it in one write
     std::string openPath;
     bool failureReported = false;
 
@@ -241,7 +242,6 @@ struct LogWriter::State {
 
             std::vector<Block*> done;
             writeLines(readers, end, logFolder, probe, done);
-            flushFile();
 
             lock.lock();
             writtenUpTo = nextToWrite;
@@ -358,8 +358,7 @@ struct LogWriter::State {
         const std::string name = (module.empty() ? std::string() : module + "_") + dayStamp(clock().now()) + ".log";
         const std::string path = logFolder + "/" + name;
         if (path != openPath && !openFile(logFolder, path, probe)) return;
-        const bool written = std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
-        if (!written) {
+        if (!writeAll(lines)) {
             reportFailure(path, "write");
             closeFile();
             return;
@@ -367,10 +366,18 @@ struct LogWriter::State {
         failureReported = false;
     }
 
-    void flushFile() {
-        if (!file || std::fflush(file) == 0) return;
-        reportFailure(openPath, "write");
-        closeFile();
+    // Hands the whole chunk to the file, in one call unless the system takes less.
+    bool writeAll(const std::string& lines) {
+        const char* from = lines.data();
+        std::size_t left = lines.size();
+        while (left > 0) {
+            const ssize_t written = ::write(file, from, left);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            from += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        return true;
     }
 
     bool openFile(const std::string& logFolder, const std::string& path, const OpenProbe& probe) {
@@ -381,14 +388,10 @@ struct LogWriter::State {
             errno = EACCES;
         } else {
             // Owner only, as everything in the application folder; an older file is tightened too.
-            const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                ::fchmod(fd, 0600);
-                file = ::fdopen(fd, "ab");
-                if (!file) ::close(fd);
-            }
+            file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+            if (file >= 0) ::fchmod(file, 0600);
         }
-        if (!file) {
+        if (file < 0) {
             reportFailure(path, "open");
             return false;
         }
@@ -397,8 +400,8 @@ struct LogWriter::State {
     }
 
     void closeFile() {
-        if (file) std::fclose(file);
-        file = nullptr;
+        if (file >= 0) ::close(file);
+        file = -1;
         openPath.clear();
     }
 

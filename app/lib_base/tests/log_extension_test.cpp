@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace iw {
@@ -155,6 +156,48 @@ TEST(MaskingMessages, OnlyLongSAndKelvinSignMatchAnAsciiLetterWithoutCase) {
         if (asciiLetter.match(QString(QChar(static_cast<char16_t>(c)))).hasMatch()) found.push_back(static_cast<char16_t>(c));
     }
     EXPECT_EQ(found, (std::vector<char16_t>{0x017F, 0x212A}));
+}
+
+// One secret of each word the masking looks for, as a line holds it, and its masked form.
+const MaskingCase kOneSecretPerWord[] = {
+    {"token", R"("token": "abc")", R"("token": "*****")"},
+    {"api_key", "api-key=abc;", "api-key=*****;"},
+    {"signature", "signature: abc", "signature: *****"},
+    {"authorization", "authorization: Bearer abc", "authorization: *****"},
+    {"channel", "channel: desktop", "channel: *****"},
+    {"cookie", "cookie: a=b", "cookie: *****"},
+    {"password", "password: hunter2", "password: *****"},
+    {"secret", "secret: abc", "secret: *****"},
+    {"access_key_id", "accessKeyId: abc", "accessKeyId: *****"},
+    {"hmac", "hmacSha256Hex abc", "hmacSha256Hex *****"},
+    {"address", "https://h/k?sign=abc", "https://h/k?sign=*****"},
+    {"random_code", R"("randomCode": "123")", R"("randomCode": "*****")"},
+    {"valid_code", R"("validCode": "123")", R"("validCode": "*****")"},
+    {"web_token", "eyJa.b.c", "*****"},
+};
+
+// The scan that skips text without secrets looks at blocks of characters: each secret is found
+// wherever it stands against the blocks and in either case, in the text and in the UTF-8 of a
+// line, and text without one is told apart.
+TEST(MaskingMessages, EverySecretIsFoundAtEveryPlaceInEitherCase) {
+    for (const MaskingCase& row : kOneSecretPerWord) {
+        const bool withCase = std::string_view(row.name) == "web_token";
+        for (const bool upper : {false, true}) {
+            if (upper && withCase) continue;
+            const QString input = upper ? row.input.toUpper() : row.input;
+            const QString expected = upper ? row.expected.toUpper() : row.expected;
+            for (int blanks = 0; blanks <= 40; ++blanks) {
+                const QString before(blanks, QLatin1Char(' '));
+                SCOPED_TRACE(testing::Message() << row.name << (upper ? " upper" : "") << " after " << blanks);
+                EXPECT_EQ(LogExtension::obfuscateSignature(before + input), before + expected);
+                EXPECT_TRUE(LogExtension::mayHoldSecret((before + input).toStdString()));
+            }
+        }
+    }
+    const char* const plain[] = {"", "x", "Consumer _handleMessage() _highPriorityCompleted - 0  _normalCompleted - 1 ",
+                                 "MessageMediator: Producing normal message pending/completed/total 0 0 0", "EYJabc.def.ghi"};
+    for (const char* text : plain) EXPECT_FALSE(LogExtension::mayHoldSecret(text)) << text;
+    EXPECT_TRUE(LogExtension::mayHoldSecret("caf\xC3\xA9 with a character outside ASCII"));
 }
 
 TEST(MaskingMessages, AFailingStepMasksTheWholeMessage) {

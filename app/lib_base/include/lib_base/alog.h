@@ -76,6 +76,9 @@ public:
     QString text() const;
     // Appends the text to out, so a composer can join into a buffer it keeps.
     void appendTo(QString& out) const;
+    // Appends the text in UTF-8 (one byte a character) when it is all ASCII and returns true;
+    // else leaves out as it was and returns false.
+    bool appendAsciiTo(std::string& out) const;
     // The message's one text piece, or nullptr when its text has to be joined.
     const QString* singleText() const {
         return count_ == 1 && isText(0) ? &pieces_[0].text : nullptr;
