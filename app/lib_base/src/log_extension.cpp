@@ -14,6 +14,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The scan of UTF-8 looks at 32 positions at a time where the processor has AVX2 (asked once).
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define IW_LOG_SCAN_AVX2 1
+#endif
 
 namespace iw {
 namespace {
@@ -328,6 +333,44 @@ bool utf16MayHoldSecret(QStringView text) {
 #endif
 }
 
+// Whether a secret word has its anchor at one of the positions (bit k: position from + k).
+template <class Positions>
+bool anyWordAnchoredAt(std::string_view utf8, qsizetype from, Positions positions) {
+    for (; positions != 0; positions &= positions - 1) {
+        if (secretWordAnchoredAt(utf8, from + std::countr_zero(positions))) return true;
+    }
+    return false;
+}
+
+#if IW_LOG_SCAN_AVX2
+// utf8AnchorsIn for 32 positions; bit 2k of a half's mask for its lane k.
+__attribute__((target("avx2"))) inline std::uint32_t pairsAtAnchorsAvx2(__m256i pairs) {
+    __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256(), c = _mm256_setzero_si256();
+    for (std::size_t k = 0; k + 2 < kAnchorPairs.size(); k += 3) {
+        a = _mm256_or_si256(a, _mm256_cmpeq_epi16(pairs, _mm256_set1_epi16(static_cast<short>(kAnchorPairs[k]))));
+        b = _mm256_or_si256(b, _mm256_cmpeq_epi16(pairs, _mm256_set1_epi16(static_cast<short>(kAnchorPairs[k + 1]))));
+        c = _mm256_or_si256(c, _mm256_cmpeq_epi16(pairs, _mm256_set1_epi16(static_cast<short>(kAnchorPairs[k + 2]))));
+    }
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(a, b), c))) & 0x55555555u;
+}
+
+// Scans the blocks of 32 positions from the start that have a neighbour after them, as
+// utf8MayHoldSecret does with 16; at: where the scan stopped, for the rest.
+__attribute__((target("avx2"))) bool utf8MayHoldSecretAvx2(std::string_view utf8, qsizetype& at) {
+    const auto size = static_cast<qsizetype>(utf8.size());
+    const __m256i caseBits = _mm256_set1_epi16(0x2020);
+    for (; at + 33 <= size; at += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(utf8.data() + at));
+        if (_mm256_movemask_epi8(bytes) != 0) return true;  // outside ASCII
+        const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(utf8.data() + at + 1));
+        const std::uint32_t positions = pairsAtAnchorsAvx2(_mm256_or_si256(bytes, caseBits)) |
+                                        pairsAtAnchorsAvx2(_mm256_or_si256(odd, caseBits)) << 1;
+        if (anyWordAnchoredAt(utf8, at, positions)) return true;
+    }
+    return false;
+}
+#endif
+
 // utf16MayHoldSecret for UTF-8, sixteen positions at a time; text outside ASCII, which may hold
 // the two characters that fold to an ASCII letter, is left to the full check (true).
 bool utf8MayHoldSecret(std::string_view utf8) {
@@ -335,15 +378,15 @@ bool utf8MayHoldSecret(std::string_view utf8) {
 #if defined(__SSE2__)
     const AnchorLanes& anchors = anchorLanes();
     qsizetype i = 0;
+#if IW_LOG_SCAN_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && utf8MayHoldSecretAvx2(utf8, i)) return true;
+#endif
     // Whether the block at i holds a byte outside ASCII or the anchor of a secret word.
     const auto blockMayHoldSecret = [&](const char* block) {
         bool outside = false;
-        unsigned positions = utf8AnchorsIn(anchors, block, outside);
-        if (outside) return true;
-        for (; positions != 0; positions &= positions - 1) {
-            if (secretWordAnchoredAt(utf8, i + std::countr_zero(positions))) return true;
-        }
-        return false;
+        const unsigned positions = utf8AnchorsIn(anchors, block, outside);
+        return outside || anyWordAnchoredAt(utf8, i, positions);
     };
     for (; i + 17 <= size; i += 16) {  // positions i..i+15 with their neighbours up to i+16
         if (blockMayHoldSecret(utf8.data() + i)) return true;
