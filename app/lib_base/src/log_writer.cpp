@@ -33,7 +33,8 @@ constexpr std::chrono::seconds kSpareLinger{1};
 // A caller that needs a new block waits while this many full blocks of all threads wait for the
 // writer, so a burst that outruns it holds a bounded amount of memory (about 26 MiB).
 constexpr std::size_t kMaxQueuedBlocks = 512;
-constexpr std::size_t kWriteChunk = 64 * 1024;  // bytes handed to the file at once
+// Bytes handed to the file at once: the system's cost per byte falls until about this size.
+constexpr std::size_t kWriteChunk = 256 * 1024;
 // Lines waiting after a turn for which the writer starts the next turn without gathering.
 constexpr std::uint64_t kFarBehind = 16 * kBlockLines;
 
@@ -120,6 +121,7 @@ struct LogWriter::State {
     alignas(64) std::uint64_t nextToWrite = 0;
     int file = -1;  // the open log file; each composed chunk goes to it in one write
     std::string openPath;
+    std::string chunk;  // the lines being composed, its room kept from turn to turn
     bool failureReported = false;
 
     std::thread thread;
@@ -302,7 +304,8 @@ struct LogWriter::State {
         std::vector<Cursor> cursors;
         cursors.reserve(readers.size());
         for (Channel* channel : readers) cursors.push_back({channel, 0});
-        std::string lines;
+        std::string& lines = chunk;
+        lines.clear();
         lines.reserve(kWriteChunk + 4096);
         QString module;
         std::size_t current = 0;  // the cursor of the last line: a thread's lines mostly follow on
