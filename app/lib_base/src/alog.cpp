@@ -194,12 +194,12 @@ std::string_view levelLabelUtf8(ALogMode mode) {
     return {};
 }
 
-// Writes the number with exactly `digits` digits, zeros in front, and returns the end.
+// Writes the number (below 10^digits, at most four digits) with exactly `digits` digits, zeros
+// in front, and returns the end. Each digit is worked out from the number itself, so the digits
+// do not wait for one another.
 char* putDigits(char* out, int number, int digits) {
-    for (int i = digits - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    }
+    static constexpr int kPowers[] = {1, 10, 100, 1000};
+    for (int i = 0; i < digits; ++i) out[i] = static_cast<char>('0' + number / kPowers[digits - 1 - i] % 10);
     return out + digits;
 }
 
