@@ -342,7 +342,7 @@ bool anyWordAnchoredAt(std::string_view utf8, qsizetype from, Positions position
     return false;
 }
 
-#if IW_LOG_SCAN_AVX2
+#if defined(IW_LOG_SCAN_AVX2)
 // utf8AnchorsIn for 32 positions; bit 2k of a half's mask for its lane k.
 __attribute__((target("avx2"))) inline std::uint32_t pairsAtAnchorsAvx2(__m256i pairs) {
     __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256(), c = _mm256_setzero_si256();
@@ -378,7 +378,7 @@ bool utf8MayHoldSecret(std::string_view utf8) {
 #if defined(__SSE2__)
     const AnchorLanes& anchors = anchorLanes();
     qsizetype i = 0;
-#if IW_LOG_SCAN_AVX2
+#if defined(IW_LOG_SCAN_AVX2)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2 && utf8MayHoldSecretAvx2(utf8, i)) return true;
 #endif
