@@ -322,10 +322,10 @@ struct LineReading {
 };
 
 // A transaction ends after this many entries or this long on the clock, so that other writers
-// wait little and the import pays one commit per batch, not one per entry. While a batch
-// commits, at most this many entries are read ahead.
-constexpr std::int64_t batchEntries = 100;
-constexpr auto batchTime = std::chrono::milliseconds(100);
+// wait little (a quarter of a second at most) and the import pays one commit, with its writes to
+// disk, per batch, not per entry. While a batch commits, at most this many entries are read ahead.
+constexpr std::int64_t batchEntries = 250;
+constexpr auto batchTime = std::chrono::milliseconds(250);
 
 QCoro::Task<> stepEntry(DatabaseRepo repo, ParsedKnowledgeItem item, std::shared_ptr<LineReading> reading) {
     QCoro::Task<> stepping = KnowledgeImportExportUtils::_processKnowledgeItem(repo, std::move(item), &reading->index, &reading->bases);
