@@ -88,7 +88,9 @@ QString decodeInBlocks(const QString& path, const QString& encoding) {
         if (block.isEmpty()) throw IwError(QStringLiteral("cannot read the file: ") + file.errorString());
         text += decoder.decode(block);
     }
-    return text + decoder.finish();
+    // Appended in place: "text + tail" would copy the whole text once more.
+    text += decoder.finish();
+    return text;
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
