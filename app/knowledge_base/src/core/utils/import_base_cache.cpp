@@ -11,11 +11,13 @@ QCoro::Task<std::optional<QString>> ImportBaseCache::target(DatabaseRepo& repo, 
                                                             std::optional<QString> defaultUniqueAttribute) {
     TargetKey key(categoryId, categoryName, defaultUniqueAttribute);
     if (const auto found = targets_.find(key); found != targets_.end()) co_return copyOf(found->second);
-    QCoro::Task<std::optional<QString>> resolving = KnowledgeImportExportUtils::_getTargetKnowledgeBaseUniqueAttribute(
+    QCoro::Task<KnowledgeImportExportUtils::TargetBase> resolving = KnowledgeImportExportUtils::_resolveTargetKnowledgeBase(
         repo, std::move(categoryId), std::move(categoryName), std::move(defaultUniqueAttribute));
-    const std::optional<QString> attribute = co_await std::move(resolving);
-    targets_[std::move(key)] = attribute;
-    co_return attribute;
+    const KnowledgeImportExportUtils::TargetBase target = co_await std::move(resolving);
+    // A base found live, brought back or made here stays live until the transaction ends.
+    if (target.live && target.uniqueAttribute) live_.insert(*target.uniqueAttribute, true);
+    targets_[std::move(key)] = target.uniqueAttribute;
+    co_return target.uniqueAttribute;
 }
 
 QCoro::Task<QString> ImportBaseCache::liveOrDefault(DatabaseRepo& repo, QString attribute) {

@@ -103,6 +103,10 @@ db::KnowledgeData overwritten(db::KnowledgeData row, const ParsedKnowledgeItem& 
     return row;
 }
 
+// A target base, built outside the coroutines as overwritten() is.
+KnowledgeImportExportUtils::TargetBase liveBase(std::optional<QString> attribute) { return {std::move(attribute), true}; }
+KnowledgeImportExportUtils::TargetBase unsureBase(std::optional<QString> attribute) { return {std::move(attribute), false}; }
+
 // The metadata of a new entry: its author, its identifier (a new one when it has none), then
 // every member of the parsed metadata.
 QString newEntryMetadata(const ParsedKnowledgeItem& item, const QString& metadata) {
@@ -135,6 +139,14 @@ QCoro::Task<std::optional<QString>> KnowledgeImportExportUtils::_getTargetKnowle
                                                                                                      std::optional<QString> categoryId,
                                                                                                      std::optional<QString> categoryName,
                                                                                                      std::optional<QString> defaultUniqueAttribute) {
+    QCoro::Task<TargetBase> resolving =
+        _resolveTargetKnowledgeBase(repo, std::move(categoryId), std::move(categoryName), std::move(defaultUniqueAttribute));
+    const TargetBase target = co_await std::move(resolving);
+    co_return target.uniqueAttribute;
+}
+
+QCoro::Task<KnowledgeImportExportUtils::TargetBase> KnowledgeImportExportUtils::_resolveTargetKnowledgeBase(
+    DatabaseRepo& repo, std::optional<QString> categoryId, std::optional<QString> categoryName, std::optional<QString> defaultUniqueAttribute) {
     logd(QStringLiteral("getTargetKnowledgeBaseUniqueAttribute: categoryId=") + categoryId.value_or(QStringLiteral("null")) +
          QStringLiteral(", categoryName length=") + QString::number(categoryName ? categoryName->size() : -1) +
          QStringLiteral(", default=") + defaultUniqueAttribute.value_or(QStringLiteral("null")));
@@ -145,7 +157,7 @@ QCoro::Task<std::optional<QString>> KnowledgeImportExportUtils::_getTargetKnowle
         if (base) {
             if (_isKnowledgeBaseDataCompletelySame(*base, categoryName) && base->state != KnowledgeRecordState::deleted) {
                 logd(QStringLiteral("Knowledge base data is completely same, no update needed: ") + QString::number(base->id));
-                co_return base->uniqueAttribute;
+                co_return liveBase(base->uniqueAttribute);
             }
             const QString name = limitedCategoryName(categoryName ? categoryName : std::optional<QString>(base->name)).value_or(QString());
             QCoro::Task<db::KnowledgeBaseData> restoring =
@@ -153,29 +165,29 @@ QCoro::Task<std::optional<QString>> KnowledgeImportExportUtils::_getTargetKnowle
             co_await std::move(restoring);
             logd(QStringLiteral("Restored knowledge base: %1 -> length %2").arg(base->id).arg(name.size()));
             logd(QStringLiteral("updateKnowledgeBase: ") + QString::number(base->id));
-            co_return base->uniqueAttribute;
+            co_return liveBase(base->uniqueAttribute);
         }
         if (!present(categoryName)) {
             logd(QStringLiteral("Cannot create knowledge base: unique identifier exists but name is empty: ") + *categoryId);
-            co_return std::nullopt;
+            co_return unsureBase(std::nullopt);
         }
         QCoro::Task<db::KnowledgeBaseData> creating = repo.importKnowledgeBase(*categoryName, std::nullopt, std::nullopt, std::nullopt, categoryId);
         const db::KnowledgeBaseData made = co_await std::move(creating);
         if (made.id > 0) {
             logd(QStringLiteral("insertKnowledgeBase: ") + QString::number(made.id));
-            co_return categoryId;
+            co_return liveBase(categoryId);
         }
         logd(QStringLiteral("insertKnowledgeBase failed for import category: ") + *categoryId);
     }
     if (present(categoryName)) {
         QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByName(*categoryName);
-        if (const std::optional<db::KnowledgeBaseData> base = co_await std::move(finding)) co_return base->uniqueAttribute;
+        if (const std::optional<db::KnowledgeBaseData> base = co_await std::move(finding)) co_return liveBase(base->uniqueAttribute);
         QCoro::Task<db::KnowledgeBaseData> creating = repo.importKnowledgeBase(*categoryName, std::nullopt);
         const db::KnowledgeBaseData made = co_await std::move(creating);
-        if (made.id > 0) co_return made.uniqueAttribute;
+        if (made.id > 0) co_return liveBase(made.uniqueAttribute);
     }
-    if (present(defaultUniqueAttribute)) co_return defaultUniqueAttribute;
-    co_return QString();
+    if (present(defaultUniqueAttribute)) co_return unsureBase(defaultUniqueAttribute);
+    co_return unsureBase(QString());
 }
 
 QCoro::Task<std::int64_t> KnowledgeImportExportUtils::_createKnowledgeFromParsedDataV3(DatabaseRepo& repo, ParsedKnowledgeItem item,

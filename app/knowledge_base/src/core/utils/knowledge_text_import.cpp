@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <optional>
 
 namespace iw::knowledge_base {
@@ -87,7 +88,9 @@ QString decodeInBlocks(const QString& path, const QString& encoding) {
         if (block.isEmpty()) throw IwError(QStringLiteral("cannot read the file: ") + file.errorString());
         text += decoder.decode(block);
     }
-    return text + decoder.finish();
+    // Appended in place: "text + tail" would copy the whole text once more.
+    text += decoder.finish();
+    return text;
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
@@ -311,15 +314,20 @@ struct LineReading {
     OlderEntry older;
     QString section;
     bool inRecord = false;
+    std::deque<ParsedKnowledgeItem> ready;  // entries read and not yet handed over, in file order
+    std::optional<Stop> linesStop;          // Cancelled or End once the reading of lines stopped
     std::int64_t handed = 0;
     Stop stop = Stop::BatchFull;
-    std::exception_ptr error;  // a failed entry's error, passed on once its batch is committed
+    bool committing = false;             // a batch's commit runs and the lines are read ahead meanwhile
+    std::optional<QCoro::Task<>> ahead;  // that reading, joined once the commit ended
+    std::exception_ptr error;            // a failed entry's error, passed on once its batch is committed
 };
 
 // A transaction ends after this many entries or this long on the clock, so that other writers
-// wait little and the import pays one commit per batch, not one per entry.
-constexpr std::int64_t batchEntries = 100;
-constexpr auto batchTime = std::chrono::milliseconds(100);
+// wait little (a quarter of a second at most) and the import pays one commit, with its writes to
+// disk, per batch, not per entry. While a batch commits, at most this many entries are read ahead.
+constexpr std::int64_t batchEntries = 250;
+constexpr auto batchTime = std::chrono::milliseconds(250);
 
 QCoro::Task<> stepEntry(DatabaseRepo repo, ParsedKnowledgeItem item, std::shared_ptr<LineReading> reading) {
     QCoro::Task<> stepping = KnowledgeImportExportUtils::_processKnowledgeItem(repo, std::move(item), &reading->index, &reading->bases);
@@ -335,93 +343,135 @@ QCoro::Task<> finishHanded(LineReading& r, std::optional<QCoro::Task<>>& running
     ++r.handed;
 }
 
-// Reads lines inside one transaction until its batch is full, a cancel, an error or the end;
-// each entry handed over runs in a savepoint of its own, so a failing entry's writes go alone.
-// The entries' steps run one after the other, but the lines of the next entry are read while
-// the database writes the one before.
+// Reads lines until an entry is complete (queued in ready), a cancel or the end of the lines
+// (linesStop). The reading touches no database, so it may run outside a transaction.
+QCoro::Task<> readEntry(LineReading& r) {
+    const QStringList& lines = r.lines;
+    while (r.next < lines.size()) {
+        const qsizetype index = r.next;
+        const qsizetype number = index + 1;
+        if (r.cancelled && r.cancelled()) {
+            logd(QStringLiteral("import cancelled during line processing at line %1").arg(number));
+            r.linesStop = Stop::Cancelled;
+            co_return;
+        }
+        ++r.next;
+        const QString& line = lines[index];
+        logd(LogMessage::joined(QStringLiteral("Processing line "), number, QStringLiteral(": length "), line.size(),
+                                r.inRecord ? QStringLiteral(" (inMeta: 1)") : QStringLiteral(" (inMeta: 0)")));
+        bool consumed = true;
+        std::optional<ParsedKnowledgeItem> handing;
+        if (r.currentForm) {
+            const bool opening = isMarker(line, u'[');
+            if (!r.inRecord) {
+                if (opening) {
+                    logd(LogMessage::joined(QStringLiteral("Starting new metadata block at line "), number));
+                    r.record = Record();
+                    r.section.clear();
+                    r.inRecord = true;
+                } else {
+                    consumed = false;
+                }
+            } else if (isMarker(line, u']')) {
+                logd(LogMessage::joined(QStringLiteral("Found closing bracket ']' at line "), number));
+                if (!closesRecord(lines, index)) {
+                    appendLine(r.record.content, QStringLiteral("]"));
+                } else {
+                    if (!r.record.content.isEmpty()) {
+                        if (!present(r.record.uniqueIdentifier)) {
+                            r.record.uniqueIdentifier = KnowledgeImportExportUtils::_generateNewUniqueIdentifier();
+                            logd(QStringLiteral("Data without unique identifier, generated new one: ") + *r.record.uniqueIdentifier);
+                        }
+                        handing = itemOf(r.record, r.base, true, r.overwrite);
+                    }
+                    r.record = Record();
+                    r.inRecord = false;
+                }
+            } else if (opening && r.section != QStringLiteral("content")) {
+                consumed = false;
+            } else {
+                consumed = applyRecordLine(r.record, r.section, line, number);
+            }
+        } else if (blank(line)) {
+            if (!r.older.content.isEmpty()) {
+                handing = itemOf(r.older, r.base);
+                r.older = OlderEntry();
+            }
+        } else {
+            consumed = !applyOlderLine(r.older, line);
+        }
+        if (handing) {
+            r.ready.push_back(std::move(*handing));
+            co_return;
+        }
+        if (!consumed) {
+            r.progress(static_cast<double>(number) / static_cast<double>(lines.size()) * 0.89 + 0.1);
+            // A file of more lines than the second has milliseconds paces by no wait at all.
+            if (r.pause > std::chrono::milliseconds(0)) {
+                QCoro::Task<> pausing = iw::clock().sleep(r.pause);
+                co_await std::move(pausing);
+            }
+        }
+    }
+    r.linesStop = Stop::End;
+}
+
+// Reads entries ahead while a batch commits: the commit's write to disk runs on the database's
+// thread, and the next batch finds these entries read. A turn of the loop between entries lets
+// the end of the commit through.
+QCoro::Task<> readAhead(std::shared_ptr<LineReading> reading) {
+    LineReading& r = *reading;
+    try {
+        while (!r.linesStop && r.ready.size() < std::size_t(batchEntries)) {
+            QCoro::Task<> turning = iw::clock().sleep(std::chrono::milliseconds(0));
+            co_await std::move(turning);
+            if (!r.committing) break;
+            QCoro::Task<> readingEntry = readEntry(r);
+            co_await std::move(readingEntry);
+        }
+    } catch (...) {
+        if (!r.error) r.error = std::current_exception();
+    }
+}
+
+// Hands entries over inside one transaction until its batch is full, a cancel, an error or the
+// end; each entry runs in a savepoint of its own, so a failing entry's writes go alone. The
+// entries' steps run one after the other; when no entry was read ahead, the lines of the next
+// one are read while the database writes the one before. A full batch leaves a reading ahead
+// for its commit (readAhead).
 QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo) {
     LineReading& r = *reading;
     r.bases.clear();
     const auto began = iw::clock().now();
     std::int64_t inBatch = 0;
-    const QStringList& lines = r.lines;
     std::optional<QCoro::Task<>> running;
     r.stop = Stop::End;
     try {
-        for (; r.next < lines.size(); ++r.next) {
+        for (;;) {
+            if (r.ready.empty() && !r.linesStop) {
+                QCoro::Task<> readingEntry = readEntry(r);
+                co_await std::move(readingEntry);
+            }
+            if (r.ready.empty()) {
+                r.stop = *r.linesStop;
+                break;
+            }
             if (inBatch >= batchEntries || iw::clock().now() - began >= batchTime) {
                 r.stop = Stop::BatchFull;
                 break;
             }
-            const qsizetype index = r.next;
-            const qsizetype number = index + 1;
-            if (r.cancelled && r.cancelled()) {
-                logd(QStringLiteral("import cancelled during line processing at line %1").arg(number));
-                r.stop = Stop::Cancelled;
-                break;
-            }
-            const QString& line = lines[index];
-            logd(LogMessage::joined(QStringLiteral("Processing line "), number, QStringLiteral(": length "), line.size(),
-                                    r.inRecord ? QStringLiteral(" (inMeta: 1)") : QStringLiteral(" (inMeta: 0)")));
-            bool consumed = true;
-            std::optional<ParsedKnowledgeItem> handing;
-            if (r.currentForm) {
-                const bool opening = isMarker(line, u'[');
-                if (!r.inRecord) {
-                    if (opening) {
-                        logd(LogMessage::joined(QStringLiteral("Starting new metadata block at line "), number));
-                        r.record = Record();
-                        r.section.clear();
-                        r.inRecord = true;
-                    } else {
-                        consumed = false;
-                    }
-                } else if (isMarker(line, u']')) {
-                    logd(LogMessage::joined(QStringLiteral("Found closing bracket ']' at line "), number));
-                    if (!closesRecord(lines, index)) {
-                        appendLine(r.record.content, QStringLiteral("]"));
-                    } else {
-                        if (!r.record.content.isEmpty()) {
-                            if (!present(r.record.uniqueIdentifier)) {
-                                r.record.uniqueIdentifier = KnowledgeImportExportUtils::_generateNewUniqueIdentifier();
-                                logd(QStringLiteral("Data without unique identifier, generated new one: ") + *r.record.uniqueIdentifier);
-                            }
-                            handing = itemOf(r.record, r.base, true, r.overwrite);
-                        }
-                        r.record = Record();
-                        r.inRecord = false;
-                    }
-                } else if (opening && r.section != QStringLiteral("content")) {
-                    consumed = false;
-                } else {
-                    consumed = applyRecordLine(r.record, r.section, line, number);
-                }
-            } else if (blank(line)) {
-                if (!r.older.content.isEmpty()) {
-                    handing = itemOf(r.older, r.base);
-                    r.older = OlderEntry();
-                }
-            } else {
-                consumed = !applyOlderLine(r.older, line);
-            }
-            if (handing) {
-                QCoro::Task<> finishing = finishHanded(r, running);
-                co_await std::move(finishing);
-                running.emplace(repo.inTransaction([reading, item = std::move(*handing)](DatabaseRepo inner) {
-                    return stepEntry(std::move(inner), item, reading);
-                }));
-                ++inBatch;
-                // One turn of the loop lets the step reach the database before the next lines.
+            ParsedKnowledgeItem item = std::move(r.ready.front());
+            r.ready.pop_front();
+            QCoro::Task<> finishing = finishHanded(r, running);
+            co_await std::move(finishing);
+            running.emplace(repo.inTransaction(
+                [reading, item = std::move(item)](DatabaseRepo inner) { return stepEntry(std::move(inner), item, reading); }));
+            ++inBatch;
+            // When the next entry is still to be read, one turn of the loop lets the step reach
+            // the database before its lines; an entry read ahead goes on once this one is written.
+            if (r.ready.empty()) {
                 QCoro::Task<> turning = iw::clock().sleep(std::chrono::milliseconds(0));
                 co_await std::move(turning);
-            }
-            if (!consumed) {
-                r.progress(static_cast<double>(number) / static_cast<double>(lines.size()) * 0.89 + 0.1);
-                // A file of more lines than the second has milliseconds paces by no wait at all.
-                if (r.pause > std::chrono::milliseconds(0)) {
-                    QCoro::Task<> pausing = iw::clock().sleep(r.pause);
-                    co_await std::move(pausing);
-                }
             }
         }
     } catch (...) {
@@ -433,6 +483,29 @@ QCoro::Task<> readBatch(std::shared_ptr<LineReading> reading, DatabaseRepo repo)
     } catch (...) {
         if (!r.error) r.error = std::current_exception();
     }
+    if (r.stop == Stop::BatchFull && !r.error) {
+        r.committing = true;
+        r.ahead.emplace(readAhead(reading));
+    }
+}
+
+// Runs one batch's transaction, then joins the reading ahead its commit left.
+QCoro::Task<> commitBatch(DatabaseRepo& repo, std::shared_ptr<LineReading> walk) {
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> batch = repo.inTransaction([walk](DatabaseRepo inner) { return readBatch(walk, std::move(inner)); });
+        co_await std::move(batch);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    walk->committing = false;
+    if (walk->ahead) {
+        QCoro::Task<> joining = std::move(*walk->ahead);
+        walk->ahead.reset();
+        co_await std::move(joining);
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (walk->error) std::rethrow_exception(walk->error);
 }
 
 }  // namespace
@@ -707,9 +780,8 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
         // Short transactions, each committed before the next; a cancel or an error commits
         // what came before it and then ends the import.
         do {
-            QCoro::Task<> batch = repo.inTransaction([walk](DatabaseRepo inner) { return readBatch(walk, std::move(inner)); });
+            QCoro::Task<> batch = commitBatch(repo, walk);
             co_await std::move(batch);
-            if (walk->error) std::rethrow_exception(walk->error);
         } while (walk->stop == Stop::BatchFull);
         if (walk->stop == Stop::Cancelled) co_return std::nullopt;
         if (cancelled()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The import's answers about bases inside one of its transactions: the target base of each
-// category and whether an attribute names a live base, each asked of the store once. Inside a
+// category and whether an attribute names a live base, each asked of the store once (a target
+// found live, brought back or made answers the second without asking). Inside a
 // transaction no other writer changes the bases, and the import's own base writes are the ones
 // these answers made, so an answer holds until the transaction ends: clear() then. UI thread only.
 

@@ -177,6 +177,14 @@ struct KnowledgeImportExportUtils {
     static QCoro::Task<std::optional<QString>> _getTargetKnowledgeBaseUniqueAttribute(DatabaseRepo& repo, std::optional<QString> categoryId,
                                                                                     std::optional<QString> categoryName,
                                                                                     std::optional<QString> defaultUniqueAttribute);
+    // The same target with whether a live base has it: known when the base was found live,
+    // brought back or made, not for the default base given.
+    struct TargetBase {
+        std::optional<QString> uniqueAttribute;
+        bool live = false;
+    };
+    static QCoro::Task<TargetBase> _resolveTargetKnowledgeBase(DatabaseRepo& repo, std::optional<QString> categoryId,
+                                                               std::optional<QString> categoryName, std::optional<QString> defaultUniqueAttribute);
 
     // Copies another user's bases and entries into the current user's store (the process's
     // DatabaseRepo, bound to the registered app database), overwriting entries of the same
