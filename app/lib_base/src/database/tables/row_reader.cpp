@@ -6,12 +6,19 @@ namespace iw::db {
 
 int RowReader::positionOf(const char* column) const {
     const std::size_t read = nextRead_++;
-    if (read < positions_.size() && std::strcmp(positions_[read].first.c_str(), column) == 0) return positions_[read].second;
+    if (read < positions_.size()) {
+        Position& known = positions_[read];
+        if (known.literal == column) return known.index;
+        if (std::strcmp(known.name.c_str(), column) == 0) {
+            known.literal = column;
+            return known.index;
+        }
+    }
     const QString name = prefix_.isEmpty() ? QString::fromLatin1(column) : prefix_ + u'.' + QString::fromLatin1(column);
     const int index = result_ ? result_->columnIndex(name) : rows_->columnIndex(name);
     if (index < 0) fail(column, QStringLiteral("missing from the result"));
     // Only the reads in the same order as before are remembered; any other order still works.
-    if (read == positions_.size()) positions_.emplace_back(column, index);
+    if (read == positions_.size()) positions_.push_back(Position{column, column, index});
     return index;
 }
 

@@ -17,7 +17,9 @@ namespace iw::db {
 
 // One reader can walk all rows of a result (moveTo) or of a statement as it steps (it reads the
 // statement's current row): it keeps the positions of the columns in the order they are read, so
-// a row read like the one before looks up no column by name.
+// a row read like the one before looks up no column by name. The column names are the tables'
+// string literals: a read at the same place as before with the same literal is known by its
+// address alone, and only another address has its text compared.
 class RowReader {
 public:
     RowReader(const SqlResult& result, std::size_t row, QString table, QString prefix = {})
@@ -64,7 +66,12 @@ private:
     QString table_;
     QString prefix_;
     // The columns of the row's reads so far, in read order, and their positions in the result.
-    mutable std::vector<std::pair<std::string, int>> positions_;
+    struct Position {
+        const char* literal;  // the name as last read at this place
+        std::string name;
+        int index;
+    };
+    mutable std::vector<Position> positions_;
     mutable std::size_t nextRead_ = 0;
 };
 
