@@ -13,6 +13,13 @@
 namespace iw::db {
 namespace {
 
+// The page cache of each connection opened here, in KiB of decrypted pages: enough for the
+// sync's records of some 150,000 files, so a full sync's read of every record finds them there
+// again the next time instead of reading and decrypting the file anew (the default, 2,000 pages
+// of 1 KiB, holds a tenth of a large sync folder's records). SQLite takes the memory only as
+// pages are read: a small database never fills it.
+constexpr int connectionCacheKiB = 32 * 1024;
+
 QString truthText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 }  // namespace
@@ -48,6 +55,7 @@ std::unique_ptr<Database> connect(const QString& userId, const QByteArray& passp
             throw DatabaseSetupError(QStringLiteral("cannot create the folder of ") + encryptedPath);
         std::unique_ptr<NativeConnection> connection = NativeConnection::open(encryptedPath);
         setupEncryptedDatabaseConnection(*connection, passphrase);
+        connection->execute(QStringLiteral("PRAGMA cache_size = -%1").arg(connectionCacheKiB));
         return connection;
     };
     setup.prepare = [prepare = std::move(prepare), isNew](const SqlExecutor& opening) -> QCoro::Task<> {

@@ -125,6 +125,17 @@ public:
         });
     }
 
+    // The statement's rows read on the worker as it steps.
+    QFuture<MappedOutcome> submitStreamed(int lane, QString sql, SqlParams params, SqlExecutor::ErasedRead read) {
+        return submit<MappedOutcome>(lane, [sql = std::move(sql), params = std::move(params),
+                                            read = std::move(read)](std::unique_ptr<NativeConnection>& connection) {
+            if (!connection) throw DatabaseClosedError();
+            std::shared_ptr<void> value;
+            StatementOutcome outcome = connection->runStreamed(sql, params, [&](StatementRows& rows) { value = read(rows); });
+            return MappedOutcome{std::move(value), std::move(outcome.writes)};
+        });
+    }
+
     QFuture<StatementOutcome> submitBatch(int lane, QString sql, std::shared_ptr<const BatchParams> rows) {
         return submit<StatementOutcome>(
             lane, [sql = std::move(sql), rows = std::move(rows)](std::unique_ptr<NativeConnection>& connection) {
@@ -297,15 +308,25 @@ QCoro::Task<SqlResult> SqlExecutor::select(QString sql, SqlParams params) const 
     co_return std::move(outcome.result);
 }
 
-QCoro::Task<std::shared_ptr<void>> SqlExecutor::selectErased(QString sql, SqlParams params, ErasedMap map) const {
-    const std::shared_ptr<DatabaseCore> core = core_;
-    const int lane = lane_;
-    QFuture<DatabaseCore::MappedOutcome> pending = core->submitMapped(lane, std::move(sql), std::move(params), std::move(map));
+namespace {
+
+// The value of a mapped or streamed select once its job is done, its writes recorded.
+QCoro::Task<std::shared_ptr<void>> mappedValue(std::shared_ptr<DatabaseCore> core, int lane, QFuture<DatabaseCore::MappedOutcome> pending) {
     FinishedOnce finished{QFuture<void>(pending)};
     co_await finished;
     DatabaseCore::MappedOutcome outcome = pending.takeResult();
     core->recordWrites(lane, outcome.writes);
     co_return std::move(outcome.value);
+}
+
+}  // namespace
+
+QCoro::Task<std::shared_ptr<void>> SqlExecutor::selectErased(QString sql, SqlParams params, ErasedMap map) const {
+    return mappedValue(core_, lane_, core_->submitMapped(lane_, std::move(sql), std::move(params), std::move(map)));
+}
+
+QCoro::Task<std::shared_ptr<void>> SqlExecutor::selectErasedStreamed(QString sql, SqlParams params, ErasedRead read) const {
+    return mappedValue(core_, lane_, core_->submitStreamed(lane_, std::move(sql), std::move(params), std::move(read)));
 }
 
 QCoro::Task<ExecResult> SqlExecutor::execute(QString sql, SqlParams params) const {

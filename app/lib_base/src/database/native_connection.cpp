@@ -23,16 +23,17 @@ struct StatementHandle {
     ~StatementHandle() { sqlite3_finalize(statement); }
 };
 
+// The column's value taken once, its type and content read from it: each column call of the
+// statement would look the column up again, and a read of every record makes millions of them.
 SqlValue columnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_value_int64(value));
+    case SQLITE_FLOAT: return sqlite3_value_double(value);
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                 sqlite3_column_bytes(statement, column));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                          sqlite3_column_bytes(statement, column));
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
     default: return std::monostate{};
     }
 }
@@ -226,7 +227,38 @@ void NativeConnection::bindRow(sqlite3_stmt* statement, std::span<const BatchPar
         if (const int code = bindBound(statement, static_cast<int>(i) + 1, row[i]); code != SQLITE_OK) fail(code, sql);
 }
 
+StatementRows::StatementRows(NativeConnection& connection, sqlite3_stmt* statement, const QString& sql, int firstCode)
+    : connection_(connection), statement_(statement), sql_(sql), code_(firstCode) {
+    const int columns = sqlite3_column_count(statement);
+    for (int c = 0; c < columns; ++c) columns_ << QString::fromUtf8(sqlite3_column_name(statement, c));
+}
+
+bool StatementRows::next() {
+    if (started_ && code_ == SQLITE_ROW) code_ = sqlite3_step(statement_);
+    started_ = true;
+    if (code_ != SQLITE_ROW && code_ != SQLITE_DONE) connection_.fail(code_, sql_);
+    return code_ == SQLITE_ROW;
+}
+
+SqlValue StatementRows::value(int column) const { return columnValue(statement_, column); }
+
 StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
+    SqlResult result;
+    StatementOutcome outcome = runStreamed(sql, params, [&result](StatementRows& rows) {
+        result.columns = rows.columns();
+        const auto columns = rows.columns().size();
+        while (rows.next()) {
+            SqlRow row;
+            row.values.reserve(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c) row.values.push_back(rows.value(c));
+            result.rows.push_back(std::move(row));
+        }
+    });
+    outcome.result = std::move(result);
+    return outcome;
+}
+
+StatementOutcome NativeConnection::runStreamed(const QString& sql, const SqlParams& params, const RowsReader& read) {
     runStatementProbe(sql);
     StatementLease leased(*statements_, sql);
     checkDoubleQuotes(sql, leased.prepared.guardedSchemaVersion);
@@ -238,21 +270,14 @@ StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& para
 
     // The columns are read after the first step: a kept statement SQLite prepares again there
     // (the schema changed) may have others.
-    int code = sqlite3_step(statement);
-    const int columns = sqlite3_column_count(statement);
-    for (int c = 0; c < columns; ++c) outcome.result.columns << QString::fromUtf8(sqlite3_column_name(statement, c));
-    for (; code == SQLITE_ROW; code = sqlite3_step(statement)) {
-        SqlRow row;
-        row.values.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) row.values.push_back(columnValue(statement, c));
-        outcome.result.rows.push_back(std::move(row));
-    }
-    if (code != SQLITE_DONE) fail(code, sql);
+    StatementRows rows(*this, statement, sql, sqlite3_step(statement));
+    read(rows);
+    if (!rows.started_) rows.next();  // a failed first step fails the run even when nothing was read
     collecting.settle(leased.prepared);
     leased.succeeded = true;
     // SQLite's authorizer reports no column read for "SELECT COUNT(*) FROM t"; the tables such a
     // statement names stand in. Transaction control (no result columns) names none.
-    if (outcome.reads.isEmpty() && columns > 0 && sqlite3_stmt_readonly(statement)) addNamedTables(sql, outcome.reads);
+    if (outcome.reads.isEmpty() && !rows.columns().isEmpty() && sqlite3_stmt_readonly(statement)) addNamedTables(sql, outcome.reads);
     if (!sqlite3_stmt_readonly(statement)) {
         outcome.exec.changes = sqlite3_changes(db_);
         outcome.exec.lastInsertRowId = sqlite3_last_insert_rowid(db_);

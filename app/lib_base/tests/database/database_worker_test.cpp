@@ -79,6 +79,33 @@ TEST_F(WorkerTest, AMappedSelectTurnsItsRowsOnTheWorkerInIssueOrderAndPassesAMap
     EXPECT_THROW(runTask(db().selectMapped(QStringLiteral("SELECT nothing FROM t"), {}, numbers)), SqlError);
 }
 
+TEST_F(WorkerTest, AStreamedSelectReadsItsRowsOnTheWorkerAsTheyStepAndMayStopEarly) {
+    const QThread* ui = QThread::currentThread();
+    const auto reading = [ui](std::size_t most) {
+        return std::function<std::vector<std::int64_t>(StatementRows&)>([ui, most](StatementRows& rows) {
+            if (QThread::currentThread() == ui) throw IwError(std::string("read on the UI thread"));
+            std::vector<std::int64_t> found;
+            const int column = rows.columnIndex(QStringLiteral("n"));
+            while (found.size() < most && rows.next()) found.push_back(std::get<std::int64_t>(rows.value(column)));
+            return found;
+        });
+    };
+    const QString sql = QStringLiteral("SELECT n FROM t ORDER BY n");
+    QCoro::Task<ExecResult> inserting = db().execute(QStringLiteral("INSERT INTO t (n) VALUES (1), (2), (3)"));
+    QCoro::Task<std::vector<std::int64_t>> first = db().selectStreamed(sql, {}, reading(1));
+    QCoro::Task<ExecResult> later = db().execute(QStringLiteral("INSERT INTO t (n) VALUES (4)"));
+    QCoro::Task<std::vector<std::int64_t>> all = db().selectStreamed(sql, {}, reading(10));
+    EXPECT_EQ(runTask(std::move(first)), (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(runTask(std::move(all)), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    runTask(std::move(inserting));
+    runTask(std::move(later));
+
+    const std::function<int(StatementRows&)> failing = [](StatementRows&) -> int { throw IwError(std::string("bad row")); };
+    EXPECT_THROW(runTask(db().selectStreamed(sql, {}, failing)), IwError);
+    EXPECT_THROW(runTask(db().selectStreamed(QStringLiteral("SELECT nothing FROM t"), {}, reading(10))), SqlError);
+    EXPECT_EQ(runTask(db().selectStreamed(sql, {}, reading(10))).size(), 4u);
+}
+
 TEST_F(WorkerTest, CloseRunsTheQueueThenRefusesStatements) {
     QCoro::Task<ExecResult> queued = db().execute(QStringLiteral("INSERT INTO t (n) VALUES (1)"));
     runTask(database->close());

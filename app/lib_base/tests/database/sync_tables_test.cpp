@@ -204,6 +204,31 @@ TEST(SyncRecordReads, AllRowsReadAsOneByOne) {
     }
 }
 
+// Records read from the stepping statement are the ones mapped from its collected rows, and a bad
+// value in a later row is reported the same way.
+TEST_F(SyncTablesTest, RowsReadAsTheyStepMatchTheMappedRows) {
+    execute(db(), QStringLiteral("INSERT INTO file_sync_info (path, last_path, last_size, last_modified, event_time, event_type, is_file, "
+                                 "is_sync) VALUES ('a', 'a', 10, 1700000001, 1700000002, 'noChange', 1, 0), "
+                                 "(NULL, 'b', NULL, NULL, 1700000003, NULL, 0, 1)"));
+    const QString all = QStringLiteral("SELECT * FROM file_sync_info ORDER BY id");
+    const std::function<std::vector<FileSyncInfoData>(StatementRows&)> read = [](StatementRows& rows) {
+        return FileSyncInfoTable::readAll(rows, 1);
+    };
+    const std::vector<FileSyncInfoData> streamed = runTask(db().selectStreamed(all, {}, read));
+    EXPECT_EQ(streamed, FileSyncInfoTable::mapAll(select(db(), all)));
+    ASSERT_EQ(streamed.size(), 2u);
+    EXPECT_EQ(streamed[0].lastPath, QStringLiteral("a"));
+    EXPECT_EQ(streamed[1].path, std::nullopt);
+
+    execute(db(), QStringLiteral("INSERT INTO file_sync_info (path, last_size, event_time, is_file, is_sync) VALUES ('c', 'ten', 1, 1, 0)"));
+    try {
+        runTask(db().selectStreamed(all, {}, read));
+        ADD_FAILURE() << "text in last_size was read";
+    } catch (const RowReadError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("file_sync_info.last_size"))) << error.what();
+    }
+}
+
 TEST(SyncRecordCopies, CopyWithReplacesOnlyTheGivenFields) {
     FileSyncInfoData row;
     row.path = QStringLiteral("a\\b.pdf");

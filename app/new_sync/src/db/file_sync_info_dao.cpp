@@ -48,6 +48,20 @@ QCoro::Task<std::optional<SyncRecord>> loadByPathOn(SqlExecutor executor, QStrin
     co_return rows.front();
 }
 
+// Every record, made on the database's worker from the statement's rows as it steps: the rows
+// are never held as values beside the records, and the UI thread only takes them over. The
+// count comes first, so the records are made in place and never moved to a larger vector (a row
+// written in between only costs that move).
+QCoro::Task<SyncRecords> loadAllOn(SqlExecutor executor) {
+    const db::SqlResult counted = co_await executor.select(QStringLiteral("SELECT COUNT(*) FROM file_sync_info"));
+    const auto expected = static_cast<std::size_t>(std::get<std::int64_t>(counted.rows.at(0).values.at(0)));
+    const std::function<SyncRecords(db::StatementRows&)> read = [expected](db::StatementRows& rows) {
+        return db::FileSyncInfoTable::readAll(rows, expected);
+    };
+    QCoro::Task<SyncRecords> reading = executor.selectStreamed(QStringLiteral("SELECT * FROM file_sync_info WHERE 1"), {}, read);
+    co_return co_await std::move(reading);
+}
+
 QCoro::Task<ChangeMark> changeMarkOn(SqlExecutor executor) {
     const db::SqlResult own = co_await executor.select(QStringLiteral("SELECT total_changes()"));
     const db::SqlResult others = co_await executor.select(QStringLiteral("PRAGMA data_version"));
@@ -279,13 +293,7 @@ QCoro::Task<SyncRecords> FileSyncInfoDao::loadAllDeletedSubFiles(QString folder)
                        {below(folder)});
 }
 
-QCoro::Task<SyncRecords> FileSyncInfoDao::loadAll() const {
-    // Every record, made on the database's worker: the UI thread only takes them over.
-    const std::function<SyncRecords(const db::SqlResult&)> map = [](const db::SqlResult& rows) {
-        return db::FileSyncInfoTable::mapAll(rows);
-    };
-    return executor_.selectMapped(QStringLiteral("SELECT * FROM file_sync_info WHERE 1"), {}, map);
-}
+QCoro::Task<SyncRecords> FileSyncInfoDao::loadAll() const { return loadAllOn(executor_); }
 
 QCoro::Task<ChangeMark> FileSyncInfoDao::changeMark() const { return changeMarkOn(executor_); }
 

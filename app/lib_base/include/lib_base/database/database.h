@@ -21,6 +21,7 @@
 // write through this object to a table the select reads. UI thread only.
 
 #include "lib_base/database/sql_value.h"
+#include "lib_base/database/statement_rows.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -68,6 +69,19 @@ public:
         T result = std::move(*static_cast<T*>(value.get()));
         co_return result;
     }
+    // A select whose rows read turns into the caller's value as the statement steps on the
+    // worker: no row is collected first, so a read of a whole table makes only the caller's
+    // records. read runs on the worker, as map does.
+    template <class T>
+    QCoro::Task<T> selectStreamed(QString sql, SqlParams params, std::function<T(StatementRows& rows)> read) const {
+        const ErasedRead erasedRead = [read = std::move(read)](StatementRows& rows) -> std::shared_ptr<void> {
+            return std::make_shared<T>(read(rows));
+        };
+        QCoro::Task<std::shared_ptr<void>> reading = selectErasedStreamed(std::move(sql), std::move(params), erasedRead);
+        const std::shared_ptr<void> value = co_await std::move(reading);
+        T result = std::move(*static_cast<T*>(value.get()));
+        co_return result;
+    }
     QCoro::Task<ExecResult> execute(QString sql, SqlParams params = {}) const;
     // One statement run once per parameter row on the worker, prepared once: for bulk writes,
     // inside a transaction. Completes with the changes of all rows.
@@ -89,6 +103,8 @@ private:
     static QCoro::Task<> runTransaction(std::shared_ptr<DatabaseCore> core, TransactionBody body, int lane, int depth);
     using ErasedMap = std::function<std::shared_ptr<void>(const SqlResult& rows)>;
     QCoro::Task<std::shared_ptr<void>> selectErased(QString sql, SqlParams params, ErasedMap map) const;
+    using ErasedRead = std::function<std::shared_ptr<void>(StatementRows& rows)>;
+    QCoro::Task<std::shared_ptr<void>> selectErasedStreamed(QString sql, SqlParams params, ErasedRead read) const;
 
     std::shared_ptr<DatabaseCore> core_;
     int lane_;

@@ -15,6 +15,7 @@
 // double-quote guard checks a kept statement again only after a schema change.
 
 #include "lib_base/database/sql_value.h"
+#include "lib_base/database/statement_rows.h"
 
 #include <QSet>
 #include <QString>
@@ -58,6 +59,11 @@ public:
     StatementOutcome run(const QString& sql, const SqlParams& params = {});
     SqlResult query(const QString& sql, const SqlParams& params = {}) { return run(sql, params).result; }
     ExecResult execute(const QString& sql, const SqlParams& params = {}) { return run(sql, params).exec; }
+    // Runs one statement as run does, handing its rows to read as they step instead of
+    // collecting them: the outcome's result stays empty. A read that stops early leaves the
+    // rest unread. Exceptions of read leave as they are.
+    using RowsReader = std::function<void(StatementRows& rows)>;
+    StatementOutcome runStreamed(const QString& sql, const SqlParams& params, const RowsReader& read);
     // Runs one statement once per parameter row, prepared once; the changes add up, the last
     // insert rowid is the last row's. Stops at the first failing row (the earlier rows stay).
     StatementOutcome runBatch(const QString& sql, const BatchParams& rows);
@@ -73,6 +79,7 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    friend class StatementRows;
     NativeConnection(sqlite3* db, QString path);
     struct Collecting;
     void prepareSingle(const QString& sql, sqlite3_stmt** statement);

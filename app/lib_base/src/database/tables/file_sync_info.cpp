@@ -264,6 +264,17 @@ std::vector<FileSyncInfoData> FileSyncInfoTable::mapAll(const SqlResult& result,
     return rows;
 }
 
+std::vector<FileSyncInfoData> FileSyncInfoTable::readAll(StatementRows& rows, std::size_t expected) {
+    std::vector<FileSyncInfoData> read;
+    read.reserve(expected);
+    RowReader reader(rows, QString::fromLatin1(tableName));
+    while (rows.next()) {
+        reader.nextRow();
+        read.push_back(readRow(reader));
+    }
+    return read;
+}
+
 void FileSyncInfoTable::validateIntegrity(const FileSyncInfoCompanion& change, bool) {
     // Every nullable column accepts none and the not-null ones are typed values, so the one
     // value a column can refuse is an invalid date-time.

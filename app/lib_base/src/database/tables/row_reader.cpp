@@ -1,24 +1,35 @@
 #include "lib_base/database/tables/row_reader.h"
 
+#include <cstring>
+
 namespace iw::db {
 
 int RowReader::positionOf(const char* column) const {
     const std::size_t read = nextRead_++;
-    if (read < positions_.size() && positions_[read].first == column) return positions_[read].second;
+    if (read < positions_.size()) {
+        Position& known = positions_[read];
+        if (known.literal == column) return known.index;
+        if (std::strcmp(known.name.c_str(), column) == 0) {
+            known.literal = column;
+            return known.index;
+        }
+    }
     const QString name = prefix_.isEmpty() ? QString::fromLatin1(column) : prefix_ + u'.' + QString::fromLatin1(column);
-    const int index = result_.columnIndex(name);
+    const int index = result_ ? result_->columnIndex(name) : rows_->columnIndex(name);
     if (index < 0) fail(column, QStringLiteral("missing from the result"));
     // Only the reads in the same order as before are remembered; any other order still works.
-    if (read == positions_.size()) positions_.emplace_back(column, index);
+    if (read == positions_.size()) positions_.push_back(Position{column, column, index});
     return index;
 }
 
-const SqlValue& RowReader::raw(const char* column) const {
-    return result_.rows.at(row_).values.at(static_cast<std::size_t>(positionOf(column)));
+SqlValue RowReader::raw(const char* column) const {
+    const int position = positionOf(column);
+    if (!result_) return rows_->value(position);
+    return result_->rows.at(row_).values.at(static_cast<std::size_t>(position));
 }
 
 std::optional<std::int64_t> RowReader::optionalInteger(const char* column) const {
-    const SqlValue& value = raw(column);
+    const SqlValue value = raw(column);
     if (isNull(value)) return std::nullopt;
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
     fail(column, QStringLiteral("holds %1, not an integer").arg(sqlLiteral(value)));
@@ -31,9 +42,9 @@ std::int64_t RowReader::integer(const char* column) const {
 }
 
 std::optional<QString> RowReader::optionalText(const char* column) const {
-    const SqlValue& value = raw(column);
+    SqlValue value = raw(column);
     if (isNull(value)) return std::nullopt;
-    if (const auto* text = std::get_if<QString>(&value)) return *text;
+    if (auto* text = std::get_if<QString>(&value)) return std::move(*text);
     fail(column, QStringLiteral("holds %1, not text").arg(sqlLiteral(value)));
 }
 

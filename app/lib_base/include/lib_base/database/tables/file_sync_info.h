@@ -3,6 +3,7 @@
 // FileSyncInfoData, change set FileSyncInfoCompanion, table description FileSyncInfoTable, the
 // enumerations FileEventType and FileSyncStatus and their converters.
 
+#include "lib_base/database/statement_rows.h"
 #include "lib_base/database/tables/column_value.h"
 
 #include <nlohmann/json.hpp>
@@ -119,6 +120,9 @@ public:
     static FileSyncInfoData map(const SqlResult& result, std::size_t row, const QString& prefix = {});
     // Every row of the result, the columns looked up once for all of them.
     static std::vector<FileSyncInfoData> mapAll(const SqlResult& result, const QString& prefix = {});
+    // Every row of a statement as it steps (see StatementRows), the columns looked up once; room
+    // for the expected number of rows is made first.
+    static std::vector<FileSyncInfoData> readAll(StatementRows& rows, std::size_t expected = 0);
     // Throws InvalidDataError when a present column holds a value the column refuses.
     static void validateIntegrity(const FileSyncInfoCompanion& change, bool inserting);
 

@@ -2,6 +2,7 @@
 // Reads typed fields of one result row, by SQL column name with an optional table prefix
 // ("f.path"). Errors are RowReadError naming "<table>.<column>".
 
+#include "lib_base/database/statement_rows.h"
 #include "lib_base/database/tables/column_value.h"
 
 #include <QDateTime>
@@ -14,17 +15,24 @@
 
 namespace iw::db {
 
-// One reader can walk all rows of a result (moveTo): it keeps the positions of the columns in
-// the order they are read, so a row read like the one before looks up no column by name.
+// One reader can walk all rows of a result (moveTo) or of a statement as it steps (it reads the
+// statement's current row): it keeps the positions of the columns in the order they are read, so
+// a row read like the one before looks up no column by name. The column names are the tables'
+// string literals: a read at the same place as before with the same literal is known by its
+// address alone, and only another address has its text compared.
 class RowReader {
 public:
     RowReader(const SqlResult& result, std::size_t row, QString table, QString prefix = {})
-        : result_(result), row_(row), table_(std::move(table)), prefix_(std::move(prefix)) {}
+        : result_(&result), row_(row), table_(std::move(table)), prefix_(std::move(prefix)) {}
+    RowReader(const StatementRows& rows, QString table, QString prefix = {})
+        : rows_(&rows), table_(std::move(table)), prefix_(std::move(prefix)) {}
 
     void moveTo(std::size_t row) {
         row_ = row;
         nextRead_ = 0;
     }
+    // For a reader of a statement: the statement stepped to its next row.
+    void nextRow() { nextRead_ = 0; }
 
     std::int64_t integer(const char* column) const;
     std::optional<std::int64_t> optionalInteger(const char* column) const;
@@ -49,15 +57,21 @@ public:
     [[noreturn]] void fail(const char* column, const QString& problem) const;
 
 private:
-    const SqlValue& raw(const char* column) const;
+    SqlValue raw(const char* column) const;
     int positionOf(const char* column) const;
 
-    const SqlResult& result_;
-    std::size_t row_;
+    const SqlResult* result_ = nullptr;
+    const StatementRows* rows_ = nullptr;  // when not reading a result
+    std::size_t row_ = 0;
     QString table_;
     QString prefix_;
     // The columns of the row's reads so far, in read order, and their positions in the result.
-    mutable std::vector<std::pair<std::string, int>> positions_;
+    struct Position {
+        const char* literal;  // the name as last read at this place
+        std::string name;
+        int index;
+    };
+    mutable std::vector<Position> positions_;
     mutable std::size_t nextRead_ = 0;
 };
 
