@@ -217,37 +217,52 @@ constexpr bool onlyFullByteTransparent(const Palette& palette) {
 static_assert(onlyFullByteTransparent(kLayerPalette) && onlyFullByteTransparent(kMarkBluePalette) &&
               onlyFullByteTransparent(kMarkRedPalette) && onlyFullByteTransparent(kMarkBlackPalette));
 
-// The stack laid over a background row of width columns, into it. The palettes' ink is mostly
-// opaque, and an opaque colour hides every layer under it: where the first colour of every
-// column of a group of four is opaque or transparent, the group shows those colours, or the
-// background where no layer holds ink, with one palette lookup a column. Other groups are laid
-// one layer over the next in vector lanes, which gives stackPixel's bytes (a transparent stack
-// takes the next colour whole, an opaque one stays as it is). Spans that no layer inks leave
-// the background as it is. Per-pixel branches on which layer holds the ink are what a scalar
-// stack spends most of its time mispredicting.
+#if defined(__SSE2__)
+// The stack of the four columns from column laid over the background's pixels there, tops
+// holding the columns' first inked bytes (topBytes). The palettes' ink is mostly opaque, and
+// an opaque colour hides every layer under it: where the first colour of every column is
+// opaque or transparent, the group shows those colours, or the background where no layer
+// holds ink, with one palette lookup a column. Other groups are laid one layer over the next
+// in vector lanes, which gives stackPixel's bytes (a transparent stack takes the next colour
+// whole, an opaque one stays as it is). Per-pixel branches on which layer holds the ink are
+// what a scalar stack spends most of its time mispredicting.
+inline void layGroupOver(const std::vector<const unsigned char*>& rows, int column, const unsigned char* tops,
+                         const Palette& palette, unsigned char* background) {
+    __m128i* const pixels = reinterpret_cast<__m128i*>(background);
+    const __m128i under = _mm_loadu_si128(pixels);
+    const __m128i colours = groupColours(tops, palette);
+    const __m128i opaque = _mm_srai_epi32(colours, 24);  // -1 for alpha 255, 0 for alpha 0
+    const __m128i whole =
+        _mm_or_si128(_mm_cmpeq_epi32(opaque, _mm_setzero_si128()), _mm_cmpeq_epi32(opaque, _mm_set1_epi32(-1)));
+    // A transparent colour is 0, so OR-ing in the background where no colour is opaque leaves
+    // it in the columns without ink.
+    _mm_storeu_si128(pixels, _mm_movemask_epi8(whole) == 0xFFFF ? _mm_or_si128(colours, _mm_andnot_si128(opaque, under))
+                                                                : blendGroupOver(rows, column, palette, under));
+}
+#endif
+
+// The stack laid over a background row of width columns, into it: spans that no layer inks
+// leave the background as it is, the others go four columns at a time.
 void stackRowOver(const std::vector<const unsigned char*>& rows, unsigned char* background, int width,
                   const Palette& palette) {
     int column = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi32(-1);
+    alignas(16) unsigned char tops[kSpan];
     for (; column + kSpan <= width; column += kSpan) {
         const __m128i top = topBytes(rows, column);
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(-1))) == 0xFFFF) continue;
-        alignas(16) unsigned char tops[kSpan];
         _mm_store_si128(reinterpret_cast<__m128i*>(tops), top);
-        for (int group = column; group < column + kSpan; group += kGroup) {
-            __m128i* const pixels = reinterpret_cast<__m128i*>(background + 4 * group);
-            const __m128i under = _mm_loadu_si128(pixels);
-            const __m128i colours = groupColours(tops + (group - column), palette);
-            const __m128i opaque = _mm_srai_epi32(colours, 24);  // -1 for alpha 255, 0 for alpha 0
-            const __m128i whole = _mm_or_si128(_mm_cmpeq_epi32(opaque, zero), _mm_cmpeq_epi32(opaque, ones));
-            // A transparent colour is 0, so OR-ing in the background where no colour is opaque
-            // leaves it in the columns without ink.
-            _mm_storeu_si128(pixels, _mm_movemask_epi8(whole) == 0xFFFF
-                                         ? _mm_or_si128(colours, _mm_andnot_si128(opaque, under))
-                                         : blendGroupOver(rows, group, palette, under));
+        for (int group = 0; group < kSpan; group += kGroup)
+            layGroupOver(rows, column + group, tops + group, palette, background + 4 * (column + group));
+    }
+    // The groups after the last whole span, their first inked bytes found one column at a time.
+    for (; column + kGroup <= width; column += kGroup) {
+        for (int offset = 0; offset < kGroup; ++offset) {
+            std::size_t layer = 0;
+            while (layer + 1 < rows.size() && rows[layer][column + offset] == 255) ++layer;
+            tops[offset] = rows[layer][column + offset];
         }
+        layGroupOver(rows, column, tops, palette, background + 4 * column);
     }
 #endif
     for (; column < width; ++column) {
