@@ -56,8 +56,8 @@ constexpr Palette kMarkBluePalette = tintedPalette(0x0000FF, false);
 constexpr Palette kMarkRedPalette = tintedPalette(0xFF0000, false);
 constexpr Palette kMarkBlackPalette = tintedPalette(0, true);
 
-// The note palette computed rather than looked up, so that its conversion vectorises (a table
-// lookup per pixel does not): the value's opaque grey, 0 raised to 1.
+// The note palette computed rather than looked up, so that its conversion goes in vector lanes
+// (a table lookup per pixel does not): the value's opaque grey, 0 raised to 1.
 constexpr std::uint32_t noteColour(std::uint32_t value) {
     const std::uint32_t grey = value < 1 ? 1 : value;
     return 0xFF000000 | grey | grey << 8 | grey << 16;
@@ -69,11 +69,25 @@ static_assert([] {
 }());
 
 void noteRow(const unsigned char* __restrict in, std::uint32_t* __restrict out, int count) {
-    // Blocks of a fixed length, which the compiler turns into vector code already at -O2.
-    constexpr int kBlock = 16;
     int column = 0;
-    for (; column + kBlock <= count; column += kBlock)
-        for (int offset = 0; offset < kBlock; ++offset) out[column + offset] = noteColour(in[column + offset]);
+#if defined(__SSE2__)
+    // Sixteen pixels at a time, the bytes of each colour interleaved from the grey and an
+    // opaque alpha: grey, grey, then grey, alpha.
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i opaque = _mm_set1_epi8(-1);
+    for (; column + 16 <= count; column += 16) {
+        const __m128i grey = _mm_max_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + column)), one);
+        const __m128i twiceLow = _mm_unpacklo_epi8(grey, grey);
+        const __m128i twiceHigh = _mm_unpackhi_epi8(grey, grey);
+        const __m128i alphaLow = _mm_unpacklo_epi8(grey, opaque);
+        const __m128i alphaHigh = _mm_unpackhi_epi8(grey, opaque);
+        auto* const pixels = reinterpret_cast<__m128i*>(out + column);
+        _mm_storeu_si128(pixels, _mm_unpacklo_epi16(twiceLow, alphaLow));
+        _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(twiceLow, alphaLow));
+        _mm_storeu_si128(pixels + 2, _mm_unpacklo_epi16(twiceHigh, alphaHigh));
+        _mm_storeu_si128(pixels + 3, _mm_unpackhi_epi16(twiceHigh, alphaHigh));
+    }
+#endif
     for (; column < count; ++column) out[column] = noteColour(in[column]);
 }
 
