@@ -192,6 +192,16 @@ inline void stackSpan(const std::vector<const unsigned char*>& rows, int start, 
 // The columns a stack is laid over the background in: one vector of pixels.
 constexpr int kGroup = 4;
 
+// Only 255 is transparent in the palettes: the first layer holding ink in a column gives the
+// stack's first colour there.
+constexpr bool onlyFullByteTransparent(const Palette& palette) {
+    for (std::size_t value = 0; value < 255; ++value)
+        if ((palette[value] >> 24) == 0) return false;
+    return true;
+}
+static_assert(onlyFullByteTransparent(kLayerPalette) && onlyFullByteTransparent(kMarkBluePalette) &&
+              onlyFullByteTransparent(kMarkRedPalette) && onlyFullByteTransparent(kMarkBlackPalette));
+
 #if defined(__SSE2__)
 // The colours of the four layer pixels from at.
 inline __m128i groupColours(const unsigned char* at, const Palette& palette) {
@@ -199,6 +209,8 @@ inline __m128i groupColours(const unsigned char* at, const Palette& palette) {
                           static_cast<int>(palette[at[2]]), static_cast<int>(palette[at[3]]));
 }
 
+// The layers' colours of the four columns from column laid one over the next, then over the
+// background's four pixels.
 inline __m128i blendGroupOver(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
                               __m128i background) {
     __m128i stack = groupColours(rows[0] + column, palette);
@@ -219,19 +231,7 @@ inline __m128i topBytes(const std::vector<const unsigned char*>& rows, int start
     }
     return top;
 }
-#endif
 
-// Only 255 is transparent in the palettes: the first layer holding ink in a column gives the
-// stack's first colour there.
-constexpr bool onlyFullByteTransparent(const Palette& palette) {
-    for (std::size_t value = 0; value < 255; ++value)
-        if ((palette[value] >> 24) == 0) return false;
-    return true;
-}
-static_assert(onlyFullByteTransparent(kLayerPalette) && onlyFullByteTransparent(kMarkBluePalette) &&
-              onlyFullByteTransparent(kMarkRedPalette) && onlyFullByteTransparent(kMarkBlackPalette));
-
-#if defined(__SSE2__)
 // The stack of the four columns from column laid over the background's pixels there, tops
 // holding the columns' first inked bytes (topBytes). The palettes' ink is mostly opaque, and
 // an opaque colour hides every layer under it: where the first colour of every column is
