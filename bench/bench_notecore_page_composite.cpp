@@ -6,7 +6,7 @@
 // - the whole fetchNotePageCimage of the main-road page (file reads, three RLE decodes,
 //   palettes, composite; target <= 20x);
 // - a handwritten page (three handwritten layers over a lined background) through
-//   loadNotePageBitmapForPC, as the viewer asks for it (target <= 12x), with the process's user
+//   loadNotePageBitmapForPC, as the viewer asks for it (target <= 9x), with the process's user
 //   and system time beside it: system time must stay below 15 % of the render's CPU time.
 // Each is measured on one core (OpenCV set to one thread, against memcpy on one core) and on
 // all cores (against memcpy split over as many threads); the targets are of the one-core
@@ -45,7 +45,7 @@ constexpr std::size_t kLayerBytes = std::size_t(kWidth) * kHeight;
 constexpr std::size_t kPictureBytes = kLayerBytes * 4;
 constexpr double kCompositeTarget = 3.0;
 constexpr double kRenderTarget = 20.0;
-constexpr double kHandwrittenTarget = 12.0;
+constexpr double kHandwrittenTarget = 9.0;
 constexpr double kKernelShareLimit = 0.15;
 
 constexpr int kBaselineRepetitions = 15;

@@ -56,8 +56,8 @@ constexpr Palette kMarkBluePalette = tintedPalette(0x0000FF, false);
 constexpr Palette kMarkRedPalette = tintedPalette(0xFF0000, false);
 constexpr Palette kMarkBlackPalette = tintedPalette(0, true);
 
-// The note palette computed rather than looked up, so that its conversion vectorises (a table
-// lookup per pixel does not): the value's opaque grey, 0 raised to 1.
+// The note palette computed rather than looked up, so that its conversion goes in vector lanes
+// (a table lookup per pixel does not): the value's opaque grey, 0 raised to 1.
 constexpr std::uint32_t noteColour(std::uint32_t value) {
     const std::uint32_t grey = value < 1 ? 1 : value;
     return 0xFF000000 | grey | grey << 8 | grey << 16;
@@ -69,11 +69,25 @@ static_assert([] {
 }());
 
 void noteRow(const unsigned char* __restrict in, std::uint32_t* __restrict out, int count) {
-    // Blocks of a fixed length, which the compiler turns into vector code already at -O2.
-    constexpr int kBlock = 16;
     int column = 0;
-    for (; column + kBlock <= count; column += kBlock)
-        for (int offset = 0; offset < kBlock; ++offset) out[column + offset] = noteColour(in[column + offset]);
+#if defined(__SSE2__)
+    // Sixteen pixels at a time, the bytes of each colour interleaved from the grey and an
+    // opaque alpha: grey, grey, then grey, alpha.
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i opaque = _mm_set1_epi8(-1);
+    for (; column + 16 <= count; column += 16) {
+        const __m128i grey = _mm_max_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + column)), one);
+        const __m128i twiceLow = _mm_unpacklo_epi8(grey, grey);
+        const __m128i twiceHigh = _mm_unpackhi_epi8(grey, grey);
+        const __m128i alphaLow = _mm_unpacklo_epi8(grey, opaque);
+        const __m128i alphaHigh = _mm_unpackhi_epi8(grey, opaque);
+        auto* const pixels = reinterpret_cast<__m128i*>(out + column);
+        _mm_storeu_si128(pixels, _mm_unpacklo_epi16(twiceLow, alphaLow));
+        _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(twiceLow, alphaLow));
+        _mm_storeu_si128(pixels + 2, _mm_unpacklo_epi16(twiceHigh, alphaHigh));
+        _mm_storeu_si128(pixels + 3, _mm_unpackhi_epi16(twiceHigh, alphaHigh));
+    }
+#endif
     for (; column < count; ++column) out[column] = noteColour(in[column]);
 }
 
@@ -178,6 +192,16 @@ inline void stackSpan(const std::vector<const unsigned char*>& rows, int start, 
 // The columns a stack is laid over the background in: one vector of pixels.
 constexpr int kGroup = 4;
 
+// Only 255 is transparent in the palettes: the first layer holding ink in a column gives the
+// stack's first colour there.
+constexpr bool onlyFullByteTransparent(const Palette& palette) {
+    for (std::size_t value = 0; value < 255; ++value)
+        if ((palette[value] >> 24) == 0) return false;
+    return true;
+}
+static_assert(onlyFullByteTransparent(kLayerPalette) && onlyFullByteTransparent(kMarkBluePalette) &&
+              onlyFullByteTransparent(kMarkRedPalette) && onlyFullByteTransparent(kMarkBlackPalette));
+
 #if defined(__SSE2__)
 // The colours of the four layer pixels from at.
 inline __m128i groupColours(const unsigned char* at, const Palette& palette) {
@@ -185,57 +209,80 @@ inline __m128i groupColours(const unsigned char* at, const Palette& palette) {
                           static_cast<int>(palette[at[2]]), static_cast<int>(palette[at[3]]));
 }
 
-// The palettes' ink is mostly opaque. Where every colour of the group is opaque or transparent,
-// no blend is needed: a column shows its first opaque colour, or the background where it has
-// none. False, out unchanged, when some colour is partly transparent.
-inline bool coverOpaqueGroup(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
-                             unsigned char* out) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi32(-1);
-    __m128i stack = zero;
-    __m128i covered = zero;  // all ones in the columns an opaque colour already covers
-    __m128i whole = ones;    // all ones in the columns whose alphas so far are 0 or 255
-    for (const unsigned char* row : rows) {
-        const __m128i colours = groupColours(row + column, palette);
-        const __m128i opaque = _mm_srai_epi32(colours, 24);  // -1 for alpha 255, 0 for alpha 0
-        whole = _mm_and_si128(whole, _mm_or_si128(_mm_cmpeq_epi32(opaque, zero), _mm_cmpeq_epi32(opaque, ones)));
-        stack = _mm_or_si128(stack, _mm_and_si128(_mm_andnot_si128(covered, opaque), colours));
-        covered = _mm_or_si128(covered, opaque);
-    }
-    if (_mm_movemask_epi8(whole) != 0xFFFF) return false;
-    __m128i* const pixels = reinterpret_cast<__m128i*>(out);
-    const __m128i background = _mm_loadu_si128(pixels);
-    _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(covered, stack), _mm_andnot_si128(covered, background)));
-    return true;
-}
-
-inline void blendGroupOver(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
-                           unsigned char* out) {
+// The layers' colours of the four columns from column laid one over the next, then over the
+// background's four pixels.
+inline __m128i blendGroupOver(const std::vector<const unsigned char*>& rows, int column, const Palette& palette,
+                              __m128i background) {
     __m128i stack = groupColours(rows[0] + column, palette);
     for (std::size_t layer = 1; layer < rows.size(); ++layer)
         stack = blend::fourPixels(stack, groupColours(rows[layer] + column, palette));
-    __m128i* const pixels = reinterpret_cast<__m128i*>(out);
-    _mm_storeu_si128(pixels, blend::fourPixels(stack, _mm_loadu_si128(pixels)));
+    return blend::fourPixels(stack, background);
+}
+
+// Per column of the span from start, the byte of the first layer that holds ink there (255
+// where none does): the layer whose colour the stack shows first.
+inline __m128i topBytes(const std::vector<const unsigned char*>& rows, int start) {
+    const __m128i none = _mm_set1_epi8(-1);
+    __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + start));
+    for (std::size_t layer = 1; layer < rows.size(); ++layer) {
+        const __m128i empty = _mm_cmpeq_epi8(top, none);
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[layer] + start));
+        top = _mm_or_si128(_mm_andnot_si128(empty, top), _mm_and_si128(empty, under));
+    }
+    return top;
+}
+
+// The stack of the four columns from column laid over the background's pixels there, tops
+// holding the columns' first inked bytes (topBytes). The palettes' ink is mostly opaque, and
+// an opaque colour hides every layer under it: where the first colour of every column is
+// opaque or transparent, the group shows those colours, or the background where no layer
+// holds ink, with one palette lookup a column. Other groups are laid one layer over the next
+// in vector lanes, which gives stackPixel's bytes (a transparent stack takes the next colour
+// whole, an opaque one stays as it is). Per-pixel branches on which layer holds the ink are
+// what a scalar stack spends most of its time mispredicting.
+inline void layGroupOver(const std::vector<const unsigned char*>& rows, int column, const unsigned char* tops,
+                         const Palette& palette, unsigned char* background) {
+    __m128i* const pixels = reinterpret_cast<__m128i*>(background);
+    const __m128i under = _mm_loadu_si128(pixels);
+    const __m128i colours = groupColours(tops, palette);
+    const __m128i opaque = _mm_srai_epi32(colours, 24);  // -1 for alpha 255, 0 for alpha 0
+    const __m128i whole =
+        _mm_or_si128(_mm_cmpeq_epi32(opaque, _mm_setzero_si128()), _mm_cmpeq_epi32(opaque, _mm_set1_epi32(-1)));
+    // A transparent colour is 0, so OR-ing in the background where no colour is opaque leaves
+    // it in the columns without ink.
+    _mm_storeu_si128(pixels, _mm_movemask_epi8(whole) == 0xFFFF ? _mm_or_si128(colours, _mm_andnot_si128(opaque, under))
+                                                                : blendGroupOver(rows, column, palette, under));
 }
 #endif
 
-// The stack of count (at most kGroup) columns from column laid over the pixels at out. A whole
-// group goes in vector lanes: laying the layers one over the next in order gives stackPixel's
-// bytes (a transparent stack takes the next colour whole, an opaque one stays as it is), and a
-// transparent column leaves its background pixel as it is. Per-pixel branches on which layer
-// holds the ink are what a scalar stack spends most of its time mispredicting.
-inline void stackGroupOver(const std::vector<const unsigned char*>& rows, int column, int count,
-                           const Palette& palette, unsigned char* out) {
+// The stack laid over a background row of width columns, into it: spans that no layer inks
+// leave the background as it is, the others go four columns at a time.
+void stackRowOver(const std::vector<const unsigned char*>& rows, unsigned char* background, int width,
+                  const Palette& palette) {
+    int column = 0;
 #if defined(__SSE2__)
-    if (count == kGroup) {
-        if (!coverOpaqueGroup(rows, column, palette, out)) blendGroupOver(rows, column, palette, out);
-        return;
+    alignas(16) unsigned char tops[kSpan];
+    for (; column + kSpan <= width; column += kSpan) {
+        const __m128i top = topBytes(rows, column);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(-1))) == 0xFFFF) continue;
+        _mm_store_si128(reinterpret_cast<__m128i*>(tops), top);
+        for (int group = 0; group < kSpan; group += kGroup)
+            layGroupOver(rows, column + group, tops + group, palette, background + 4 * (column + group));
+    }
+    // The groups after the last whole span, their first inked bytes found one column at a time.
+    for (; column + kGroup <= width; column += kGroup) {
+        for (int offset = 0; offset < kGroup; ++offset) {
+            std::size_t layer = 0;
+            while (layer + 1 < rows.size() && rows[layer][column + offset] == 255) ++layer;
+            tops[offset] = rows[layer][column + offset];
+        }
+        layGroupOver(rows, column, tops, palette, background + 4 * column);
     }
 #endif
-    for (int offset = 0; offset < count; ++offset) {
+    for (; column < width; ++column) {
         unsigned char stack[4];
-        stackPixel(rows, column + offset, palette, stack);
-        blend::pixel(stack, out + 4 * offset, out + 4 * offset);
+        stackPixel(rows, column, palette, stack);
+        blend::pixel(stack, background + 4 * column, background + 4 * column);
     }
 }
 
@@ -307,17 +354,7 @@ bool stackLayersOver(const std::vector<cv::Mat>& layers, const LayerPalette& pal
     }
     const Palette& colours = paletteOf(palette);
     return forEachRow(layers, [&](int row, const std::vector<const unsigned char*>& rows) {
-        unsigned char* out = background.ptr<unsigned char>(row);
-        visitRow(
-            rows, background.cols,
-            [&](int start, int end, unsigned inked) {
-                // Groups of four columns without ink leave the background as it is.
-                for (int group = start; group < end; group += kGroup, inked >>= kGroup) {
-                    if ((inked & 0xFu) == 0) continue;
-                    stackGroupOver(rows, group, std::min(kGroup, end - group), colours, out + 4 * group);
-                }
-            },
-            [](int, int) {});
+        stackRowOver(rows, background.ptr<unsigned char>(row), background.cols, colours);
     });
 }
 
