@@ -1,9 +1,9 @@
 // A reader's page render: getPagePixmap at 150 dpi of a page of 60 text lines, rules and a
 // filled shape, against what `mutool draw -r 150` does per page on a context made alike
 // (fz_new_pixmap_from_page_number and fz_drop_pixmap). Target <= 1.1x. Then eight threads, each
-// with its own instance, rendering different pages of an 8-page document: at least 5x the
+// with its own instance, rendering different pages of an 8-page document: at least 5.5x the
 // pages per second of one thread. With threads the benchmark reports the run's real time per
-// page of all threads together, so 5x the pages per second is at most 1/5 of one thread's time.
+// page of all threads together, so that is at most 0.18 of one thread's time.
 // The repetitions of the three run interleaved at random and each ratio takes each side's
 // fastest repetition, so a spell of other work on the machine does not decide a ratio.
 
@@ -92,5 +92,5 @@ int main(int argc, char** argv) {
         {{registered("BM_MuPdfDirect"), registered("BM_GetPagePixmap"),
           "getPagePixmap at 150 dpi / fz_new_pixmap_from_page_number of the page", 1.1},
          {registered("BM_GetPagePixmap"), registered("BM_GetPagePixmap") + "/threads:8",
-          "time per page on 8 threads together / on one thread (1/5 = 5x the pages per second)", 1.0 / 5.0}});
+          "time per page on 8 threads together / on one thread (0.18 = 5.5x the pages per second)", 0.18}});
 }
