@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -200,6 +201,14 @@ TEST(RleDecoder, RunsPastTheOutputStopAtItsEnd) {
     EXPECT_FALSE(uncompresseDataByRLEInto(&buffer, small.size(), stream.data(), stream.size()));
     EXPECT_EQ(small[0], 0xFE);
     EXPECT_EQ(small[9], 0x00);
+    // Short runs of ink, 50,000 pixels of them, into a page of 40,000 bytes allocated to its
+    // size, so a store past its end would be caught.
+    RleStreamBuilder shortRuns;
+    for (int pair = 0; pair < 10000; ++pair) shortRuns.pair(0x61, 0x04);
+    std::vector<unsigned char> page(40000, 0x11);
+    buffer = page.data();
+    EXPECT_FALSE(uncompresseDataByRLEInto(&buffer, page.size(), shortRuns.data(), shortRuns.size()));
+    EXPECT_EQ(std::count(page.begin(), page.end(), 0x00), 40000);
 }
 
 TEST(RleDecoder, MissingStreamOrBufferLeavesTheOutput) {

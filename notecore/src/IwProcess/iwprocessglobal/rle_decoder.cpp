@@ -19,39 +19,51 @@ std::uint64_t runLengthOf(unsigned char lengthByte) {
 
 const rle::ByteTable& tableOf(RLE_VERSION version) { return version == RLE_1 ? rle::kOldCodeTable : rle::kCodeTable; }
 
-// Sets the run's pixels to value. A short pair's run (up to 128 pixels) is, when the output has
-// room for 128, 64 bytes of fixed 16-byte stores, 64 more for a run over 64: most runs of a
-// handwritten page (a stroke's width, the gap to the next stroke) take the first alone, without
-// a call or a branch on their length. The bytes stored past the run belong to later runs, which
-// the decoder writes after it; nothing is read back. Long runs go to memset.
-void fillRun(unsigned char* at, std::uint64_t run, std::uint64_t room, unsigned char value) {
+// Writes a short pair's run (up to 128 pixels) as fixed stores: 16 bytes at at, then 64 bytes
+// from the next 16-byte boundary past at, 64 more for a run over 64. Most runs of a handwritten
+// page (a stroke's width, the gap to the next stroke) take the first two alone, with no call and
+// no branch on their length, and the aligned stores never straddle a cache line. The bytes
+// stored past the run belong to later runs, which the decoder writes after it; nothing is read
+// back. The output must have room for 144 bytes at at.
+void writeShortRun(unsigned char* at, unsigned char lengthByte, unsigned char value) {
     constexpr std::uint64_t kStore = 16;
     constexpr std::uint64_t kHalf = rle::kShortRunMax / 2;
-    if (run <= rle::kShortRunMax && room >= rle::kShortRunMax) {
-        unsigned char group[kStore];
-        std::memset(group, value, kStore);
-        for (std::uint64_t offset = 0; offset < kHalf; offset += kStore) std::memcpy(at + offset, group, kStore);
-        if (run > kHalf)
-            for (std::uint64_t offset = kHalf; offset < rle::kShortRunMax; offset += kStore) std::memcpy(at + offset, group, kStore);
-        return;
-    }
-    std::memset(at, value, std::min(run, room));
+    std::memset(at, value, kStore);
+    unsigned char* const aligned = at + (kStore - reinterpret_cast<std::uintptr_t>(at) % kStore);
+    std::memset(aligned, value, kHalf);
+    if (lengthByte >= kHalf) std::memset(aligned + kHalf, value, kHalf);
 }
 
 // Writes the runs in order, then what the stream leaves of the output transparent: each byte
 // of the page once from memory (a prefill followed by the inked runs fetched the inked rows of a
-// page-sized buffer a second time). A short run's store may reach past it, into bytes the later
-// runs or the tail write in their turn. Stops at the output's end, which the last run fills: a stream describing more
+// page-sized buffer a second time). While the output has room for the longest pair no run can
+// reach past it, so those pairs are written without a bounds check; the last ones are written
+// exactly and stop at the output's end, which the last run fills: a stream describing more
 // pixels is damaged.
 bool decodeInto(unsigned char* output, std::uint64_t outputSize, const unsigned char* stream,
                 std::uint64_t streamLength, const rle::ByteTable& table) {
-    std::uint64_t position = 0;
-    const std::uint64_t pairs = streamLength / rle::kPairSize;
-    for (std::uint64_t pair = 0; pair < pairs; ++pair) {
-        const unsigned char value = table[stream[pair * rle::kPairSize]];
-        const std::uint64_t run = runLengthOf(stream[pair * rle::kPairSize + 1]);
+    const unsigned char* pair = stream;
+    const unsigned char* const end = stream + streamLength / rle::kPairSize * rle::kPairSize;
+    // The runs starting before roomyEnd have room for the longest pair.
+    unsigned char* at = output;
+    unsigned char* const roomyEnd = output + (outputSize >= rle::kLongRunMax ? outputSize - rle::kLongRunMax + 1 : 0);
+    for (; pair != end && at < roomyEnd; pair += rle::kPairSize) {
+        const unsigned char value = table[pair[0]];
+        const unsigned char lengthByte = pair[1];
+        if (lengthByte & rle::kLongRunBit) {
+            const std::uint64_t run = runLengthOf(lengthByte);
+            std::memset(at, value, run);
+            at += run;
+        } else {
+            writeShortRun(at, lengthByte, value);
+            at += lengthByte + 1;
+        }
+    }
+    auto position = static_cast<std::uint64_t>(at - output);
+    for (; pair != end; pair += rle::kPairSize) {
+        const std::uint64_t run = runLengthOf(pair[1]);
         const std::uint64_t room = outputSize - position;
-        fillRun(output + position, run, room, value);
+        std::memset(output + position, table[pair[0]], std::min(run, room));
         if (run > room) {
             std::uint64_t described = 0;
             getUncompresseDataLen(described, stream, streamLength);
