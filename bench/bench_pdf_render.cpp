@@ -31,7 +31,7 @@ std::string registered(const char* name) {
 }
 
 const std::string& fixturePath() {
-    static const iw::test::TempFolder* folder = new iw::test::TempFolder;
+    static const iw::test::TempFolder folder;  // removed with the file when the program ends
     static const std::string path = [] {
         iw::test::PdfBuilder pdf;
         for (int page = 0; page < kPages; ++page) {
@@ -44,7 +44,7 @@ const std::string& fixturePath() {
             }
             pdf.filledRect({400, 40, 560, 140}, 0.2, 0.5, 0.8);
         }
-        const std::string file = folder->file("bench.pdf");
+        const std::string file = folder.file("bench.pdf");
         pdf.write(file);
         return file;
     }();

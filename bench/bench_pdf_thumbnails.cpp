@@ -37,8 +37,8 @@ std::string registered(const char* name) {
 }
 
 const iw::test::TempFolder& folder() {
-    static const iw::test::TempFolder* made = new iw::test::TempFolder;
-    return *made;
+    static const iw::test::TempFolder made;  // removed with its files when the program ends
+    return made;
 }
 
 // The generated PDFs, made once.
