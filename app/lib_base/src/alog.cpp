@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -110,51 +111,20 @@ bool narrowAscii(char* out, QStringView text) {
 
 }  // namespace
 
-namespace {
-
-// The characters of the number in decimal, as QString::number writes it.
-std::size_t decimalWidth(qint64 number) {
-    quint64 magnitude = number < 0 ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number);
-    std::size_t width = number < 0 ? 2 : 1;
-    while (magnitude >= 10) {
-        magnitude /= 10;
-        ++width;
-    }
-    return width;
-}
-
-// Writes the number in decimal into the width characters at out.
-void putDecimal(char* out, qint64 number, std::size_t width) {
-    quint64 magnitude = number < 0 ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number);
-    char* at = out + width;
-    do {
-        *--at = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (number < 0) *--at = '-';
-}
-
-}  // namespace
-
 bool LogMessage::appendAsciiTo(std::string& out) const {
-    // The size is taken first, so the text grows once and each piece is written straight into it.
-    std::size_t widths[kMaxPieces];
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-        widths[i] = isText(i) ? static_cast<std::size_t>(pieces_[i].text.size()) : decimalWidth(pieces_[i].number);
-        size += widths[i];
-    }
     const std::size_t start = out.size();
-    out.resize(start + size);
-    char* to = out.data() + start;
     for (std::size_t i = 0; i < count_; ++i) {
         if (!isText(i)) {
-            putDecimal(to, pieces_[i].number, widths[i]);
-        } else if (!narrowAscii(to, pieces_[i].text)) {
+            char digits[20];  // the longest qint64, "-9223372036854775808"
+            out.append(digits, std::to_chars(digits, std::end(digits), pieces_[i].number).ptr);
+            continue;
+        }
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(pieces_[i].text.size()));
+        if (!narrowAscii(out.data() + at, pieces_[i].text)) {
             out.resize(start);
             return false;
         }
-        to += widths[i];
     }
     return true;
 }
