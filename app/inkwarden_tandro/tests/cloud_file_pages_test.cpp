@@ -72,6 +72,7 @@ protected:
         return picker();
     }
     QPushButton* rowNamed(assistant::FoldPickerPage* level, const QString& text) {
+        if (!level) return nullptr;
         for (QWidget* row : level->list()->rows()) {
             auto* button = qobject_cast<QPushButton*>(row);
             if (button && button->text() == text) return button;
@@ -124,10 +125,14 @@ TEST_F(CloudFilePagesTest, OkOnTheThirdLevelClosesAllLevelsWithItsIdAndCancelWit
     EXPECT_FALSE(navigator()->history().contains(QStringLiteral("/foldPicker")));
 
     assistant::openFoldPicker(host, [&](const std::optional<QString>& id) { picked.push_back(id); });
-    loadedPicker(QStringLiteral("0"));
-    rowNamed(picker(), QStringLiteral("Level1"))->click();
-    settleUntil([&] { return picker() && picker()->cancelButton(); });
-    picker()->cancelButton()->click();
+    QPushButton* levelOne = rowNamed(loadedPicker(QStringLiteral("0")), QStringLiteral("Level1"));
+    ASSERT_NE(levelOne, nullptr);
+    levelOne->click();
+    // Its list arrived: no answer is left in flight when the test ends.
+    assistant::FoldPickerPage* first = loadedPicker(QString::fromStdString(levels_[0]));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->cancelButton(), nullptr);
+    first->cancelButton()->click();
     settleUntil([&] { return picked.size() == 2; });
     EXPECT_EQ(picked[1], std::nullopt);
     EXPECT_EQ(navigator()->currentPage(), host);
@@ -136,7 +141,13 @@ TEST_F(CloudFilePagesTest, OkOnTheThirdLevelClosesAllLevelsWithItsIdAndCancelWit
     named.fileName = QStringLiteral("assistant_recycle_bin_title");
     named.id = QStringLiteral("9");
     navigator()->push(QStringLiteral("/foldPicker"), QVariant::fromValue(named));
+    ASSERT_NE(picker(), nullptr);
     EXPECT_EQ(picker()->titleText(), QStringLiteral("Recycle Bin"));
+    bool answered = false;
+    QObject::connect(&DependencyRegistry::instance().find<assistant::FoldPickerLogic>(named.id.value())->refreshController(),
+                     &assistant::RefreshController::completed, [&] { answered = true; });
+    settleUntil([&] { return answered; });
+    EXPECT_TRUE(answered) << "the empty folder's list came back";
 }
 
 TEST_F(CloudFilePagesTest, TheDetailShowsNullForAMissingSizeAndTimesAsDates) {
