@@ -11,6 +11,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 #include <coroutine>
 #include <exception>
@@ -43,6 +44,8 @@ public:
     // Awaited: the value, or the stored error rethrown. No suspension when the answer is here.
     bool await_ready() const { return false; }
     bool await_suspend(std::coroutine_handle<> awaiting) const {
+        // The resumption is posted to the receiver's thread: awaiting on another would move the coroutine.
+        Q_ASSERT(state_->receiver->thread() == QThread::currentThread());
         std::lock_guard lock(state_->mutex);
         if (state_->settled) return false;
         state_->waiting = awaiting;
