@@ -5,8 +5,8 @@
 // (its pacing, the 1 ms pause per entry, the 100 ms settles) run on a clock whose waits end on the
 // next turn of the event loop; their nominal time is printed apart. Targets: the UTF-8 import at
 // most 15x the baseline, the same entries in GB18030 (through the stream decoder) at most 1.5x the
-// UTF-8 import. Printed beside each import: the time of the file's three readings (measured apart,
-// as the import reads it for the form, the pre-scan and the entries), the calling thread's
+// UTF-8 import. Printed beside each import: the time of the file's two readings (measured apart,
+// as the import reads it for the form and the pre-scan, then for the entries), the calling thread's
 // remaining time on a core (parsing, the entry step, composing log lines), and the on-core time
 // of the database's worker and of the log writer.
 
@@ -196,7 +196,7 @@ BENCHMARK(Baseline_ReadAndSplitLines)->Unit(benchmark::kMillisecond)->UseRealTim
 
 double readingMs(const QString& path) {
     const auto start = std::chrono::steady_clock::now();
-    for (int reading = 0; reading < 3; ++reading) runTask(KnowledgeImportExportUtils::_readFileLines(path));
+    for (int reading = 0; reading < 2; ++reading) runTask(KnowledgeImportExportUtils::_readFileLines(path));
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

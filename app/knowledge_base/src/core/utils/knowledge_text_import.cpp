@@ -567,16 +567,7 @@ QCoro::Task<QStringList> KnowledgeImportExportUtils::_readFileLines(QString file
     }
 }
 
-QCoro::Task<bool> KnowledgeImportExportUtils::_detectFormatType(QString filePath) {
-    try {
-        QCoro::Task<QStringList> reading = _readFileLines(filePath);
-        const QStringList lines = co_await std::move(reading);
-        co_return !lines.isEmpty() && isMarker(lines.first(), u'[');
-    } catch (const std::exception& error) {
-        logd(QStringLiteral("detect format type error: ") + errorText(error));
-    }
-    co_return false;
-}
+bool KnowledgeImportExportUtils::_isCurrentForm(const QStringList& lines) { return !lines.isEmpty() && isMarker(lines.first(), u'['); }
 
 ParsedScanItem KnowledgeImportExportUtils::_parseNextItemForScan(const QStringList& lines, qsizetype openIndex) {
     ParsedScanItem scan;
@@ -626,21 +617,11 @@ QCoro::Task<bool> KnowledgeImportExportUtils::_shouldTreatAsConflictForScan(Data
     co_return false;
 }
 
-QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(DatabaseRepo& repo, QString filePath,
+QCoro::Task<PreScanResult> KnowledgeImportExportUtils::_preScanKnowledgeCount(DatabaseRepo& repo, QStringList lines,
                                                                              const KnowledgeIdentifierIndex* identifiers) {
     PreScanResult result;
-    if (filePath.isEmpty()) {
-        logd(QStringLiteral("preScan error filePath is null"));
-        co_return result;
-    }
-    if (!QFileInfo::exists(filePath)) {
-        logd(QStringLiteral("preScan error file not exists: ") + filePath);
-        co_return result;
-    }
     bool currentForm = false;
     try {
-        QCoro::Task<QStringList> reading = _readFileLines(filePath);
-        const QStringList lines = co_await std::move(reading);
         bool inRun = false;
         // The scan writes nothing, so each category is read once.
         QHash<QString, std::optional<db::KnowledgeBaseData>> bases;
@@ -720,12 +701,20 @@ QCoro::Task<std::optional<db::KnowledgeBaseData>> KnowledgeImportExportUtils::im
         logd(QStringLiteral("import txt v3 error file not exists: ") + filePath);
         co_return std::nullopt;
     }
-    QCoro::Task<bool> detecting = _detectFormatType(filePath);
-    const bool currentForm = co_await std::move(detecting);
+    // One reading serves the form and the pre-scan; the entries are read again once the question
+    // is answered. A file that cannot be read has no entries.
+    QStringList scanned;
+    try {
+        QCoro::Task<QStringList> reading = _readFileLines(filePath);
+        scanned = co_await std::move(reading);
+    } catch (const std::exception& error) {
+        logd(QStringLiteral("preScan error: ") + errorText(error));
+    }
+    const bool currentForm = _isCurrentForm(scanned);
     // One read of the identifiers serves the pre-scan and every entry of the import.
     QCoro::Task<KnowledgeIdentifierIndex> indexing = KnowledgeIdentifierIndex::read(repo);
     KnowledgeIdentifierIndex index = co_await std::move(indexing);
-    QCoro::Task<PreScanResult> scanning = _preScanKnowledgeCount(repo, filePath, &index);
+    QCoro::Task<PreScanResult> scanning = _preScanKnowledgeCount(repo, std::move(scanned), &index);
     const PreScanResult scan = co_await std::move(scanning);
     logd(QStringLiteral("import knowledge count: %1").arg(scan.count));
     if (scan.count == 0) {

@@ -118,9 +118,11 @@ struct KnowledgeImportExportUtils {
         std::function<bool()> isCancelled, std::function<void(double)> onProgress);
     // The file's lines split at CR LF, LF and CR, decoded in the encoding detected from its start.
     static QCoro::Task<QStringList> _readFileLines(QString filePath);
-    static QCoro::Task<bool> _detectFormatType(QString filePath);
-    // Identifier lookups go through the index when one is given, else to the store.
-    static QCoro::Task<PreScanResult> _preScanKnowledgeCount(DatabaseRepo& repo, QString filePath,
+    // Whether the lines are of the current form: the first one opens a record.
+    static bool _isCurrentForm(const QStringList& lines);
+    // Counts the entries of the file's lines and collects the conflicting identifiers and
+    // categories. Identifier lookups go through the index when one is given, else to the store.
+    static QCoro::Task<PreScanResult> _preScanKnowledgeCount(DatabaseRepo& repo, QStringList lines,
                                                              const KnowledgeIdentifierIndex* index = nullptr);
     static ParsedScanItem _parseNextItemForScan(const QStringList& lines, qsizetype openIndex);
     static QCoro::Task<bool> _shouldTreatAsConflictForScan(DatabaseRepo& repo, ParsedScanItem item,
