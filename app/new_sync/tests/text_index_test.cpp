@@ -31,6 +31,30 @@ TEST(TextIndexTest, FindsEveryKeyThroughGrowthAndRemovals) {
     EXPECT_EQ(index.size(), 5000U - 1667U);
 }
 
+// The batched lookup answers each key as a single find does, across batch ends and with
+// keys that are missing, removed or empty.
+TEST(TextIndexTest, FindEachAnswersAsFindDoes) {
+    std::vector<QString> keys;
+    for (int i = 0; i < 300; ++i) keys.push_back(QStringLiteral("Document\\folder_%1\\file_%2.pdf").arg(i % 7).arg(i));
+    const auto keyAt = [&keys](std::size_t at) -> const QString& { return keys[at]; };
+    TextIndex index(keys.size());
+    for (std::size_t at = 0; at < keys.size(); ++at) index.insert(keys[at], at, keyAt);
+    for (std::size_t at = 0; at < keys.size(); at += 5) index.erase(keys[at], keyAt);
+    std::vector<QString> asked = keys;
+    asked.insert(asked.begin() + 17, QString());
+    asked.push_back(QStringLiteral("Document\\elsewhere"));
+    std::vector<std::size_t> found(asked.size(), 12345);
+    index.findEach(asked.size(), [&asked](std::size_t i) { return QStringView(asked[i]); }, keyAt,
+                   [&found](std::size_t i, std::size_t at) { found[i] = at; });
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const std::size_t single = asked[i].isEmpty() ? TextIndex::npos : index.find(asked[i], keyAt);
+        ASSERT_EQ(found[i], single) << i;
+    }
+    EXPECT_EQ(found[17], TextIndex::npos);
+    EXPECT_EQ(found[18], 17U) << "a key past the empty one";
+    EXPECT_EQ(found[5], TextIndex::npos) << "a removed key";
+}
+
 CloudResult entry(const char* id, const char* path) {
     CloudResult result;
     result.serverId = QString::fromLatin1(id);

@@ -242,6 +242,28 @@ bool StatementRows::next() {
 
 SqlValue StatementRows::value(int column) const { return columnValue(statement_, column); }
 
+bool StatementRows::readInteger(int column, std::optional<std::int64_t>& integer) const {
+    sqlite3_value* value = sqlite3_column_value(statement_, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: integer.reset(); return true;
+    case SQLITE_INTEGER: integer = static_cast<std::int64_t>(sqlite3_value_int64(value)); return true;
+    default: return false;
+    }
+}
+
+bool StatementRows::readUtf8(int column, std::optional<QUtf8StringView>& text) const {
+    sqlite3_value* value = sqlite3_column_value(statement_, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: text.reset(); return true;
+    case SQLITE_TEXT: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        text.emplace(bytes, sqlite3_value_bytes(value));
+        return true;
+    }
+    default: return false;
+    }
+}
+
 StatementOutcome NativeConnection::run(const QString& sql, const SqlParams& params) {
     SqlResult result;
     StatementOutcome outcome = runStreamed(sql, params, [&result](StatementRows& rows) {

@@ -209,16 +209,24 @@ TEST(SyncRecordReads, AllRowsReadAsOneByOne) {
 TEST_F(SyncTablesTest, RowsReadAsTheyStepMatchTheMappedRows) {
     execute(db(), QStringLiteral("INSERT INTO file_sync_info (path, last_path, last_size, last_modified, event_time, event_type, is_file, "
                                  "is_sync) VALUES ('a', 'a', 10, 1700000001, 1700000002, 'noChange', 1, 0), "
-                                 "(NULL, 'b', NULL, NULL, 1700000003, NULL, 0, 1)"));
+                                 "(NULL, 'b', NULL, NULL, 1700000003, NULL, 0, 1), "
+                                 "('d', 'e', NULL, NULL, 1700000004, 'CloseWrite', 1, 0), "
+                                 "('f', 'f\u00e9', NULL, NULL, 1700000005, 'closeWrite', 1, 0)"));
     const QString all = QStringLiteral("SELECT * FROM file_sync_info ORDER BY id");
     const std::function<std::vector<FileSyncInfoData>(StatementRows&)> read = [](StatementRows& rows) {
         return FileSyncInfoTable::readAll(rows, 1);
     };
     const std::vector<FileSyncInfoData> streamed = runTask(db().selectStreamed(all, {}, read));
     EXPECT_EQ(streamed, FileSyncInfoTable::mapAll(select(db(), all)));
-    ASSERT_EQ(streamed.size(), 2u);
+    ASSERT_EQ(streamed.size(), 4u);
     EXPECT_EQ(streamed[0].lastPath, QStringLiteral("a"));
+    EXPECT_EQ(streamed[0].eventType, FileEventType::noChange);
     EXPECT_EQ(streamed[1].path, std::nullopt);
+    EXPECT_EQ(streamed[1].eventType, std::nullopt);
+    EXPECT_EQ(streamed[2].lastPath, QStringLiteral("e"));
+    EXPECT_EQ(streamed[2].eventType, FileEventType::create) << "a name in other letter case";
+    EXPECT_EQ(streamed[3].lastPath, QStringLiteral("f\u00e9"));
+    EXPECT_EQ(streamed[3].eventType, FileEventType::closeWrite);
 
     execute(db(), QStringLiteral("INSERT INTO file_sync_info (path, last_size, event_time, is_file, is_sync) VALUES ('c', 'ten', 1, 1, 0)"));
     try {

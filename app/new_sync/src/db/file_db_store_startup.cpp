@@ -364,11 +364,13 @@ void FileDBStore::sizeStoredPaths(RootScan& scan) {
 void FileDBStore::findStoredPaths(const PreparedRecords& prepared, RootScan& scan, std::size_t begin, std::size_t end) {
     const SyncRecords& stored = prepared.stored.records;
     const auto pathAt = [&stored](std::size_t at) -> const QString& { return *stored[at].path; };
-    for (std::size_t i = begin; i < end && i < scan.storedAt.size(); ++i) {
-        const QString& path = scan.recordPaths[i];
-        const bool lookedFor = !path.isEmpty() && !isEditorLockOrTempPath(path);
-        scan.storedAt[i] = lookedFor ? prepared.byPath.find(path, pathAt) : TextIndex::npos;
-    }
+    end = std::min(end, scan.storedAt.size());
+    if (begin >= end) return;
+    const auto lookedFor = [&scan, begin](std::size_t i) -> QStringView {
+        const QString& path = scan.recordPaths[begin + i];
+        return isEditorLockOrTempPath(path) ? QStringView() : QStringView(path);
+    };
+    prepared.byPath.findEach(end - begin, lookedFor, pathAt, [&scan, begin](std::size_t i, std::size_t at) { scan.storedAt[begin + i] = at; });
 }
 
 QCoro::Task<FileDBStore::InitResult> FileDBStore::initData(std::vector<RootScan> roots, PreparedRecords prepared) const {

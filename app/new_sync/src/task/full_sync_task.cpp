@@ -67,6 +67,11 @@ LocalItemState stateSeen(const SyncRecord& record, const EntryInfo& seen) {
     return {.exists = true, .size = seen.size, .modified = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
 }
 
+// The server id of a record the id index holds, by its position.
+auto idAtOf(const SyncRecords& records) {
+    return [&records](std::size_t at) -> const QString& { return *records[at].serverId; };
+}
+
 }  // namespace
 
 FullSyncTask::FullSyncTask(std::shared_ptr<ICloudManager> cloudMgr, std::shared_ptr<FileDBStore> store,
@@ -325,7 +330,7 @@ void FullSyncTask::indexServerIds(const SyncRecords& records) {
     listed_.assign(records.size(), false);
     // Each further record of an id joins the end of its chain, so the chain runs in list order.
     std::vector<std::size_t> lastById(records.size(), kNoRecord);
-    const auto idAt = [&records](std::size_t at) -> const QString& { return *records[at].serverId; };
+    const auto idAt = idAtOf(records);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::optional<QString>& id = records[i].serverId;
         if (!id || id->isEmpty()) continue;
@@ -347,7 +352,15 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
     {
         Slices comparing;
         comparing.start(ahead.size(), [this, &ahead, &entries, &records](std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k) ahead[k] = compareAhead(entries.at(static_cast<qsizetype>(k)), records);
+            const auto entryAt = [&entries, begin](std::size_t i) -> const CloudResult& { return entries.at(static_cast<qsizetype>(begin + i)); };
+            const auto idOf = [&entryAt](std::size_t i) {
+                const std::optional<QString>& id = entryAt(i).serverId;
+                return id ? QStringView(*id) : QStringView();
+            };
+            // The slice's ids are looked up together, so their reads of memory overlap.
+            firstById_.findEach(end - begin, idOf, idAtOf(records), [&](std::size_t i, std::size_t first) {
+                ahead[begin + i] = compareAhead(entryAt(i), first, records);
+            });
         });
         QCoro::Task<> comparingDone = comparing.finished();
         co_await std::move(comparingDone);
@@ -408,10 +421,9 @@ QCoro::Task<> FullSyncTask::classifyCloud(const QList<CloudResult>& entries, con
     listing_->assign(entries, inListing);
 }
 
-FullSyncTask::Compared FullSyncTask::compareAhead(const CloudResult& entry, const SyncRecords& records) const {
+FullSyncTask::Compared FullSyncTask::compareAhead(const CloudResult& entry, std::size_t at, const SyncRecords& records) const {
     Compared ahead;
     if (!entry.serverId || entry.serverId->isEmpty()) return ahead;
-    const std::size_t at = firstById_.find(*entry.serverId, [&records](std::size_t place) -> const QString& { return *records[place].serverId; });
     ahead.firstHolder = at;
     if (at == kNoRecord || nextById_[at] != kNoRecord || at >= facts_.size() || !facts_[at].seen) return ahead;
     try {

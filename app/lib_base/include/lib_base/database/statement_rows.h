@@ -8,6 +8,9 @@
 #include "lib_base/database/sql_value.h"
 
 #include <QStringList>
+#include <QUtf8StringView>
+
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -28,6 +31,11 @@ public:
     bool next();
     // The value of a column of the current row, as SqlResult holds it.
     SqlValue value(int column) const;
+    // The column read straight as the type asked for, without a SqlValue between: true with
+    // the value (none for NULL) when the column holds that type or NULL, false with nothing
+    // read when it holds another. A text is the statement's UTF-8, valid until the next step.
+    bool readInteger(int column, std::optional<std::int64_t>& integer) const;
+    bool readUtf8(int column, std::optional<QUtf8StringView>& text) const;
 
 private:
     friend class NativeConnection;

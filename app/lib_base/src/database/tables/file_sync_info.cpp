@@ -48,11 +48,22 @@ SqlValue FileEventTypeConverter::toSql(const std::optional<FileEventType>& type)
     return optionalToSql(type, [](FileEventType t) { return SqlValue(fileEventTypeName(t)); });
 }
 
+namespace {
+
+// The kind of the stored name at that position of eventTypeNames (-1: none of them).
+std::optional<FileEventType> eventTypeAt(std::optional<int> named) {
+    if (!named) return std::nullopt;
+    return *named < 0 ? FileEventType::create : static_cast<FileEventType>(*named);
+}
+
+}  // namespace
+
 std::optional<FileEventType> FileEventTypeConverter::fromSql(const std::optional<QString>& stored) {
     if (!stored) return std::nullopt;
-    for (std::size_t i = 0; i < eventTypeNames.size(); ++i)
-        if (*stored == QLatin1String(eventTypeNames[i])) return static_cast<FileEventType>(i);
-    return FileEventType::create;
+    int named = -1;
+    for (std::size_t i = 0; i < eventTypeNames.size() && named < 0; ++i)
+        if (*stored == QLatin1String(eventTypeNames[i])) named = static_cast<int>(i);
+    return eventTypeAt(named);
 }
 
 SqlValue SyncStatusConverter::toSql(const std::optional<FileSyncStatus>& status) {
@@ -230,16 +241,16 @@ FileSyncInfoData readRow(const RowReader& read) {
     data.id = read.integer("id");
     data.serverId = read.optionalText("server_id");
     data.path = read.optionalText("path");
-    data.lastPath = read.optionalText("last_path");
     // Mostly the same text as the path: shared, a read of every record holds one copy fewer.
-    if (data.lastPath && data.path && *data.lastPath == *data.path) data.lastPath = data.path;
+    data.lastPath = read.optionalText("last_path", data.path);
     data.deletePath = read.optionalText("delete_path");
     data.lastSize = read.optionalInteger("last_size");
     data.lastModified = read.optionalDateTime("last_modified");
     data.lastMd5 = read.optionalText("last_md5");
     data.serverPath = read.optionalText("server_path");
     data.eventTime = read.dateTime("event_time");
-    data.eventType = FileEventTypeConverter::fromSql(read.optionalText("event_type"));
+    // Matched by its stored bytes: no text is made per row.
+    data.eventType = eventTypeAt(read.optionalNameAt("event_type", eventTypeNames));
     data.isFile = read.truth("is_file");
     data.isSync = read.truth("is_sync");
     data.cachedPath = read.optionalText("cached_path");

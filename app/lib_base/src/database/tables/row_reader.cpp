@@ -1,6 +1,7 @@
 #include "lib_base/database/tables/row_reader.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace iw::db {
 
@@ -22,14 +23,18 @@ int RowReader::positionOf(const char* column) const {
     return index;
 }
 
-SqlValue RowReader::raw(const char* column) const {
-    const int position = positionOf(column);
+SqlValue RowReader::raw(int position) const {
     if (!result_) return rows_->value(position);
     return result_->rows.at(row_).values.at(static_cast<std::size_t>(position));
 }
 
 std::optional<std::int64_t> RowReader::optionalInteger(const char* column) const {
-    const SqlValue value = raw(column);
+    const int position = positionOf(column);
+    // A statement's column of the expected type is read without a SqlValue: a read of every
+    // record makes one per column otherwise.
+    std::optional<std::int64_t> read;
+    if (rows_ && rows_->readInteger(position, read)) return read;
+    const SqlValue value = raw(position);
     if (isNull(value)) return std::nullopt;
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
     fail(column, QStringLiteral("holds %1, not an integer").arg(sqlLiteral(value)));
@@ -41,11 +46,40 @@ std::int64_t RowReader::integer(const char* column) const {
     return *value;
 }
 
-std::optional<QString> RowReader::optionalText(const char* column) const {
-    SqlValue value = raw(column);
+std::optional<QString> RowReader::optionalText(const char* column, const std::optional<QString>& likely) const {
+    const int position = positionOf(column);
+    std::optional<QUtf8StringView> utf8;
+    if (rows_ && rows_->readUtf8(position, utf8)) {
+        if (!utf8) return std::nullopt;
+        if (likely && QtPrivate::equalStrings(QStringView(*likely), *utf8)) return likely;
+        return QString::fromUtf8(utf8->data(), utf8->size());
+    }
+    SqlValue value = raw(position);
     if (isNull(value)) return std::nullopt;
-    if (auto* text = std::get_if<QString>(&value)) return std::move(*text);
+    if (auto* text = std::get_if<QString>(&value)) {
+        if (likely && *likely == *text) return likely;
+        return std::move(*text);
+    }
     fail(column, QStringLiteral("holds %1, not text").arg(sqlLiteral(value)));
+}
+
+std::optional<int> RowReader::optionalNameAt(const char* column, std::span<const char* const> names) const {
+    const int position = positionOf(column);
+    std::optional<QUtf8StringView> utf8;
+    if (rows_ && rows_->readUtf8(position, utf8)) {
+        if (!utf8) return std::nullopt;
+        const std::string_view bytes(utf8->data(), static_cast<std::size_t>(utf8->size()));
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (bytes == names[i]) return static_cast<int>(i);
+        return -1;
+    }
+    const SqlValue value = raw(position);
+    if (isNull(value)) return std::nullopt;
+    const auto* text = std::get_if<QString>(&value);
+    if (!text) fail(column, QStringLiteral("holds %1, not text").arg(sqlLiteral(value)));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (*text == QLatin1StringView(names[i])) return static_cast<int>(i);
+    return -1;
 }
 
 QString RowReader::text(const char* column) const {

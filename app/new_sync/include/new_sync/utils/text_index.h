@@ -9,6 +9,8 @@
 #include <QHashFunctions>
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,11 +38,38 @@ public:
     // The position stored under the key, or npos.
     template <class KeyAt>
     std::size_t find(QStringView key, const KeyAt& keyAt) const {
-        const std::uint32_t hash = hashOf(key);
-        for (std::size_t at = hash & mask();; at = (at + 1) & mask()) {
-            const Slot& slot = slots_[at];
-            if (slot.position == kEmpty) return npos;
-            if (slot.hash == hash && QStringView(keyAt(slot.position)) == key) return slot.position;
+        return findHashed(key, hashOf(key), keyAt);
+    }
+
+    // find for the keys keyOf(0) .. keyOf(count - 1), each answered as found(i, position); an
+    // empty key finds npos. The lookups go in small batches whose slots, stored keys and their
+    // texts are asked of memory together, so a long list waits for one cache miss per batch
+    // and step instead of one per key.
+    template <class KeyOf, class KeyAt, class Found>
+    void findEach(std::size_t count, const KeyOf& keyOf, const KeyAt& keyAt, const Found& found) const {
+        constexpr std::size_t kBatch = 16;
+        struct Pending {
+            QStringView key;
+            std::uint32_t hash;
+        };
+        std::array<Pending, kBatch> batch;
+        for (std::size_t start = 0; start < count; start += kBatch) {
+            const std::size_t size = std::min(kBatch, count - start);
+            for (std::size_t i = 0; i < size; ++i) {
+                const QStringView key = keyOf(start + i);
+                batch[i] = Pending{key, key.isEmpty() ? 0 : hashOf(key)};
+                if (!key.isEmpty()) __builtin_prefetch(&slots_[batch[i].hash & mask()]);
+            }
+            for (std::size_t i = 0; i < size; ++i) {
+                const Slot& slot = slots_[batch[i].hash & mask()];
+                if (!batch[i].key.isEmpty() && slot.position != kEmpty) __builtin_prefetch(&keyAt(slot.position));
+            }
+            for (std::size_t i = 0; i < size; ++i) {
+                const Slot& slot = slots_[batch[i].hash & mask()];
+                if (!batch[i].key.isEmpty() && slot.position != kEmpty) __builtin_prefetch(QStringView(keyAt(slot.position)).data());
+            }
+            for (std::size_t i = 0; i < size; ++i)
+                found(start + i, batch[i].key.isEmpty() ? npos : findHashed(batch[i].key, batch[i].hash, keyAt));
         }
     }
 
@@ -90,6 +119,15 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t position = kEmpty;
     };
+
+    template <class KeyAt>
+    std::size_t findHashed(QStringView key, std::uint32_t hash, const KeyAt& keyAt) const {
+        for (std::size_t at = hash & mask();; at = (at + 1) & mask()) {
+            const Slot& slot = slots_[at];
+            if (slot.position == kEmpty) return npos;
+            if (slot.hash == hash && QStringView(keyAt(slot.position)) == key) return slot.position;
+        }
+    }
 
     static std::uint32_t hashOf(QStringView key) { return static_cast<std::uint32_t>(qHash(key, QHashSeed::globalSeed())); }
     std::size_t mask() const { return slots_.size() - 1; }

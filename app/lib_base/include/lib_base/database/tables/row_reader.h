@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,10 @@ public:
     std::int64_t integer(const char* column) const;
     std::optional<std::int64_t> optionalInteger(const char* column) const;
     QString text(const char* column) const;
-    std::optional<QString> optionalText(const char* column) const;
+    // A text equal to the likely one answers that one, sharing its characters.
+    std::optional<QString> optionalText(const char* column, const std::optional<QString>& likely = std::nullopt) const;
+    // The position of the text among the names (letter case counts), -1 for another text.
+    std::optional<int> optionalNameAt(const char* column, std::span<const char* const> names) const;
     bool truth(const char* column) const { return integer(column) != 0; }
     QDateTime dateTime(const char* column) const { return dateTimeFromSql(integer(column)); }
     std::optional<QDateTime> optionalDateTime(const char* column) const;
@@ -57,7 +61,7 @@ public:
     [[noreturn]] void fail(const char* column, const QString& problem) const;
 
 private:
-    SqlValue raw(const char* column) const;
+    SqlValue raw(int position) const;
     int positionOf(const char* column) const;
 
     const SqlResult* result_ = nullptr;
