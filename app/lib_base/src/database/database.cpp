@@ -2,7 +2,6 @@
 
 #include "database/database_worker.h"
 #include "database/finished_once.h"
-#include "database/worker_answer.h"
 #include "lib_base/alog.h"
 #include "lib_base/database/native_connection.h"
 #include "lib_base/database/sql_error.h"
@@ -71,38 +70,40 @@ public:
         readyFuture = readyPromise.future();
     }
 
-    // Queues work that gets the worker's connection slot; the answer holds its result or error.
+    // Queues work that gets the worker's connection slot; the future holds its result or error.
     // The lane's deferred statements (a savepoint's SAVEPOINT and RELEASE) run first in the same job.
     template <class T>
-    WorkerAnswer<T> submit(int lane, std::function<T(std::unique_ptr<NativeConnection>&)> work) {
-        const WorkerAnswer<T> answer(&answers);
+    QFuture<T> submit(int lane, std::function<T(std::unique_ptr<NativeConnection>&)> work) {
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
         QStringList first;
         if (const auto found = deferred.find(lane); found != deferred.end()) {
             first = std::move(found->second);
             deferred.erase(found);
         }
-        QueuedJob job{[answer, first = std::move(first), work = std::move(work)](std::unique_ptr<NativeConnection>& connection) {
+        QueuedJob job{[promise, first = std::move(first), work = std::move(work)](std::unique_ptr<NativeConnection>& connection) {
                           try {
                               for (const QString& statement : first) {
                                   if (!connection) throw DatabaseClosedError();
                                   connection->run(statement, {});
                               }
-                              if constexpr (std::is_void_v<T>) {
-                                  work(connection);
-                                  answer.deliver({});
-                              } else {
-                                  answer.deliver(work(connection));
-                              }
+                              if constexpr (std::is_void_v<T>) work(connection);
+                              else promise->addResult(work(connection));
                           } catch (...) {
-                              answer.fail(std::current_exception());
+                              promise->setException(std::current_exception());
                           }
+                          promise->finish();
                       },
-                      [answer](std::exception_ptr error) { answer.fail(error); }};
+                      [promise](std::exception_ptr error) {
+                          promise->setException(error);
+                          promise->finish();
+                      }};
         dispatch(lane, std::move(job));
-        return answer;
+        return future;
     }
 
-    WorkerAnswer<StatementOutcome> submitStatement(int lane, QString sql, SqlParams params) {
+    QFuture<StatementOutcome> submitStatement(int lane, QString sql, SqlParams params) {
         return submit<StatementOutcome>(
             lane, [sql = std::move(sql), params = std::move(params)](std::unique_ptr<NativeConnection>& connection) {
                 if (!connection) throw DatabaseClosedError();
@@ -115,7 +116,7 @@ public:
         std::shared_ptr<void> value;
         QSet<QString> writes;
     };
-    WorkerAnswer<MappedOutcome> submitMapped(int lane, QString sql, SqlParams params, SqlExecutor::ErasedMap map) {
+    QFuture<MappedOutcome> submitMapped(int lane, QString sql, SqlParams params, SqlExecutor::ErasedMap map) {
         return submit<MappedOutcome>(lane, [sql = std::move(sql), params = std::move(params),
                                             map = std::move(map)](std::unique_ptr<NativeConnection>& connection) {
             if (!connection) throw DatabaseClosedError();
@@ -125,7 +126,7 @@ public:
     }
 
     // The statement's rows read on the worker as it steps.
-    WorkerAnswer<MappedOutcome> submitStreamed(int lane, QString sql, SqlParams params, SqlExecutor::ErasedRead read) {
+    QFuture<MappedOutcome> submitStreamed(int lane, QString sql, SqlParams params, SqlExecutor::ErasedRead read) {
         return submit<MappedOutcome>(lane, [sql = std::move(sql), params = std::move(params),
                                             read = std::move(read)](std::unique_ptr<NativeConnection>& connection) {
             if (!connection) throw DatabaseClosedError();
@@ -135,7 +136,7 @@ public:
         });
     }
 
-    WorkerAnswer<StatementOutcome> submitBatch(int lane, QString sql, std::shared_ptr<const BatchParams> rows) {
+    QFuture<StatementOutcome> submitBatch(int lane, QString sql, std::shared_ptr<const BatchParams> rows) {
         return submit<StatementOutcome>(
             lane, [sql = std::move(sql), rows = std::move(rows)](std::unique_ptr<NativeConnection>& connection) {
                 if (!connection) throw DatabaseClosedError();
@@ -239,9 +240,10 @@ public:
         startDetached(runWatched(submitStatement(callerLane, watcher->sql, watcher->params), watcher));
     }
 
-    static QCoro::Task<> runWatched(WorkerAnswer<StatementOutcome> pending, std::shared_ptr<WatchedQuery::State> watcher) {
+    static QCoro::Task<> runWatched(QFuture<StatementOutcome> pending, std::shared_ptr<WatchedQuery::State> watcher) {
         try {
-            StatementOutcome outcome = co_await pending;
+            FinishedOnce waiting(pending);
+            StatementOutcome outcome = co_await waiting;
             if (watcher->cancelled) co_return;
             watcher->reads = std::move(outcome.reads);
             watcher->onRows(outcome.result);
@@ -257,8 +259,9 @@ public:
         try {
             const std::function<void(std::unique_ptr<NativeConnection>&)> openOnWorker =
                 [setup](std::unique_ptr<NativeConnection>& slot) { slot = setup->openConnection(); };
-            const WorkerAnswer<void> opened = core->submit<void>(openingLane, openOnWorker);
-            co_await opened;
+            const QFuture<void> opened = core->submit<void>(openingLane, openOnWorker);
+            FinishedOnce waiting(opened);
+            co_await waiting;
             const SqlExecutor opening(core, openingLane, 0);
             QCoro::Task<> preparing = setup->prepare(opening);
             co_await std::move(preparing);
@@ -279,8 +282,6 @@ public:
         }
     }
 
-    // Receives the worker's answers on this thread; it outlives the worker's last job.
-    QObject answers;
     std::unique_ptr<DatabaseWorker> worker;
     int activeLane = openingLane;
     int nextLane = 2;
@@ -298,8 +299,11 @@ public:
 QCoro::Task<SqlResult> SqlExecutor::select(QString sql, SqlParams params) const {
     const std::shared_ptr<DatabaseCore> core = core_;
     const int lane = lane_;
-    const WorkerAnswer<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
-    StatementOutcome outcome = co_await pending;
+    QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
+    // Awaited as a plain future, then taken out: awaiting the typed one would copy every row.
+    FinishedOnce finished{QFuture<void>(pending)};
+    co_await finished;
+    StatementOutcome outcome = pending.takeResult();
     core->recordWrites(lane, outcome.writes);
     co_return std::move(outcome.result);
 }
@@ -307,9 +311,10 @@ QCoro::Task<SqlResult> SqlExecutor::select(QString sql, SqlParams params) const 
 namespace {
 
 // The value of a mapped or streamed select once its job is done, its writes recorded.
-QCoro::Task<std::shared_ptr<void>> mappedValue(std::shared_ptr<DatabaseCore> core, int lane,
-                                               WorkerAnswer<DatabaseCore::MappedOutcome> pending) {
-    DatabaseCore::MappedOutcome outcome = co_await pending;
+QCoro::Task<std::shared_ptr<void>> mappedValue(std::shared_ptr<DatabaseCore> core, int lane, QFuture<DatabaseCore::MappedOutcome> pending) {
+    FinishedOnce finished{QFuture<void>(pending)};
+    co_await finished;
+    DatabaseCore::MappedOutcome outcome = pending.takeResult();
     core->recordWrites(lane, outcome.writes);
     co_return std::move(outcome.value);
 }
@@ -327,8 +332,9 @@ QCoro::Task<std::shared_ptr<void>> SqlExecutor::selectErasedStreamed(QString sql
 QCoro::Task<ExecResult> SqlExecutor::execute(QString sql, SqlParams params) const {
     const std::shared_ptr<DatabaseCore> core = core_;
     const int lane = lane_;
-    const WorkerAnswer<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
-    const StatementOutcome outcome = co_await pending;
+    const QFuture<StatementOutcome> pending = core->submitStatement(lane, std::move(sql), std::move(params));
+    FinishedOnce waiting(pending);
+    const StatementOutcome outcome = co_await waiting;
     core->recordWrites(lane, outcome.writes);
     co_return outcome.exec;
 }
@@ -339,8 +345,9 @@ QCoro::Task<ExecResult> SqlExecutor::executeBatch(QString sql, BatchParams rows)
     // The rows are held here too, so they are freed on this thread once written: the worker's
     // time goes to writing, and a batch made here is not handed back piece by piece.
     const auto shared = std::make_shared<const BatchParams>(std::move(rows));
-    const WorkerAnswer<StatementOutcome> pending = core->submitBatch(lane, std::move(sql), shared);
-    const StatementOutcome outcome = co_await pending;
+    const QFuture<StatementOutcome> pending = core->submitBatch(lane, std::move(sql), shared);
+    FinishedOnce waiting(pending);
+    const StatementOutcome outcome = co_await waiting;
     core->recordWrites(lane, outcome.writes);
     co_return outcome.exec;
 }
@@ -455,12 +462,13 @@ QCoro::Task<> Database::close() {
     if (core->closed) co_return;
     const std::function<void(std::unique_ptr<NativeConnection>&)> closeConnection =
         [](std::unique_ptr<NativeConnection>& connection) { connection.reset(); };
-    const WorkerAnswer<void> closing = core->submit<void>(callerLane, closeConnection);
+    const QFuture<void> closing = core->submit<void>(callerLane, closeConnection);
     core->closed = true;
     for (const auto& weak : core->watchers)
         if (const auto watcher = weak.lock()) watcher->cancelled = true;
     try {
-        co_await closing;
+        FinishedOnce waiting(closing);
+        co_await waiting;
     } catch (...) {
         // A database that never opened closes all the same.
     }
