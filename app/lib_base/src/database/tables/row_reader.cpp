@@ -1,5 +1,7 @@
 #include "lib_base/database/tables/row_reader.h"
 
+#include <QAnyStringView>
+
 #include <cstring>
 #include <string_view>
 
@@ -51,7 +53,7 @@ std::optional<QString> RowReader::optionalText(const char* column, const std::op
     std::optional<QUtf8StringView> utf8;
     if (rows_ && rows_->readUtf8(position, utf8)) {
         if (!utf8) return std::nullopt;
-        if (likely && QtPrivate::equalStrings(QStringView(*likely), *utf8)) return likely;
+        if (likely && QAnyStringView::equal(*likely, *utf8)) return likely;
         return QString::fromUtf8(utf8->data(), utf8->size());
     }
     SqlValue value = raw(position);
