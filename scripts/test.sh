@@ -85,6 +85,12 @@ for preset in dev release win64; do
   cmake --preset "${preset}"
   step "${preset} build" cmake --build --preset "${preset}" -j"${jobs}"
   step "${preset} test" ctest --preset "${preset}" --output-on-failure -j"${jobs}"
+  # The debug build takes about 35 GB and the ones after it about 27 GB more: where the disk
+  # cannot hold them all, the debug build goes once its tests have passed.
+  if [ "${preset}" = dev ] && [ "$(df --output=avail -k build | tail -n 1)" -lt $((45 * 1024 * 1024)) ]; then
+    echo "== removing build/dev: less than 45 GiB free for the builds that follow"
+    rm -rf build/dev
+  fi
 done
 echo "== fuzz"
 cmake --preset fuzz
