@@ -65,23 +65,28 @@ std::optional<QString> RowReader::optionalText(const char* column, const std::op
     fail(column, QStringLiteral("holds %1, not text").arg(sqlLiteral(value)));
 }
 
-std::optional<int> RowReader::optionalNameAt(const char* column, std::span<const char* const> names) const {
-    const int position = positionOf(column);
-    std::optional<QUtf8StringView> utf8;
-    if (rows_ && rows_->readUtf8(position, utf8)) {
-        if (!utf8) return std::nullopt;
-        const std::string_view bytes(utf8->data(), static_cast<std::size_t>(utf8->size()));
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (bytes == names[i]) return static_cast<int>(i);
-        return -1;
-    }
-    const SqlValue value = raw(position);
-    if (isNull(value)) return std::nullopt;
-    const auto* text = std::get_if<QString>(&value);
-    if (!text) fail(column, QStringLiteral("holds %1, not text").arg(sqlLiteral(value)));
+namespace {
+
+// The position of the text among the names, -1 for another text.
+int nameAt(std::string_view text, std::span<const char* const> names) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (*text == QLatin1StringView(names[i])) return static_cast<int>(i);
+        if (text == names[i]) return static_cast<int>(i);
     return -1;
+}
+
+}  // namespace
+
+std::optional<int> RowReader::optionalNameAt(const char* column, std::span<const char* const> names) const {
+    std::optional<QUtf8StringView> utf8;
+    if (rows_ && rows_->readUtf8(positionOf(column), utf8)) {
+        if (!utf8) return std::nullopt;
+        return nameAt(std::string_view(utf8->data(), static_cast<std::size_t>(utf8->size())), names);
+    }
+    // A collected result, or a column of another type, which fails as a text does.
+    const std::optional<QString> text = optionalText(column);
+    if (!text) return std::nullopt;
+    const QByteArray bytes = text->toUtf8();
+    return nameAt(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), names);
 }
 
 QString RowReader::text(const char* column) const {

@@ -96,8 +96,8 @@ private:
         bool made = false;
         std::optional<FileOperation> operation;
     };
-    // firstHolder: the position of the first record of the entry's id (kNoRecord: none).
-    Compared compareAhead(const CloudResult& entry, std::size_t firstHolder, const SyncRecords& records) const;
+    // at: the position of the first record of the entry's id (kNoRecord: none).
+    Compared compareAhead(const CloudResult& entry, std::size_t at, const SyncRecords& records) const;
     // record: null for an entry without one; at: its position in the classification's
     // records (kNoRecord for a record read apart); ahead: the pair's comparison if made ahead.
     void handlePair(const CloudResult& entry, const SyncRecord* record, std::size_t at, Work& work, Compared ahead);
