@@ -69,6 +69,9 @@ protected:
         logic->onInit();
         runTask(logic->resolve());
         settle();
+        // The watch's first rows may start the load before resolve does, and resolve then
+        // returns while that load still reads: the entry (or its absence) is awaited here.
+        until([&] { return logic->currentKnowledge.value().has_value() || logic->isDeleted.value(); });
     }
     void close() {
         logic->onClose();
