@@ -33,9 +33,12 @@ bool XDisplay::available() { return !QStandardPaths::findExecutable(QStringLiter
 
 XDisplay::XDisplay(WindowManager manager, const QString& stateFolder, const QString& screen) {
     // -displayfd: the server takes the first free number and writes it on the descriptor.
+    // -noreset: by default the server resets once its last client leaves, and a connection that
+    // comes while it resets is refused; the tests' short-lived clients (xdotool, the grabs) leave
+    // and come all the time while the program under test connects.
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                            QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
+                                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!server_.waitForStarted(10000)) throw std::runtime_error("Xvfb did not start");
     const QByteArray number = waitForLine(server_, QByteArray());
     if (number.isEmpty()) throw std::runtime_error("Xvfb gave no display");
