@@ -361,6 +361,17 @@ TEST_F(PdfReaderSmoke, ThePagesShowAsMuPdfDrawsThemWithTheTabletsMarks) {
     EXPECT_EQ(bytesOf(pdf + QStringLiteral(".mark")), markSynced) << "the reader wrote to the mark";
 }
 
+// The display goes away under the open reader, as at the end of the user's session: Qt ends the
+// program through exit(), and the reader's close that comes after finds the engine already gone.
+TEST_F(PdfReaderSmoke, TheDisplayGoingAwayEndsTheProgramWithoutAFault) {
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    windowShowing(0, QStringLiteral("pdf_reader_before_the_display_ends.png"), markInk(kMarkInkBlock));
+    display.reset();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "a sanitizer's report ends the program with an abort";
+    EXPECT_EQ(program.exitCode(), 1) << "Qt's status for a lost display";
+}
+
 QString qpdf(const QStringList& arguments, int* exitCode) {
     QProcess tool;
     tool.start(QStringLiteral("qpdf"), arguments);

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace iw::document::test {
@@ -174,6 +175,25 @@ TEST_F(PdfProviderTest, ADamagedFileOpensNothingAndTheMarkObjectIsMadeOncePerThr
         EXPECT_EQ(calls["createInkWardenMark"], 1);
         provider.clearMuPDF();
     });
+}
+
+// What a thread's end closes after the provider's state (as a process's static objects come after
+// its main thread's state in exit()) is told that the engine has gone.
+TEST_F(PdfProviderTest, WhatClosesAfterTheThreadsStateIsToldItHasEnded) {
+    struct AskAtTheEnd {
+        bool* ended;
+        ~AskAtTheEnd() { *ended = PDFProvider::threadEnded(); }
+    };
+    bool endedWhileOpen = true;
+    bool endedAtTheEnd = false;
+    // Joined, not waited for as a QThread: that returns before the thread's objects are destroyed.
+    std::thread([&] {
+        thread_local AskAtTheEnd asking{&endedAtTheEnd};  // made before the provider's state, so ended after it
+        EXPECT_TRUE(PDFProvider::instance().loadDocument(pdf));
+        endedWhileOpen = PDFProvider::threadEnded();
+    }).join();
+    EXPECT_FALSE(endedWhileOpen);
+    EXPECT_TRUE(endedAtTheEnd);
 }
 
 }  // namespace

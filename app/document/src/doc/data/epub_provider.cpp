@@ -97,6 +97,8 @@ int EPUBProvider::pageNumberFromLocation(pdf_engine::LocationView location, int 
 
 const std::map<int, int>& EPUBProvider::chapterStartPage() { return state().chapterStartPage; }
 
+bool EPUBProvider::threadEnded() { return ThreadState::ended(); }
+
 void EPUBProvider::observeCalls(CallObserver observer) { state().observer = std::move(observer); }
 
 }  // namespace iw::document

@@ -217,6 +217,8 @@ const std::map<int, int>& PDFProvider::chapterStartPage() { return state().chapt
 
 bool PDFProvider::markProcessCreated() { return state().markProcessCreated; }
 
+bool PDFProvider::threadEnded() { return ThreadState::ended(); }
+
 void PDFProvider::observeCalls(CallObserver observer) { state().observer = std::move(observer); }
 
 }  // namespace iw::document

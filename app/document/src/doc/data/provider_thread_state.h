@@ -24,6 +24,11 @@ public:
         return state;
     }
 
+    // Whether the calling thread's state has ended, and the engine instance with it. A process
+    // that ends through exit() (Qt's does when its display goes away) ends the main thread's
+    // state before its static objects, whose close may still ask.
+    static bool ended() { return endedFlag(); }
+
     Instance* instance() {
         if (!instance_) instance_ = newInstance();
         return instance_;
@@ -41,11 +46,18 @@ private:
     ProviderThreadState() = default;
     // The engine instance lives as long as its thread.
     ~ProviderThreadState() {
+        endedFlag() = true;
         if (!instance_) return;
         try {
             freeInstance(instance_);
         } catch (const std::exception&) {
         }
+    }
+
+    // Trivially destroyed: it still answers once the state is gone.
+    static bool& endedFlag() {
+        thread_local bool ended = false;
+        return ended;
     }
 
     Instance* instance_ = nullptr;

@@ -119,7 +119,8 @@ void EPubLogic::onClose() {
     // The worker is told to stop and left to end by itself; its later messages are dropped.
     countWorker_.reset();
     closeReader();
-    if (isLoaded_) p_->clearMuPDF();
+    // Past the thread's end (a process ending through exit()) the engine closed the book itself.
+    if (isLoaded_ && !EPUBProvider::threadEnded()) p_->clearMuPDF();
     DependencyRegistry& registry = DependencyRegistry::instance();
     registry.remove<EPUBMarkTocController>();
     registry.remove<EPUBMarkKeywordController>();

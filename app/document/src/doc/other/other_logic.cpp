@@ -81,7 +81,8 @@ int OtherLogic::outlinePage(fz_outline* entry) { return p_->pageNumberFromLocati
 void OtherLogic::onClose() {
     ALog(QStringLiteral("OtherLogic onClose()"));
     closeReader();
-    if (isLoaded_) p_->clearMuPDF();
+    // Past the thread's end (a process ending through exit()) the engine closed the document itself.
+    if (isLoaded_ && !PDFProvider::threadEnded()) p_->clearMuPDF();
     DependencyRegistry& registry = DependencyRegistry::instance();
     registry.remove<OtherMarkTocController>();
     registry.remove<OtherMarkKeywordController>();

@@ -226,7 +226,8 @@ void PDFLogic::onClose() {
     pngPathsFiveStarMap_.clear();
     fiveStarPages_.clear();
     markPages_.clear();
-    if (isLoaded_) p_->clearMuPDF();
+    // Past the thread's end (a process ending through exit()) the engine closed the document itself.
+    if (isLoaded_ && !PDFProvider::threadEnded()) p_->clearMuPDF();
     DependencyRegistry& registry = DependencyRegistry::instance();
     registry.remove<PDFMarkTocController>();
     registry.remove<PDFMarkKeywordController>();

@@ -57,6 +57,9 @@ public:
 
     // The calling thread's chapter cache: chapter i to the pages of chapters 0 to i.
     static const std::map<int, int>& chapterStartPage();
+    // Whether the calling thread's engine instance has ended with the thread: its book is closed
+    // already and nothing may be asked of the thread's provider any more.
+    static bool threadEnded();
     // Test seam: the calling thread's engine calls are told to the observer.
     static void observeCalls(CallObserver observer);
 

@@ -91,6 +91,9 @@ public:
     // The calling thread's chapter cache: chapter i to the pages of chapters 0 to i.
     static const std::map<int, int>& chapterStartPage();
     static bool markProcessCreated();
+    // Whether the calling thread's engine instance has ended with the thread: its documents are
+    // closed already and nothing may be asked of the thread's provider any more.
+    static bool threadEnded();
     // Test seam: the calling thread's engine and mark calls are told to the observer.
     static void observeCalls(CallObserver observer);
 
