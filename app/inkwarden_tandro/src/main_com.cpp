@@ -61,6 +61,10 @@ void endProcess() {
 
 void main_com(const QStringList& arguments) {
     setFlavor(Flavor::com);
+    // A process that ends through exit() skips endProcess: the registries are then cleared as
+    // the main thread ends, while the static objects their entries use still live.
+    DependencyRegistry::instance().clearAtThreadEnd();
+    note::injection::locator().clearAtThreadEnd();
     quitOnTerminationSignals();
     main(arguments, StartupServices::standard(), StartupFailure::ExitProcess);
 }

@@ -5,6 +5,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace iw {
@@ -19,6 +20,18 @@ void DependencyRegistry::clear() {
         entries_.pop_back();
         close(entry);
     }
+}
+
+void DependencyRegistry::clearAtThreadEnd() {
+    struct Clearing {
+        std::vector<DependencyRegistry*> registries;
+        ~Clearing() {
+            for (DependencyRegistry* registry : registries) registry->clear();
+        }
+    };
+    thread_local Clearing clearing;
+    if (std::find(clearing.registries.begin(), clearing.registries.end(), this) == clearing.registries.end())
+        clearing.registries.push_back(this);
 }
 
 DependencyRegistry& DependencyRegistry::instance() {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace iw {
 namespace {
 
@@ -123,6 +125,31 @@ TEST(DependencyRegistry, ClearClosesAndReleasesEveryEntryNewestFirst) {
     EXPECT_EQ(journal, (QStringList{"second close", "second gone", "first close", "first gone"}));
     EXPECT_FALSE(registry.isRegistered<Recording>());
     EXPECT_FALSE(registry.isRegistered<Recording>(QStringLiteral("never made")));
+}
+
+// A process that ends through exit() destroys its main thread's objects first: the registries
+// asked are cleared then, in the order asked, once each, after the thread's own work.
+TEST(DependencyRegistry, ClearAtThreadEndClearsEachRegistryAskedWhenTheThreadEnds) {
+    struct Closing : Lifecycle {
+        Closing(QStringList& journal, QString name) : journal(journal), name(std::move(name)) {}
+        void onClose() override { journal << name; }
+        QStringList& journal;
+        QString name;
+    };
+    DependencyRegistry first;
+    DependencyRegistry second;
+    QStringList journal;
+    std::thread([&] {
+        second.put(std::make_shared<Closing>(journal, QStringLiteral("second")));
+        first.put(std::make_shared<Closing>(journal, QStringLiteral("first")));
+        first.clearAtThreadEnd();
+        second.clearAtThreadEnd();
+        first.clearAtThreadEnd();
+        journal << QStringLiteral("the thread's work");
+    }).join();
+    EXPECT_EQ(journal, (QStringList{"the thread's work", "first", "second"}));
+    EXPECT_FALSE(first.isRegistered<Closing>());
+    EXPECT_FALSE(second.isRegistered<Closing>());
 }
 
 }  // namespace

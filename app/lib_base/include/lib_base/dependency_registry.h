@@ -95,6 +95,11 @@ public:
     // quit runs it while the objects the entries call still live; later entries may use earlier
     // ones, so they go first.
     void clear();
+    // Clears the registry also when the calling thread ends, registries in the order asked. A
+    // process that ends through exit() (Qt's does when its display goes away) skips its own quit:
+    // the main thread's objects are destroyed then, before the static ones that the entries'
+    // onClose may still use (this registry among them).
+    void clearAtThreadEnd();
 
     // Route scopes nest; closing one removes the page-bound entries made while it was open.
     void openScope(const QString& route);

@@ -12,6 +12,7 @@
 #include <plugin_note/activity/pages/note_main_page.h>
 #include <plugin_note/injection.h>
 
+#include <lib_base/dependency_registry.h>
 #include <lib_base/guarded_context.h>
 #include <lib_base/routing/route_entry.h>
 #include <lib_base/ui/easy_toast_overlay.h>
@@ -23,6 +24,7 @@
 #include <native_library/thread_library.h>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QMainWindow>
@@ -65,6 +67,11 @@ QCoro::Task<> start() { co_await note::injection::init(); }
 int main(int argc, char** argv) {
     using namespace iw::plugin_note;
     QApplication application(argc, argv);
+    // The entries close while the application lives, as at the program's quit.
+    const auto closing = qScopeGuard([] {
+        iw::DependencyRegistry::instance().clear();
+        iw::note::injection::locator().clear();
+    });
     QApplication::setEffectEnabled(Qt::UI_General, true);  // as the program runs
     if (argc != 4) {
         std::cerr << "usage: dialog_grab_driver <note path> <screen png> <title png>" << std::endl;

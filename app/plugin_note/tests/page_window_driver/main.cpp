@@ -27,6 +27,7 @@
 #include <native_library/thread_library.h>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QMimeData>
@@ -184,6 +185,11 @@ QCoro::Task<> start(int windowId, QString notePath) {
 int main(int argc, char** argv) {
     using namespace iw::plugin_note;
     QApplication application(argc, argv);
+    // The entries close while the application lives, as at the program's quit.
+    const auto closing = qScopeGuard([] {
+        iw::DependencyRegistry::instance().clear();
+        iw::note::injection::locator().clear();
+    });
     if (argc != 3) {
         std::cerr << "usage: page_window_driver <window id> <note path>" << std::endl;
         return 2;
