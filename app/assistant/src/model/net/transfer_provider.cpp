@@ -31,6 +31,8 @@ constexpr qint64 kBufferedBytes = 1024 * 1024;
 
 QString clientId() { return DependencyRegistry::instance().find<LinkDeviceStorage>()->_getClientId(); }
 
+#ifndef NDEBUG
+// The request's line for the debug log, its pairing secrets starred.
 QString masked(const http::HttpRequest& request) {
     QString line = request.method + QLatin1Char(' ') + request.uri().toString();
     for (const auto& [name, value] : request.headers) {
@@ -39,6 +41,7 @@ QString masked(const http::HttpRequest& request) {
     }
     return line;
 }
+#endif
 
 // The tablet link's one HTTP client: no base address, no time limits, no cloud interceptors;
 // requests are logged (masked) in debug builds only.
