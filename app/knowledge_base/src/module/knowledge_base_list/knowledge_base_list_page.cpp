@@ -130,7 +130,10 @@ KnowledgeBaseListPage::KnowledgeBaseListPage(OnSelect onSelect, std::optional<st
     connect(logic_->dropIndex.notifier(), &ui::ObservableNotifier::changed, this, [this] {
         for (KnowledgeBaseRow* row : rows()) row->update();
     });
+    // A read the worker ends at once resumes without a turn of the loop: the bases and their counts
+    // may have arrived while the logic was made, before these connections.
     rebuildStoredRows();
+    followCounts();
     setSelectedId(selectedId_);
 }
 

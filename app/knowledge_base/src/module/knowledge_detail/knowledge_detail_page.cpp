@@ -218,20 +218,18 @@ KnowledgeDetailPage::KnowledgeDetailPage(bool isFullPage, std::optional<std::int
     for (ui::ObservableNotifier* notifier : {logic_->isExpanded.notifier(), logic_->contentHasFocus.notifier()}) {
         connect(notifier, &ui::ObservableNotifier::changed, this, [this] { showContentState(); });
     }
-    connect(logic_->authorName.notifier(), &ui::ObservableNotifier::changed, this, [this] {
-        const QString author = logic_->authorName.value();
-        authorText_->setText(author.isEmpty() ? iw::tr(QStringLiteral("digest_knowledge_authorUnSet")) : author);
-    });
-    connect(logic_->currentBase.notifier(), &ui::ObservableNotifier::changed, this, [this] {
-        const std::optional<db::KnowledgeBaseData>& base = logic_->currentBase.value();
-        baseText_->setText(base ? KnowledgeBaseExtension::trName(*base) : QString());
-    });
+    connect(logic_->authorName.notifier(), &ui::ObservableNotifier::changed, this, [this] { showAuthor(); });
+    connect(logic_->currentBase.notifier(), &ui::ObservableNotifier::changed, this, [this] { showBase(); });
     connect(logic_->showTextComment.notifier(), &ui::ObservableNotifier::changed, this, [this] { showComment(); });
     connect(logic_->markFilePath.notifier(), &ui::ObservableNotifier::changed, this, [this] { startDetached(showHandwriting()); });
-    authorText_->setText(iw::tr(QStringLiteral("digest_knowledge_authorUnSet")));
+    // A read the worker ends at once resumes without a turn of the loop: the entry may have loaded
+    // while the logic was made, before these connections.
+    showAuthor();
+    showBase();
     showBody();
     showContentState();
     showComment();
+    if (logic_->markFilePath.value()) startDetached(showHandwriting());
 }
 
 KnowledgeDetailPage::~KnowledgeDetailPage() {
@@ -495,6 +493,16 @@ void KnowledgeDetailPage::showContentState() {
         expand_->move(contentField_->width() - expand_->width(), contentField_->height() - expand_->height());
         expand_->raise();
     }
+}
+
+void KnowledgeDetailPage::showAuthor() {
+    const QString author = logic_->authorName.value();
+    authorText_->setText(author.isEmpty() ? iw::tr(QStringLiteral("digest_knowledge_authorUnSet")) : author);
+}
+
+void KnowledgeDetailPage::showBase() {
+    const std::optional<db::KnowledgeBaseData>& base = logic_->currentBase.value();
+    baseText_->setText(base ? KnowledgeBaseExtension::trName(*base) : QString());
 }
 
 void KnowledgeDetailPage::showComment() {

@@ -72,6 +72,8 @@ private:
     void showBody();
     void showSource();
     void showContentState();
+    void showAuthor();
+    void showBase();
     void showComment();
     QCoro::Task<> showHandwriting();
     void leave();
