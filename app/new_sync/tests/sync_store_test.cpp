@@ -7,6 +7,9 @@
 #include "new_sync/utils/sync_paths.h"
 #include "sync_tree/sync_tree.h"
 
+#include <atomic>
+#include <stdexcept>
+
 namespace iw::file_sync::test {
 namespace {
 
@@ -168,6 +171,53 @@ TEST_F(SyncStoreTest, UpdaterWritesOnlyWhatWasSet) {
     EXPECT_EQ(fromFolder.entity().isFile.value(), false);
     EXPECT_EQ(fromFolder.entity().lastSize.value(), 0);
     EXPECT_EQ(fromFolder.entity().lastModified.value(), std::nullopt);
+}
+
+// A whole read is taken again only while nothing was written on the same open database since
+// its mark: not after a write, not after the rollback of a write that a read inside the
+// transaction saw, and not on a later open of the database whose mark comes out the same.
+TEST_F(SyncStoreTest, AWholeReadIsTakenAgainOnlyWhileItsDatabaseStaysUnchanged) {
+    const QString a = QStringLiteral("Note\\a.pdf"), b = QStringLiteral("Note\\b.pdf"), c = QStringLiteral("Note\\c.pdf");
+    insert({.path = a});
+    std::atomic<int> fullReads = 0;
+    db::NativeConnection::setStatementProbeForTests([&fullReads](const QString& sql) {
+        if (sql == QLatin1String("SELECT * FROM file_sync_info WHERE 1")) ++fullReads;
+    });
+    const auto wholeRead = [this] { return paths(runTask(store().getAllMarked()).records); };
+    EXPECT_EQ(wholeRead(), QStringList{a});
+    EXPECT_EQ(wholeRead(), QStringList{a});
+    EXPECT_EQ(fullReads, 1);
+    insert({.path = b});
+    EXPECT_EQ(wholeRead(), (QStringList{a, b}));
+    EXPECT_EQ(fullReads, 2);
+
+    const auto readInsideARollback = [c](db::SqlExecutor executor) -> QCoro::Task<> {
+        const db::SqlExecutor::TransactionBody body = [c](const db::SqlExecutor& inner) -> QCoro::Task<> {
+            co_await FileSyncInfoDao(inner).insertOne(FileDBStore::createEntity(c, FileEventType::create, true));
+            const FileDBStore::MarkedRecords seen = co_await FileDBStore(FileSyncInfoDao(inner)).getAllMarked();
+            EXPECT_EQ(seen.records.size(), 3u);
+            throw std::runtime_error("rolled back");
+        };
+        try {
+            co_await executor.transaction(body);
+        } catch (const std::runtime_error&) {
+        }
+    };
+    runTask(readInsideARollback(database->executor()));
+    EXPECT_EQ(wholeRead(), (QStringList{a, b}));
+    EXPECT_EQ(fullReads, 4);
+
+    close();
+    open();
+    const ChangeMark opened = runTask(dao().changeMark());
+    EXPECT_EQ(wholeRead(), (QStringList{a, b}));
+    close();
+    open();
+    insert({.path = c});
+    close();
+    open();
+    ASSERT_EQ(runTask(dao().changeMark()), opened) << "the two opens' marks must meet for this to show anything";
+    EXPECT_EQ(wholeRead(), (QStringList{a, b, c}));
 }
 
 }  // namespace

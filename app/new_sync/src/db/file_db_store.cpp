@@ -6,6 +6,8 @@
 #include "core/iw_error.h"
 #include "lib_base/alog.h"
 
+#include <memory>
+
 namespace iw::file_sync {
 namespace {
 
@@ -80,11 +82,41 @@ QCoro::Task<std::optional<SyncRecord>> updateOrInsertEntityOn(FileSyncInfoDao da
     co_return existing;
 }
 
+// The last whole read made outside a transaction, with its mark and the database it was made
+// on. While that open database's mark is still the same, nothing was written since the mark, so
+// the records are the table as it stands: a full sync that finds nothing changed since the last
+// one takes them instead of reading and decoding every row again. It costs the records' memory
+// between the reads. UI thread only, as the store is.
+struct LastWholeRead {
+    std::weak_ptr<const void> database;
+    FileDBStore::MarkedRecords read;
+
+    bool standsOn(const db::SqlExecutor& executor, const ChangeMark& now) const {
+        const std::weak_ptr<const void> other = executor.databaseHandle();
+        const bool sameDatabase = !database.expired() && !database.owner_before(other) && !other.owner_before(database);
+        return sameDatabase && read.mark == now;
+    }
+};
+
+LastWholeRead& lastWholeRead() {
+    static LastWholeRead last;
+    return last;
+}
+
 QCoro::Task<FileDBStore::MarkedRecords> getAllMarkedOn(FileSyncInfoDao dao) {
     FileDBStore::MarkedRecords read;
     // The mark first: the read then holds every write before it.
     read.mark = co_await dao.changeMark();
+    // Inside a transaction a read may find writes that a rollback takes back without moving the
+    // mark: such a read is neither kept nor taken.
+    const bool committed = dao.executor().outsideTransactions();
+    LastWholeRead& last = lastWholeRead();
+    if (committed && last.standsOn(dao.executor(), read.mark)) {
+        read.records = last.read.records;
+        co_return read;
+    }
     read.records = co_await dao.loadAll();
+    if (committed) last = LastWholeRead{dao.executor().databaseHandle(), read};
     co_return read;
 }
 

@@ -95,6 +95,12 @@ public:
     std::unique_ptr<WatchedQuery> watch(QString sql, SqlParams params, RowsHandler onRows,
                                         ErrorHandler onError = {}) const;
 
+    // The open database these statements go to, as a handle that keeps nothing alive: the
+    // executors of one open database give handles of one owner; a closed one's has expired.
+    std::weak_ptr<const void> databaseHandle() const { return core_; }
+    // Outside every transaction: what a read here finds is committed.
+    bool outsideTransactions() const { return depth_ == 0; }
+
 private:
     friend class Database;
     friend class DatabaseCore;

@@ -6,7 +6,8 @@
 // Its start-up scan and repair (initData, purgeFilteredRecords) is in file_db_store_startup.cpp.
 //
 // The store holds only its accessor; make a new one per use (current()), so a store made after
-// a change of user works on the new user's database. Paths may be record paths or absolute disk
+// a change of user works on the new user's database. Beside it, the stores keep the records of
+// their last whole read (getAllMarked). Paths may be record paths or absolute disk
 // paths where stated ("made relative"). Times written are time_util::utcTime() unless given.
 // Nothing here runs in a transaction; database errors pass unchanged. UI thread only.
 
@@ -33,7 +34,9 @@ public:
     QCoro::Task<std::optional<SyncRecord>> get(QString path) const;
     QCoro::Task<SyncRecords> getAll() const { return dao_.loadAll(); }
     // Every record with the database's mark taken just before the read: a write the read
-    // missed came after the mark, so the mark no longer matches once there was one.
+    // missed came after the mark, so the mark no longer matches once there was one. Outside a
+    // transaction the last such read is kept, and taken again while its open database still
+    // has its mark.
     struct MarkedRecords {
         SyncRecords records;
         ChangeMark mark;
