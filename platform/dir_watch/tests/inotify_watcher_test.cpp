@@ -73,6 +73,8 @@ protected:
     void TearDown() override { watcher.reset(); }
 
     QTemporaryDir dir;
+    // Outlives the watcher: its thread may still read through the seam until it is stopped.
+    ScriptedCalls calls;
     std::unique_ptr<InotifyWatcher> watcher;
     std::vector<RawEvent> events;
     bool ready = false;
@@ -114,7 +116,6 @@ TEST_F(InotifyWatcherTest, ReportsChangesAndFollowsFolders) {
 TEST_F(InotifyWatcherTest, SeamFailuresBecomeEvents) {
     QDir().mkpath(at("Document/Inner"));
     QDir().mkpath(at("EXPORT"));
-    ScriptedCalls calls;
     calls.failingWatch = 3;  // the root, one folder, then the limit
     start(&calls);
     const auto limits = [&] { return std::count_if(events.begin(), events.end(), [](const RawEvent& e) { return e.kind == Kind::watchLimit; }); };
