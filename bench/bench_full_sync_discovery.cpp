@@ -4,7 +4,9 @@
 // into the store, the record reads, the classification of the cloud entries and of the
 // records); the run is cancelled there, before its phases of single-file tasks. Baseline: a
 // bare recursive readdir walk with stat of the same tree, warm, in the same run. Target at most
-// 2x. The run must write nothing to the database: its change count is checked after each run.
+// 1.7x, pinned too. The run must write nothing to the database: its change count is checked after
+// each run. So each run after the first finds the records as the run before read them and takes
+// the store's kept read, as a full sync after one that changed nothing does.
 // The program runs again pinned to one CPU (pinned_rerun.h), each side in a world of its own.
 
 #include "new_sync/db/file_sync_info_dao.h"
@@ -52,7 +54,7 @@ using iw::test::runTask;
 constexpr int kFolders = 1000;
 constexpr int kFilesPerFolder = 100;
 constexpr int kFiles = kFolders * kFilesPerFolder;
-constexpr double kTargetRatio = 2.0;
+constexpr double kTargetRatio = 1.7;
 
 std::int64_t totalChanges() {
     std::int64_t changes = -1;
