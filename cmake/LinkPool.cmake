@@ -16,6 +16,11 @@ if(NOT iw_available_kib)
   math(EXPR iw_available_kib "${iw_available_mib} * 1024")
 endif()
 math(EXPR IW_LINK_JOBS "${iw_available_kib} / (6 * 1024 * 1024)")
+# Several builds sharing one machine each see all of its memory: IW_LINK_JOBS in the
+# environment caps this build's share.
+if(DEFINED ENV{IW_LINK_JOBS} AND "$ENV{IW_LINK_JOBS}" LESS IW_LINK_JOBS)
+  set(IW_LINK_JOBS "$ENV{IW_LINK_JOBS}")
+endif()
 if(IW_LINK_JOBS LESS 1)
   set(IW_LINK_JOBS 1)
 endif()
