@@ -1,8 +1,10 @@
 # iw_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
 #             [PROPERTIES <test properties...>])
 # Builds one GoogleTest program into <build>/tests and lets CTest discover its cases when the
-# tests run, so a changed test list never needs a re-configure.
+# tests run, so a changed test list never needs a re-configure. Each case claims the memory its
+# program is known to take (cmake/TestMemory.cmake).
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/TestMemory.cmake)
 enable_testing()
 
 function(iw_add_test name)
@@ -19,9 +21,10 @@ function(iw_add_test name)
   else()
     set(discovery_timeout 5)
   endif()
+  iw_test_memory_groups(${name} memory)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT ${discovery_timeout}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
+    PROPERTIES LABELS "${ARG_LABELS}" RESOURCE_GROUPS "${memory}" ${ARG_PROPERTIES})
 endfunction()

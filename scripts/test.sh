@@ -5,7 +5,10 @@
 # wine64 (win64), and the note library's fuzz targets are built with clang (fuzz) and each runs
 # a fixed number of inputs from the seed notes. IW_JOBS sets the parallel jobs (default: every
 # core); links run fewer at a time, as the free memory allows (cmake/LinkPool.cmake). At the
-# end, passed or not, it prints the peak resident memory of each build and test step.
+# end, passed or not, it prints the peak memory of each build and test step. The tests run at
+# most as many at a time as two thirds of the memory available at the step's start holds, by the
+# peaks each test program is known to reach (cmake/TestMemory.cmake); IW_TEST_MEMORY_MAX (bytes,
+# for example 12G) runs the test steps in a memory cgroup of that limit, where one can be made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,34 +16,14 @@ scripts/install-test-peers.sh
 jobs="${IW_JOBS:-$(nproc)}"
 source scripts/compiler-cache.sh
 
-# The resident memory of a process and of all its descendants, in KiB. Pages shared between
-# processes count once for each, so the sum errs high.
-tree_rss_kib() {
-  { cat /proc/[0-9]*/stat 2>/dev/null || true; } | awk -v root="$1" -v page_kib="$(($(getconf PAGESIZE) / 1024))" '
-    {
-      end = length($0)  # the command name in parentheses may hold spaces: fields follow its last ")"
-      while (substr($0, end, 1) != ")") end--
-      split(substr($0, end + 2), field, " ")
-      parent[$1] = field[2]
-      rss[$1] = field[22]
-    }
-    END {
-      inside[root] = 1
-      do {
-        grown = 0
-        for (pid in parent) if (!(pid in inside) && (parent[pid] in inside)) { inside[pid] = 1; grown = 1 }
-      } while (grown)
-      for (pid in inside) total += rss[pid] * page_kib
-      print total + 0
-    }'
-}
+source scripts/memory.sh
 
 # Writes the highest total of this script's process tree, sampled every second, to a file,
 # while the script runs.
 watch_peak() {
   local peak=0 now
   while kill -0 "$$" 2>/dev/null; do
-    now="$(tree_rss_kib "$$")"
+    now="$(tree_pss_kib "$$")"
     if [ "$now" -gt "$peak" ]; then
       peak="$now"
       echo "$peak" > "$1"
@@ -56,12 +39,12 @@ finish() {
   [ -z "$watcher" ] || kill -KILL "$watcher" 2>/dev/null || true
   [ -z "$record" ] || rm -f "$record"
   [ ${#peaks[@]} -gt 0 ] || return 0
-  echo "== peak resident memory (each step's processes together, sampled every second)"
+  echo "== peak proportional memory (Pss of each step's processes together, sampled every second)"
   printf '%s\n' "${peaks[@]}"
 }
 trap finish EXIT
 
-# step <name> <command...>: runs the command and keeps its peak resident memory.
+# step <name> <command...>: runs the command and keeps its peak memory.
 step() {
   local name="$1" status=0
   shift
@@ -80,11 +63,24 @@ step() {
   return "$status"
 }
 
+# run_tests <preset>: the preset's tests, as many at a time as the jobs and the memory allow.
+run_tests() {
+  local spec="build/$1/test-memory.json"
+  if [ -n "${IW_TEST_MEMORY_MAX:-}" ]; then
+    run_with_memory_max "$(numfmt --from=iec "${IW_TEST_MEMORY_MAX}")" \
+      bash -c 'source scripts/memory.sh && write_test_memory_spec "$1" && shift && exec "$@"' \
+      limited "$spec" ctest --preset "$1" --output-on-failure -j"${jobs}" --resource-spec-file "$spec"
+  else
+    write_test_memory_spec "$spec"
+    ctest --preset "$1" --output-on-failure -j"${jobs}" --resource-spec-file "$spec"
+  fi
+}
+
 for preset in dev release win64; do
   echo "== ${preset}"
   cmake --preset "${preset}"
   step "${preset} build" cmake --build --preset "${preset}" -j"${jobs}"
-  step "${preset} test" ctest --preset "${preset}" --output-on-failure -j"${jobs}"
+  step "${preset} test" run_tests "${preset}"
   # The debug build takes about 35 GB and the ones after it about 27 GB more: where the disk
   # cannot hold them all, the debug build goes once its tests have passed.
   if [ "${preset}" = dev ] && [ "$(df --output=avail -k build | tail -n 1)" -lt $((45 * 1024 * 1024)) ]; then
