@@ -108,9 +108,15 @@ run_with_memory_max() {
 
 # write_test_memory_spec <file>: CTest's resource file for one test step: "memory" slots of
 # 64 MiB, as many as two thirds of the memory available now hold. Each test takes the slots of
-# its program's known peak (cmake/TestMemory.cmake).
+# its program's known peak (cmake/TestMemory.cmake). Run from the checkout's top folder.
 write_test_memory_spec() {
-  local slots=$(($(available_kib) * 2 / 3 / (64 * 1024)))
+  local slots=$(($(available_kib) * 2 / 3 / (64 * 1024))) largest_mib
+  # A test whose claim exceeds the slots would never run: the slots hold at least the largest.
+  largest_mib="$(grep -oE '^set\(IW_TEST_MEMORY_[A-Za-z0-9_]+ [0-9]+' cmake/TestMemory.cmake \
+    | awk '{ print $2 }' | sort -n | tail -n 1)"
+  if [ "$slots" -lt $(((largest_mib + 63) / 64)) ]; then
+    slots=$(((largest_mib + 63) / 64))
+  fi
   cat > "$1" <<SPEC
 {
   "version": { "major": 1, "minor": 0 },
