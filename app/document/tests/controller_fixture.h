@@ -3,6 +3,7 @@
 // comes from, a fresh app database, the window size a test sets, and the controller itself.
 
 #include "reader_fixture.h"
+#include "reader_test_seams.h"
 
 #include "document/doc/pdf/controller/pdf_mark_highlight_controller.h"
 #include "document/doc/pdf/pdf_logic.h"
@@ -70,7 +71,7 @@ protected:
 
     // A controller for the document, opened at the page, as the reader's route makes it.
     PDFLogic& openReader(const QString& path, int lastPage = 0, ReaderSeams seams = {}) {
-        logic = std::make_unique<PDFLogic>(std::move(seams));
+        logic = std::make_unique<PDFLogic>(testSeams(std::move(seams)));
         logic->onInit();
         logic->setPath(path);
         logic->setLastPageCache(lastPage);

@@ -20,7 +20,7 @@
 namespace iw::document::test {
 namespace {
 
-// A reader standing still: its moves are recorded and complete at once.
+// A reader that keeps still: its moves are recorded and complete at once.
 class FakeHost final : public PanelHost {
 public:
     explicit FakeHost(ReaderKind kind) : kind_(kind) {}

@@ -237,7 +237,7 @@ TEST_F(ControllerTest, MaximiseAndRestoreReloadTheShownPage) {
     QWidget shown;
     wm::WindowManager::instance().attach(&shown);
     shown.show();
-    logic = std::make_unique<PDFLogic>();
+    logic = std::make_unique<PDFLogic>(testSeams());
     logic->onInit();
     logic->setPath(pdf);
     logic->setLastPageCache(1);
@@ -262,7 +262,7 @@ TEST_F(ControllerTest, MaximiseAndRestoreReloadTheShownPage) {
 TEST_F(ControllerTest, ADamagedFileClosesTheReaderWithALongToast) {
     const QString damaged = file("damaged.pdf");
     writeBytes(damaged.toStdString(), "%PDF-1.7\n1 0 obj <<");
-    logic = std::make_unique<PDFLogic>();
+    logic = std::make_unique<PDFLogic>(testSeams());
     QSignalSpy closing(logic.get(), &PDFLogic::closeRequested);
     logic->onInit();
     logic->setPath(damaged);
@@ -281,7 +281,7 @@ TEST_F(ControllerTest, AnEncryptedFileOpensOnlyWithItsPassword) {
     const QString locked = file("locked.pdf");
     iw::test::writeEncryptedPdf(plain, locked.toStdString(), "s3cret");
 
-    logic = std::make_unique<PDFLogic>();  // the prompt that cancels
+    logic = std::make_unique<PDFLogic>(testSeams());  // the prompt that cancels
     QSignalSpy closing(logic.get(), &PDFLogic::closeRequested);
     logic->onInit();
     logic->setPath(locked);

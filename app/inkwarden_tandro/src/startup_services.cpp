@@ -10,17 +10,17 @@
 #include "services/file_associations.h"
 #include "services/app_meta_service.h"
 #include "services/cloud_clients_setup.h"
+#include "services/knowledge_cache_startup.h"
 #include "services/note_viewer_registry.h"
 #include "services/object_storage_log.h"
 #include "services/plugin_crash_logger.h"
 #include "services/shell_window_manager.h"
 #include "services/store_services.h"
+#include "services/standard_neighbours.h"
 #include "services/sync_directory_startup.h"
 #include "services/sync_task_mediator_service.h"
 #include "service_register.h"
 #include "services/text_codec_bridge.h"
-#include "stand_ins/home_stand_ins.h"
-#include "stand_ins/stand_ins.h"
 #include "upgrade.h"
 
 namespace iw::shell {
@@ -46,7 +46,7 @@ StartupServices StartupServices::standard() {
     services.assistantCallbacks = make<IInstaller, AssistantCallbacks>();
     services.crashLogger = make<ICrashLogger, PluginCrashLogger>();
     services.packageInfo = make<IPackageInfo, BuildPackageInfo>();
-    services.knowledgeCache = make<IStartupService, NothingToStartStandIn>();
+    services.knowledgeCache = make<IStartupService, KnowledgeCacheStartup>();
     services.httpClient = make<IHttpClientSetup, CloudClientsSetup>();
     services.linkDeviceStore = make<IStartupService, LinkDeviceStoreService>();
     services.upgradeService = [] {

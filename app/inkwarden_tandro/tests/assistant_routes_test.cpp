@@ -8,7 +8,6 @@
 #include "assistant/ui/page/picture_clip/picture_clip_page.h"
 #include "assistant/ui/page/private_cloud/private_cloud_logic.h"
 #include "lib_base/routing/route_entry.h"
-#include "lib_base/ui/stand_in_page.h"
 #include "navigation/navigator.h"
 #include "shell_fixture.h"
 #include "test_support/qt_printers.h"
@@ -24,7 +23,6 @@ protected:
         shell::AdapterDialog dialog(route);
         QWidget* page = dialog.navigator()->currentPage();
         if (!page) return QStringLiteral("none");
-        if (qobject_cast<ui::StandInPage*>(page)) return QStringLiteral("StandInPage");
         return QString::fromLatin1(page->metaObject()->className()).section(QStringLiteral("::"), -1);
     }
 };

@@ -11,7 +11,6 @@
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
-#include "lib_base/ui/stand_in_page.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
 #include "routes/route_tables.h"
@@ -152,11 +151,10 @@ protected:
         }
         return shown;
     }
-    // The page's name: a stand-in's own, else its class's without the namespace.
+    // The page's name: its class's without the namespace.
     static QString pageOf(Navigator* navigator) {
         QWidget* page = navigator ? navigator->currentPage() : nullptr;
         if (!page) return {};
-        if (auto* standIn = qobject_cast<ui::StandInPage*>(page)) return standIn->pageName();
         return QString::fromLatin1(page->metaObject()->className()).section(QStringLiteral("::"), -1);
     }
 

@@ -7,7 +7,6 @@
 #include "file_explorer/file_routes.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/routing/page_navigation.h"
-#include "lib_base/ui/stand_in_page.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_ids.h"
 #include "navigation/route_transition.h"
@@ -97,14 +96,13 @@ TEST_F(RoutesTest, PagesReadTheirParametersAsTheReadersTakeThem) {
     Navigator navigator(&ApplicationRouteConfig::generate);
     const struct {
         const char* route;
-        const char* key;
         QVariant value;
     } rows[] = {
-        {"/doc_pdfView?path=p", "lastPageCache", QVariant(0)},
-        {"/doc_pdfView?path=p&lastPageCache=x", "lastPageCache", QVariant(0)},
-        {"/doc_pdfView?path=p&lastPageCache=2", "lastPageCache", QVariant(2)},
-        {"/doc_epubView?path=p&lastPageCache=7", "lastPageCache", QVariant(7)},
-        {"/doc_otherView?path=p&lastPageCache=x", "lastPageCache", QVariant(0)},
+        {"/doc_pdfView?path=p", QVariant(0)},
+        {"/doc_pdfView?path=p&lastPageCache=x", QVariant(0)},
+        {"/doc_pdfView?path=p&lastPageCache=2", QVariant(2)},
+        {"/doc_epubView?path=p&lastPageCache=7", QVariant(7)},
+        {"/doc_otherView?path=p&lastPageCache=x", QVariant(0)},
     };
     for (const auto& row : rows) {
         navigator.push(QString::fromLatin1(row.route));
@@ -114,9 +112,8 @@ TEST_F(RoutesTest, PagesReadTheirParametersAsTheReadersTakeThem) {
         } else if (auto* paged = qobject_cast<document::PagedReaderPage*>(navigator.currentPage())) {
             value = paged->readerLogic().lastPageCache();
         } else {
-            auto* page = qobject_cast<ui::StandInPage*>(navigator.currentPage());
-            ASSERT_NE(page, nullptr) << row.route;
-            value = page->values().value(QString::fromLatin1(row.key));
+            ADD_FAILURE() << "no reader at " << row.route;
+            continue;
         }
         EXPECT_EQ(value.isNull(), row.value.isNull()) << row.route;
         if (!row.value.isNull()) {

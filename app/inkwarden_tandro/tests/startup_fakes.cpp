@@ -5,6 +5,7 @@
 #include "lib_base/dependency_registry.h"
 #include "lib_base/database/app_database.h"
 #include "services/app_database_service.h"
+#include "services/knowledge_cache_startup.h"
 #include "services/store_services.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
 #include "services/sync_directory_startup.h"
@@ -98,7 +99,11 @@ StartupServices recordingServices(const std::shared_ptr<Recorder>& recorder) {
         return std::make_unique<RecordingInstaller>(recorder, QStringLiteral("assistantCallbacks"),
                                                     [] { AssistantCallbacks().install(); });
     };
-    services.knowledgeCache = service(recorder, QStringLiteral("KnowledgeCacheManager"));
+    // The real step: it makes the process's cache manager.
+    services.knowledgeCache = [recorder] {
+        return std::make_unique<RecordingService>(recorder, QStringLiteral("KnowledgeCacheManager"),
+                                                  std::make_unique<KnowledgeCacheStartup>());
+    };
     services.linkDeviceStore = service(recorder, QStringLiteral("LinkDeviceStorage"));
     services.upgradeService = service(recorder, QStringLiteral("UpgradeService"));
     services.noteViewerRegistry = service(recorder, QStringLiteral("noteViewerRegistry"));

@@ -1,20 +1,22 @@
 #include "inkwarden_tandro/main_com.h"
 #include "core/app_paths.h"
+#include "knowledge_base/sync/core/knowledge_cache_manager.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/database/app_database_connection.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
+#include "lib_base/key_value_store.h"
 #include "lib_base/local_paths.h"
 #include "lib_base/log_writer.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
 #include "method_channels/method_channel.h"
 #include "app/my_app.h"
 #include "ui/home/home_page.h"
-#include "stand_ins/stand_ins.h"
 #include "startup_fakes.h"
 #include "test_support/fake_clock.h"
 #include "test_support/log_tail.h"
 #include "test_support/qt_printers.h"
+#include "test_support/run_task.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -120,6 +122,34 @@ TEST_F(StartupSequenceTest, RunsEveryStepInOrderWithTheDatabaseBeforeTheSyncFold
         at = found - lines.begin() + 1;
     }
     EXPECT_TRUE(log.matching(QStringLiteral("FAILED")).isEmpty());
+}
+
+// The cache index a former run left: one readable entry, then one the manager cannot read, whose
+// error in the log shows the step itself made the manager and loaded the index (the test asks
+// the manager for its information only afterwards).
+TEST_F(StartupSequenceTest, TheKnowledgeCacheStepMakesTheCacheManagerWhichLoadsItsCacheInformation) {
+    const knowledge_base::CacheFileInfo kept{QStringLiteral("/marks/a.mark"), 12, QDateTime::fromMSecsSinceEpoch(1000),
+                                             QStringLiteral("0cc175b9c0f1b6a831c399e269772661")};
+    const nlohmann::ordered_json index{{"a.mark", kept.toJson()}, {"b.mark", "no file information"}};
+    auto cache = iw::test::runTask(KeyValueStore::open(QStringLiteral("cache"), applicationSupportDir(), std::nullopt));
+    iw::test::runTask(cache->write(QStringLiteral("knowledge_cache_info"), index.dump()).wait());
+    const iw::test::LogTail log(QStringLiteral("knowledge"));
+
+    auto recorder = start({});
+    EXPECT_EQ(recorder->journal.indexOf(QStringLiteral("KnowledgeCacheManager")),
+              recorder->journal.indexOf(QStringLiteral("step 10")) + 1);
+    QDeadlineTimer deadline(5000);
+    while (log.matching(QStringLiteral("KnowledgeCacheManager: 加载缓存信息失败")).isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(log.matching(QStringLiteral("KnowledgeCacheManager: 加载缓存信息失败")).size(), 1) << "the index was not loaded";
+
+    const auto& loaded = knowledge_base::KnowledgeCacheManager::instance().cacheInfo();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].first, QStringLiteral("a.mark"));
+    EXPECT_EQ(loaded[0].second.filePath, kept.filePath);
+    EXPECT_EQ(loaded[0].second.size, kept.size);
+    EXPECT_EQ(loaded[0].second.lastAccess, kept.lastAccess);
+    EXPECT_EQ(loaded[0].second.md5, kept.md5);
 }
 
 TEST_F(StartupSequenceTest, ACrashLoggerThatNeverAnswersDelaysNothing) {

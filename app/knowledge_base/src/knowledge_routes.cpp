@@ -7,20 +7,11 @@
 #include "knowledge_base/module/ocr_help/ocr_help_page.h"
 #include "knowledge_base/module/search/search_page.h"
 #include "knowledge_base/module/take_photo/take_photo_page.h"
-#ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/module/test_api/test_api_page.h"
 #include "knowledge_base/module/test_database/test_database_page.h"
 #include "knowledge_base/module/test_sync/test_sync_page.h"
-#endif
-
 
 namespace iw::knowledge_base {
-#ifndef IW_DEVELOPER_PAGES
-// Named by the route table; the pages themselves exist only in developer builds.
-class TestApiPage;
-class TestDatabasePage;
-class TestSyncPage;
-#endif
 namespace {
 
 // The detail page reads its entry by unique id, or by row id when that is a number.
@@ -42,15 +33,10 @@ KnowledgeListInputs listInputsOf(const QVariant& argument) {
     return {};
 }
 
-// A developer test page in developer builds; a stand-in elsewhere.
+// A diagnostic page that takes nothing from its route; no control leads to it, only its name.
 template <class Page>
-routing::RouteEntry developerRoute(const QString& name, const QString& pageName) {
-#ifdef IW_DEVELOPER_PAGES
-    (void)pageName;
+routing::RouteEntry diagnosticRoute(const QString& name) {
     return routing::RouteEntry{.name = name, .page = [](const routing::RouteSettings&) -> QWidget* { return new Page; }};
-#else
-    return routing::standInRoute(name, pageName);
-#endif
 }
 
 }  // namespace
@@ -62,9 +48,9 @@ routing::RouteTable knowledgePages() {
          .page = [](const routing::RouteSettings& settings) -> QWidget* { return new KnowledgeListPage(listInputsOf(settings.arguments), false, {}); }},
         {.name = QStringLiteral("/knowledge_base/search"), .page = [](const routing::RouteSettings&) -> QWidget* { return new SearchPage; }},
         knowledgeDetailRoute(),
-        developerRoute<TestApiPage>(QStringLiteral("/knowledge_base/test"), QStringLiteral("TestApiPage")),
-        developerRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase"), QStringLiteral("TestDatabasePage")),
-        developerRoute<TestSyncPage>(QStringLiteral("/knowledge_base/testSync"), QStringLiteral("TestSyncPage")),
+        diagnosticRoute<TestApiPage>(QStringLiteral("/knowledge_base/test")),
+        diagnosticRoute<TestDatabasePage>(QStringLiteral("/knowledge_base/testDatabase")),
+        diagnosticRoute<TestSyncPage>(QStringLiteral("/knowledge_base/testSync")),
         {.name = QStringLiteral("/knowledge_base/take_photo"), .page = [](const routing::RouteSettings&) -> QWidget* { return new TakePhotoPage; }},
         {.name = QStringLiteral("/knowledge_base/ocr_help"), .page = [](const routing::RouteSettings&) -> QWidget* { return new OcrHelpPage; }},
         knowledgeDetailDialogRoute(),

@@ -14,6 +14,7 @@
 #include "native_library/thread_library.h"
 #include "pdf_engine_binding/pdf_walks.h"
 #include "pdf_fixture/pdf_builder.h"
+#include "reader_test_seams.h"
 #include "shared_prefs/shared_preferences.h"
 
 #include <QFileInfo>
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(ExcerptToStoreTest, SelectionBecomesAStoredExcerptMarkedOnItsPage) {
-    logic = std::make_unique<document::PDFLogic>(document::ReaderSeams{.excerptMarks = marks});
+    logic = std::make_unique<document::PDFLogic>(document::test::testSeams({.excerptMarks = marks}));
     logic->onInit();
     logic->setPath(path);
     logic->setLastPageCache(1);

@@ -11,8 +11,6 @@
 #include "knowledge_base/module/knowledge_list/knowledge_list_logic.h"
 #include "knowledge_base/module/source/source_logic.h"
 
-#include "lib_base/ui/stand_in_page.h"
-
 #include "knowledge_screens_fixture.h"
 
 namespace iw::knowledge_base::test {
@@ -168,25 +166,16 @@ TEST_F(KnowledgeHomeLogicTest, EachTabGivesItsScopeTheFocus) {
     EXPECT_EQ(page.focusWidget(), category);
 }
 
-// Each route opens its page: the built ones, or the stand-in named for the page to come.
+// Each route opens its page.
 TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
-#ifdef IW_DEVELOPER_PAGES
-    const char* const testApi = "iw::knowledge_base::TestApiPage";
-    const char* const testDatabase = "iw::knowledge_base::TestDatabasePage";
-    const char* const testSync = "iw::knowledge_base::TestSyncPage";
-#else
-    const char* const testApi = "TestApiPage";
-    const char* const testDatabase = "TestDatabasePage";
-    const char* const testSync = "TestSyncPage";
-#endif
     const std::pair<const char*, const char*> expected[] = {
         {"/knowledge_base/home", "iw::knowledge_base::KnowledgeHomePage"},
         {"/knowledge_base/knowledge_list", "iw::knowledge_base::KnowledgeListPage"},
         {"/knowledge_base/search", "iw::knowledge_base::SearchPage"},
         {"/knowledge_base/knowledge_detail", "iw::knowledge_base::KnowledgeDetailPage"},
-        {"/knowledge_base/test", testApi},
-        {"/knowledge_base/testDatabase", testDatabase},
-        {"/knowledge_base/testSync", testSync},
+        {"/knowledge_base/test", "iw::knowledge_base::TestApiPage"},
+        {"/knowledge_base/testDatabase", "iw::knowledge_base::TestDatabasePage"},
+        {"/knowledge_base/testSync", "iw::knowledge_base::TestSyncPage"},
         {"/knowledge_base/take_photo", "iw::knowledge_base::TakePhotoPage"},
         {"/knowledge_base/ocr_help", "iw::knowledge_base::OcrHelpPage"},
         {"/detailDialog", nullptr},
@@ -199,8 +188,7 @@ TEST_F(KnowledgeScreensTest, TheRouteTableOpensItsPagesInOrder) {
         EXPECT_EQ(pages[i].name, QString::fromLatin1(name));
         if (!page) continue;
         std::unique_ptr<QWidget> shown(pages[i].page(routing::parseRoute(QString::fromLatin1(name))));
-        auto* standIn = qobject_cast<ui::StandInPage*>(shown.get());
-        EXPECT_EQ(standIn ? standIn->pageName() : QString::fromLatin1(shown->metaObject()->className()), QString::fromLatin1(page)) << name;
+        EXPECT_EQ(QString::fromLatin1(shown->metaObject()->className()), QString::fromLatin1(page)) << name;
     }
     DependencyRegistry::instance().remove<KnowledgeHomeLogic>({}, RemoveMode::force);
 }

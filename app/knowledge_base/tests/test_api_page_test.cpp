@@ -1,10 +1,9 @@
-// The summary API test page (developer builds) against the fake cloud: an answer with its
+// The summary API test page against the fake cloud: an answer with its
 // prefix, a refused call with its failure prefix while the page stays usable, and the upload
 // application's credentials masked. The page's grab goes to screenshots/knowledge_test_api_page.png.
 
 #include "summary_cloud_fixture.h"
 
-#ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/module/test_api/test_api_page.h"
 
 #include "test_support/wait_until.h"
@@ -60,4 +59,3 @@ TEST_F(TestApiPageTest, ShowsAnswersAndFailuresWithTheirPrefixesAndMasksCredenti
 
 }  // namespace
 }  // namespace iw::knowledge_base::test
-#endif

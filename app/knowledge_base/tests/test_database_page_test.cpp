@@ -1,10 +1,9 @@
-// The database test page (developer builds): the live bases with the default base last, a
+// The database test page: the live bases with the default base last, a
 // rename made elsewhere shown without any action, and the default base's dialog of raw rows.
 // The page's grab goes to screenshots/knowledge_test_database_page.png.
 
 #include "knowledge_store_fixture.h"
 
-#ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/core/constants/constants.h"
 #include "knowledge_base/module/test_database/test_database_page.h"
 
@@ -75,4 +74,3 @@ TEST_F(TestDatabasePageTest, TheDefaultBasesDialogListsItsDeletedEntriesAndNoOth
 
 }  // namespace
 }  // namespace iw::knowledge_base::test
-#endif

@@ -1,4 +1,4 @@
-// The sync test page (developer builds) against the fake cloud and a real app database: the
+// The sync test page against the fake cloud and a real app database: the
 // local list and the hash list cut after 10 and 20 rows, the not-found texts over an empty
 // default base, a full sync pressed during a run, the status line following the manager, the
 // import report of a picked file, and the route. The page's grab goes to
@@ -6,7 +6,6 @@
 
 #include "entry_cloud_fixture.h"
 
-#ifdef IW_DEVELOPER_PAGES
 #include "knowledge_base/module/test_sync/test_sync_page.h"
 
 #include "test_support/fake_push_socket_client.h"
@@ -203,4 +202,3 @@ TEST(ExchangeFileCount, CountsEntriesFormatAndGroupIds) {
 
 }  // namespace
 }  // namespace iw::knowledge_base::test
-#endif

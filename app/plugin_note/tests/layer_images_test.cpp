@@ -85,7 +85,7 @@ TEST_F(LayerImagesTest, CurrentLayersAndBackgroundVisibility) {
     EXPECT_EQ(read->layerList.size(), 2) << "the default layers";
 }
 
-TEST_F(LayerImagesTest, PlaceholdersStandInForMissingImages) {
+TEST_F(LayerImagesTest, PlaceholdersTakeThePlaceOfMissingImages) {
     const SharedLayerParams empty = load(3);
     ASSERT_FALSE(empty->layerImageList->isEmpty());
     EXPECT_EQ(empty->layerImageList->first()->layerId, -2);

@@ -1,7 +1,6 @@
 #pragma once
 // The services the start-up sequence calls, each through a small interface, and the one place
-// (StartupServices) that chooses their implementations. Services that are not built yet have
-// stand-ins in src/stand_ins/; a service's real implementation replaces its factory entry, and
+// (StartupServices) that chooses their implementations (src/services/ holds most of them);
 // tests inject recording fakes.
 
 #include "lib_base/alog.h"
@@ -105,7 +104,7 @@ template <class T>
 using Factory = std::function<std::unique_ptr<T>()>;
 
 struct StartupServices {
-    // The implementations in use now: real services where they exist, stand-ins elsewhere.
+    // The program's own implementations.
     static StartupServices standard();
 
     Factory<ITextCodecBridge> textCodec;

@@ -9,8 +9,8 @@
 namespace iw::shell {
 
 std::shared_ptr<DocumentFileWatcher> processDocumentFileWatcher();
-// refreshDatabase binds the store to the newly registered app database; the knowledge screens
-// have no home page to refresh yet.
+// refreshDatabase binds the store to the newly registered app database; refreshHome resets the
+// knowledge tab's shared state for the new user once the tab has made it.
 std::shared_ptr<KnowledgeStore> processKnowledgeStore();
 
 }  // namespace iw::shell

@@ -1,7 +1,5 @@
 #include "lib_base/routing/route_entry.h"
 
-#include "lib_base/ui/stand_in_page.h"
-
 #include <QUrl>
 
 namespace iw::routing {
@@ -55,12 +53,6 @@ const RouteEntry* findRoute(const RouteTable& table, const QString& routeName) {
         if (entry.matches(routeName)) return &entry;
     }
     return nullptr;
-}
-
-RouteEntry standInRoute(const QString& name, const QString& pageName) {
-    return RouteEntry{.name = name, .page = [pageName](const RouteSettings& settings) -> QWidget* {
-                          return new ui::StandInPage(pageName, settings);
-                      }};
 }
 
 }  // namespace iw::routing

@@ -107,7 +107,7 @@ namespace {
 
 // Renames the file, or copies it with `copy` when the rename fails (another volume, as a rule)
 // or when the file is known to be on another device than the target's folder, which saves a
-// failing rename and its error; true when it copied, the original still standing. A file gone
+// failing rename and its error; true when it copied, the original still in place. A file gone
 // already is neither.
 template <typename Copy>
 bool renameOrCopy(FileSystemOps& fs, const QString& from, const QString& to, std::optional<dev_t> targetDevice, Copy&& copy) {

@@ -3,6 +3,7 @@
 #include "document/doc/pdf/dialog/catalog_dialog.h"
 #include "document/doc/pdf/dialog/export_dialog.h"
 #include "document/doc/pdf/dialog/password_dialog.h"
+#include "document/doc/pdf/digest_marks.h"
 #include "document/doc/pdf/pdf_logic.h"
 
 #include "lib_base/dependency_registry.h"
@@ -49,12 +50,15 @@ public:
 
 }  // namespace
 
+ReaderSeams readerSeams() {
+    return ReaderSeams{.passwordPrompt = std::make_shared<PasswordDialogPrompt>(),
+                       .catalogDialog = std::make_shared<pdf::CatalogDialog>(),
+                       .excerptMarks = std::make_shared<DigestMarks>(),
+                       .exportLauncher = std::make_shared<ExportDialogLauncher>()};
+}
+
 void PDFBinding::dependencies() const {
-    DependencyRegistry::instance().lazyPut<PDFLogic>([] {
-        return std::make_shared<PDFLogic>(ReaderSeams{.passwordPrompt = std::make_shared<PasswordDialogPrompt>(),
-                                                      .catalogDialog = std::make_shared<pdf::CatalogDialog>(),
-                                                      .exportLauncher = std::make_shared<ExportDialogLauncher>()});
-    });
+    DependencyRegistry::instance().lazyPut<PDFLogic>([] { return std::make_shared<PDFLogic>(readerSeams()); });
 }
 
 }  // namespace iw::document

@@ -18,7 +18,7 @@
 
 namespace iw::document {
 
-PDFLogic::PDFLogic(ReaderSeams seams, QObject* parent) : QObject(parent), seams_(seams.withStandIns()) {}
+PDFLogic::PDFLogic(ReaderSeams seams, QObject* parent) : QObject(parent), seams_(std::move(seams)) {}
 
 PDFLogic::~PDFLogic() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The services the home controller works with that other packages own. Each is an interface;
-// start-up chooses stand-ins until their packages are built, and tests hand in fakes.
+// start-up hands in the program's own (services/standard_neighbours.h), tests hand in fakes.
 
 #include "lib_base/dependency_registry.h"
 #include "sync/knowledge_sync.h"

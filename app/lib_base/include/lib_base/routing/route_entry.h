@@ -67,7 +67,4 @@ using RouteTable = std::vector<RouteEntry>;
 // The first entry that matches, or nullptr.
 const RouteEntry* findRoute(const RouteTable& table, const QString& routeName);
 
-// An entry whose page is a StandInPage until the package that owns the page replaces it.
-RouteEntry standInRoute(const QString& name, const QString& pageName);
-
 }  // namespace iw::routing

@@ -41,7 +41,7 @@ QCoro::Task<bool> copy(LocalEntity source, LocalEntity target);
 // False withdraws the announcements. Errors before the rename propagate.
 QCoro::Task<bool> moveTo(LocalEntity source, LocalEntity target, MoveCallback callback = {});
 // moveTo out of a name the folder watcher passes over (a temporary ".tmp_" sibling): the watcher
-// drops such a rename whole, so nothing would use up the move's registrations, and left standing
+// drops such a rename whole, so nothing would use up the move's registrations, and left in place
 // they would swallow the user's own create or move of the target for a minute. They are taken
 // back once the rename is done. A source of any other name moves as with moveTo.
 QCoro::Task<bool> moveFromIgnoredName(LocalEntity source, LocalEntity target);

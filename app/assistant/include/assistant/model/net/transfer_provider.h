@@ -42,7 +42,7 @@ std::optional<QString> pairReplyCode(const QString& body);
 // UploadFileException for another status, or the connection, file or conversion error.
 QCoro::Task<> socketFileUpload(QString address, QString fileName, QString filePath, QString token,
                                http::CancelToken cancel, UploadProgress progress);
-// The same from an open device of total bytes (the file, or a test's stand-in).
+// The same from an open device of total bytes (the file, or a test's own device).
 QCoro::Task<> socketStreamUpload(QString address, QString fileName, std::shared_ptr<QIODevice> file, qint64 total,
                                  QString token, http::CancelToken cancel, UploadProgress progress);
 

@@ -86,7 +86,8 @@ public:
     // Renders a page at a zoom; the engine's render unless a test puts another in between.
     using PageRenderer = std::function<QCoro::Task<QImage>(int page, double zoom)>;
 
-    explicit PDFLogic(ReaderSeams seams = {}, QObject* parent = nullptr);
+    // Every seam given.
+    explicit PDFLogic(ReaderSeams seams, QObject* parent = nullptr);
     ~PDFLogic() override;
 
     void onInit() override;

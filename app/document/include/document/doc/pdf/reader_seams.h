@@ -1,9 +1,7 @@
 #pragma once
 // What the PDF reader's controller leaves to the reader's other features, each behind a small
 // interface: the password prompt, the contents dialog, the excerpt marks and selection, and the
-// export dialog. Without a given seam the excerpt marks are DigestMarks (digest_marks.h); the
-// stand-ins below serve the others until those features come: the prompt cancels, the others
-// do nothing.
+// export dialog. The reader's route gives its own (readerSeams, pdf_binding.h).
 
 #include <QPointF>
 #include <QWidget>
@@ -60,9 +58,6 @@ struct ReaderSeams {
     std::shared_ptr<CatalogDialog> catalogDialog{};
     std::shared_ptr<ExcerptMarks> excerptMarks{};
     std::shared_ptr<ExportLauncher> exportLauncher{};
-
-    // Each seam not given gets its stand-in.
-    ReaderSeams withStandIns() const;
 };
 
 }  // namespace iw::document

@@ -1,6 +1,7 @@
 #include "document/doc/pdf/controller/pdf_mark_controllers.h"
 
 #include "document/doc/bean/msg.h"
+#include "document/doc/pdf/pdf_binding.h"
 #include "document/doc/pdf/pdf_logic.h"
 
 #include "lib_base/alog.h"
@@ -17,11 +18,11 @@
 namespace iw::document {
 namespace {
 
-// The reader, made when none is registered.
+// The reader, made with the route's seams when none is registered.
 std::shared_ptr<PDFLogic> reader() {
     DependencyRegistry& registry = DependencyRegistry::instance();
     if (registry.isRegistered<PDFLogic>()) return registry.find<PDFLogic>();
-    return registry.put(std::make_shared<PDFLogic>());
+    return registry.put(std::make_shared<PDFLogic>(readerSeams()));
 }
 
 QVariantMap messageOf(const QString& id, int index, const QString& name) {

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins of the home controller's neighbours whose packages are not built yet: each does the
-// least the home controller needs (sync services that keep their state, no tablets, a bound
-// account). The file opener is the file browser's (services/file_browser_opener.h).
+// The program's neighbours of the home controller and of the shell's callbacks: the process-wide
+// file and knowledge sync, the stores, the tablet link, the cloud's bind status, the note
+// library and the file browser's opener (services/file_browser_opener.h).
 
 #include "service_register.h"
 #include "services/file_browser_opener.h"

@@ -1,14 +1,13 @@
-#include "stand_ins/home_stand_ins.h"
+#include "services/standard_neighbours.h"
 
 #include "lib_base/translation.h"
 #include "new_sync/auto_sync_wake.h"
 #include "plugin_note/injection.h"
-#include "plugin_note/data/repositories/myscript_repository_impl.h"
-#include "plugin_note/domain/usecases/lang_usecases.h"
 #include "services/calendar_todo_merge.h"
 #include "services/cloud_bind_status_query.h"
 #include "services/file_browser_opener.h"
 #include "services/knowledge_store_services.h"
+#include "services/note_package_library.h"
 #include "services/stored_tablet_link.h"
 #include "sync/file_sync_manager.h"
 #include "sync/file_sync_status_service.h"
@@ -21,27 +20,13 @@
 namespace iw::shell {
 namespace {
 
-// No cloud question yet: the account counts as bound.
-class NoteLibraryStandIn final : public NoteLibrary {
-public:
-    QCoro::Task<> initLocale() override { co_return; }
-    // The home's own copy of the handwriting resources, through the note viewer's use case.
-    QCoro::Task<bool> loadDefaultLanguage(QString installFolder) override {
-        const std::shared_ptr<note::LoadDefaultLangUseCase> loading =
-            note::makeLoadDefaultLangUseCase(note::fixedRepository(
-                std::make_shared<note::MyScriptRepositoryImpl>(std::make_shared<note::MyScriptDataSource>())));
-        QCoro::Task<bool> loaded = loading->call(installFolder);
-        co_return co_await std::move(loaded);
-    }
-};
-
-}  // namespace
-
 // The sync services of the process: the home controller and the shell's callbacks share them.
 std::shared_ptr<SyncManager> processSyncManager() {
     static const auto manager = std::make_shared<FileSyncManager>(file_sync::SyncManager::instance());
     return manager;
 }
+
+}  // namespace
 
 std::shared_ptr<note::CheckLinkUseCase> standardCheckLinkUseCase() {
     return std::make_shared<note::CheckLinkUseCase>(note::injection::locator().find<note::NoteRepository>());
@@ -72,7 +57,7 @@ HomeNeighbours standardHomeNeighbours() {
         .todoMerge = std::make_shared<CalendarTodoMerge>(),
         .tabletLink = std::make_shared<StoredTabletLink>(),
         .bindStatusQuery = std::make_shared<CloudBindStatusQuery>(),
-        .noteLibrary = std::make_shared<NoteLibraryStandIn>(),
+        .noteLibrary = std::make_shared<NotePackageLibrary>(),
         .fileOpener = standardFileOpener(),
         .overlayBridge = &SyncOverlayBridge::instance(),
         // The event loop ends with the code; the program returns it from main.
