@@ -229,6 +229,7 @@ TEST_F(Migration, AFileThatCannotGoBackHoldsSyncUntilTheNextStartRollsBack) {
         EXPECT_TRUE(error.firstError().contains("Note/a"));
     }
     EXPECT_TRUE(exists(marker()));
+    EXPECT_EQ(QFile::permissions(marker()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_FALSE(service->canSync());
     EXPECT_EQ(service->state(), SyncDirectoryState::migrating);
     auto prompts = std::make_shared<FakePrompts>();

@@ -1,6 +1,7 @@
 // The PDF export against a recording PDF engine: batches of 50 pages, names that never
-// overwrite, cancelling, failures of the engine, which links reach the PDF, and the export's
-// own temporary folder.
+// overwrite, cancelling, failures of the engine, which links reach the PDF, the export's own
+// temporary folder and the clearing of what killed exports left; and against the real engine:
+// its file, a save it cannot make, and an export killed during its save.
 
 #include "fake_note_data_source.h"
 
@@ -10,6 +11,7 @@
 #include <plugin_note/domain/usecases/export_pdf_usecase.h>
 
 #include <core/iw_error.h>
+#include <core/program_start.h>
 #include <native_library/thread_library.h>
 #include <test_support/run_task.h>
 
@@ -20,13 +22,18 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDirIterator>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace iw::note {
 namespace {
@@ -222,6 +229,113 @@ TEST_F(ExportPdfTest, EachExportHasAFolderOfItsOwn) {
     EXPECT_TRUE(test::runTask(std::move(next)).isValue());
     EXPECT_EQ(pdf->merged.back(), 3);
     EXPECT_EQ(second->merged, (std::vector<int>{3}));
+}
+
+// Dates a file or folder an hour before this program started, as one a killed earlier run left.
+void leftByAnEarlierRun(const QString& path) {
+    const timespec before{static_cast<time_t>(programStartTime().toSecsSinceEpoch() - 3600), 0};
+    const timespec times[2] = {before, before};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList namesIn(const QString& folder, QDir::Filters filters) {
+    return QDir(folder).entryList(filters | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Beside the output, an earlier run's siblings of the path and of its numbered names go; others
+// stay: another export's, and this program's own. In the cache, the first look of a process at
+// it removes an earlier run's page folders, but not one whose export still holds its lock.
+TEST_F(ExportPdfTest, LeftoversOfKilledExportsAreClearedAndNothingElse) {
+    writeBytes(folder.filePath(QStringLiteral("out.pdf")), "mine");
+    for (const char* name : {"out.pdf.update", "out(1).pdf.update", "other.pdf.update", "out(2).pdf.update"})
+        writeBytes(folder.filePath(QLatin1String(name)), "%PDF-partial");
+    for (const char* name : {"out.pdf.update", "out(1).pdf.update", "other.pdf.update"}) leftByAnEarlierRun(folder.filePath(QLatin1String(name)));
+    const QString cache = test::runTask(Global::noteCacheFilePath());
+    for (const char* name : {"pdf-killed", "pdf-running", "pdf-young"}) QDir(cache).mkpath(QLatin1String(name) + QStringLiteral("/1.png"));
+    QLockFile running(cache + QStringLiteral("/pdf-running/.export.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    for (const char* name : {"pdf-killed", "pdf-running"}) leftByAnEarlierRun(cache + u'/' + QLatin1String(name));
+
+    Global::reset();
+    Global::setNoteRootDir(folder.path());
+    const Result<QString> written = run(params(2));
+    ASSERT_TRUE(written.isValue());
+    EXPECT_EQ(written.valueRef(), folder.filePath(QStringLiteral("out(1).pdf")));
+    EXPECT_EQ(namesIn(folder.path(), QDir::Files),
+              (QStringList{"other.pdf.update", "out(1).pdf", "out(2).pdf.update", "out.pdf"}));
+    EXPECT_EQ(exportFolders(), (QStringList{"pdf-running", "pdf-young"}));
+    running.unlock();
+    for (const char* name : {"pdf-running", "pdf-young"}) QDir(cache + u'/' + QLatin1String(name)).removeRecursively();
+}
+
+// The engine cannot save: the output's folder went away during the export. The failure names
+// the path, and nothing is left there or in the cache.
+TEST_F(ExportPdfTest, ASaveTheEngineCannotMakeFailsAndLeavesNothing) {
+    iw::setNativeLibraryFolder(QStringLiteral(IW_PDF_ENGINE_DIR));
+    {
+        auto engine = std::make_shared<PdfRepositoryImp>(std::make_shared<PdfDataSource>(pdf_engine::newPdfInst()));
+        ExportPDFUseCase real{engine, std::make_shared<NoteRepositoryImpl>(source)};
+        const QString target = folder.filePath(QStringLiteral("gone"));
+        ASSERT_TRUE(QDir().mkpath(target));
+        source->afterRender = [&target](int renders) {
+            if (renders == 2) QDir(target).removeRecursively();
+        };
+        const QString pdf = target + QStringLiteral("/out.pdf");
+        const Result<QString> written = test::runTask(real.call({.pdfPath = pdf, .notePath = QStringLiteral("/n.note"), .pageList = {1, 2}}));
+        ASSERT_TRUE(written.isFailure()) << written.valueRef().toStdString();
+        EXPECT_EQ(written.failureRef().message(), QStringLiteral("save: cannot save ") + pdf);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_TRUE(exportFolders().isEmpty()) << exportFolders().join(u' ').toStdString();
+    }
+    iw::setNativeLibraryFolder({});
+}
+
+// An export killed during its save leaves the engine's sibling and its page folder; the next
+// export to the path, in a process of its own, clears both, while a file the user put at the path
+// meanwhile stays as it is.
+TEST(ExportKillTest, AnExportKilledDuringItsSaveLeavesNothingOnceTheNextHasRun) {
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    const QString pdf = home.filePath(QStringLiteral("out.pdf"));
+    const auto exportOnce = [&](const QStringList& extra) {
+        auto driver = std::make_unique<QProcess>();
+        driver->setProcessEnvironment(environment);
+        driver->start(QStringLiteral(IW_EXPORT_KILL_DRIVER), QStringList{pdf} + extra);
+        driver->waitForFinished(120000);
+        return driver;
+    };
+    const auto leftovers = [&] {
+        QStringList found;
+        QDirIterator it(home.path(), {QStringLiteral("pdf-*"), QStringLiteral("*.update")}, QDir::AllEntries | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) found << QDir(home.path()).relativeFilePath(it.next());
+        return found;
+    };
+    // The kill lands while the sibling exists nearly always; a run that outpaced it is repeated.
+    bool killedInSave = false;
+    for (int attempt = 0; attempt < 5 && !killedInSave; ++attempt) {
+        QFile::remove(pdf);
+        const auto killed = exportOnce({QStringLiteral("kill")});
+        killedInSave = killed->exitStatus() == QProcess::CrashExit && QFileInfo::exists(pdf + QStringLiteral(".update"));
+    }
+    ASSERT_TRUE(killedInSave);
+    ASSERT_EQ(leftovers().filter(QStringLiteral("/pdf-")).size(), 1) << leftovers().join(u' ').toStdString();
+
+    writeBytes(pdf, "mine");
+    const auto next = exportOnce({});
+    ASSERT_EQ(next->exitCode(), 0) << next->readAllStandardError().toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    QFile mine(pdf);
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "mine");
+    EXPECT_EQ(pagesOf(home.filePath(QStringLiteral("out(1).pdf"))), 3);
 }
 
 QJsonObject qpdfJson(const QString& pdf) {

@@ -1,6 +1,7 @@
 // Exports as a user makes them in a note window over the real note library and PDF engine:
 // the note bar's export of a whole note to PDF, the page list's export of chosen pages, a
-// merge the engine refuses, and a PNG export cancelled from its progress dialog.
+// merge the engine refuses (told in a toast), and a PNG export cancelled from its progress
+// dialog.
 
 #include "channel_gap.h"
 #include "export_seams.h"
@@ -15,6 +16,8 @@
 #include <file_explorer/file_routes.h>
 #include <lib_base/guarded_context.h>
 #include <lib_base/translation.h>
+#include <lib_base/ui/easy_float.h>
+#include <lib_base/ui/toast_card.h>
 #include <lib_base/ui/popup_menu/popup_menu_route.h>
 #include <test_support/qt_printers.h>
 
@@ -40,6 +43,16 @@ public:
     bool save(const QString&) override { return true; }
     void clearCache() override {}
 };
+
+QString lastToastText() {
+    const auto& toasts = ui::EasyFloat::instance().toasts();
+    if (toasts.empty()) return {};
+    std::unique_ptr<QWidget> widget = toasts.back().content();
+    auto* card = qobject_cast<ui::ToastCard*>(widget.get());
+    if (!card) return {};
+    card->heightForWidth(2000);
+    return card->lineTexts().join(QLatin1Char(' '));
+}
 
 int qpdf(const QStringList& arguments, QString* output = nullptr) {
     QProcess run;
@@ -185,6 +198,9 @@ TEST_F(ExportWindowTest, ARefusedMergeEndsWithoutAPathDialogOrAFile) {
     settle();
     EXPECT_EQ(shown<TwoButtonTipsDialog>(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(path("refused.pdf")));
+    // The user is told, with the export's own reason.
+    waitUntil([&] { return !lastToastText().isEmpty(); });
+    EXPECT_TRUE(lastToastText().remove(QLatin1Char(' ')).contains(QStringLiteral("mergPDFfailed"))) << lastToastText().toStdString();
 }
 
 TEST_F(ExportWindowTest, APngExportCancelledFromItsProgressDialog) {

@@ -1,5 +1,6 @@
 #include "lib_base/database/database_backup_helper.h"
 
+#include "database/backup_retention.h"
 #include "database/durable_file.h"
 #include "lib_base/alog.h"
 #include "core/app_paths.h"
@@ -8,6 +9,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace iw::db {
 namespace {
@@ -32,6 +38,22 @@ nlohmann::ordered_json jsonOf(const SqlValue& value) {
 
 bool isOne(const SqlValue& value) {
     return std::holds_alternative<std::int64_t>(value) && std::get<std::int64_t>(value) == 1;
+}
+
+// The file's modification time becomes the backup's own time, the one the folder's retention
+// judges its age by.
+void stampModified(const QString& path, TimePoint when) {
+    const auto sinceEpoch = when.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds);
+    const timespec times[2] = {{seconds.count(), nanos.count()}, {seconds.count(), nanos.count()}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        ALog(QStringLiteral("cannot set the time of ") + path, ALogMode::error);
+}
+
+void pruneFolderOf(const QString& path, TimePoint now) {
+    for (const QString& left : pruneBackups(QFileInfo(path).absolutePath(), now))
+        ALog(QStringLiteral("cannot remove the old backup ") + left, ALogMode::error);
 }
 
 }  // namespace
@@ -125,6 +147,8 @@ QCoro::Task<QString> DatabaseBackupHelper::backupTable(QString suffix) const {
         backup["schema"] = co_await std::move(describing);
 
         writeFileDurably(path, QByteArray::fromStdString(backup.dump(2)));
+        stampModified(path, now);
+        pruneFolderOf(path, now);
         ALog(QStringLiteral("表 ") + table + QStringLiteral(" 备份完成，共 ") + QString::number(rows.rows.size()) +
              QStringLiteral(" 条记录，保存至: ") + path);
         co_return path;

@@ -97,8 +97,8 @@ size_t readSome(FsOp op, const QString& path, int fd, char* data, size_t size) {
     return total;
 }
 
-void writeFlushed(FsOp op, const QString& path, const QByteArray& bytes) {
-    Descriptor fd = openOrFail(op, path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+void writeFlushed(FsOp op, const QString& path, const QByteArray& bytes, mode_t mode = 0644) {
+    Descriptor fd = openOrFail(op, path, O_WRONLY | O_CREAT | O_TRUNC, mode);
     writeAll(op, path, fd.get(), bytes.constData(), static_cast<size_t>(bytes.size()));
     if (::fsync(fd.get()) != 0 || !fd.close()) fail(op, path);
 }
@@ -163,7 +163,9 @@ void PosixFileSystemOps::writeFile(const QString& path, const QByteArray& bytes)
 
 void PosixFileSystemOps::replaceFile(const QString& path, const QByteArray& bytes) {
     const QString sibling = path + QStringLiteral(".update");
-    writeFlushed(FsOp::write, sibling, bytes);
+    // A sibling left by a process that died mid-write would keep its own mode through O_TRUNC.
+    ::unlink(native(sibling).constData());
+    writeFlushed(FsOp::write, sibling, bytes, 0600);
     if (::rename(native(sibling).constData(), native(path).constData()) != 0) {
         const int code = errno;
         ::unlink(native(sibling).constData());

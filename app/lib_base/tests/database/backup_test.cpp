@@ -7,7 +7,10 @@
 #include "test_support/fake_clock.h"
 #include "test_support/log_tail.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ctime>
 
@@ -134,6 +137,48 @@ TEST_F(BackupTest, UpgradedTableListsDeletePathLast) {
     for (const auto& item : parsed["data"][0].items()) lastKey = item.key();
     EXPECT_EQ(lastKey, "delete_path");
     EXPECT_TRUE(QString::fromStdString(parsed["schema"]["sql"].get<std::string>()).contains(QStringLiteral("\"sync_status\" INTEGER NULL, \"delete_path\" TEXT NULL")));
+}
+
+// 25 full syncs in a row, each writing its start and end backup, at three paces: the folder keeps
+// the last 10 syncs, and older ones only while younger than 7 days (a file exactly 7 days old
+// goes). Each file left is the owner's alone; a file that is no backup is never touched.
+TEST_F(BackupTest, TheFolderKeepsTheLastTenSyncsAndAWeekOfBackups) {
+    struct Pace {
+        const char* name;
+        std::chrono::hours betweenSyncs;
+        int syncsKept;
+    };
+    const Pace paces[] = {{"a sync a day", std::chrono::hours(24), 10},
+                          {"a sync every 12 hours: the last week is 14 syncs", std::chrono::hours(12), 14},
+                          {"a sync an hour: all within the week", std::chrono::hours(1), 25}};
+    const QString folder = applicationSupportDir() + QStringLiteral("/default/database_backups");
+    for (const Pace& pace : paces) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile other(folder + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(other.setFileTime(QDateTime::fromMSecsSinceEpoch(0), QFileDevice::FileModificationTime));
+        other.close();
+        QStringList expected;
+        constexpr int syncs = 25;
+        for (int sync = 0; sync < syncs; ++sync) {
+            clock.setNow(backupMoment + pace.betweenSyncs * sync);
+            for (const char* end : {"_start", "_end"}) {
+                const QString name = QStringLiteral("file_sync_info_s%1%2.json").arg(sync, 2, 10, QLatin1Char('0')).arg(QLatin1String(end));
+                EXPECT_EQ(QFileInfo(runTask(database->backupTable(name.mid(15).chopped(5)))).fileName(), name);
+                if (sync >= syncs - pace.syncsKept) expected.append(name);
+                clock.setNow(clock.now() + std::chrono::minutes(1));
+            }
+        }
+        expected.append(QStringLiteral("notes.txt"));
+        expected.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected) << pace.name;
+        for (const QString& name : expected) {
+            if (name == QLatin1String("notes.txt")) continue;
+            EXPECT_EQ(QFile::permissions(folder + u'/' + name), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+                << pace.name << ' ' << name.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <plugin_note/common/global.h>
 
+#include <plugin_note/domain/utils/export_leftovers.h>
+
 #include <core/app_paths.h>
 #include <core/iw_error.h>
 #include <lib_base/local_paths.h>
@@ -10,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 namespace iw::note::Global {
 namespace {
@@ -21,6 +24,7 @@ struct Values {
     std::optional<QString> noteRootDir;
     std::optional<QString> cacheDir;
     std::optional<QString> noteCacheFilePath;
+    bool cacheCleared = false;  // of the leftovers of killed exports, once per process
     std::optional<QString> noteDataPath;
     std::optional<QString> ffiLogDir;
     QString myscriptPackageDir = QStringLiteral("D:/Note/myscript_test/package");  // until a language folder is loaded
@@ -74,6 +78,7 @@ static QString determineCacheDir() {
     v.noteDataPath = cache + "/.data/Note";
     makeFolder(*v.noteDataPath);
     makeFolder(*v.noteCacheFilePath);
+    if (!std::exchange(v.cacheCleared, true)) removeStaleExportFolders(*v.noteCacheFilePath);
     return cache;
 }
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <random>
 #include <utility>
@@ -137,7 +138,10 @@ private:
     // Half the files in the cloud, half on disk, over the folders; the big ones deepest, so
     // the uploads reach them last.
     void writeTree() {
-        for (int i = 0; i < folderCount; ++i) expected_.insert(folder(i), folderMark);
+        for (int i = 0; i < folderCount; ++i) {
+            folders_[static_cast<std::size_t>(i)] = folder(i);
+            expected_.insert(folder(i), folderMark);
+        }
         for (int i = 0; i < files_; ++i) {
             const QString path = folder(i / 2 % folderCount) + QStringLiteral("\\f%1.bin").arg(i);
             const QByteArray bytes = randomBytes(1 + static_cast<qint64>(random_() % smallMax));
@@ -185,15 +189,16 @@ private:
             // Over a synced tree, once the engine's watcher runs (its push connection is up): a
             // folder renamed, files moved to another folder.
             settle();
-            const QString from = folder(2 + userMoves_);
-            const QString to = from + QStringLiteral("r");
-            const QString filesFrom = folder(4 + userMoves_);
-            ++userMoves_;
-            userChange_ = [this, from, to, filesFrom] {
-                if (!QDir().rename(world_.diskPath(from), world_.diskPath(to))) throw std::runtime_error("cannot rename " + from.toStdString());
-                moveIn(expected_, from, to);
-                moveFiles(Side::local, filesFrom, folder(6));
-                log(QStringLiteral("  local: %1 renamed %2, %3 files moved to %4").arg(from, nameOf(to)).arg(movedFiles).arg(folder(6)));
+            const MoveFolders picked = nextMove(QStringLiteral("r"));
+            userChange_ = [this, picked] {
+                if (!QDir().rename(world_.diskPath(picked.renamed), world_.diskPath(picked.renamedTo)))
+                    throw std::runtime_error("cannot rename " + picked.renamed.toStdString());
+                moveIn(expected_, picked.renamed, picked.renamedTo);
+                const int moved = moveFiles(Side::local, picked.filesFrom, picked.filesTo);
+                log(QStringLiteral("  local: %1 renamed %2, %3 files moved from %4 to %5")
+                        .arg(picked.renamed, nameOf(picked.renamedTo))
+                        .arg(moved)
+                        .arg(picked.filesFrom, picked.filesTo));
             };
             qputenv("IW_SETTLE_MS", "3000");
             const int connections = peer_.connectionCount();
@@ -205,18 +210,19 @@ private:
         case Point::engineMoves: {
             // By another device, over a synced tree: the engine moves the same locally.
             settle();
-            const QString from = folder(7 + engineMoves_);
-            const QString to = from + QStringLiteral("m");
+            const MoveFolders picked = nextMove(QStringLiteral("m"));
             world_.cloud().withModel([&](CloudModel& model) {
-                DriveEntry* entry = model.entryAt(cloudPathOf(from));
-                if (!entry) throw std::runtime_error("no cloud folder " + from.toStdString());
-                entry->fileName = nameOf(to).toStdString();
+                DriveEntry* entry = model.entryAt(cloudPathOf(picked.renamed));
+                if (!entry) throw std::runtime_error("no cloud folder " + picked.renamed.toStdString());
+                entry->fileName = nameOf(picked.renamedTo).toStdString();
                 entry->updateTime += 1000;
             });
-            moveIn(expected_, from, to);
-            moveFiles(Side::cloud, folder(9 + engineMoves_), folder(11));
-            ++engineMoves_;
-            log(QStringLiteral("  cloud: %1 renamed %2, %3 files moved").arg(from, nameOf(to)).arg(movedFiles));
+            moveIn(expected_, picked.renamed, picked.renamedTo);
+            const int moved = moveFiles(Side::cloud, picked.filesFrom, picked.filesTo);
+            log(QStringLiteral("  cloud: %1 renamed %2, %3 files moved from %4 to %5")
+                    .arg(picked.renamed, nameOf(picked.renamedTo))
+                    .arg(moved)
+                    .arg(picked.filesFrom, picked.filesTo));
             return heldAt(FaultKind::killHoldBefore, "file/2/files/synchronous/end", 1);
         }
         }
@@ -232,8 +238,27 @@ private:
         throw std::runtime_error("no fault-free run succeeded before the moves");
     }
 
-    // The first movedFiles files of one folder into another, on one side.
-    void moveFiles(Side side, const QString& from, const QString& to) {
+    // The folders of the next move: one renamed (its new name ends in suffix) and two others,
+    // files going from the first to the second. Each move steps five folders on, a step prime to
+    // the folder count, so the three differ and each move has a target of its own until every
+    // folder has been one.
+    struct MoveFolders {
+        QString renamed;
+        QString renamedTo;
+        QString filesFrom;
+        QString filesTo;
+    };
+    MoveFolders nextMove(const QString& suffix) {
+        static_assert(folderCount > 3 && folderCount % 5 != 0);
+        const std::size_t first = static_cast<std::size_t>(2 + 5 * moves_++);
+        QString& renamed = folders_[first % folderCount];
+        const MoveFolders picked{renamed, renamed + suffix, folders_[(first + 1) % folderCount], folders_[(first + 2) % folderCount]};
+        renamed = picked.renamedTo;
+        return picked;
+    }
+
+    // The first movedFiles files of one folder into another, on one side; answers how many.
+    int moveFiles(Side side, const QString& from, const QString& to) {
         int moved = 0;
         for (const QString& path : expected_.keys()) {
             if (moved == movedFiles) break;
@@ -256,6 +281,7 @@ private:
             expected_.insert(target, expected_.take(path));
             ++moved;
         }
+        return moved;
     }
 
     void check() {
@@ -292,8 +318,8 @@ private:
     int kills_;
     std::mt19937_64 random_;
     Tree expected_;
-    int userMoves_ = 0;
-    int engineMoves_ = 0;
+    std::array<QString, folderCount> folders_;  // the folders' names now, renames included
+    int moves_ = 0;
     KillSoakOutcome outcome_;
 };
 

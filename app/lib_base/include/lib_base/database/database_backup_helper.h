@@ -5,7 +5,10 @@
 // written through a sibling file and renamed over any earlier one. Its members, in order:
 // "table_name", "backup_time" (local time, milliseconds, plus microseconds when not 0),
 // "record_count", "data" (the rows of SELECT * as stored) and "schema" ("columns" from
-// PRAGMA table_info and the stored "sql"; or {"error": ...} when it cannot be read).
+// PRAGMA table_info and the stored "sql"; or {"error": ...} when it cannot be read). The file is
+// the owner's alone (0600) and carries the backup's time as its modification time. After each
+// backup the folder keeps the files of the last 10 syncs and any file younger than 7 days; older
+// ones go (see backup_retention.h).
 
 #include "lib_base/database/database.h"
 

@@ -74,7 +74,8 @@ public:
     // Creates or truncates the file, writes the bytes and flushes them to disk.
     virtual void writeFile(const QString& path, const QByteArray& bytes) = 0;
     // Replaces the file through a flushed sibling "<name>.update" renamed over it; the folder
-    // is flushed too. A failure leaves the old file as it was.
+    // is flushed too. The new file is the owner's alone (0600): it holds the program's own
+    // state. A failure leaves the old file as it was.
     virtual void replaceFile(const QString& path, const QByteArray& bytes) = 0;
     virtual QByteArray readFile(const QString& path) const = 0;
     // The bytes of part are the first bytes of whole (equal files included).

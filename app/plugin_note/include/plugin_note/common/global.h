@@ -32,7 +32,8 @@ const QStringList& layerList();
 QCoro::Task<QString> noteRootDir();
 void setNoteRootDir(const QString& path);
 
-// The application cache folder; determining it creates the two folders below. Throws IwError
+// The application cache folder; determining it creates the two folders below, and the first time
+// in a process clears the note cache of the page folders killed exports left. Throws IwError
 // when the platform has none.
 QCoro::Task<QString> appCacheDir();
 // <cache>/.noteCache and <cache>/.data/Note (the per-note data folders).

@@ -52,8 +52,10 @@ void logError(const char* flow, const std::exception& error) {
     ALog(QStringLiteral("%1 error:%2").arg(QLatin1String(flow), QString::fromUtf8(error.what())), ALogMode::error);
 }
 
-void toastFailure() {
-    ui::toast_util::showError(iw::trArgs(QStringLiteral("assistant_operate_failed_hint"), {iw::tr(QStringLiteral("txt_export"))}));
+// The failure hint, with the reason the export gave when there is one.
+void toastFailure(const QString& reason = {}) {
+    const QString hint = iw::trArgs(QStringLiteral("assistant_operate_failed_hint"), {iw::tr(QStringLiteral("txt_export"))});
+    ui::toast_util::showError(reason.isEmpty() ? hint : hint + u'\n' + reason);
 }
 
 // The parameter records are made outside the coroutines: GCC 12 mishandles braced lists in them.
@@ -159,7 +161,10 @@ QCoro::Task<> WindowsExportController::exportPDF(QDialog* context, QList<int> pa
         co_return;
     }
     if (written->isFailure()) {
-        ALog(QStringLiteral("exportPDF failure:") + written->failureRef().message());
+        const QString reason = written->failureRef().message();
+        ALog(QStringLiteral("exportPDF failure:") + reason);
+        // A cancelled export was the user's own choice; any other failure is shown.
+        if (reason != QLatin1String("cancel")) toastFailure(reason);
         co_return;
     }
     if (self && answered) co_await _showExportPathDialog(window, written->valueRef());

@@ -2,6 +2,7 @@
 
 #include <plugin_note/common/global.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
+#include <plugin_note/domain/utils/export_leftovers.h>
 #include <plugin_note/domain/utils/export_paths.h>
 #include <plugin_note/domain/utils/pdf_page_writer.h>
 
@@ -65,11 +66,15 @@ ExportPDFUseCase::ExportPDFUseCase(std::shared_ptr<PdfRepository> pdf, std::shar
 QCoro::Task<Result<QString>> ExportPDFUseCase::call(ExportPDFParams params) {
     if (params.pageList.isEmpty()) co_return failure(QStringLiteral("导出的页面为空！"));
     isRunning_ = true;
+    removeStaleExportSiblings(params.pdfPath);
     const QString cache = co_await Global::noteCacheFilePath();
     QDir().mkpath(cache);
-    // A folder of this export's own: two exports of one name never share or delete pages.
+    // A folder of this export's own: two exports of one name never share or delete pages. Its
+    // lock keeps another process's clearing of the cache away from it.
     const QTemporaryDir dir(cache + QStringLiteral("/pdf-XXXXXX"));
     if (!dir.isValid()) co_return failure(QStringLiteral("cannot make a folder in ") + cache);
+    const std::unique_ptr<QLockFile> inUse = lockExportFolder(dir.path());
+    if (!inUse) co_return failure(QStringLiteral("cannot lock the folder ") + dir.path());
     const std::shared_ptr<PdfRepository> pdf = sharedPdfRepository();
     std::exception_ptr error;
     try {
