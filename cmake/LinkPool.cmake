@@ -17,9 +17,12 @@ if(NOT iw_available_kib)
 endif()
 math(EXPR IW_LINK_JOBS "${iw_available_kib} / (6 * 1024 * 1024)")
 # Several builds sharing one machine each see all of its memory: IW_LINK_JOBS in the
-# environment caps this build's share.
-if(DEFINED ENV{IW_LINK_JOBS} AND "$ENV{IW_LINK_JOBS}" LESS IW_LINK_JOBS)
-  set(IW_LINK_JOBS "$ENV{IW_LINK_JOBS}")
+# environment of a configure caps this build's share, kept for the re-runs that Ninja starts.
+if(DEFINED ENV{IW_LINK_JOBS})
+  set(IW_LINK_JOBS_CAP "$ENV{IW_LINK_JOBS}" CACHE STRING "The most links at a time" FORCE)
+endif()
+if(IW_LINK_JOBS_CAP AND IW_LINK_JOBS_CAP LESS IW_LINK_JOBS)
+  set(IW_LINK_JOBS "${IW_LINK_JOBS_CAP}")
 endif()
 if(IW_LINK_JOBS LESS 1)
   set(IW_LINK_JOBS 1)
