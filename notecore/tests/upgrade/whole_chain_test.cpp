@@ -144,7 +144,7 @@ protected:
 
 TEST_P(WholeNoteChainFailures, AWriteFailureAtEachWritePointLeavesTheStateBeforeTheFailingStep) {
     const std::string_view version = GetParam();
-    const TempFolder folder;
+    const TempFolder folder = TempFolder::inMemory();
     const std::string path = writeNoteOfVersion(folder, version);
     const std::string initial = iw::test::readFileBytes(path);
     std::vector<std::string> states{initial};
