@@ -63,13 +63,17 @@ std::string damagedNote() {
     return note.file.bytes();
 }
 
+// Bytes a scenario starts from or ends with, made on first use: every start of the program
+// registers the scenarios, and most starts run none of them.
+using Bytes = const std::string& (*)();
+
 struct Scenario {
     std::string name;
-    std::string source;  // the initial bytes of "a.note"; empty: no file
-    std::string backup;  // the initial bytes of "a.note.bak"
+    Bytes source;  // the initial bytes of "a.note"; empty: no file
+    Bytes backup;  // the initial bytes of "a.note.bak"
     std::function<void(const std::string& source, const std::string& backup)> replace;
     bool targetIsBackup;  // otherwise the source is replaced
-    std::string newBytes;
+    Bytes newBytes;
 };
 
 void PrintTo(const Scenario& row, std::ostream* out) { *out << row.name; }
@@ -83,10 +87,11 @@ protected:
         TempFolder folder;
         const std::string source = folder.file("a.note");
         const std::string backup = folder.file("a.note.bak");
-        if (!scenario.source.empty()) writeFileBytes(source, scenario.source);
-        writeFileBytes(backup, scenario.backup);
+        if (!scenario.source().empty()) writeFileBytes(source, scenario.source());
+        writeFileBytes(backup, scenario.backup());
         const std::string& target = scenario.targetIsBackup ? backup : source;
-        const std::string oldBytes = scenario.targetIsBackup ? scenario.backup : scenario.source;
+        const std::string& oldBytes = scenario.targetIsBackup ? scenario.backup() : scenario.source();
+        const std::string& newBytes = scenario.newBytes();
         int count = 0;
         {
             test::SystemCallSeam seam;
@@ -95,9 +100,9 @@ protected:
             count = fault.count();
         }
         const std::string after = std::filesystem::exists(target) ? readFileBytes(target) : "";
-        EXPECT_TRUE(after == oldBytes || after == scenario.newBytes) << "fault at write point " << failAt;
+        EXPECT_TRUE(after == oldBytes || after == newBytes) << "fault at write point " << failAt;
         if (failAt == 0) {
-            EXPECT_EQ(after, scenario.newBytes);
+            EXPECT_EQ(after, newBytes);
         }
         EXPECT_FALSE(std::filesystem::exists(source + ".update")) << "fault at write point " << failAt;
         EXPECT_FALSE(std::filesystem::exists(backup + ".update")) << "fault at write point " << failAt;
@@ -115,19 +120,41 @@ void backUp(const std::string& source, const std::string& backup) {
     generateBackupfileBySrcfileImpl(source.c_str(), backup.c_str());
 }
 
-const std::string kSource = bigNote(3, 1);
-const std::string kBackup = bigNote(2, 2);
+const std::string& sourceNote() {
+    static const std::string bytes = bigNote(3, 1);
+    return bytes;
+}
+const std::string& backupNote() {
+    static const std::string bytes = bigNote(2, 2);
+    return bytes;
+}
+const std::string& damaged() {
+    static const std::string bytes = damagedNote();
+    return bytes;
+}
+const std::string& copiedBytes() {
+    static const std::string bytes = iw::test::randomBytes(2 * kMiB + kMiB / 2, 5);
+    return bytes;
+}
+const std::string& oldDestination() {
+    static const std::string bytes = "old destination";
+    return bytes;
+}
+const std::string& noFile() {
+    static const std::string none;
+    return none;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, CrashSafety,
     testing::Values(
-        Scenario{"CopyFile", iw::test::randomBytes(2 * kMiB + kMiB / 2, 5), "old destination",
+        Scenario{"CopyFile", copiedBytes, oldDestination,
                  [](const std::string& source, const std::string& backup) { copyFile(source.c_str(), backup.c_str()); },
-                 true, iw::test::randomBytes(2 * kMiB + kMiB / 2, 5)},
-        Scenario{"BackupRefresh", kSource, kBackup, backUp, true, kSource},
-        Scenario{"BackupCreateOverADamagedOne", kSource, damagedNote(), backUp, true, kSource},
-        Scenario{"RestoreADamagedSource", damagedNote(), kBackup, backUp, false, kBackup},
-        Scenario{"RestoreAMissingSource", "", kBackup, backUp, false, kBackup}),
+                 true, copiedBytes},
+        Scenario{"BackupRefresh", sourceNote, backupNote, backUp, true, sourceNote},
+        Scenario{"BackupCreateOverADamagedOne", sourceNote, damaged, backUp, true, sourceNote},
+        Scenario{"RestoreADamagedSource", damaged, backupNote, backUp, false, backupNote},
+        Scenario{"RestoreAMissingSource", noFile, backupNote, backUp, false, backupNote}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -27,9 +27,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace notecore {
 namespace {
@@ -42,6 +44,21 @@ using iw::test::TempFolder;
 // Upgrade steps compare bytes, which they fix fully.
 using NoteState = std::vector<std::string>;
 
+// The hash of the page's decoded MAINLAYER. Kills leave the same few blocks again and again:
+// each is decoded once.
+std::size_t mainLayerHash(const std::string& path, int page) {
+    using Block = std::tuple<bool, std::uint64_t, std::string>;  // what the decoder reads
+    static std::map<Block, std::size_t> hashes;
+    const IwLayerFeature layer = test::readMainLayer(path, page);
+    const auto* bytes = reinterpret_cast<const char*>(layer.m_p_comopressData.data());
+    Block block{layer.m_siteCompressData != 0, layer.m_lenCompressData,
+                std::string(bytes, layer.m_p_comopressData.size())};
+    auto found = hashes.find(block);
+    if (found == hashes.end())
+        found = hashes.emplace(std::move(block), std::hash<std::string>{}(test::decodedPixels(layer))).first;
+    return found->second;
+}
+
 NoteState editedState(const std::string& path, const std::set<std::string>& knownIds, int endPages) {
     if (!std::filesystem::exists(path)) return {"absent"};
     if (!verifyFileUseful(path.c_str())) return {"unreadable"};
@@ -51,7 +68,7 @@ NoteState editedState(const std::string& path, const std::set<std::string>& know
         if (page > endPages && page <= pages - endPages) continue;
         const std::string id = test::readPage(path, page).m_pageid;
         state.push_back(knownIds.count(id) ? id : "new");
-        state.push_back(std::to_string(std::hash<std::string>{}(test::mainLayerPixels(path, page))));
+        state.push_back(std::to_string(mainLayerHash(path, page)));
     }
     return state;
 }
@@ -122,7 +139,7 @@ private:
 };
 
 int countWritePoints(const KillCase& edit) {
-    TempFolder folder;
+    const TempFolder folder = TempFolder::inMemory();
     edit.setUp(folder.path().string());
     WritePointKiller recording(0, KillAt::BeforeTheCall, 0);
     EXPECT_TRUE(edit.run(folder.path().string())) << edit.name;
@@ -145,7 +162,7 @@ bool runKilled(const KillCase& edit, const std::string& root, int killAt, KillAt
 class KilledEdits {
 public:
     explicit KilledEdits(const KillCase& edit) : edit_(edit) {
-        TempFolder folder;
+        const TempFolder folder = TempFolder::inMemory();
         edit.setUp(folder.path().string());
         const std::string path = folder.file(edit.edited);
         knownIds_ = pageIds(path);
@@ -155,7 +172,7 @@ public:
     }
 
     void expectKillLeavesBeforeOrAfter(int killAt, KillAt how, std::uint32_t seed = 0) {
-        TempFolder folder;
+        const TempFolder folder = TempFolder::inMemory();
         const std::string root = folder.path().string();
         edit_.setUp(root);
         ASSERT_TRUE(runKilled(edit_, root, killAt, how, seed)) << edit_.name << ", point " << killAt;

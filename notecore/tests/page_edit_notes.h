@@ -126,13 +126,18 @@ inline IwPageFeature readPage(const std::string& path, int page) {
     return record;
 }
 
-// The decoded MAINLAYER of the page; empty when it has none.
-inline std::string mainLayerPixels(const std::string& path, int page) {
+// The page's MAINLAYER block with the bytes of its bitmap.
+inline IwLayerFeature readMainLayer(const std::string& path, int page) {
     IwFileLoad load;
     EXPECT_TRUE(load.init_fileload(path));
     const IwPageFeature record = readPage(path, page);
     IwLayerFeature layer;
     EXPECT_EQ(load.fetchLayerFeature(layer, record, "MAINLAYER"), 0);
+    return layer;
+}
+
+// The layer's decoded bitmap at the paged notes' size; empty when it has none.
+inline std::string decodedPixels(const IwLayerFeature& layer) {
     unsigned char* pixels = nullptr;
     const std::size_t count = std::size_t(iw::test::kPagedNoteWidth) * iw::test::kPagedNoteHeight;
     EXPECT_EQ(layer.fetchCompressedData(&pixels, count, 0), 0);
@@ -140,6 +145,9 @@ inline std::string mainLayerPixels(const std::string& path, int page) {
     std::free(pixels);
     return result;
 }
+
+// The decoded MAINLAYER of the page; empty when it has none.
+inline std::string mainLayerPixels(const std::string& path, int page) { return decodedPixels(readMainLayer(path, page)); }
 
 // Each page of the note shows the MAINLAYER of the plan's page given for it (numbers from 1).
 inline void expectPagesShow(const std::string& path, const iw::test::PagedNotePlan& plan,

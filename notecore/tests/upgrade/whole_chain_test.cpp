@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 
 namespace notecore {
 namespace {
@@ -67,25 +66,55 @@ TEST(WholeNoteChain, EveryOlderVersionReachesTheCurrentOneWithItsContent) {
     freeCommon(context);
 }
 
-// Keeps the note's bytes at every pause between two steps of a run.
+// Returns from every wait at once (a run pauses between its steps, hundreds of runs here) and,
+// while it records, keeps the note's bytes at every pause between two steps.
 class StepStates final : public NoteClock {
 public:
     explicit StepStates(std::string path) : path_(std::move(path)) { setNoteClock(this); }
     ~StepStates() override { setNoteClock(nullptr); }
     WallTime now() const override { return WallTime{}; }
     void sleepFor(std::chrono::milliseconds duration) override {
-        if (duration == std::chrono::milliseconds(10)) states.push_back(iw::test::readFileBytes(path_));
+        if (recording && duration == std::chrono::milliseconds(10)) states.push_back(iw::test::readFileBytes(path_));
     }
+    bool recording = true;
     std::vector<std::string> states;
 
 private:
     std::string path_;
 };
 
-// The note's bytes with the ids a run gives anew masked (ids have one length, so nothing moves).
+// An id a run gives anew, with the '>' after it: F or P, 20 digits, 12 letters or digits.
+constexpr std::size_t kNewIdDigits = 20, kNewIdLength = 1 + kNewIdDigits + 12 + 1;
+
+bool isNewIdAt(const std::string& text, std::size_t start) {
+    if (text.size() < start + kNewIdLength || (text[start] != 'F' && text[start] != 'P') ||
+        text[start + kNewIdLength - 1] != '>')
+        return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto alnum = [&](char c) { return digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digits = text.begin() + static_cast<std::ptrdiff_t>(start) + 1;
+    return std::all_of(digits, digits + kNewIdDigits, digit) &&
+           std::all_of(digits + kNewIdDigits, digits + kNewIdLength - 2, alnum);
+}
+
+// The note's bytes with the ids a run gives anew masked, "<FILE_ID:(new id)>" and
+// "<PAGEID:(new id)>" (ids have one length, so nothing moves). A scan, not a regular
+// expression: the test masks thousands of whole notes.
 std::string withNewIdsMasked(const std::string& bytes) {
-    static const std::regex id("<(FILE_ID|PAGEID):[FP][0-9]{20}[0-9A-Za-z]{12}>");
-    return std::regex_replace(bytes, id, "<$1:(new id)>");
+    std::string masked;
+    masked.reserve(bytes.size());
+    std::size_t copied = 0;
+    for (std::size_t open = bytes.find('<'); open != std::string::npos; open = bytes.find('<', open + 1)) {
+        for (const std::string_view key : {"FILE_ID:", "PAGEID:"}) {
+            const std::size_t id = open + 1 + key.size();
+            if (bytes.compare(open + 1, key.size(), key) != 0 || !isNewIdAt(bytes, id)) continue;
+            masked.append(bytes, copied, id - copied).append("(new id)>");
+            copied = id + kNewIdLength;
+            open = copied - 1;
+            break;
+        }
+    }
+    return masked.append(bytes, copied);
 }
 
 // The note with the ids a run gives anew left out.
@@ -115,16 +144,14 @@ protected:
 
 TEST_P(WholeNoteChainFailures, AWriteFailureAtEachWritePointLeavesTheStateBeforeTheFailingStep) {
     const std::string_view version = GetParam();
-    const TempFolder folder;
+    const TempFolder folder = TempFolder::inMemory();
     const std::string path = writeNoteOfVersion(folder, version);
     const std::string initial = iw::test::readFileBytes(path);
     std::vector<std::string> states{initial};
-    int points = 0;
-    {
-        StepStates clock(path);
-        points = test::countWritePoints([&] { EXPECT_TRUE(updateNoteFile(path.c_str(), "", context)); });
-        states.insert(states.end(), clock.states.begin(), clock.states.end());
-    }
+    StepStates clock(path);
+    const int points = test::countWritePoints([&] { EXPECT_TRUE(updateNoteFile(path.c_str(), "", context)); });
+    states.insert(states.end(), clock.states.begin(), clock.states.end());
+    clock.recording = false;
     std::transform(states.begin(), states.end(), states.begin(), withNewIdsMasked);
     states = statesAFailureMayLeave(states);
     const std::string done = withNewIdsMasked(iw::test::readFileBytes(path));

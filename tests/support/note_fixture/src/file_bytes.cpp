@@ -1,8 +1,8 @@
 #include "note_fixture/file_bytes.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace iw::test {
@@ -10,7 +10,9 @@ namespace iw::test {
 std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;  // in one piece: a debug build pays a call per byte read through an iterator
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {

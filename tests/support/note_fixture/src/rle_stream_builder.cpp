@@ -39,12 +39,14 @@ RleStreamBuilder& RleStreamBuilder::oddByte(unsigned char byte) {
 
 std::string referenceRleEncode(std::string_view pixels) {
     RleStreamBuilder stream;
-    std::size_t start = 0;
-    while (start < pixels.size()) {
-        std::size_t end = start + 1;
-        while (end < pixels.size() && pixels[end] == pixels[start]) ++end;
-        stream.run(static_cast<unsigned char>(pixels[start]), end - start);
-        start = end;
+    // Plain pointers: a debug build calls a function per string_view index, and tests encode
+    // whole pages by the hundred.
+    const char* const end = pixels.data() + pixels.size();
+    for (const char* start = pixels.data(); start != end;) {
+        const char* next = start + 1;
+        while (next != end && *next == *start) ++next;
+        stream.run(static_cast<unsigned char>(*start), static_cast<std::uint64_t>(next - start));
+        start = next;
     }
     return stream.bytes();
 }

@@ -6,10 +6,18 @@
 
 namespace iw::test {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "iw-test-XXXXXX").string();
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::filesystem::path& parent) {
+    std::string pattern = (parent / "iw-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
+}
+
+TempFolder TempFolder::inMemory() {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code unknown;
+    return TempFolder(std::filesystem::is_directory(memory, unknown) ? memory : std::filesystem::temp_directory_path());
 }
 
 TempFolder::~TempFolder() {

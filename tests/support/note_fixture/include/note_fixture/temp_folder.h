@@ -10,6 +10,9 @@ namespace iw::test {
 class TempFolder {
 public:
     TempFolder();
+    // A folder under /dev/shm when that is a folder, else as above: for tests that sync hundreds
+    // of times and judge what the next reader sees, not what reaches a disk.
+    static TempFolder inMemory();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -19,6 +22,8 @@ public:
     std::string file(const std::string& name) const;
 
 private:
+    explicit TempFolder(const std::filesystem::path& parent);
+
     std::filesystem::path path_;
 };
 
