@@ -25,6 +25,10 @@ endif()
 if(IW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # The sanitizers' per-check data makes a position-independent test program's relocations
+  # hundreds of MiB that every process of it writes to private pages at start: programs linked
+  # at a fixed address start faster and take a third less memory each.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 if(IW_SANITIZE_THREAD)
