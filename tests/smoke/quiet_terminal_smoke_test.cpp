@@ -65,16 +65,16 @@ TEST(QuietTerminalSmoke, APdfAndANoteOpenWithoutTheLibrariesNoiseOnTheTerminal) 
         running.start();
         startProgram(program, data,
                      {"multi_window", QString::number(id++), QString::fromUtf8(QJsonDocument(argument).toJson(QJsonDocument::Compact))},
-                     ProgramOptions{.display = display.display(), .channels = QProcess::SeparateChannels});
+                     ProgramOptions{.display = display.display(), .channels = QProcess::SeparateChannels, .configEntries = {}});
         ASSERT_TRUE(program.waitForStarted());
         EXPECT_TRUE(waitUntil([&] { return logText(data).contains(QLatin1String(window.opened)) || program.state() != QProcess::Running; },
                               60s));
-        while (program.state() == QProcess::Running && running.durationElapsed() < kRunFor) QThread::msleep(100);
+        while (program.state() == QProcess::Running && running.elapsed() < std::chrono::milliseconds(kRunFor).count()) QThread::msleep(100);
         EXPECT_EQ(program.state(), QProcess::Running) << "the window ended by itself";
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         if (!program.waitForFinished(30000)) program.kill();
 
-        EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).toStdString(), "");
         const QStringList errors = QString::fromUtf8(program.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_LE(errors.size(), 3) << errors.join(QLatin1Char('\n')).toStdString();
         for (const QString& line : errors) EXPECT_FALSE(kLibraryLine.match(line).hasMatch()) << line.toStdString();
