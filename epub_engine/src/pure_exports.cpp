@@ -1,11 +1,14 @@
 // Exports that need no instance.
 
+#include "engine_output.h"
 #include "epub_engine/epub_engine.h"
 
 #include <chrono>
 #include <thread>
 
 extern "C" {
+
+void setLogWriter(void (*writer)(int level, const char* line)) { pdf_engine::setLineSink(writer); }
 
 intptr_t sum(intptr_t a, intptr_t b) { return a + b; }
 

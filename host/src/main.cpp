@@ -1,4 +1,5 @@
-// The program's entry: the application object; for a main start, window 0 taken first (a
+// The program's entry: the libraries' own log lines and the console lines routed to the
+// application's log; the application object; for a main start, window 0 taken first (a
 // running instance gets this start's arguments and this start ends with status 1); the
 // window's plugins; the module's start with the arguments after the program path (as UTF-8
 // texts), then the event loop until the program ends, and the module's end while the
@@ -7,17 +8,21 @@
 #include "core/local_time_zone.h"
 #include "core/log_sink.h"
 #include "host_core/entry_arguments.h"
+#include "host_core/library_logs.h"
 #include "host_core/main_window_host.h"
 #include "host_core/plugin_registration.h"
 #include "host_core/screen_monitors.h"
 #include "host_core/single_instance.h"
 #include "inkwarden_tandro/guarded_application.h"
+#include "lib_base/console_to_log.h"
 #include "inkwarden_tandro/main_com.h"
 #include "inkwarden_tandro/main_window_installer.h"
 #include "multi_window/multi_window_host.h"
 #include "plugin_registrar/plugin_registrar.h"
 
 int main(int argc, char** argv) {
+    iw::host::routeLibraryLogsToSink(argv[0]);
+    iw::sendConsoleLinesToLog();
     iw::readLocalTimeZoneOnce();
     iw::shell::GuardedApplication application(argc, argv);
     const QStringList arguments = iw::host::entryArguments(argc, argv);

@@ -183,6 +183,7 @@ int pdfCloneWithPages(const char* dstPath, const char* srcPath, const char* page
             return 1;
         }
         adoptContext(ctx);
+        routeEngineMessages(ctx);
         const int result = cloneWithContext(ctx, dstPath, srcPath, *pageList, password);
         retireContext(ctx);
         return result;

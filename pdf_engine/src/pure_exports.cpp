@@ -1,4 +1,4 @@
-// Exports that need no instance: matrices, the version text and the device stubs.
+// Exports that need no instance: matrices, the version text, the log writer and the device stubs.
 
 #include "export_frame.h"
 #include "pdf_engine/pdf_engine.h"
@@ -24,6 +24,8 @@ const char* getVersion(void) {
     debugLine("loadDocument getVersion");
     return kReportedVersion;
 }
+
+void setLogWriter(void (*writer)(int level, const char* line)) { setLineSink(writer); }
 
 int open_device(void) { return deviceStub(); }
 int close_device(void) { return deviceStub(); }

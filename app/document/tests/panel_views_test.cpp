@@ -5,6 +5,7 @@
 #include "reader_screen_fixture.h"
 
 #include "document/doc/epub/catalog_dialog.h"
+#include "document/doc/epub/controller/epub_mark_controllers.h"
 #include "document/doc/epub/epub_page.h"
 #include "document/doc/pdf/dialog/catalog_dialog.h"
 #include "document/doc/pdf/controller/pdf_mark_controllers.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace iw::document::test {
 namespace {
@@ -36,6 +38,14 @@ public:
     QObject* reader() const override { return const_cast<FakeHost*>(this)->signals_.get(); }
     bool isJumping() const override { return jumping; }
     void setIsJumping(bool value) override { jumping = value; }
+    // The PDF reader's close, 50 ms later and ending the move.
+    void closeCatalogue(ui::CatalogOverlay* catalogue) override {
+        if (kind_ != ReaderKind::pdf) return PanelHost::closeCatalogue(catalogue);
+        iw::clock().singleShot(PDFLogic::kPanelCloseDelay, catalogue, [this, catalogue] {
+            catalogue->closeWith(std::nullopt);
+            jumping = false;
+        });
+    }
 
     QList<int> moves;
     QList<int> marks, fiveStars;
@@ -175,6 +185,57 @@ TEST_F(PagedReaderTest, TwoQuickPdfContentsTapsMoveOnce) {
     settle();
     EXPECT_FALSE(shown.open());
     EXPECT_FALSE(host->jumping);
+}
+
+// The catalogue's contents rows once the reader's outline is read (a second after it is asked).
+TocFragment& shownContents(QWidget& page, QWidget* contentsButton, int rows, iw::test::FakeClock& clock) {
+    QTest::mouseClick(contentsButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    clock.advance(std::chrono::seconds(1));
+    auto* overlay = page.findChild<ui::CatalogOverlay*>();
+    EXPECT_NE(overlay, nullptr);
+    auto* panel = qobject_cast<ReaderCatalogPanel*>(overlay->panelWidget());
+    EXPECT_TRUE(iw::test::waitUntil([&] { return panel->toc()->rows().size() == 2 * rows - 1; })) << "rows and separators";
+    return *panel->toc();
+}
+
+TEST_F(ReaderScreenTest, AContentsTapMovesThePdfAndClosesTheCatalogue50msLater) {
+    const QString pdf = file("five.pdf");
+    iw::test::PdfBuilder five;
+    for (int i = 1; i <= 5; ++i) five.page(612, kPageHeight).textLine(72, 700, 14, "Page " + std::to_string(i));
+    five.outlineEntry("Start", 0).outlineEntry("Fourth", 3).write(pdf.toStdString());
+    openScreen(pdf, 0, QSize(1000, 800));
+    TocFragment& contents = shownContents(*page, page->findChild<QToolButton*>(QStringLiteral("ic_toc")), 2, clock);
+    QPointer<ui::CatalogOverlay> overlay(ui::CatalogOverlay::of(&contents));
+    tap(contents.rows()[2]);
+    waitLoaded();
+    EXPECT_EQ(reader().currentPage(), 3);
+    advance(49);
+    settle();
+    EXPECT_TRUE(overlay && !overlay->isClosed()) << "the rows rebuilt for the new page keep the catalogue";
+    advance(1);
+    settle();
+    EXPECT_TRUE(!overlay || overlay->isClosed());
+    EXPECT_FALSE(reader().isJumping());
+}
+
+TEST_F(PagedReaderTest, AContentsTapMovesTheBookAndClosesTheCatalogue) {
+    epub::EPubBinding().dependencies();
+    epub::EPubPage page(writeBook("contents.epub", 3), 0);
+    page.resize(1000, 800);
+    page.show();
+    ASSERT_TRUE(shown(page.readerLogic()));
+    TocFragment& contents = shownContents(page, page.contentsButton(), 3, clock);
+    QPointer<ui::CatalogOverlay> overlay(ui::CatalogOverlay::of(&contents));
+    const int third = epub::EPUBMarkTocController::get()->tocList()[2].page;
+    ASSERT_GT(third, 0);
+    tap(contents.rows()[4]);
+    ASSERT_TRUE(iw::test::waitUntil([&] { return !overlay || overlay->isClosed(); }));
+    EXPECT_EQ(page.readerLogic().currentPage(), third);
+    EXPECT_TRUE(shown(page.readerLogic()));
+    advance(5000);  // the annotations' wait ends with the panels
+    settle();
+    DependencyRegistry::instance().remove<epub::EPubLogic>();
 }
 
 TEST_F(ReaderScreenTest, ThePdfKeywordOrderIsKeptForTheNextReader) {

@@ -7,6 +7,7 @@
 #include "app/toolkit_translations.h"
 #include "assistant/ui/simple_adaptive_page.h"
 #include "knowledge_base/data/repositories/database_repo.h"
+#include "knowledge_base/module/base_edit/base_edit_dialog.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
@@ -26,6 +27,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -225,6 +228,64 @@ TEST_F(AdapterDialogTest, WhileTheWelcomeShowsItGoesHomeAndOpensOneSecondLater) 
     settle();
     ASSERT_EQ(openDialogs().size(), 1);
     EXPECT_EQ(pageOf(openDialogs().first()->navigator()), QStringLiteral("FeedbackPage"));
+}
+
+// Nothing of the box is cut: no scroll bar shows, every shown widget lies inside its parent, and
+// every label and button has room for its text (a wrapping label for all its lines).
+void expectLaidOutWhole(QWidget* box, const char* name) {
+    SCOPED_TRACE(name);
+    for (QScrollBar* bar : box->findChildren<QScrollBar*>()) EXPECT_FALSE(bar->isVisible()) << bar->orientation();
+    for (QWidget* widget : box->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->size().isEmpty()) continue;
+        const QString what = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
+        EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
+            << what.toStdString() << " at " << widget->geometry().x() << "," << widget->geometry().y() << " "
+            << widget->width() << "x" << widget->height() << " in " << widget->parentWidget()->width() << "x"
+            << widget->parentWidget()->height();
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+            if (label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what.toStdString();
+            } else {
+                EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+            }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty()) {
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        }
+    }
+}
+
+TEST_F(AdapterDialogTest, TheFeedbackPageAndTheNewCategoryDialogFitTheirBoxesWhole) {
+    app_.window()->resize(800, 600);  // the window's minimum size
+    settle();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> show;
+    } rows[] = {
+        {"feedback page",
+         [&]() -> QWidget* {
+             open(QStringLiteral("/feedback"));
+             return openDialogs().value(0);
+         }},
+        {"new category dialog",
+         [&]() -> QWidget* {
+             startDetached([](QWidget* over) -> QCoro::Task<> {
+                 co_await knowledge_base::BaseEditDialog::show(over, knowledge_base::DatabaseRepo::instance());
+             }(app_.window()));
+             settle();
+             return app_.window()->findChild<QDialog*>(QStringLiteral("baseEditDialog"));
+         }},
+    };
+    QDir().mkpath(QStringLiteral("screenshots"));
+    for (const auto& row : rows) {
+        QWidget* box = row.show();
+        ASSERT_NE(box, nullptr) << row.name;
+        settle();
+        expectLaidOutWhole(box, row.name);
+        EXPECT_TRUE(box->grab().save(QStringLiteral("screenshots/fit_%1.png").arg(QString::fromLatin1(row.name).replace(' ', '_'))));
+        qobject_cast<QDialog*>(box)->reject();
+        settle();
+    }
 }
 
 TEST_F(AdapterDialogTest, TheAdaptiveViewShowsAnyRouteOfTheTableInItsPanel) {

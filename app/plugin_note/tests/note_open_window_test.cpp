@@ -14,6 +14,8 @@
 #include <note_fixture/sample_notes.h>
 
 #include <QKeyEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -149,6 +151,28 @@ TEST_F(NoteOpenWindowTest, EachFailureOfTheOpenShowsItsText) {
         EXPECT_TRUE(note->noteState()->notePath.isEmpty()) << "the states stay as they were";
         EXPECT_EQ(note->noteState()->totalPageNum(), 0);
     }
+}
+
+TEST_F(NoteOpenWindowTest, ADamagedNoteOpenedAfterAnotherShowsNothingOfTheOther) {
+    open(file_explorer::getOpenFileRoute(writeNote(QStringLiteral("three.note"), 3), {}, 0));
+    pressRight();
+    waitUntil([&] { return page->pageBar()->text() == QStringLiteral("2/3"); });
+    ASSERT_NE(note->currentPageState()->firstPageImage(), nullptr);
+
+    const QString damaged = path("damaged.note");
+    QFile bytes(damaged);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write("not a note at all");
+    bytes.close();
+    note = makeNoteController();
+    show(file_explorer::getOpenFileRoute(damaged, {}, 0));
+    waitUntil([&] { return shownTips() != nullptr; });
+    QDir().mkpath(QStringLiteral("screenshots"));
+    EXPECT_TRUE(page->grab().save(QStringLiteral("screenshots/damaged_note_after_another.png")));
+    EXPECT_EQ(page->pageBar()->text(), QStringLiteral("0/0"));
+    EXPECT_EQ(page->title()->text(), QStringLiteral("damaged"));
+    EXPECT_EQ(note->currentPageState()->firstPageImage(), nullptr) << "the other note's page is not painted";
+    EXPECT_TRUE(note->noteState()->notePath.isEmpty());
 }
 
 TEST_F(NoteOpenWindowTest, AnErrorThrownByTheOpenIsAnsweredAtOnceNotByTheTimeOut) {

@@ -23,7 +23,8 @@
  *   malloc'd: release them with free(). Page pixels belong to the instance (getPagePixmap).
  *   Releasing null does nothing.
  * - Output: engine errors are printed to standard error with each export's error line, debug
- *   lines with the prefix "libepub debug: ".
+ *   lines with the prefix "libepub debug: ", MuPDF's own warnings as "warning: <text>"; once
+ *   setLogWriter names a writer, every such line goes to it instead, as in the PDF engine.
  * - Annotations and save work on PDF documents (MuPDF opens those too): on a book they print
  *   "error: document is not pdf" and return their failure value. save writes "<path>.update",
  *   fsyncs it, reads it back and renames it over the path.
@@ -118,6 +119,8 @@ EPUB_ENGINE_API int getOriginalWH(EpubInst* inst, int* width, int* height);
 EPUB_ENGINE_API char* getMetaData(EpubInst* inst, const char* key);
 /* Stores the scale; nothing here reads it. */
 EPUB_ENGINE_API void setScale(EpubInst* inst, float scale);
+/* As the PDF engine's: later output lines go to writer (level 0 debug, 1 warning, 2 error). */
+EPUB_ENGINE_API void setLogWriter(void (*writer)(int level, const char* line));
 
 /* ---- Rendering and structured text ---------------------------------------------------- */
 

@@ -10,7 +10,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Instance, book and pages.
     "newEpubInst", "loadDocument", "clearMuPDF", "needsPassword", "authenticatePassword", "getPageCount",
     "getChapterCount", "getPageByChapter", "getPage", "releasePage", "fromFZPage", "getOriginalWH", "getMetaData",
-    "setScale",
+    "setScale", "setLogWriter",
     // Rendering and structured text.
     "getPagePixmap", "getStextPage", "getStringByStextPageRect",
     // Links and table of contents.

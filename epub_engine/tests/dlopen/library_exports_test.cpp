@@ -33,7 +33,7 @@ protected:
 #define EPUB_ENGINE_EXPORT(name) resolve<decltype(name)>(#name)
 
 TEST_F(LoadedEpubEngine, ResolvesEveryExportAndHidesMuPdf) {
-    EXPECT_EQ(epub_engine::test::kExportNames.size(), 34u);
+    EXPECT_EQ(epub_engine::test::kExportNames.size(), 35u);
     for (const char* name : epub_engine::test::kExportNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
     for (const char* name : epub_engine::test::kSizedRenderNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
     for (const char* name : epub_engine::test::kReleaseNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;

@@ -22,7 +22,9 @@
  *   free(). Page pixels are released with freePagePixmap; highlight lists with
  *   freeHighlightInfos. Releasing null does nothing.
  * - Output: engine errors are printed to standard error with each export's error line, debug
- *   lines with the prefix "libmupdf debug: "; passwords are never printed.
+ *   lines with the prefix "libmupdf debug: ", MuPDF's own warnings as "warning: <text>";
+ *   passwords are never printed. Once setLogWriter names a writer, every such line goes to it
+ *   instead, one line a call.
  * - Files: save and pdfCloneWithPages write "<path>.update", fsync it, read it back and rename
  *   it over the path, so the path holds either its old bytes or the complete new file.
  * - Editing exports work on PDF documents: on another format they print "error: document is
@@ -142,6 +144,10 @@ PDF_ENGINE_API char* getMetaData(MuPdfInst* inst, const char* key);
 PDF_ENGINE_API int setMetadata(MuPdfInst* inst, const char* key, const char* value);
 /* The constant text "1.26.10". */
 PDF_ENGINE_API const char* getVersion(void);
+/* Sends every later output line to writer, without its line end, with its level: 0 debug,
+ * 1 warning, 2 error; from any thread, so the writer must be thread-safe. Null: standard
+ * error again. */
+PDF_ENGINE_API void setLogWriter(void (*writer)(int level, const char* line));
 /* Device stubs: -1 whatever they are given. */
 PDF_ENGINE_API int open_device(void);
 PDF_ENGINE_API int close_device(void);

@@ -3,6 +3,7 @@
 #include "instance_context.h"
 
 #include "context_ledger.h"
+#include "engine_output.h"
 #include "export_frame.h"
 #include "shared_exports.h"
 
@@ -25,6 +26,7 @@ bool startInstanceContext(MuPdfInst* inst, void (*report)(const char* format, ..
         return false;
     }
     adoptContext(ctx);
+    routeEngineMessages(ctx);
     inst->context = ctx;
     inst->document = nullptr;
     inst->textBuffer = nullptr;

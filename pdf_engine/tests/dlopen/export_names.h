@@ -10,7 +10,7 @@ inline constexpr std::array kExportNames = std::to_array<const char*>({
     // Instance, document and pages.
     "newMuPdfInst", "loadDocument", "clearMuPDF", "needsPassword", "authenticatePassword", "getPageCount",
     "getChapterCount", "getPageByChapter", "fzLocationFromPageNumber", "getPage", "releasePage", "fromFZPage",
-    "getOriginalWH", "getRotate", "getScale", "getPreRotate", "setScale", "getMetaData", "setMetadata", "getVersion", "open_device",
+    "getOriginalWH", "getRotate", "getScale", "getPreRotate", "setScale", "getMetaData", "setMetadata", "getVersion", "setLogWriter", "open_device",
     "close_device", "read_input_report", "send_output_report", "get_devices_json",
     // Rendering and structured text.
     "getPagePixmap", "freePagePixmap", "getStextPage", "getStringByStextPageRect", "getPageText", "findClosestInPage",

@@ -33,7 +33,7 @@ protected:
 #define PDF_ENGINE_EXPORT(name) resolve<decltype(name)>(#name)
 
 TEST_F(LoadedPdfEngine, ResolvesEveryExportAndHidesMuPdf) {
-    EXPECT_EQ(pdf_engine::test::kExportNames.size(), 59u);
+    EXPECT_EQ(pdf_engine::test::kExportNames.size(), 60u);
     for (const char* name : pdf_engine::test::kExportNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
     for (const char* name : pdf_engine::test::kReleaseNames) EXPECT_NE(dlsym(library_, name), nullptr) << name;
     for (const char* hidden : {"fz_new_context_imp", "pdf_load_page", "ucdn_get_bidi_class"})

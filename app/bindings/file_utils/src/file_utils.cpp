@@ -5,8 +5,7 @@
 #include <QFileInfo>
 
 #include <core/iw_error.h>
-
-#include <cstdio>
+#include <core/log_sink.h>
 
 namespace iw::bindings::FileUtils {
 
@@ -26,8 +25,7 @@ void mkDir(const QString& path) {
 }
 
 bool isFileExists(const QString& path) {
-    std::printf("isFileExists strFile:%s\n", path.toUtf8().constData());
-    std::fflush(stdout);
+    logToSink(QStringLiteral("isFileExists strFile:") + path);
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     return info.isFile() && info.size() > 0;

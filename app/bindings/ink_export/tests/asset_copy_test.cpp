@@ -1,6 +1,7 @@
 // Copying the engine's shipped resources out of the Qt resources, and the file helpers it uses.
 
 #include "core/iw_error.h"
+#include "core/log_sink.h"
 #include "file_utils_binding/file_utils.h"
 #include "ink_export_binding/asset_copy.h"
 #include "note_fixture/temp_folder.h"
@@ -101,13 +102,16 @@ TEST(FileUtilsHelpers, MkDirLeavesAFileAndIsFileExistsWantsContent) {
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder.file("a/b"))).isDir());
 
     std::ofstream(folder.path() / "empty");
+    QStringList logged;
+    iw::setLogSinkWriter([&logged](const QString& text, iw::ALogMode, std::source_location) { logged << text; });
     testing::internal::CaptureStdout();
     EXPECT_FALSE(FileUtils::isFileExists(QString()));
     EXPECT_FALSE(FileUtils::isFileExists(QString::fromStdString(folder.file("empty"))));
     EXPECT_FALSE(FileUtils::isFileExists(QString::fromStdString(folder.file("a"))));
     EXPECT_TRUE(FileUtils::isFileExists(file));
-    EXPECT_THAT(testing::internal::GetCapturedStdout(),
-                testing::HasSubstr("isFileExists strFile:" + file.toStdString()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the terminal stays quiet";
+    iw::setLogSinkWriter({});
+    EXPECT_TRUE(logged.contains(QStringLiteral("isFileExists strFile:") + file)) << logged.join('\n').toStdString();
 }
 
 }  // namespace

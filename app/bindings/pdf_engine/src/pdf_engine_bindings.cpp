@@ -1,8 +1,10 @@
 #include "pdf_engine_binding/pdf_engine_bindings.h"
 
+#include "native_library/log_writer.h"
+
 namespace iw {
 
-PdfEngineBindings::PdfEngineBindings() : library_(QString::fromLatin1(kLibraryName)) {}
+PdfEngineBindings::PdfEngineBindings() : library_(QString::fromLatin1(kLibraryName), handLogWriter) {}
 
 PdfEngineBindings& PdfEngineBindings::forThread() {
     static thread_local PdfEngineBindings bindings;

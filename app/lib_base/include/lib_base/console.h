@@ -1,5 +1,6 @@
 #pragma once
-// Diagnostics that go to the console (standard output) only, never to the log files.
+// Diagnostics that go to the console (standard output) only, never to the log files; the
+// program itself sends them to its log instead (lib_base/console_to_log.h).
 
 #include <QString>
 

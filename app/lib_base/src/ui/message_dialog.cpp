@@ -66,8 +66,12 @@ void onPress(DialogButton* button, MessageDialog* dialog, bool result, bool over
     });
 }
 
+// The content's height at the width, once its style sheet applies; a field's own minimum
+// height (a decorated input's 44) counts too, or the area would cut the field and scroll.
 int naturalHeight(QWidget* content, int width) {
-    return content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    content->ensurePolished();
+    const int hinted = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    return std::max({hinted, content->minimumHeight(), content->minimumSizeHint().height()});
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ void mkFile(const QString& path);
 // Throws IwError when the folder cannot be created.
 void mkDir(const QString& path);
 
-// True when a file of length above 0 is at `path`; false for an empty path. Writes the console
-// line "isFileExists strFile:<path>".
+// True when a file of length above 0 is at `path`; false for an empty path. Logs the debug line
+// "isFileExists strFile:<path>" (to the application's log, not the terminal).
 bool isFileExists(const QString& path);
 
 }  // namespace iw::bindings::FileUtils

@@ -1,10 +1,12 @@
 // The PDF reader's page-jump dialog: a number field, cancel, and confirm while the field holds
-// text; a page outside the document keeps the dialog with a toast.
+// text; a page outside the document keeps the dialog with a toast. navigatorPop closes it, or the
+// catalogue after a panel's move.
 
 #include "document/doc/pdf/pdf_logic.h"
 
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
+#include "lib_base/ui/catalog_panel.h"
 #include "lib_base/ui/dialog_presenter.h"
 #include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/observable_bool.h"
@@ -65,7 +67,13 @@ void PDFLogic::confirmPageInput(const QString& text, int total) {
 
 void PDFLogic::navigatorPop() {
     if (pageDialog_) ui::closeDialog(pageDialog_, std::nullopt);
+    if (catalogue_) catalogue_->closeWith(std::nullopt);
     isJumping_ = false;
+}
+
+void PDFLogic::popCatalogueLater(ui::CatalogOverlay* catalogue) {
+    catalogue_ = catalogue;
+    debouncer_.debounce(QStringLiteral("navigatorPop"), kPanelCloseDelay, [this] { navigatorPop(); });
 }
 
 }  // namespace iw::document

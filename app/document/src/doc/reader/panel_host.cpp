@@ -3,6 +3,8 @@
 #include "document/doc/pdf/pdf_logic.h"
 #include "document/doc/reader/paged_reader_logic.h"
 
+#include "lib_base/ui/catalog_panel.h"
+
 namespace iw::document {
 namespace {
 
@@ -23,6 +25,7 @@ public:
     QObject* reader() const override { return logic_.get(); }
     bool isJumping() const override { return logic_->isJumping(); }
     void setIsJumping(bool value) override { logic_->setIsJumping(value); }
+    void closeCatalogue(ui::CatalogOverlay* catalogue) override { logic_->popCatalogueLater(catalogue); }
 
 private:
     std::shared_ptr<PDFLogic> logic_;
@@ -50,6 +53,8 @@ private:
 };
 
 }  // namespace
+
+void PanelHost::closeCatalogue(ui::CatalogOverlay* catalogue) { catalogue->closeWith(std::nullopt); }
 
 std::shared_ptr<PanelHost> panelHostOf(std::shared_ptr<PDFLogic> logic) { return std::make_shared<PdfHost>(std::move(logic)); }
 

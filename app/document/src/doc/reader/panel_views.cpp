@@ -5,7 +5,6 @@
 #include "document/doc/widgets/measure_size.h"
 #include "document/doc/widgets/text_icon_btn.h"
 
-#include "core/clock.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/catalog_panel.h"
@@ -188,27 +187,22 @@ void PanelView::addRow(QWidget* row) {
     rows_.append(row);
 }
 
-void PanelView::moveFrom(QWidget* row, int page, bool close) {
+void PanelView::moveFrom(int page, bool close) {
     const std::shared_ptr<PanelHost> host = host_;
     const bool pdf = host->kind() == ReaderKind::pdf;
     if (pdf && host->isJumping()) return;
     if (pdf) host->setIsJumping(true);
-    startDetached([](std::shared_ptr<PanelHost> host, QPointer<QWidget> row, int page, bool close, bool pdf) -> QCoro::Task<> {
+    // The rows are rebuilt when the move changes the reader's page: the panel, not the tapped
+    // row, tells whether the catalogue is still on screen.
+    startDetached([](std::shared_ptr<PanelHost> host, QPointer<QWidget> panel, int page, bool close) -> QCoro::Task<> {
         co_await host->moveTo(page);
-        ui::CatalogOverlay* overlay = row ? ui::CatalogOverlay::of(row) : nullptr;
-        if (!pdf) {
-            if (close && overlay) overlay->closeWith(std::nullopt);
-            co_return;
-        }
-        if (!overlay) {
+        ui::CatalogOverlay* overlay = panel && panel->isVisible() ? ui::CatalogOverlay::of(panel) : nullptr;
+        if (close && overlay && !overlay->isClosed()) {
+            host->closeCatalogue(overlay);
+        } else {
             host->setIsJumping(false);
-            co_return;
         }
-        iw::clock().singleShot(std::chrono::milliseconds(50), overlay, [host, overlay] {
-            overlay->closeWith(std::nullopt);
-            host->setIsJumping(false);
-        });
-    }(host, QPointer<QWidget>(row), page, close, pdf));
+    }(host, QPointer<QWidget>(this), page, close));
 }
 
 TocFragment::TocFragment(std::shared_ptr<PanelHost> host, std::shared_ptr<MarkTocController> controller, QWidget* parent)
@@ -242,7 +236,7 @@ void TocFragment::rebuild() {
         layout->setContentsMargins(16, 12, 16, 12);
         layout->addWidget(new LeftRightText(entry.title, QString::number(entry.page + 1)));
         const int page = entry.page;
-        row->setOnTap([this, row, page] { moveFrom(row, page, true); });
+        row->setOnTap([this, page] { moveFrom(page, true); });
         if (pdfToc && pdfToc->itemHeight() <= 0) {
             QPointer<PDFMarkTocController> measured(pdfToc);
             addRow(new MeasureSize(row, [measured](QSizeF size) {
@@ -311,14 +305,14 @@ void KeywordFragment::rebuild() {
         auto* wrap = new ChipWrap(row);
         QList<QWidget*> chips;
         for (const KeywordInfo& keyword : group) {
-            QWidget* chip = _getKeyWordItem(keyword, row);
+            QWidget* chip = _getKeyWordItem(keyword);
             wrap->add(chip);
             chips << chip;
         }
         column->addWidget(wrap);
         chips_ << chips;
-        row->setOnTap([this, row, page, byPage] {
-            if (byPage || host_->kind() == ReaderKind::epub) onHeaderClick(byPage ? page : -1, row);
+        row->setOnTap([this, page, byPage] {
+            if (byPage || host_->kind() == ReaderKind::epub) onHeaderClick(byPage ? page : -1);
         });
         addRow(row);
     };
@@ -330,7 +324,7 @@ void KeywordFragment::rebuild() {
     }
 }
 
-QWidget* KeywordFragment::_getKeyWordItem(const KeywordInfo& keyword, QWidget* row) {
+QWidget* KeywordFragment::_getKeyWordItem(const KeywordInfo& keyword) {
     auto* chip = new TapArea;
     chip->setObjectName(QStringLiteral("keywordChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
@@ -346,19 +340,19 @@ QWidget* KeywordFragment::_getKeyWordItem(const KeywordInfo& keyword, QWidget* r
     layout->addWidget(label);
     chip->setFixedHeight(kChipHeight);
     chip->setMaximumWidth(kChipMaxWidth);
-    chip->setOnTap([this, keyword, row] { _onKeywordClick(keyword, row); });
+    chip->setOnTap([this, keyword] { _onKeywordClick(keyword); });
     return chip;
 }
 
-void KeywordFragment::_onKeywordClick(const KeywordInfo& keyword, QWidget* row) {
+void KeywordFragment::_onKeywordClick(const KeywordInfo& keyword) {
     // The PDF reader closes the catalogue; the others stay open.
-    moveFrom(row, keyword.page - 1, host_->kind() == ReaderKind::pdf);
+    moveFrom(keyword.page - 1, host_->kind() == ReaderKind::pdf);
 }
 
-void KeywordFragment::onHeaderClick(int page, QWidget* row) {
+void KeywordFragment::onHeaderClick(int page) {
     if (page > 0) {
-        moveFrom(row, page - 1, true);
-    } else if (ui::CatalogOverlay* overlay = ui::CatalogOverlay::of(row)) {
+        moveFrom(page - 1, true);
+    } else if (ui::CatalogOverlay* overlay = ui::CatalogOverlay::of(this)) {
         overlay->closeWith(std::nullopt);  // EPUB, keyword order: the tap only closes
     }
 }
@@ -408,8 +402,8 @@ void AnnotationFragment::rebuild() {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(16, 12, 16, 12);
         layout->addWidget(thumbnail, 0, Qt::AlignHCenter);
-        thumbnail->setOnTap([this, row, page] { moveFrom(row, page - 1, true); });
-        row->setOnTap([this, row, page] { moveFrom(row, page - 1, true); });
+        thumbnail->setOnTap([this, page] { moveFrom(page - 1, true); });
+        row->setOnTap([this, page] { moveFrom(page - 1, true); });
         addRow(row);
     }
 }

@@ -12,9 +12,11 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -26,8 +28,9 @@ namespace iw::file_explorer {
 namespace {
 
 constexpr int kTileSize = 96;
-// Four cards and their gaps fit the page's column at its narrowest.
 constexpr int kCardWidth = 150;
+// The page shows in the assistant's phone-sized dialog: two cards and their gap fit its column.
+constexpr int kCardsPerRow = 2;
 
 // Runs a controller call while holding the controller, so leaving the page mid-way is safe.
 template <class Call>
@@ -43,8 +46,24 @@ QLabel* caption(const QString& key, const QString& noteKey) {
     auto* label = new QLabel(QStringLiteral("%1 <span style=\"color:#8a8a8a\">%2</span>")
                                  .arg(iw::tr(key).toHtmlEscaped(), iw::tr(noteKey).toHtmlEscaped()));
     label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
     return label;
 }
+
+// A wrapping text beside a check box that a click on it toggles: a check box's own text stays
+// on one line, wider than the page.
+class CheckText : public QLabel {
+public:
+    CheckText(const QString& text, QCheckBox* box) : QLabel(text), box_(box) { setWordWrap(true); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) box_->toggle();
+    }
+
+private:
+    QCheckBox* box_;
+};
 
 QToolButton* iconButton(const QString& svg, int size) {
     auto* button = new QToolButton;
@@ -60,6 +79,7 @@ FeedbackPage::FeedbackPage(QWidget* parent) : QWidget(parent), logic_(Dependency
     setObjectName(QStringLiteral("feedbackPage"));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(build());
     auto* frame = new assistant::BasePageWidget(iw::tr(QStringLiteral("assistant_feedback_feedback")), scroll,
@@ -99,9 +119,10 @@ QWidget* FeedbackPage::build() {
     column->addSpacing(8);
     column->addWidget(caption(QStringLiteral("assistant_feedback_upload_files"), QStringLiteral("assistant_feedback_optional_up_to_4")));
     auto* attachments = new QWidget;
-    attachmentRow_ = new QHBoxLayout(attachments);
-    attachmentRow_->setContentsMargins(0, 0, 0, 0);
-    attachmentRow_->setSpacing(8);
+    attachmentGrid_ = new QGridLayout(attachments);
+    attachmentGrid_->setContentsMargins(0, 0, 0, 0);
+    attachmentGrid_->setSpacing(8);
+    attachmentGrid_->setColumnStretch(kCardsPerRow, 1);
     column->addWidget(attachments);
 
     column->addSpacing(8);
@@ -119,14 +140,19 @@ QWidget* FeedbackPage::build() {
     });
     column->addWidget(content_);
 
-    includeLogs_ = new QCheckBox(iw::tr(QStringLiteral("assistant_feedback_upload_app_logs")) + QLatin1Char(' ') +
-                                 iw::tr(QStringLiteral("assistant_feedback_for_efficient_and_better_troubleshooting")));
+    includeLogs_ = new QCheckBox;
     includeLogs_->setObjectName(QStringLiteral("feedbackIncludeLogs"));
     includeLogs_->setChecked(logic_->includeLogs.value());
     connect(includeLogs_, &QCheckBox::toggled, this, [this](bool on) {
         if (on != logic_->includeLogs.value()) logic_->includeLogs.setValue(on);
     });
-    column->addWidget(includeLogs_);
+    auto* logsRow = new QHBoxLayout;
+    logsRow->addWidget(includeLogs_, 0, Qt::AlignTop);
+    logsRow->addWidget(new CheckText(iw::tr(QStringLiteral("assistant_feedback_upload_app_logs")) + QLatin1Char(' ') +
+                                         iw::tr(QStringLiteral("assistant_feedback_for_efficient_and_better_troubleshooting")),
+                                     includeLogs_),
+                       1);
+    column->addLayout(logsRow);
 
     submit_ = new QPushButton(iw::tr(QStringLiteral("assistant_feedback_submit")));
     submit_->setObjectName(QStringLiteral("feedbackSubmit"));
@@ -138,14 +164,15 @@ QWidget* FeedbackPage::build() {
 }
 
 void FeedbackPage::_attachmentItems() {
-    while (QLayoutItem* item = attachmentRow_->takeAt(0)) {
+    while (QLayoutItem* item = attachmentGrid_->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
+    QList<QWidget*> items;
     const QStringList& paths = logic_->attachments.value();
-    for (const QString& path : paths) attachmentRow_->addWidget(attachmentCard(path));
-    if (paths.size() < FeedbackLogic::kMaxAttachments) attachmentRow_->addWidget(addTile());
-    attachmentRow_->addStretch(1);
+    for (const QString& path : paths) items << attachmentCard(path);
+    if (paths.size() < FeedbackLogic::kMaxAttachments) items << addTile();
+    for (int i = 0; i < items.size(); ++i) attachmentGrid_->addWidget(items[i], i / kCardsPerRow, i % kCardsPerRow);
 }
 
 QWidget* FeedbackPage::attachmentCard(const QString& path) {

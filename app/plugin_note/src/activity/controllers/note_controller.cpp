@@ -4,6 +4,7 @@
 #include "plugin_note/activity/dialogs/page_jump_dialog.h"
 #include "plugin_note/activity/dialogs/tips_dialogs.h"
 #include "plugin_note/activity/note_window_host.h"
+#include "plugin_note/activity/states/note_page_state.h"
 #include "plugin_note/common/global.h"
 #include "plugin_note/common/utils/file_utils.h"
 #include "plugin_note/common/widgets/loading_overlay_ext.h"
@@ -72,6 +73,9 @@ void NoteController::onReady() {
 
 QCoro::Task<> NoteController::openNote(OpenArguments arguments) {
     QPointer<NoteController> self(this);
+    const QString nextPath = arguments.notePath.value_or(QString());
+    // A reopen of the shown note (after a page edit) keeps it on screen until its answer.
+    if (nextPath != noteState_->notePath) forgetShownNote(nextPath);
     // The callback and the task are made before the await (GCC 12 mishandles them made inside it).
     std::function<void()> onTimeout = [self] {
         if (self) self->showTipsThenLeave(iw::tr(QStringLiteral("txt_open_note_timeout")));
@@ -163,6 +167,19 @@ void NoteController::applyOpened(note::OpenNoteResponse response, QList<note::Li
     emit notePaint();
     ALog(QStringLiteral("note opened: page %1 of %2").arg(noteState_->currentPageNum()).arg(noteState_->totalPageNum()),
          ALogMode::info);
+}
+
+void NoteController::forgetShownNote(const QString& nextPath) {
+    noteState_->notePath.clear();
+    noteState_->setNoteName(note::FileUtils::getFileName(nextPath).value_or(QString()));
+    noteState_->setTotalPageNum(0);
+    noteState_->setCurrentPageNum(0);
+    currentPageState_->dispose();
+    const std::shared_ptr<NotePageState> pages = NotePageState::get();
+    pages->selectedPages.clear();
+    pages->pageThumbnailList->clear();
+    currentPageState_->isRepaint = true;
+    emit notePaint();
 }
 
 void NoteController::showTipsThenLeave(const QString& text) {

@@ -41,6 +41,7 @@
 #include <set>
 
 namespace iw::ui {
+class CatalogOverlay;
 class MessageDialog;
 }
 
@@ -80,6 +81,7 @@ public:
     // Height of the reader screen's title bar, which the page box keeps clear of.
     static constexpr double kTitleBarHeight = 56;
     static constexpr std::chrono::milliseconds kPageTurnDebounce{200};
+    static constexpr std::chrono::milliseconds kPanelCloseDelay{50};
     static constexpr double kMinScale = 1.0;
     static constexpr double kMaxScale = 4.0;
 
@@ -115,7 +117,11 @@ public:
     // The page-jump dialog, shown over the parent; it goes when it closes.
     ui::MessageDialog* showPageDialog(QWidget* parent, PageDialogOptions options = {});
     QCoro::Task<> onCatalogClick(QWidget* context);
+    // Closes what the reader shows over its page (the page-jump dialog, the catalogue a panel
+    // moved from) and ends a panel's move.
     void navigatorPop();
+    // A panel moved the reader: navigatorPop closes its catalogue once 50 ms passed.
+    void popCatalogueLater(ui::CatalogOverlay* catalogue);
     void onPageScale(QPointF delta);
     void onPageMove(QPointF delta);
     void onWindowMaximize();
@@ -272,6 +278,7 @@ private:
     PageRenderer renderer_;
     QList<QMetaObject::Connection> windowListeners_;
     QPointer<ui::MessageDialog> pageDialog_;
+    QPointer<ui::CatalogOverlay> catalogue_;
     QPointer<QWidget> page_;
 
     QString path_;

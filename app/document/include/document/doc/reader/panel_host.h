@@ -1,8 +1,8 @@
 #pragma once
 // What the side-panel views need of their reader, over the PDF reader and the paged readers
 // alike: the current page and a move to a page (currentPage set, loadPage awaited), the
-// annotated pages and their pictures, the thumbnail size, the reader's change signals, and the
-// PDF reader's guard against a second move while one runs.
+// annotated pages and their pictures, the thumbnail size, the reader's change signals, the
+// PDF reader's guard against a second move while one runs, and how a move closes the catalogue.
 
 #include <QList>
 #include <QMap>
@@ -11,6 +11,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+
+namespace iw::ui {
+class CatalogOverlay;
+}
 
 namespace iw::document {
 
@@ -34,6 +38,9 @@ public:
     // PDF: a move runs under isJumping; the others have no guard.
     virtual bool isJumping() const { return false; }
     virtual void setIsJumping(bool) {}
+    // Closes the catalogue after a move: at once, or (PDF) through the reader's navigatorPop
+    // 50 ms later, which also ends the move's isJumping.
+    virtual void closeCatalogue(ui::CatalogOverlay* catalogue);
 };
 
 std::shared_ptr<PanelHost> panelHostOf(std::shared_ptr<PDFLogic> logic);

@@ -47,8 +47,8 @@ protected:
     void clearRows();
     void addRow(QWidget* row);
     QVBoxLayout* top() const { return top_; }
-    // Moves the reader from the row; close: close the catalogue when the row is still there.
-    void moveFrom(QWidget* row, int page, bool close);
+    // Moves the reader; close: close the catalogue when the panel is still on screen.
+    void moveFrom(int page, bool close);
 
     std::shared_ptr<PanelHost> host_;
 
@@ -97,9 +97,9 @@ protected:
     void rebuild() override;
 
 private:
-    QWidget* _getKeyWordItem(const KeywordInfo& keyword, QWidget* row);
-    void _onKeywordClick(const KeywordInfo& keyword, QWidget* row);
-    void onHeaderClick(int page, QWidget* row);
+    QWidget* _getKeyWordItem(const KeywordInfo& keyword);
+    void _onKeywordClick(const KeywordInfo& keyword);
+    void onHeaderClick(int page);
 
     std::shared_ptr<MarkKeywordController> controller_;
     Order order_;

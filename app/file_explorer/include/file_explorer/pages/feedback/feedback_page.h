@@ -1,14 +1,15 @@
 #pragma once
 // The feedback page ("/feedback"): the contact field, the attachment cards with the add tile,
-// the text, the log check box and Submit, which is enabled while both fields hold text. It
-// shows the registered FeedbackLogic and leaves when a submission succeeded. UI thread.
+// the text, the log check box and Submit, which is enabled while both fields hold text; laid out
+// to the width of the assistant's phone-sized dialog, so nothing scrolls sideways. It shows the
+// registered FeedbackLogic and leaves when a submission succeeded. UI thread.
 
 #include <QWidget>
 
 #include <memory>
 
 class QCheckBox;
-class QHBoxLayout;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,7 +36,7 @@ private:
     QPlainTextEdit* content_ = nullptr;
     QCheckBox* includeLogs_ = nullptr;
     QPushButton* submit_ = nullptr;
-    QHBoxLayout* attachmentRow_ = nullptr;
+    QGridLayout* attachmentGrid_ = nullptr;  // the cards, two a row, then the add tile
 };
 
 }  // namespace iw::file_explorer

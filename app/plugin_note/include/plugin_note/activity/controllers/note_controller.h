@@ -2,7 +2,9 @@
 // The controller of a note window's page: reads the route's parameters, opens the note behind
 // the loading indicator (20 s time-out), fills the window's states, shows a tips dialog on a
 // failure or the time-out (whose confirmation leaves the route and ends a secondary window),
-// takes the window's size into the window state and cleans up when the route closes. After an
+// takes the window's size into the window state and cleans up when the route closes. Opening a
+// note other than the one shown first empties what the window shows of that one (name, page
+// numbers, page, page list), so a failed open shows nothing of another note. After an
 // open it loads the recognition languages and the page's links; either failing is logged and
 // the note shows all the same (no links, the languages as they were).
 
@@ -78,6 +80,7 @@ signals:
 
 private:
     void applyOpened(note::OpenNoteResponse response, QList<note::LinkEntity> links);
+    void forgetShownNote(const QString& nextPath);
     QCoro::Task<QList<note::LinkEntity>> linksOrNone(QString notePath, int pageNum);
     void showTipsThenLeave(const QString& text);
     void _closeWindow();
