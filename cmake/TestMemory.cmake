@@ -5,8 +5,10 @@
 # kept here, a little above the figure, for the programs above the default; a program that grows
 # past its figure makes the step's memory err high again, so measure anew after heavy changes.
 set(IW_TEST_MEMORY_DEFAULT_MIB 256)
-set(IW_TEST_MEMORY_MIB_notecore_tests 1100)
+set(IW_TEST_MEMORY_MIB_document_tests 1300)
 set(IW_TEST_MEMORY_MIB_lib_base_tests 480)
+set(IW_TEST_MEMORY_MIB_notecore_tests 1100)
+set(IW_TEST_MEMORY_MIB_plugin_note_tests 1600)
 
 # iw_test_memory_groups(<program or test name> <out variable>): the RESOURCE_GROUPS value.
 function(iw_test_memory_groups name out)
