@@ -3,6 +3,7 @@
 #include "adapter/memory_stream.h"
 #include "adapter/system_calls.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,12 +152,20 @@ Bytes readWhole(int descriptor, const FileVersion& version) {
     return bytes;
 }
 
-std::FILE* answerFromMemory(std::FILE* stream, Bytes bytes) {
-    std::FILE* memory = openMemoryStream(std::move(bytes));
-    if (!memory) return stream;
-    systemCalls().fclose(stream);
-    return memory;
-}
+// Closes the descriptor on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) systemCalls().close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
 
 }  // namespace
 
@@ -164,22 +173,24 @@ KeptReads::KeptReads() { ++keptReadsDepth; }
 KeptReads::~KeptReads() { --keptReadsDepth; }
 bool KeptReads::active() { return keptReadsDepth > 0; }
 
-std::FILE* keptStream(const char* path, std::FILE* stream) {
-    const int descriptor = ::fileno(stream);
+std::FILE* keptStream(const char* path) {
+    // A descriptor, not a stream: every stream takes glibc's lock of its list of open streams
+    // twice, which a search's eight threads would wait on.
+    const Descriptor file(systemCalls().open(path, O_RDONLY | O_CLOEXEC, 0));
     struct stat status {};
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::size_t>(status.st_size) > kKeptFileSizeLimit)
-        return stream;
+        return nullptr;
     const FileVersion version = versionOf(status);
     const std::string key(path);
     if (Bytes kept = keptFiles().find(key, version)) {
-        if (footerUnchanged(descriptor, *kept)) return answerFromMemory(stream, std::move(kept));
+        if (footerUnchanged(file.get(), *kept)) return openMemoryStream(std::move(kept));
         keptFiles().forget(key);
     }
-    Bytes bytes = readWhole(descriptor, version);
-    if (!bytes) return stream;
+    Bytes bytes = readWhole(file.get(), version);
+    if (!bytes) return nullptr;
     keptFiles().keep(key, version, bytes);
-    return answerFromMemory(stream, std::move(bytes));
+    return openMemoryStream(std::move(bytes));
 }
 
 void forgetKeptFile(const char* path) {

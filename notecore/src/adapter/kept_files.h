@@ -35,11 +35,10 @@ public:
     static bool active();
 };
 
-// stream is the file just opened "rb" at path (the caller's open, so its failures stay the
-// caller's). Gives a stream over the kept bytes of the file's current version, reading and
-// keeping them first when they are not kept; the given stream is closed then. Gives stream
-// itself for a file that is not kept (not regular, too large, unreadable).
-std::FILE* keptStream(const char* path, std::FILE* stream);
+// A stream over the kept bytes of the current version of the file at path, read and kept first
+// when they are not kept. None for a file that is not kept (missing, not regular, too large,
+// unreadable): the caller opens it as before, so its failures stay the caller's.
+std::FILE* keptStream(const char* path);
 
 // Drops the kept bytes of the file at path, if any.
 void forgetKeptFile(const char* path);

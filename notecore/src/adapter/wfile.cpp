@@ -38,6 +38,9 @@ std::FILE* wfileOpen(const char* path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    if (KeptReads::active() && opensForReadingOnly(mode)) {
+        if (std::FILE* kept = keptStream(path)) return kept;
+    }
     std::FILE* stream = systemCalls().fopen(path, mode);
     // A folder opens as a stream here but not on Windows; no reader may take it for a file.
     struct stat status {};
@@ -46,11 +49,8 @@ std::FILE* wfileOpen(const char* path, const char* mode) {
         errno = EISDIR;
         return nullptr;
     }
-    if (!opensForReadingOnly(mode)) {
-        forgetKeptFile(path);
-        return stream;
-    }
-    return stream && KeptReads::active() ? keptStream(path, stream) : stream;
+    if (!opensForReadingOnly(mode)) forgetKeptFile(path);
+    return stream;
 }
 
 int wfileMkdir(const char* path) {
