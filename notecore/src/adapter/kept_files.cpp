@@ -22,6 +22,16 @@ namespace {
 
 thread_local int keptReadsDepth = 0;
 
+using Bytes = std::shared_ptr<const std::string>;
+
+// The file the thread's current query last checked: its later opens in the same query take the
+// same bytes without asking the file system again (a query opens its note up to a dozen times).
+struct Checked {
+    std::string path;
+    Bytes bytes;
+};
+thread_local Checked checkedInQuery;
+
 struct FileVersion {
     dev_t device = 0;
     ino_t inode = 0;
@@ -39,8 +49,6 @@ struct FileVersion {
 FileVersion versionOf(const struct stat& status) {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
-
-using Bytes = std::shared_ptr<const std::string>;
 
 // The least recently used file is at the back of the list.
 class KeptFiles {
@@ -170,10 +178,13 @@ private:
 }  // namespace
 
 KeptReads::KeptReads() { ++keptReadsDepth; }
-KeptReads::~KeptReads() { --keptReadsDepth; }
+KeptReads::~KeptReads() {
+    if (--keptReadsDepth == 0) checkedInQuery = {};
+}
 bool KeptReads::active() { return keptReadsDepth > 0; }
 
 std::FILE* keptStream(const char* path) {
+    if (checkedInQuery.bytes && checkedInQuery.path == path) return openMemoryStream(checkedInQuery.bytes);
     // A descriptor, not a stream: every stream takes glibc's lock of its list of open streams
     // twice, which a search's eight threads would wait on.
     const Descriptor file(systemCalls().open(path, O_RDONLY | O_CLOEXEC, 0));
@@ -183,21 +194,30 @@ std::FILE* keptStream(const char* path) {
         return nullptr;
     const FileVersion version = versionOf(status);
     const std::string key(path);
-    if (Bytes kept = keptFiles().find(key, version)) {
-        if (footerUnchanged(file.get(), *kept)) return openMemoryStream(std::move(kept));
+    Bytes bytes = keptFiles().find(key, version);
+    if (bytes && !footerUnchanged(file.get(), *bytes)) {
         keptFiles().forget(key);
+        bytes = nullptr;
     }
-    Bytes bytes = readWhole(file.get(), version);
-    if (!bytes) return nullptr;
-    keptFiles().keep(key, version, bytes);
+    if (!bytes) {
+        bytes = readWhole(file.get(), version);
+        if (!bytes) return nullptr;
+        keptFiles().keep(key, version, bytes);
+    }
+    checkedInQuery = {key, bytes};
     return openMemoryStream(std::move(bytes));
 }
 
 void forgetKeptFile(const char* path) {
-    if (path) keptFiles().forget(path);
+    if (!path) return;
+    if (checkedInQuery.path == path) checkedInQuery = {};
+    keptFiles().forget(path);
 }
 
-void forgetKeptFiles() { keptFiles().clear(); }
+void forgetKeptFiles() {
+    checkedInQuery = {};
+    keptFiles().clear();
+}
 
 std::size_t keptFileCount() { return keptFiles().count(); }
 

@@ -6,9 +6,10 @@
 //
 // A kept file is known by its version: device, inode, size, modification and status-change
 // times in nanoseconds, and its footer's bytes (the tail's offset names them) as they are on
-// disk. Each open compares all of them with the file before it answers from memory, so a file
-// another process replaced or rewrote (a new inode, size or time, or a new footer) is read
-// again. Whatever the library writes through the adapter (opens for writing, renames, removes,
+// disk. The first open of a file in a query compares all of them with the file before it
+// answers from memory, and the query's later opens of that file take the same bytes, so one
+// query reads one version; a file another process replaced or rewrote (a new inode, size or
+// time, or a new footer) is read again by the next query. Whatever the library writes through the adapter (opens for writing, renames, removes,
 // time changes) drops the file at once, since two writes within the file system's clock tick
 // can leave size and times as they were.
 //
