@@ -64,7 +64,10 @@ TEST(FreeExports, FailureRecordsFreeNothing) {
     freeTrails(TrailInfo{});
     freeTrailsList(GetTrailsList{});
     EXPECT_THAT(log.messages(google::GLOG_INFO), IsEmpty());
-    freeTextBoxInfo(TextBoxInfo{});
+    {
+        const iw::test::DebugLines debug;
+        freeTextBoxInfo(TextBoxInfo{});
+    }
     freeNoteImagePtr(nullptr);
     EXPECT_THAT(log.messages(google::GLOG_INFO), ElementsAre("freeTextBoxInfo", "freeNoteImagePtr"));
 }

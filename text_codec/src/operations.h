@@ -35,6 +35,9 @@ private:
 namespace operations {
 
 Outcome<std::int32_t> compare_strings(std::uint64_t handle, std::string left, std::string right);
+// The collator's sort key of the text: two keys compare byte by byte as compare_strings compares
+// their texts.
+Outcome<wire::Bytes> collation_key(std::uint64_t handle, std::string text);
 Outcome<std::uint64_t> create_collator(std::string locale, bool numeric, std::string strength, bool ignorePunctuation);
 Outcome<std::string> decode_with_encoding(wire::Bytes data, std::string label);
 Outcome<std::uint64_t> create_stream_decoder(std::string label);

@@ -53,7 +53,7 @@ TEST(TextCodecBridge, ATruncatedRequestIsAFatalAnswerAndTheLibraryGoesOn) {
 }
 
 TEST(TextCodecBridge, NumbersOutsideAnEntrysTableAreUnreachableCodeAnswers) {
-    for (const std::int32_t function : {0, 8, 14}) {
+    for (const std::int32_t function : {0, 8, 15}) {
         SCOPED_TRACE(function);
         EXPECT_EQ(callSync(function), withText(3, "internal error: entered unreachable code"));
     }

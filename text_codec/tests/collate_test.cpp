@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,28 @@ TEST(TextCodecCollation, OrdersNamesAsAReaderExpects) {
     callSync(TC_FUNCTION_free_collator, plain);
 }
 
+text_codec::test::Bytes sortKey(std::uint64_t handle, const std::string& text) {
+    return payloadOf<text_codec::test::Bytes>(callSync(TC_FUNCTION_collation_key, handle, text));
+}
+
+// A sort compares keys where it compared names: every pair must order alike, for names equal to
+// the collator, numbers, accents, ideographs and a name whose key outgrows the first buffer.
+TEST(TextCodecCollation, SortKeysOrderAsTheCollatorCompares) {
+    const std::uint64_t en = makeCollator("en");
+    const std::vector<std::string> names = {
+        "apple", "Apple", "a b", "ab", "file2", "file10", "b", "", reinterpret_cast<const char*>(u8"é"), "e",
+        reinterpret_cast<const char*>(u8"中文"), "#note", std::string(200, 'z') + "1", std::string(200, 'z') + "2"};
+    for (const std::string& left : names) {
+        const text_codec::test::Bytes leftKey = sortKey(en, left);
+        for (const std::string& right : names) {
+            const text_codec::test::Bytes rightKey = sortKey(en, right);
+            const int keyOrder = leftKey < rightKey ? -1 : (rightKey < leftKey ? 1 : 0);
+            EXPECT_EQ(keyOrder, compare(en, left, right)) << left << " / " << right;
+        }
+    }
+    callSync(TC_FUNCTION_free_collator, en);
+}
+
 TEST(TextCodecCollation, RefusesBadLocalesStrengthsAndHandles) {
     EXPECT_EQ(collatorError("en", "fast"), "Invalid strength value: fast");
     EXPECT_EQ(collatorError("e n", "primary").rfind("Invalid locale: ", 0), 0u);
@@ -48,6 +71,8 @@ TEST(TextCodecCollation, RefusesBadLocalesStrengthsAndHandles) {
         SCOPED_TRACE(handle);
         EXPECT_EQ(payloadOf<std::string>(callSync(TC_FUNCTION_compare_strings, handle, std::string("a"), std::string("b")),
                                          TC_ACTION_ERROR),
+                  "Invalid collator handle");
+        EXPECT_EQ(payloadOf<std::string>(callSync(TC_FUNCTION_collation_key, handle, std::string("a")), TC_ACTION_ERROR),
                   "Invalid collator handle");
         EXPECT_EQ(callSync(TC_FUNCTION_free_collator, handle), text_codec::test::Bytes{0}) << "freeing does nothing";
     }

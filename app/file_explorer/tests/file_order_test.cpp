@@ -102,11 +102,11 @@ TEST_F(FileOrderTest, EmptyListsStayEmpty) {
         for (OrderBy order : {OrderBy::asc, OrderBy::desc}) EXPECT_TRUE(run(sortEntities({}, sort, order)).empty());
 }
 
-// A collation whose comparisons fail, counting its releases.
+// A collation whose keys fail, counting its releases.
 class FailingCollation final : public NameCollation {
 public:
     explicit FailingCollation(int* disposed) : disposed_(disposed) {}
-    int compare(const QString&, const QString&) const override { throw std::runtime_error("text codec gone"); }
+    QByteArray sortKey(const QString&) const override { throw std::runtime_error("text codec gone"); }
     bool isDigits(char32_t) const override { return false; }
     bool isLetter(char32_t) const override { return true; }
     void dispose() override { ++*disposed_; }

@@ -1,12 +1,15 @@
 #include "adapter/wfile.h"
 
+#include "adapter/kept_files.h"
 #include "adapter/system_calls.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace notecore {
 namespace {
@@ -15,6 +18,8 @@ constexpr mode_t kCreateMode = 0777;  // narrowed by the umask
 constexpr mode_t kFileCreateMode = 0666;
 
 bool isUsablePath(const char* path) { return path && *path; }
+
+bool opensForReadingOnly(std::string_view mode) { return mode.find_first_of("wa+") == std::string_view::npos; }
 
 int refuse() {
     errno = EINVAL;
@@ -33,6 +38,9 @@ std::FILE* wfileOpen(const char* path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    if (KeptReads::active() && opensForReadingOnly(mode)) {
+        if (std::FILE* kept = keptStream(path)) return kept;
+    }
     std::FILE* stream = systemCalls().fopen(path, mode);
     // A folder opens as a stream here but not on Windows; no reader may take it for a file.
     struct stat status {};
@@ -41,6 +49,7 @@ std::FILE* wfileOpen(const char* path, const char* mode) {
         errno = EISDIR;
         return nullptr;
     }
+    if (!opensForReadingOnly(mode)) forgetKeptFile(path);
     return stream;
 }
 
@@ -51,16 +60,20 @@ int wfileMkdir(const char* path) {
 
 int wfileOpenFd(const char* path, int flags) {
     if (!path) return refuse();
+    if ((flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0) forgetKeptFile(path);
     return systemCalls().open(path, flags, kFileCreateMode);
 }
 
 int wfileRemove(const char* path) {
     if (!isUsablePath(path)) return refuse();
+    forgetKeptFile(path);
     return systemCalls().remove(path);
 }
 
 int wfileRename(const char* oldPath, const char* newPath) {
     if (!isUsablePath(oldPath) || !isUsablePath(newPath)) return refuse();
+    forgetKeptFile(oldPath);
+    forgetKeptFile(newPath);
     return systemCalls().rename(oldPath, newPath);
 }
 
@@ -88,6 +101,7 @@ int wfileStat(const char* path, WFileStat* record) {
 
 int wfileUtime(const char* path, const WFileTimes* times) {
     if (!times) return refuse();
+    forgetKeptFile(path);
     const struct utimbuf systemTimes {
         .actime = static_cast<time_t>(times->accessTime), .modtime = static_cast<time_t>(times->modificationTime)
     };

@@ -47,9 +47,28 @@ std::string costTime(std::string_view label, WallTime start);
 
 namespace notecore::log {
 
+// While one lives on a thread, that thread's INFO lines are debug lines (written only while
+// glog's verbose level is 1 or more): the read-only queries run under one, since a search asks
+// a dozen of them of every note and their progress lines would outweigh their work.
+class InfoAsDebug {
+public:
+    InfoAsDebug() { ++depth(); }
+    ~InfoAsDebug() { --depth(); }
+    InfoAsDebug(const InfoAsDebug&) = delete;
+    InfoAsDebug& operator=(const InfoAsDebug&) = delete;
+
+    static int& depth() {
+        static thread_local int scopes = 0;
+        return scopes;
+    }
+};
+
 // Whether glog writes lines of the severity: it drops those below its minimum level, which
-// then need not be formatted at all.
-inline bool isLogged(google::LogSeverity severity) { return severity >= FLAGS_minloglevel; }
+// then need not be formatted at all; INFO lines under InfoAsDebug are debug lines.
+inline bool isLogged(google::LogSeverity severity) {
+    if (severity < FLAGS_minloglevel) return false;
+    return severity != google::GLOG_INFO || InfoAsDebug::depth() == 0 || VLOG_IS_ON(1);
+}
 
 }  // namespace notecore::log
 

@@ -12,6 +12,10 @@ constexpr std::string_view kMarkedEndText = " End.////////// cost time:";
 }  // namespace
 
 ExportCall::ExportCall(const ExportFrame& frame) : frame_(frame), start_(noteClock().now()) {
+    if (frame_.kind == ExportKind::Query) {
+        keptReads_.emplace();
+        infoAsDebug_.emplace();
+    }
     if (frame_.lines != ExportLines::None) NOTE_LOG(INFO) << frame_.name << kBeginText;
 }
 

@@ -14,7 +14,9 @@
 // written after it (after the error line of a failure), and an exception (std::exception,
 // cv::Exception among them, or anything else) is logged and becomes the failure value.
 
+#include "adapter/kept_files.h"
 #include "log/note_clock.h"
+#include "log/note_log.h"
 
 #include <concepts>
 #include <exception>
@@ -34,9 +36,18 @@ enum class ExportLines {
     BeginDebugEnd,   // Begin logged; "<name> End.////////// cost time:" as a debug line
 };
 
+// A read-only query answers from the kept files (adapter/kept_files.h) and writes its Begin,
+// End and progress lines as debug lines (log::InfoAsDebug): a search asks a dozen of them of
+// every note.
+enum class ExportKind {
+    Ordinary,
+    Query,
+};
+
 struct ExportFrame {
     const char* name;  // the operation the lines name
     ExportLines lines = ExportLines::BeginEnd;
+    ExportKind kind = ExportKind::Ordinary;
 };
 
 // One running export.
@@ -63,6 +74,8 @@ public:
 private:
     ExportFrame frame_;
     WallTime start_;
+    std::optional<KeptReads> keptReads_;
+    std::optional<log::InfoAsDebug> infoAsDebug_;
     std::string endSuffix_;
     bool endSkipped_ = false;
 };

@@ -30,6 +30,7 @@
 #include <vector>
 
 using notecore::ExportCall;
+using notecore::ExportKind;
 using notecore::ExportLines;
 using notecore::runExport;
 
@@ -147,7 +148,7 @@ NOTECORE_API bool defragFile(const char* notePath, const char* bakNotePath, int3
 }
 
 NOTECORE_API int32_t updateCheck(const char* filePath) {
-    return runExport({"updateCheck", ExportLines::None}, std::int32_t{-1}, [&]() -> std::int32_t {
+    return runExport({"updateCheck", ExportLines::None, ExportKind::Query}, std::int32_t{-1}, [&]() -> std::int32_t {
         const notecore::WallTime start = notecore::noteClock().now();
         const std::string path = textOrEmpty(filePath);
         NOTE_LOG(INFO) << "filePath:" << path;
@@ -171,7 +172,7 @@ NOTECORE_API int32_t updateCheck(const char* filePath) {
 }
 
 NOTECORE_API bool verifyFileUseful(const char* filePath) {
-    return runExport({"verifyFileUseful", ExportLines::BeginEndTimed}, false, [&](ExportCall& call) -> bool {
+    return runExport({"verifyFileUseful", ExportLines::BeginEndTimed, ExportKind::Query}, false, [&](ExportCall& call) -> bool {
         const auto path = call.text(filePath);
         if (!path) return false;
         NOTE_LOG(INFO) << "sFilePath:" << *path;

@@ -43,8 +43,9 @@ void freeImage(CNoteImage image) {
 }
 
 // The producers fill digestData with a malloc'd string or null, so it is freed with the others.
+// Its line is a debug line: a text-box search frees every box of every note it reads.
 void freeTextBox(const TextBoxInfo& info) {
-    NOTE_LOG(INFO) << "freeTextBoxInfo";
+    NOTE_DEBUG_LOG() << "freeTextBoxInfo";
     freeIfSet(info.firstText);
     freeIfSet(info.text);
     freeIfSet(info.digestData);

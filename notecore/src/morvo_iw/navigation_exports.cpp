@@ -24,6 +24,7 @@
 
 using notecore::argumentText;
 using notecore::ExportCall;
+using notecore::ExportKind;
 using notecore::ExportLines;
 using notecore::mallocItems;
 using notecore::mallocText;
@@ -225,7 +226,7 @@ NOTECORE_API TitleList loadNoteTitleList(const char* notePath) {
 
 NOTECORE_API CKeywordList loadNoteKeywordList(const char* filePath) {
     return runExport(
-        {"loadNoteKeywordList", ExportLines::BeginEndMarked}, CKeywordList{nullptr, 0},
+        {"loadNoteKeywordList", ExportLines::BeginEndMarked, ExportKind::Query}, CKeywordList{nullptr, 0},
         [&](ExportCall& call) -> CKeywordList {
             const notecore::WallTime start = notecore::noteClock().now();
             const auto path = call.text(filePath);
@@ -383,7 +384,7 @@ NOTECORE_API LinkeList loadNoteLinkOListForExport(const char* filePath, const in
 }
 
 NOTECORE_API PageOriInfoList searchFiveStars(const char* notePath) {
-    return runExport({"searchFiveStars", ExportLines::BeginEndMarked}, PageOriInfoList{0, nullptr},
+    return runExport({"searchFiveStars", ExportLines::BeginEndMarked, ExportKind::Query}, PageOriInfoList{0, nullptr},
                      [&](ExportCall& call) -> PageOriInfoList {
                          const auto path = call.text(notePath);
                          if (!path) return {0, nullptr};

@@ -21,6 +21,7 @@
 
 using notecore::argumentText;
 using notecore::ExportCall;
+using notecore::ExportKind;
 using notecore::ExportLines;
 using notecore::mallocText;
 using notecore::runExport;
@@ -34,7 +35,7 @@ constexpr std::string_view kFirstCurrentRendererVersion = "IW_FILE_VER_20230015"
 extern "C" {
 
 NOTECORE_API char* fetchFileId(const char* filePath) {
-    return runExport({"fetchFileId", ExportLines::BeginEndMarked}, static_cast<char*>(nullptr),
+    return runExport({"fetchFileId", ExportLines::BeginEndMarked, ExportKind::Query}, static_cast<char*>(nullptr),
                      [&](ExportCall& call) {
                          const auto path = call.text(filePath);
                          const std::string id = path ? notecore::fetchFileIdFromFile(*path) : std::string();
@@ -59,7 +60,7 @@ NOTECORE_API int32_t fetchFileIdAsync(int64_t port, const char* filePath) {
 }
 
 NOTECORE_API char* fetchFileRecognLanguage(const char* filePath) {
-    return runExport({"fetchFileRecognLanguage", ExportLines::None}, static_cast<char*>(nullptr),
+    return runExport({"fetchFileRecognLanguage", ExportLines::None, ExportKind::Query}, static_cast<char*>(nullptr),
                      [&](ExportCall& call) -> char* {
                          const auto path = call.text(filePath, "para sFilePath is empty");
                          if (!path) return nullptr;
@@ -68,7 +69,7 @@ NOTECORE_API char* fetchFileRecognLanguage(const char* filePath) {
 }
 
 NOTECORE_API int32_t fetchFileRecognType(const char* filePath) {
-    return runExport({"fetchFileRecognType", ExportLines::None}, std::int32_t{-1},
+    return runExport({"fetchFileRecognType", ExportLines::None, ExportKind::Query}, std::int32_t{-1},
                      [&](ExportCall& call) -> std::int32_t {
                          const auto path = call.text(filePath, "para sFilePath is empty.");
                          return path ? notecore::fetchFileRecognTypeImpl(*path) : -1;
@@ -91,7 +92,7 @@ NOTECORE_API int32_t fetchFinalyOperatePage(const char* filePath) {
 }
 
 NOTECORE_API char* fetchPageId(const char* filePath, int32_t page) {
-    return runExport({"fetchPageId", ExportLines::BeginEndMarked}, static_cast<char*>(nullptr),
+    return runExport({"fetchPageId", ExportLines::BeginEndMarked, ExportKind::Query}, static_cast<char*>(nullptr),
                      [&](ExportCall& call) {
                          const auto path = call.text(filePath);
                          return mallocText(path ? notecore::fetchPageIdImpl(*path, page) : std::string());
@@ -115,12 +116,12 @@ NOTECORE_API int32_t getFileCreateDevice(const char* filePath) {
 }
 
 NOTECORE_API char* getNoteVersion(const char* filePath) {
-    return runExport({"getNoteVersion", ExportLines::None}, static_cast<char*>(nullptr),
+    return runExport({"getNoteVersion", ExportLines::None, ExportKind::Query}, static_cast<char*>(nullptr),
                      [&] { return mallocText(notecore::readFileTypeAndVersion(filePath)); });
 }
 
 NOTECORE_API int32_t host_fetchTotalPageNumOfNote(const char* filePath) {
-    return runExport({"fetchTotalPageNumOfNote", ExportLines::BeginEndMarked}, std::int32_t{-1},
+    return runExport({"fetchTotalPageNumOfNote", ExportLines::BeginEndMarked, ExportKind::Query}, std::int32_t{-1},
                      [&](ExportCall& call) -> std::int32_t {
                          const auto path = call.text(filePath);
                          if (!path) {

@@ -24,6 +24,7 @@
 
 using notecore::argumentText;
 using notecore::ExportCall;
+using notecore::ExportKind;
 using notecore::ExportLines;
 using notecore::mallocItems;
 using notecore::mallocText;
@@ -159,7 +160,7 @@ std::string pixelRows(const unsigned char* pixels) {
 extern "C" {
 
 NOTECORE_API char* fetchPageRecognLanguage(const char* filePath, const char* pageId, int32_t pageNumber) {
-    return runExport({"fetchPageRecognLanguage", ExportLines::BeginEndTimed}, static_cast<char*>(nullptr), [&] {
+    return runExport({"fetchPageRecognLanguage", ExportLines::BeginEndTimed, ExportKind::Query}, static_cast<char*>(nullptr), [&] {
         const std::string path = argumentText(filePath);
         const std::optional<std::int32_t> page = pageWithId(path, argumentText(pageId), pageNumber);
         if (!page) return mallocText("none");
@@ -171,7 +172,7 @@ NOTECORE_API char* fetchPageRecognLanguage(const char* filePath, const char* pag
 }
 
 NOTECORE_API int32_t fetchPageRecognStatus(const char* filePath, const char* pageId, int32_t pageNumber) {
-    return runExport({"fetchRecognStatus", ExportLines::BeginEnd}, std::int32_t{-1}, [&]() -> std::int32_t {
+    return runExport({"fetchRecognStatus", ExportLines::BeginEnd, ExportKind::Query}, std::int32_t{-1}, [&]() -> std::int32_t {
         const std::string path = argumentText(filePath);
         const std::string id = argumentText(pageId);
         NOTE_LOG(INFO) << "sFilePath:" << path << " sPageId:" << id << " iPageNum:" << pageNumber;
@@ -202,7 +203,7 @@ NOTECORE_API int32_t fetchPageRecognStatus(const char* filePath, const char* pag
 }
 
 NOTECORE_API char* fetchPageRecognText(const char* filePath, const char* pageId, int32_t pageNumber) {
-    return runExport({"fetchPageRecognText", ExportLines::BeginEnd}, static_cast<char*>(nullptr), [&]() -> char* {
+    return runExport({"fetchPageRecognText", ExportLines::BeginEnd, ExportKind::Query}, static_cast<char*>(nullptr), [&]() -> char* {
         const std::string path = argumentText(filePath);
         const std::optional<std::int32_t> page = pageWithId(path, argumentText(pageId), pageNumber);
         if (!page) return nullptr;
@@ -264,7 +265,7 @@ NOTECORE_API GetTrailsList getRecognDataPointerEventWithFile(const char* filePat
 }
 
 NOTECORE_API TextBoxList getFilePageTextboxInfo(const char* filePath, int32_t page) {
-    return runExport({"getFilePageTextboxInfo", ExportLines::BeginEndTimed}, TextBoxList{nullptr, 0},
+    return runExport({"getFilePageTextboxInfo", ExportLines::BeginEndTimed, ExportKind::Query}, TextBoxList{nullptr, 0},
                      [&](ExportCall& call) -> TextBoxList {
                          const std::string path = argumentText(filePath);
                          NOTE_LOG(INFO) << "getFilePageTextboxInfo parameters: file_path_string:" << path

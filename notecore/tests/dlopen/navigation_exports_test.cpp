@@ -346,6 +346,7 @@ TEST_F(NavigationExports, RecognitionValuesByPageId) {
 }
 
 // The Begin and End lines of each export: with or without the elapsed time, or none at all.
+// The read-only queries write theirs, and every other progress line, as debug lines only.
 TEST_F(NavigationExports, BeginAndEndLinesPerExport) {
     const std::string missing = folder_.file("missing.note");
     const auto create = NOTECORE_EXPORT(createInkWardenNote);
@@ -358,6 +359,7 @@ TEST_F(NavigationExports, BeginAndEndLinesPerExport) {
         const char* name;
         std::function<void()> call;
         Lines lines;
+        bool query = false;
     };
     const std::vector<Row> rows = {
         {"last page", [&] { NOTECORE_EXPORT(fetchFinalyOperatePage)(nav_.c_str()); },
@@ -365,15 +367,15 @@ TEST_F(NavigationExports, BeginAndEndLinesPerExport) {
         {"last page empty path", [&] { NOTECORE_EXPORT(fetchFinalyOperatePage)(""); },
          ElementsAre("fetchFinalyOperatePage Begin.//////////")},
         {"pages", [&] { NOTECORE_EXPORT(host_fetchTotalPageNumOfNote)(nav_.c_str()); },
-         ElementsAre("fetchTotalPageNumOfNote Begin.//////////", "fetchTotalPageNumOfNote End.////////// cost time:")},
+         ElementsAre("fetchTotalPageNumOfNote Begin.//////////", "fetchTotalPageNumOfNote End.////////// cost time:"), true},
         {"dirty", [&] { NOTECORE_EXPORT(fetchFileDirtyPages)(nav_.c_str()); },
          ElementsAre("fetchFileDirtyPages Begin.//////////", timedEnd("fetchFileDirtyPages"))},
         {"dirty missing", [&] { NOTECORE_EXPORT(fetchFileDirtyPages)(missing.c_str()); },
          ElementsAre("fetchFileDirtyPages Begin.//////////")},
         {"recognition type", [&] { NOTECORE_EXPORT(fetchFileRecognType)(nav_.c_str()); },
-         ElementsAre("fetchFileRecognType Begin.//////////", timedEnd("fetchFileRecognType"))},
+         ElementsAre("fetchFileRecognType Begin.//////////", timedEnd("fetchFileRecognType")), true},
         {"recognition status", [&] { NOTECORE_EXPORT(fetchPageRecognStatus)(nav_.c_str(), "P2", 2); },
-         ElementsAre("fetchRecognStatus Begin.//////////", "fetchRecognStatus End.//////////")},
+         ElementsAre("fetchRecognStatus Begin.//////////", "fetchRecognStatus End.//////////"), true},
         {"malformed external links", [&] { NOTECORE_EXPORT(getExternalLinkInfo)(nav_.c_str(), 4); },
          ElementsAre("getExternalLinkInfo Begin.//////////")},
         {"page without strokes", [&] { NOTECORE_EXPORT(getRecognDataPointerEventWithFile)(nav_.c_str(), 3, true); },
@@ -384,21 +386,51 @@ TEST_F(NavigationExports, BeginAndEndLinesPerExport) {
         {"page by id missing file", [&] { NOTECORE_EXPORT(fetchPagenumByPageid)(missing.c_str(), "a", 1, context); },
          ElementsAre("fetchPagenumByPageid Begin.//////////")},
         {"five stars missing file", [&] { NOTECORE_EXPORT(searchFiveStars)(missing.c_str()); },
-         ElementsAre("searchFiveStars Begin.//////////")},
+         ElementsAre("searchFiveStars Begin.//////////"), true},
     };
     for (const Row& row : rows) {
         LogCapture log;
-        row.call();
+        {
+            const iw::test::DebugLines debug;
+            row.call();
+        }
         std::vector<std::string> frameLines;
         for (const std::string& line : log.messages(google::GLOG_INFO))
             if (line.find(" Begin./") != std::string::npos || line.find(" End./") != std::string::npos)
                 frameLines.push_back(line);
         EXPECT_THAT(frameLines, row.lines) << row.name;
+        if (!row.query) continue;
+        log.clear();
+        row.call();
+        EXPECT_THAT(log.messages(google::GLOG_INFO), IsEmpty()) << row.name << " without debug lines";
     }
     LogCapture log;
     NOTECORE_EXPORT(searchFiveStars)(missing.c_str());
     EXPECT_THAT(log.messages(google::GLOG_ERROR), ElementsAre("file note exists.errno:2,errmsg:No such file or directory"));
     NOTECORE_EXPORT(freeCommon)(context);
+}
+
+// What a file search asks of every note, with no debug lines asked for: not one INFO line.
+TEST_F(NavigationExports, SearchQueriesWriteNoInfoLine) {
+    LogCapture log;
+    std::free(NOTECORE_EXPORT(getNoteVersion)(nav_.c_str()));
+    NOTECORE_EXPORT(updateCheck)(nav_.c_str());
+    NOTECORE_EXPORT(verifyFileUseful)(nav_.c_str());
+    std::free(NOTECORE_EXPORT(fetchFileId)(nav_.c_str()));
+    NOTECORE_EXPORT(fetchFileRecognType)(nav_.c_str());
+    const CKeywordList keywords = NOTECORE_EXPORT(loadNoteKeywordList)(nav_.c_str());
+    for (int at = 0; at < keywords.count; ++at) std::free(keywords.items[at].keyword);
+    std::free(keywords.items);
+    std::free(NOTECORE_EXPORT(searchFiveStars)(nav_.c_str()).items);
+    const int pages = NOTECORE_EXPORT(host_fetchTotalPageNumOfNote)(nav_.c_str());
+    ASSERT_GT(pages, 0);
+    for (int page = 1; page <= pages; ++page) {
+        const std::string id = taken(NOTECORE_EXPORT(fetchPageId)(nav_.c_str(), page));
+        NOTECORE_EXPORT(fetchPageRecognStatus)(nav_.c_str(), id.c_str(), page);
+        std::free(NOTECORE_EXPORT(fetchPageRecognText)(nav_.c_str(), id.c_str(), page));
+        NOTECORE_EXPORT(freeTextBoxInfoList)(NOTECORE_EXPORT(getFilePageTextboxInfo)(nav_.c_str(), page));
+    }
+    EXPECT_THAT(log.messages(google::GLOG_INFO), IsEmpty());
 }
 
 std::vector<std::vector<int>> eventsOf(const TrailInfo& trail) {

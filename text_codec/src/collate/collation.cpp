@@ -86,6 +86,23 @@ Outcome<std::int32_t> compare_strings(std::uint64_t handle, std::string left, st
     return std::int32_t(order);
 }
 
+Outcome<wire::Bytes> collation_key(std::uint64_t handle, std::string text) {
+    const bridge::SharedCollator collator = bridge::findCollator(handle);
+    if (!collator) return Outcome<wire::Bytes>::failure(std::string(messages::kInvalidHandle));
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    wire::Bytes key(64);
+    // The length ICU gives counts the key's closing zero byte, which is left out.
+    for (std::int32_t length = 0;;) {
+        length = collator->getSortKey(unicode, key.data(), std::int32_t(key.size()));
+        if (length <= 0) throw std::runtime_error("sort key failed");
+        if (std::size_t(length) <= key.size()) {
+            key.resize(std::size_t(length) - 1);
+            return key;
+        }
+        key.resize(std::size_t(length));
+    }
+}
+
 Outcome<wire::Nothing> free_collator(std::uint64_t handle) {
     bridge::releaseCollator(handle);
     return wire::Nothing{};

@@ -28,6 +28,11 @@ int Collator::compare(const QString& a, const QString& b) const {
     return simple::compareStrings(a, b, handle_);
 }
 
+QByteArray Collator::sortKey(const QString& text) const {
+    checkLive();
+    return simple::collationKey(text, handle_);
+}
+
 bool Collator::isDigits(int codePoint) const {
     checkLive();
     return simple::isDigit(codePoint) && !simple::isLetter(codePoint);

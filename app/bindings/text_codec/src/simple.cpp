@@ -26,6 +26,11 @@ int compareStrings(const QString& left, const QString& right, std::uint64_t hand
     return api().compareStrings(handle, utf8(left), utf8(right));
 }
 
+QByteArray collationKey(const QString& text, std::uint64_t handle) {
+    const wire::Bytes key = api().collationKey(handle, utf8(text));
+    return QByteArray(reinterpret_cast<const char*>(key.data()), qsizetype(key.size()));
+}
+
 void freeCollator(std::uint64_t handle) { api().freeCollator(handle); }
 
 bool isDigit(int codePoint) { return api().isDigit(std::uint32_t(codePoint)); }

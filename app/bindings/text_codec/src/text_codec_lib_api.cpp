@@ -81,6 +81,10 @@ std::int32_t TextCodecLibApi::compareStrings(std::uint64_t handle, const std::st
     return call<std::int32_t>(TC_FUNCTION_compare_strings, handle, left, right);
 }
 
+wire::Bytes TextCodecLibApi::collationKey(std::uint64_t handle, const std::string& text) {
+    return call<wire::Bytes>(TC_FUNCTION_collation_key, handle, text);
+}
+
 std::uint64_t TextCodecLibApi::createCollator(const std::string& locale, bool numeric, const std::string& strength,
                                               bool ignorePunctuation) {
     return call<std::uint64_t>(TC_FUNCTION_create_collator, locale, numeric, strength, ignorePunctuation);

@@ -32,7 +32,8 @@ QString sortLabelKey(SortBy sort);
 class NameCollation {
 public:
     virtual ~NameCollation() = default;
-    virtual int compare(const QString& a, const QString& b) const = 0;
+    // Keys compare byte by byte as the collation orders their texts.
+    virtual QByteArray sortKey(const QString& text) const = 0;
     virtual bool isDigits(char32_t codePoint) const = 0;
     virtual bool isLetter(char32_t codePoint) const = 0;
     // Frees the collation; later calls are refused.
@@ -41,6 +42,14 @@ public:
 using NameCollationFactory = std::function<std::unique_ptr<NameCollation>(const QString& localeTag)>;
 // An empty factory restores the text codec's (primary strength, numeric, shifted).
 void setNameCollationFactory(NameCollationFactory factory);
+
+// What a name sorts by, made once per name: the class of its first character, its collation
+// key and its length.
+struct NameKey {
+    int type = 4;
+    QByteArray collation;
+    qsizetype length = 0;
+};
 
 // File names compared by class of their first character (digit, letter, ideograph, other),
 // then the collator, then length. One per sort; dispose releases its collator.
@@ -52,14 +61,16 @@ public:
     FileNameComparator(const FileNameComparator&) = delete;
     FileNameComparator& operator=(const FileNameComparator&) = delete;
 
-    int compare(const QString& a, const QString& b) const;
-    // compare with the classes of the two names known (a sort computes each once).
-    int compare(const QString& a, int aType, const QString& b, int bType) const;
-    // 1 digit, 2 letter, 3 ideograph, 4 anything else and the empty name.
-    int charType(const QString& name) const;
+    // One call into the collation for the name (a sort makes one key per name, where comparing
+    // names would call it for every comparison).
+    NameKey key(const QString& name) const;
+    int compare(const NameKey& a, const NameKey& b) const;
     void dispose();
 
 private:
+    // 1 digit, 2 letter, 3 ideograph, 4 anything else and the empty name.
+    int charType(const QString& name) const;
+
     bool ascending_;
     std::unique_ptr<NameCollation> collation_;
     // charType by first code point: a sort asks it for every name, and its tests are calls into

@@ -18,7 +18,7 @@ namespace {
 class TextCodecCollation final : public NameCollation {
 public:
     explicit TextCodecCollation(const QString& localeTag) : collator_(text_codec::Collator::forLocale(localeTag)) {}
-    int compare(const QString& a, const QString& b) const override { return collator_.compare(a, b); }
+    QByteArray sortKey(const QString& text) const override { return collator_.sortKey(text); }
     bool isDigits(char32_t codePoint) const override { return collator_.isDigits(static_cast<int>(codePoint)); }
     bool isLetter(char32_t codePoint) const override { return text_codec::simple::isLetter(static_cast<int>(codePoint)); }
     void dispose() override { collator_.dispose(); }
@@ -73,19 +73,14 @@ std::pair<std::vector<FileEntity>, std::vector<FileEntity>> splitFolders(std::ve
 void sortByNameWith(std::vector<FileEntity>& entities, const FileNameComparator& comparator) {
     struct Key {
         bool folder;
-        QString name;
-        int type;
+        NameKey name;
     };
     std::vector<Key> keys;
     keys.reserve(entities.size());
-    for (const FileEntity& entity : entities) {
-        QString name = baseName(entity.path());
-        const int type = comparator.charType(name);
-        keys.push_back({entity.isDirectory(), std::move(name), type});
-    }
+    for (const FileEntity& entity : entities) keys.push_back({entity.isDirectory(), comparator.key(baseName(entity.path()))});
     sortByKey(entities, keys, [&](const Key& a, const Key& b) {
         if (a.folder != b.folder) return a.folder;
-        return comparator.compare(a.name, a.type, b.name, b.type) < 0;
+        return comparator.compare(a.name, b.name) < 0;
     });
 }
 
@@ -254,14 +249,16 @@ int FileNameComparator::charType(const QString& name) const {
     return type;
 }
 
-int FileNameComparator::compare(const QString& a, const QString& b) const {
-    return compare(a, charType(a), b, charType(b));
+NameKey FileNameComparator::key(const QString& name) const {
+    const int type = charType(name);
+    return {type, collation_->sortKey(name), name.size()};
 }
 
-int FileNameComparator::compare(const QString& a, int aType, const QString& b, int bType) const {
-    int result = aType - bType;
-    if (result == 0) result = collation_->compare(a, b);
-    if (result == 0) result = a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+int FileNameComparator::compare(const NameKey& a, const NameKey& b) const {
+    int result = a.type - b.type;
+    // Byte order of the keys (unsigned, as memcmp) is the collator's order of the names.
+    if (result == 0) result = std::clamp(a.collation.compare(b.collation), -1, 1);
+    if (result == 0) result = a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
     return ascending_ ? result : -result;
 }
 

@@ -60,6 +60,14 @@ IwStream::~IwStream() {
 }
 
 std::int64_t streamFileSize(std::FILE* file) {
+    // A stream over kept bytes has no descriptor: its end is found by seeking, and the position
+    // is put back as the fstat path leaves it.
+    if (::fileno(file) < 0) {
+        const long at = std::ftell(file);
+        if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+        const long size = std::ftell(file);
+        return std::fseek(file, at, SEEK_SET) == 0 ? size : -1;
+    }
     if (__fpending(file) == 0) {
         struct stat status {};
         if (::fstat(::fileno(file), &status) != 0) return -1;

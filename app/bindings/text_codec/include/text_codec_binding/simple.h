@@ -16,6 +16,8 @@ namespace text_codec::simple {
 
 std::uint64_t createCollator(const QString& localeTag);
 int compareStrings(const QString& left, const QString& right, std::uint64_t handle);
+// The collator's sort key of the text: keys compare byte by byte as compareStrings compares texts.
+QByteArray collationKey(const QString& text, std::uint64_t handle);
 void freeCollator(std::uint64_t handle);
 bool isDigit(int codePoint);
 bool isLetter(int codePoint);

@@ -35,6 +35,7 @@ public:
     static wire::DetectionRecord detectEncodingOnly(const SyncEntries& entries, const void* bytes, std::size_t length);
 
     std::int32_t compareStrings(std::uint64_t handle, const std::string& left, const std::string& right);
+    wire::Bytes collationKey(std::uint64_t handle, const std::string& text);
     std::uint64_t createCollator(const std::string& locale, bool numeric, const std::string& strength,
                                  bool ignorePunctuation);
     std::string decodeWithEncoding(const void* bytes, std::size_t length, const std::string& label);

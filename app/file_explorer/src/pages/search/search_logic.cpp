@@ -237,7 +237,7 @@ void SearchLogic::sortList() {
     } else {
         struct Name {
             QString text;
-            int type = 0;
+            NameKey key{};
         };
         std::vector<Name> keys;
         keys.reserve(list.size());
@@ -245,11 +245,17 @@ void SearchLogic::sortList() {
         try {
             // A comparator that fails midway leaves the arrival order for the fallback.
             FileNameComparator comparator(isAsc_);
-            for (Name& key : keys) key.type = comparator.charType(key.text);
-            // Hits of one file share their name: each name goes through the collator once.
+            // Hits of one file share their name: each name goes through the collator once, for
+            // its key; the comparisons compare keys.
+            QHash<QString, NameKey> made;
+            for (Name& name : keys) {
+                auto found = made.constFind(name.text);
+                if (found == made.cend()) found = made.insert(name.text, comparator.key(name.text));
+                name.key = *found;
+            }
             sortByRepeatedKey(
-                list, keys, [&](const Name& a, const Name& b) { return comparator.compare(a.text, a.type, b.text, b.type) < 0; },
-                [](const Name& key) { return key.text; });
+                list, keys, [&](const Name& a, const Name& b) { return comparator.compare(a.key, b.key) < 0; },
+                [](const Name& name) { return name.text; });
         } catch (const std::exception&) {
             sortByKey(list, keys, ordered([](const Name& a, const Name& b) { return a.text < b.text; }));
         }

@@ -1,0 +1,134 @@
+// The read-only queries answer from kept copies of the files they read: a note the library
+// wrote or another process replaced since the last query is read anew, and the kept copies stay
+// within their bounds.
+
+#include "adapter/kept_files.h"
+#include "note_fixture/paged_note.h"
+#include "note_fixture/temp_folder.h"
+#include "notecore/notecore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace notecore {
+namespace {
+
+using iw::test::TempFolder;
+using testing::ElementsAre;
+using testing::Pair;
+
+using Keywords = std::vector<std::pair<std::string, int>>;
+
+// What a search asks of a note: its page count, its keywords and page 1's recognised text.
+struct Answers {
+    int pages = 0;
+    Keywords keywords;
+    std::string firstPageText;
+};
+
+Answers ask(const std::string& path) {
+    Answers answers;
+    answers.pages = host_fetchTotalPageNumOfNote(path.c_str());
+    const CKeywordList list = loadNoteKeywordList(path.c_str());
+    for (int at = 0; at < list.count; ++at) {
+        answers.keywords.emplace_back(list.items[at].keyword, list.items[at].page);
+        std::free(list.items[at].keyword);
+    }
+    std::free(list.items);
+    char* id = fetchPageId(path.c_str(), 1);
+    char* text = fetchPageRecognText(path.c_str(), id, 1);
+    answers.firstPageText = text != nullptr ? text : "";
+    std::free(text);
+    std::free(id);
+    return answers;
+}
+
+iw::test::PagedNotePage page(std::vector<std::string> keywords, std::string recognised) {
+    return {.keywords = std::move(keywords), .recognText = std::move(recognised)};
+}
+
+std::string noteBytes(std::vector<iw::test::PagedNotePage> pages) {
+    iw::test::PagedNotePlan plan;
+    plan.pages = std::move(pages);
+    return iw::test::buildPagedNote(plan).file.bytes();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+class KeptFiles : public testing::Test {
+protected:
+    void SetUp() override { forgetKeptFiles(); }
+    void TearDown() override { forgetKeptFiles(); }
+
+    TempFolder folder_;
+    std::string path_ = folder_.file("kept.note");
+};
+
+TEST_F(KeptFiles, NoteTheLibraryWroteIsAnsweredAnew) {
+    writeFile(path_, noteBytes({page({"kestrel"}, "bWVldGluZw=="), page({}, "aGVyb24="), page({"heron"}, "")}));
+    const Answers before = ask(path_);
+    EXPECT_EQ(before.pages, 3);
+    EXPECT_THAT(before.keywords, ElementsAre(Pair("kestrel", 1), Pair("heron", 3)));
+    EXPECT_EQ(before.firstPageText, "meeting");
+    EXPECT_EQ(keptFileCount(), 1U);
+
+    ASSERT_TRUE(removePage(path_.c_str(), 1));
+    const Answers after = ask(path_);
+    EXPECT_EQ(after.pages, 2);
+    EXPECT_THAT(after.keywords, ElementsAre(Pair("heron", 2)));
+    EXPECT_EQ(after.firstPageText, "heron");
+}
+
+// Another process puts a note of the same size in place of the first, in the same file or as a
+// new one renamed over it, and gives it the first one's modification time to the nanosecond:
+// the status-change time, the inode or the footer (its keyword moved a page) tells them apart.
+TEST_F(KeptFiles, NoteReplacedByAnotherProcessIsAnsweredAnew) {
+    const std::string first = noteBytes({page({"kestrels"}, "bWVldGluZw=="), page({}, "")});
+    const std::string second = noteBytes({page({}, "aGVyb25zIQ=="), page({"plovers"}, "")});
+    ASSERT_EQ(first.size(), second.size());
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "renamed over");
+        writeFile(path_, first);
+        EXPECT_THAT(ask(path_).keywords, ElementsAre(Pair("kestrels", 1)));
+        struct stat before {};
+        ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+
+        const std::string written = inPlace ? path_ : folder_.file("incoming.note");
+        writeFile(written, second);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, written.c_str(), times, 0), 0);
+        if (!inPlace) {
+            ASSERT_EQ(::rename(written.c_str(), path_.c_str()), 0);
+        }
+
+        const Answers after = ask(path_);
+        EXPECT_EQ(after.pages, 2);
+        EXPECT_THAT(after.keywords, ElementsAre(Pair("plovers", 2)));
+        EXPECT_EQ(after.firstPageText, "herons!");
+    }
+}
+
+TEST_F(KeptFiles, KeepsAtMostTheBoundedNumberOfFiles) {
+    const std::string bytes = noteBytes({page({"kestrel"}, "")});
+    ASSERT_LT(bytes.size() * (kKeptFileCount + 1), kKeptByteBudget);
+    for (std::size_t at = 0; at <= kKeptFileCount; ++at) {
+        const std::string path = folder_.file("n" + std::to_string(at) + ".note");
+        writeFile(path, bytes);
+        ASSERT_EQ(host_fetchTotalPageNumOfNote(path.c_str()), 1);
+    }
+    EXPECT_EQ(keptFileCount(), kKeptFileCount);
+}
+
+}  // namespace
+}  // namespace notecore
