@@ -51,8 +51,6 @@ packages=(
   g++-mingw-w64-x86-64 wine64 xauth
   # Programs the tests and benchmarks call
   openssl sqlcipher sqlite3 unzip tzdata xvfb curl
-  # The window manager of the screen tests of dialogs under a managed X server
-  openbox
   # The upload benchmark's baseline: the same multipart upload by rclone
   rclone
   # MuPDF's own renderer, the reference of the PDF engine's rendering tests

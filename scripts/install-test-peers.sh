@@ -1,6 +1,21 @@
 #!/usr/bin/env bash
-# Installs the tests' real protocol peers.
+# Installs the tests' real protocol peers, and the window managers the screen tests run the
+# program under.
 set -euo pipefail
+
+# The screen tests show the program on a private X server bare, managed by openbox and composited
+# by xcompmgr. Idempotent: apt runs only when one of them is missing.
+window_managers=(openbox xcompmgr)
+missing=()
+for package in "${window_managers[@]}"; do
+  dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
 # Real protocol peers for the tests (npm packages pinned in tests/peers/package-lock.json).
 # A Node.js already on PATH serves; otherwise Debian's nodejs and npm are installed. npm ci

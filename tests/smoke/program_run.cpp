@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace iw::test {
 
 QString appSupport(const QTemporaryDir& data) { return data.path() + QStringLiteral("/inkwarden/inkwarden_tandro"); }
@@ -57,9 +59,16 @@ void startProgram(QProcess& program, const QTemporaryDir& data, const QStringLis
     QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
     if (!sanitizer.isEmpty()) sanitizer += QLatin1Char(':');
     environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral("detect_leaks=0"));
+    // A preloaded library comes before the sanitizer's runtime, which then does not insist on
+    // coming first.
+    if (std::any_of(options.environment.begin(), options.environment.end(),
+                    [](const auto& entry) { return entry.first == QStringLiteral("LD_PRELOAD"); }))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":verify_asan_link_order=0"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), data.path() + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), data.path() + QStringLiteral("/cache"));
+    for (const auto& [name, value] : options.environment) environment.insert(name, value);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(options.channels);
     program.start(options.executable.isEmpty() ? QStringLiteral(IW_PROGRAM_PATH) : options.executable, arguments);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace iw::test {
 
 struct ProgramOptions {
@@ -14,6 +16,7 @@ struct ProgramOptions {
     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
     QStringList configEntries;  // extra "key": value pairs of the program's configuration file
     QString executable = {};    // empty: the program itself
+    QList<std::pair<QString, QString>> environment = {};  // variables set over the test's own
 };
 
 QString appSupport(const QTemporaryDir& data);

@@ -10,6 +10,7 @@
 #include "lib_base/routing/route_entry.h"
 #include "sign_in_fixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,38 @@ TEST_F(SignInPagesTest, TheLoginPageInBothModes) {
         ASSERT_EQ(navigation.record.pagePushes.size(), 1u);
         EXPECT_EQ(navigation.record.pagePushes[0].name, isPrivate ? QStringLiteral("/validEmailCode") : QStringLiteral("/validPhoneCode"));
     }
+}
+
+// The eye at the password's end: a crossed eye while the text is hidden, an open one while it
+// shows, both drawn in the icons' grey ink.
+TEST_F(SignInPagesTest, ThePasswordEyeIsCrossedWhileTheTextIsHidden) {
+    NewLoginPage page(false, QString());
+    auto* eye = page.passwordField()->findChild<QAction*>(QStringLiteral("passwordEye"));
+    ASSERT_NE(eye, nullptr);
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage crossed = picture(QIcon(QStringLiteral(":/assistant/assets/images/ic_eye_off.svg")));
+    const QImage open = picture(QIcon(QStringLiteral(":/assistant/assets/images/ic_eye.svg")));
+    ASSERT_FALSE(crossed.isNull());
+    EXPECT_NE(crossed, open);
+    for (const QImage& drawn : {crossed, open}) {
+        int ink = 0, coloured = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb pixel = drawn.pixel(x, y);
+                if (qAlpha(pixel) == 0) continue;
+                ++ink;
+                if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)) ++coloured;
+            }
+        EXPECT_GT(ink, 40);
+        EXPECT_EQ(coloured, 0) << "grey ink, no coloured disc";
+    }
+    EXPECT_EQ(picture(eye->icon()), crossed);
+    eye->trigger();
+    EXPECT_EQ(page.passwordField()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(picture(eye->icon()), open);
+    eye->trigger();
+    EXPECT_EQ(page.passwordField()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(picture(eye->icon()), crossed);
 }
 
 TEST_F(SignInPagesTest, TheAccountFieldTakesTheFocusWhenThePageShows) {

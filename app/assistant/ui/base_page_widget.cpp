@@ -1,5 +1,7 @@
 #include "assistant/ui/base_page_widget.h"
 
+#include "lib_base/routing/page_navigation.h"
+#include "lib_base/ui/page_back_button.h"
 #include "lib_base/ui/ui_theme.h"
 
 #include <QHBoxLayout>
@@ -10,7 +12,7 @@ namespace iw::assistant {
 
 BasePageWidget::BasePageWidget(const QString& title, QWidget* body, TitleAlignment alignment, const QList<QWidget*>& actions,
                                QWidget* parent)
-    : QWidget(parent), title_(new QLabel(title)), body_(body) {
+    : QWidget(parent), title_(new QLabel(title)), body_(body), back_(new ui::PageBackButton(this)) {
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ui::uiTheme().pageBackground);
@@ -21,6 +23,8 @@ BasePageWidget::BasePageWidget(const QString& title, QWidget* body, TitleAlignme
     bar->setFixedHeight(kTitleBarHeight);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 0, 8, 0);
+    back_->hide();  // until a navigator that can go back shows the page
+    barLayout->addWidget(back_);
     QFont titleFont = ui::uiTheme().bodyMedium;
     titleFont.setPixelSize(18);
     titleFont.setBold(true);
@@ -34,12 +38,25 @@ BasePageWidget::BasePageWidget(const QString& title, QWidget* body, TitleAlignme
         barLayout->addWidget(title_, 1);
     }
     for (QWidget* action : actions) barLayout->addWidget(action);
+    if (alignment == TitleAlignment::centre) {
+        backBalance_ = new QWidget;
+        backBalance_->setFixedSize(back_->size());
+        backBalance_->hide();
+        barLayout->addWidget(backBalance_);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     if (body_) layout->addWidget(body_, 1);
+}
+
+void BasePageWidget::showEvent(QShowEvent* event) {
+    const bool canGoBack = routing::canGoBackFrom(this);
+    back_->setVisible(canGoBack);
+    if (backBalance_) backBalance_->setVisible(canGoBack);
+    QWidget::showEvent(event);
 }
 
 }  // namespace iw::assistant

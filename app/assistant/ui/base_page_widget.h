@@ -1,6 +1,7 @@
 #pragma once
-// The frame of an assistant page: a title bar (the title, centred when asked, and optional
-// action widgets at its right end) over the page's body, both on the page background.
+// The frame of an assistant page: a title bar (a back control while the page's navigator can
+// go back, the title, centred when asked, and optional action widgets at its right end) over
+// the page's body, both on the page background.
 
 #include <QList>
 #include <QWidget>
@@ -21,10 +22,16 @@ public:
 
     QLabel* titleLabel() const { return title_; }
     QWidget* body() const { return body_; }
+    QWidget* backButton() const { return back_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* title_;
     QWidget* body_;
+    QWidget* back_;
+    QWidget* backBalance_ = nullptr;  // keeps a centred title centred beside the back control
 };
 
 }  // namespace iw::assistant

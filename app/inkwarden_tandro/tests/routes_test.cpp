@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QGraphicsEffect>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace iw::shell {
@@ -120,6 +121,35 @@ TEST_F(RoutesTest, PagesReadTheirParametersAsTheReadersTakeThem) {
             EXPECT_EQ(value.toLongLong(), row.value.toLongLong()) << row.route;
         }
     }
+}
+
+// The readers' and the settings pages' title bars hold a back control that does what Esc does:
+// the route pops, back to the page below.
+TEST_F(RoutesTest, RoutedPagesGoBackFromTheirTitleBarAsEscDoes) {
+    installNavigatorPageNavigation();
+    Navigator navigator(&ApplicationRouteConfig::generate);
+    navigator.resize(1000, 700);
+    navigator.show();
+    navigator.push(QStringLiteral("/below"));
+    for (const char* route : {"/doc_pdfView?path=p", "/doc_epubView?path=p", "/doc_otherView?path=p",
+                              "/settings/about", "/settings/language"}) {
+        SCOPED_TRACE(route);
+        navigator.push(QString::fromLatin1(route));
+        QCoreApplication::processEvents();
+        QToolButton* back = nullptr;
+        for (auto* button : navigator.currentPage()->findChildren<QToolButton*>(QStringLiteral("backButton")))
+            if (button->isVisible()) back = button;
+        ASSERT_NE(back, nullptr) << "a shown back control";
+        EXPECT_LT(back->mapTo(navigator.currentPage(), QPoint()).x(), 40) << "at the title bar's start";
+        EXPECT_FALSE(back->icon().isNull());
+        QDir().mkpath(QStringLiteral("screenshots"));
+        const QString shot = QString::fromLatin1(route).section(QLatin1Char('?'), 0, 0).mid(1).replace(QLatin1Char('/'), QLatin1Char('_'));
+        navigator.grab(QRect(0, 0, 400, 56)).save(QStringLiteral("screenshots/title_bar_back_%1.png").arg(shot));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(navigator.history(), QStringList{QStringLiteral("/below")});
+    }
+    routing::installPageNavigation({});
 }
 
 TEST_F(RoutesTest, AnUnknownNameShowsThePageNotFoundWhileItsControllerLives) {

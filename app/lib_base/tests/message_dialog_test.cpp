@@ -209,6 +209,35 @@ TEST_F(MessageDialogTest, EscClosesOnlyADismissibleDialogAndGivesNoResult) {
     }
 }
 
+// The window a window manager frames: titled with what the dialog is (the "Prompt" fallback
+// without a title), never minimised or maximised, closable from the frame only when dismissible.
+TEST_F(MessageDialogTest, TheFramedWindowIsTitledAndHasNoMinimiseOrMaximise) {
+    ObservableBool valid;
+    const struct {
+        const char* name;
+        MessageDialog* dialog;
+        Dismissible dismissible;
+        QString title;
+    } rows[] = {
+        {"titled, dismissible", messageDialog(wrappedText(QStringLiteral("Body")), {.title = QStringLiteral("Delete file")}),
+         Dismissible::Yes, QStringLiteral("Delete file")},
+        {"untitled field dialog", messageDialog2(new QLineEdit, &valid, {}, {}, QString()), Dismissible::No, QStringLiteral("Prompt")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QCoro::Task<> shown = open(row.dialog, row.dismissible);
+        const Qt::WindowFlags flags = row.dialog->windowFlags();
+        EXPECT_EQ(row.dialog->windowTitle(), row.title);
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), row.dismissible == Dismissible::Yes);
+        EXPECT_EQ(row.dialog->windowModality(), Qt::WindowModal);
+        closeDialog(row.dialog, std::nullopt);
+        nextTurn();
+    }
+}
+
 TEST_F(MessageDialogTest, TheParentGoingAwayEndsTheWaitWithoutResult) {
     auto* parent = new QWidget;
     parent->show();

@@ -7,6 +7,7 @@
 
 #include <file_explorer/file_routes.h>
 #include <lib_base/file_open_service_factory.h>
+#include <lib_base/routing/page_navigation.h>
 #include <lib_base/translation.h>
 #include <lib_base/ui/loading_overlay.h>
 #include <note_fixture/paged_note.h>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace iw::plugin_note {
@@ -154,6 +156,22 @@ TEST_F(NoteWindowTest, OpensThroughTheFileRouteAndTurnsPagesWithTheArrows) {
     drain();
     turnWith(Qt::Key_Right);
     EXPECT_EQ(state->currentPageNum(), 12) << "no page after the last";
+}
+
+// The title bar starts with the back control, which does what Esc does on the window's navigator.
+TEST_F(NoteWindowTest, TheTitleBarsBackControlDoesWhatEscDoes) {
+    std::vector<QWidget*> escaped;
+    routing::PageNavigation navigation;
+    navigation.escape = [&escaped](QWidget* from) { escaped.push_back(from); };
+    routing::installPageNavigation(std::move(navigation));
+    open(file_explorer::getOpenFileRoute(writeNote(), {}, 0));
+    auto* back = page->findChild<QToolButton*>(QStringLiteral("backButton"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_LT(back->mapTo(page, QPoint()).x(), 40);
+    back->click();
+    EXPECT_EQ(escaped, std::vector<QWidget*>{page});
+    routing::installPageNavigation({});
 }
 
 TEST_F(NoteWindowTest, ControlAndTheWheelZoomOtherKeysStopIt) {

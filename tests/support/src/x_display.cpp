@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 namespace iw::test {
@@ -25,6 +28,25 @@ QByteArray waitForLine(QProcess& process, const QByteArray& text) {
         process.waitForReadyRead(200);
     }
     return {};
+}
+
+bool compositorOwnsScreen(const QString& display) {
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    bool owned = false;
+    if (!xcb_connection_has_error(connection)) {
+        const QByteArray name = QByteArrayLiteral("_NET_WM_CM_S0");
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+        if (atom) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+            owned = owner && owner->owner != XCB_NONE;
+            std::free(owner);
+            std::free(atom);
+        }
+    }
+    xcb_disconnect(connection);
+    return owned;
 }
 
 }  // namespace
@@ -58,13 +80,34 @@ XDisplay::XDisplay(WindowManager manager, const QString& stateFolder, const QStr
     managerEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), stateFolder + QStringLiteral("/cache"));
     manager_.setProcessEnvironment(managerEnvironment);
     manager_.setStandardErrorFile(QProcess::nullDevice());
+    try {
+        if (manager == WindowManager::openbox) startOpenbox();
+        else startCompositor();
+    } catch (...) {
+        stop(manager_);
+        stop(server_);
+        throw;
+    }
+}
+
+void XDisplay::startOpenbox() {
     // The start-up command runs once openbox manages the screen.
     manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
                                                QStringLiteral("/bin/echo ") + QString::fromLatin1(managerReady)});
-    if (!manager_.waitForStarted(10000) || waitForLine(manager_, managerReady).isEmpty()) {
-        stop(server_);
+    if (!manager_.waitForStarted(10000) || waitForLine(manager_, managerReady).isEmpty())
         throw std::runtime_error("openbox did not start");
+}
+
+void XDisplay::startCompositor() {
+    manager_.start(QStringLiteral("xcompmgr"), {});
+    if (!manager_.waitForStarted(10000)) throw std::runtime_error("xcompmgr did not start");
+    // A compositing manager announces itself by owning the screen's _NET_WM_CM_S0 selection.
+    const QDeadlineTimer bound(startBound);
+    while (!bound.hasExpired() && manager_.state() == QProcess::Running) {
+        if (compositorOwnsScreen(display_)) return;
+        manager_.waitForFinished(100);
     }
+    throw std::runtime_error("xcompmgr did not composite the screen");
 }
 
 XDisplay::~XDisplay() {

@@ -9,5 +9,8 @@
 namespace iw::assistant {
 
 QIcon assetIcon(const QString& assetName);
+// A password field's eye button: the crossed eye while the text is hidden, the open eye while
+// it shows.
+QIcon passwordEyeIcon(bool hidden);
 
 }  // namespace iw::assistant

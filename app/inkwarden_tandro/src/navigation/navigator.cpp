@@ -287,6 +287,13 @@ void installNavigatorPageNavigation() {
             Navigator* navigator = Navigator::withId(navigatorId);
             return navigator && navigator->removeFirstRoute(prefix);
         },
+        .escape = [](QWidget* page) {
+            if (Navigator* navigator = Navigator::of(page)) navigator->maybePop();
+        },
+        .canGoBack = [](QWidget* page) {
+            const Navigator* navigator = Navigator::of(page);
+            return navigator && navigator->canPop();
+        },
     });
 }
 

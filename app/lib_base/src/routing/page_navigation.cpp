@@ -76,6 +76,16 @@ bool removeFirstRoute(int navigatorId, const QString& prefix) {
     return installed().removeFirstRoute(navigatorId, prefix);
 }
 
+void escapePage(QWidget* page) {
+    if (!installed().escape) {
+        ALog(QStringLiteral("no navigation to leave a page"), ALogMode::warning);
+        return;
+    }
+    installed().escape(page);
+}
+
+bool canGoBackFrom(QWidget* page) { return installed().canGoBack && installed().canGoBack(page); }
+
 QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, const QVariant& arguments) {
     if (!installed().pushForResult) {
         ALog(QStringLiteral("no navigation for the push of ") + name, ALogMode::warning);

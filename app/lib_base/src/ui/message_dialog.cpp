@@ -78,6 +78,7 @@ int naturalHeight(QWidget* content, int width) {
 
 MessageDialog::MessageDialog(const QString& title, QWidget* content, QWidget* cancelButton, QWidget* confirmButton)
     : cancelButton_(cancelButton), confirmButton_(confirmButton) {
+    if (!title.isEmpty()) setWindowTitle(title);
     QPalette background = palette();
     background.setColor(QPalette::Window, uiTheme().surface);
     setPalette(background);

@@ -5,6 +5,7 @@
 #include "assistant/ui/page/login/new_login_logic.h"
 #include "assistant/ui/page/login/sign_in_form.h"
 #include "lib_base/ui/simple_input_decoration.h"
+#include "assistant/ui/widget/asset_icon.h"
 #include "assistant/ui/widget/country_code_picker/my_country_code_picker.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/routing/page_navigation.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,7 +48,8 @@ NewLoginPage::NewLoginPage(bool isPrivate, const QString& account, QWidget* pare
     password_ = new QLineEdit();
     password_->setObjectName(QStringLiteral("passwordField"));
     iw::ui::simpleInputDecoration(password_, t("assistant_input_hint_pwd"));
-    QAction* eye = password_->addAction(style()->standardIcon(QStyle::SP_DialogNoButton), QLineEdit::TrailingPosition);
+    QAction* eye = password_->addAction(passwordEyeIcon(true), QLineEdit::TrailingPosition);
+    eye->setObjectName(QStringLiteral("passwordEye"));
     column->addWidget(password_);
 
     agreement_ = new UserAgreement();
@@ -72,7 +73,7 @@ NewLoginPage::NewLoginPage(bool isPrivate, const QString& account, QWidget* pare
 
     const auto showPassword = [this, eye](bool obscure) {
         password_->setEchoMode(obscure ? QLineEdit::Password : QLineEdit::Normal);
-        eye->setIcon(style()->standardIcon(obscure ? QStyle::SP_DialogNoButton : QStyle::SP_DialogYesButton));
+        eye->setIcon(passwordEyeIcon(obscure));
     };
     const auto enableLogin = [this] { login_->setEnabled(!logic_->account().isEmpty() && !logic_->password().isEmpty()); };
     connect(password_, &QLineEdit::textChanged, logic_.get(), &NewLoginLogic::setPassword);

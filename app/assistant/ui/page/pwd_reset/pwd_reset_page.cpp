@@ -3,6 +3,7 @@
 #include "assistant/ui/page/login/sign_in_form.h"
 #include "assistant/ui/page/pwd_reset/pwd_reset_logic.h"
 #include "assistant/ui/page/valid_code/account_form.h"
+#include "assistant/ui/widget/asset_icon.h"
 #include "lib_base/ui/simple_input_decoration.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/translation.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace iw::assistant {
@@ -20,14 +20,14 @@ namespace {
 QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 // A password field bound to its text setter and its obscure flag.
-QLineEdit* passwordField(QWidget* page, const QString& hint, ui::ObservableBool& obscure) {
+QLineEdit* passwordField(const QString& hint, ui::ObservableBool& obscure) {
     auto* field = new QLineEdit();
     iw::ui::simpleInputDecoration(field, hint);
     dropBlanks(field);
     QAction* eye = field->addAction(QIcon(), QLineEdit::TrailingPosition);
-    const auto show = [page, field, eye](bool hidden) {
+    const auto show = [field, eye](bool hidden) {
         field->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
-        eye->setIcon(page->style()->standardIcon(hidden ? QStyle::SP_DialogNoButton : QStyle::SP_DialogYesButton));
+        eye->setIcon(passwordEyeIcon(hidden));
     };
     QObject::connect(eye, &QAction::triggered, field, [&obscure] { obscure.setValue(!obscure.value()); });
     QObject::connect(&obscure, &ui::ObservableBool::valueChanged, field, show);
@@ -43,11 +43,11 @@ PwdResetPage::PwdResetPage(const routing::RouteSettings& settings, QWidget* pare
                                                                                 settings.parameter(QStringLiteral("telephone"))));
     QVBoxLayout* column = titledColumn(this, t("assistant_pwd_title"));
     column->addWidget(fieldLabel(t("assistant_input_label_new_password")));
-    first_ = passwordField(this, t("assistant_pwd_input_new_pwd_hint"), logic_->obscurePassword);
+    first_ = passwordField(t("assistant_pwd_input_new_pwd_hint"), logic_->obscurePassword);
     first_->setObjectName(QStringLiteral("newPasswordField"));
     column->addWidget(first_);
     column->addWidget(fieldLabel(t("assistant_input_label_new_password")));
-    second_ = passwordField(this, t("assistant_pwd_input_again_hint"), logic_->obscurePasswordAgain);
+    second_ = passwordField(t("assistant_pwd_input_again_hint"), logic_->obscurePasswordAgain);
     second_->setObjectName(QStringLiteral("passwordAgainField"));
     column->addWidget(second_);
     confirm_ = primaryButton(t("assistant_buttons_confirm"));

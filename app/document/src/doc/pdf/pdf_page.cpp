@@ -8,6 +8,7 @@
 
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
+#include "lib_base/ui/page_back_button.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
@@ -21,7 +22,7 @@ namespace iw::document {
 namespace {
 
 // The title keeps clear of the buttons at the bar's right.
-constexpr int kBarButtonsWidth = 160;
+constexpr int kBarButtonsWidth = 200;  // the back control, contents and menu
 
 QString asset(const QString& name) { return QStringLiteral(":/document/assets/icons/%1.svg").arg(name); }
 
@@ -70,7 +71,8 @@ PDFPage::PDFPage(QString path, int lastPageCache, ExportFinished onExported, QWi
     bar_->setAttribute(Qt::WA_StyledBackground);
     bar_->setStyleSheet(QStringLiteral("QWidget#pdfTitleBar { background: white; }"));
     auto* row = new QHBoxLayout(bar_);
-    row->setContentsMargins(16, 0, 8, 0);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(new ui::PageBackButton(this));
     title_->setObjectName(QStringLiteral("pdfTitle"));
     title_->setStyleSheet(QStringLiteral("color: black; font-size: 19px;"));
     row->addWidget(title_);

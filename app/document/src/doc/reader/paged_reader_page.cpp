@@ -4,6 +4,7 @@
 #include "document/doc/reader/reader_page_bar.h"
 
 #include "lib_base/guarded_context.h"
+#include "lib_base/ui/page_back_button.h"
 #include "lib_base/routing/page_navigation.h"
 #include "lib_base/translation.h"
 
@@ -19,7 +20,7 @@ namespace iw::document {
 namespace {
 
 // The title keeps clear of the contents button at the bar's right.
-constexpr int kBarButtonsWidth = 80;
+constexpr int kBarButtonsWidth = 120;  // the back control and contents
 // The bar sits 20 from the body's right and 1 from its bottom, 24 inside its place.
 constexpr int kPageBarRight = 20 + 24;
 constexpr int kPageBarBottom = 1 + 24;
@@ -81,7 +82,8 @@ PagedReaderPage::PagedReaderPage(std::shared_ptr<PagedReaderLogic> logic, QStrin
     bar_->setAttribute(Qt::WA_StyledBackground);
     bar_->setStyleSheet(QStringLiteral("QWidget#readerTitleBar { background: white; }"));
     auto* row = new QHBoxLayout(bar_);
-    row->setContentsMargins(16, 0, 8, 0);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(new ui::PageBackButton(this));
     title_->setObjectName(QStringLiteral("readerTitle"));
     title_->setStyleSheet(QStringLiteral("color: black; font-size: 19px;"));
     row->addWidget(title_);

@@ -40,6 +40,11 @@ struct PageNavigation {
     // Removes the oldest route of that navigator whose name starts with the prefix (routes
     // without a name are skipped), leaving the others; true when one went.
     std::function<bool(int navigatorId, const QString& prefix)> removeFirstRoute{};
+    // What Esc does on the navigator that shows the page: back, unless the page holds it, or
+    // out of the navigator when it has nothing to go back to.
+    std::function<void(QWidget* page)> escape{};
+    // Whether the navigator that shows the page has a route below it to go back to.
+    std::function<bool(QWidget* page)> canGoBack{};
 };
 
 void installPageNavigation(PageNavigation navigation);
@@ -57,6 +62,10 @@ QCoro::Task<QVariant> pushRouteForResult(int navigatorId, const QString& name, c
 QStringList history(int navigatorId);
 // False without an installation.
 bool removeFirstRoute(int navigatorId, const QString& prefix);
+// Without an installation: logged, and nothing happens.
+void escapePage(QWidget* page);
+// False without an installation.
+bool canGoBackFrom(QWidget* page);
 // Without an installation: logged, and null at once.
 QCoro::Task<QVariant> pushFromPageForResult(QWidget* page, const QString& name, const QVariant& arguments = {});
 

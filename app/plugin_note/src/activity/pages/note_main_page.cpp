@@ -5,6 +5,7 @@
 #include "plugin_note/activity/widgets/popup_menu_item_widget.h"
 
 #include "lib_base/guarded_context.h"
+#include "lib_base/ui/page_back_button.h"
 #include "lib_base/translation.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ namespace iw::plugin_note {
 namespace {
 
 // The title box leaves this much of the bar's width to the buttons.
-constexpr int barButtonsWidth = 240;
+constexpr int barButtonsWidth = 280;
 
 ui::PopupMenuProItem menuEntry(const QString& icon, const QString& labelKey, std::function<void()> action) {
     return {.onTap = std::move(action),
@@ -49,7 +50,8 @@ WindowsNoteMainPage::WindowsNoteMainPage(std::shared_ptr<NoteController> note,
     bar_->setAttribute(Qt::WA_StyledBackground);
     bar_->setStyleSheet(QStringLiteral("QWidget#noteBar { background: white; }"));
     auto* row = new QHBoxLayout(bar_);
-    row->setContentsMargins(16, 0, 8, 0);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(new ui::PageBackButton(this));
     title_->setObjectName(QStringLiteral("noteTitle"));
     title_->setStyleSheet(QStringLiteral("color: black; font-size: 19px;"));
     row->addWidget(title_);
