@@ -4,6 +4,7 @@
 
 #include "note_window_fixture.h"
 #include "export_seams.h"
+#include "last_toast_text.h"
 #include "service_stores.h"
 
 #include <plugin_note/activity/controllers/windows_export_controller.h>
@@ -17,8 +18,6 @@
 #include <lib_base/file_open_service_factory.h>
 #include <lib_base/guarded_context.h>
 #include <lib_base/translation.h>
-#include <lib_base/ui/easy_float.h>
-#include <lib_base/ui/toast_card.h>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -84,16 +83,6 @@ public:
     std::optional<QString> failure;
     QList<note::ExportTxtParams> asked;
 };
-
-QString lastToastText() {
-    const auto& toasts = ui::EasyFloat::instance().toasts();
-    if (toasts.empty()) return {};
-    std::unique_ptr<QWidget> widget = toasts.back().content();
-    auto* card = qobject_cast<ui::ToastCard*>(widget.get());
-    if (!card) return {};
-    card->heightForWidth(2000);
-    return card->lineTexts().join(QLatin1Char(' '));
-}
 
 class ExportDialogTest : public NoteWindowFixture {
 protected:

@@ -5,6 +5,7 @@
 
 #include "channel_gap.h"
 #include "export_seams.h"
+#include "last_toast_text.h"
 #include "note_window_fixture.h"
 #include "page_list_fixture.h"
 
@@ -16,8 +17,6 @@
 #include <file_explorer/file_routes.h>
 #include <lib_base/guarded_context.h>
 #include <lib_base/translation.h>
-#include <lib_base/ui/easy_float.h>
-#include <lib_base/ui/toast_card.h>
 #include <lib_base/ui/popup_menu/popup_menu_route.h>
 #include <test_support/qt_printers.h>
 
@@ -43,16 +42,6 @@ public:
     bool save(const QString&) override { return true; }
     void clearCache() override {}
 };
-
-QString lastToastText() {
-    const auto& toasts = ui::EasyFloat::instance().toasts();
-    if (toasts.empty()) return {};
-    std::unique_ptr<QWidget> widget = toasts.back().content();
-    auto* card = qobject_cast<ui::ToastCard*>(widget.get());
-    if (!card) return {};
-    card->heightForWidth(2000);
-    return card->lineTexts().join(QLatin1Char(' '));
-}
 
 int qpdf(const QStringList& arguments, QString* output = nullptr) {
     QProcess run;
