@@ -65,7 +65,7 @@ step() {
 
 # run_tests <preset>: the preset's tests, as many at a time as the jobs and the memory allow.
 run_tests() {
-  local spec="build/$1/test-memory.json"
+  local spec="$PWD/build/$1/test-memory.json"
   if [ -n "${IW_TEST_MEMORY_MAX:-}" ]; then
     run_with_memory_max "$(numfmt --from=iec "${IW_TEST_MEMORY_MAX}")" \
       bash -c 'source scripts/memory.sh && write_test_memory_spec "$1" && shift && exec "$@"' \
