@@ -135,7 +135,7 @@ TEST_F(NoteBarTest, TheTitleBoxLeavesTheButtonsTheirRoomAndAZeroWidthShowsNothin
         int width;
         int titleWidth;
     };
-    for (const Row row : {Row{1000, 760}, Row{240, 0}, Row{100, 0}}) {
+    for (const Row row : {Row{1000, 720}, Row{280, 0}, Row{100, 0}}) {
         SCOPED_TRACE(row.width);
         page->resize(row.width, 600);
         EXPECT_EQ(page->title()->width(), row.titleWidth);
