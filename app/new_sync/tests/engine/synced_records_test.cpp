@@ -170,7 +170,9 @@ TEST_F(SyncedRecordsTest, AStepWritesNoTieItCannotShow) {
         if (row.heldRoute) held.emplace(w, "POST", row.heldRoute, row.change);
         world->runQueued(row.start(w, context));
         held.reset();
-        if (acting) EXPECT_TRUE(acting->acted()) << "the step never reached the change";
+        if (acting) {
+            EXPECT_TRUE(acting->acted()) << "the step never reached the change";
+        }
         expectTiedRecordsHold(w, "after the step");
         world->fullSync();
         expectTiedRecordsHold(w, "after a full sync");
