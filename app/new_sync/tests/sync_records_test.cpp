@@ -66,15 +66,17 @@ TEST_F(SyncRecordsTest, FolderMovesRewriteChildren) {
         bool movedInCloud;
         QStringList expectedLastPaths;
     } cases[] = {
-        {"local move keeps last paths", false, {"Note\\old\\a", "<null>", "Note\\elsewhere\\c"}},
-        {"cloud move rewrites them", true, {"Note\\new_dir\\a", "Note\\new_dir\\b", "Note\\new_dir\\c"}},
+        {"local move keeps last paths", false, {"Note\\old\\a", "<null>", "Note\\elsewhere\\c", "<null>"}},
+        // A child never synced keeps none: it still reads as new, not as synced at the new place.
+        {"cloud move rewrites those of synced children", true, {"Note\\new_dir\\a", "Note\\new_dir\\b", "Note\\new_dir\\c", "<null>"}},
     };
     for (const Case& c : cases) {
         for (const SyncRecord& record : all()) runTask(dao().deleteById(record.id));
         insert({.path = QStringLiteral("Note\\old"), .serverId = QStringLiteral("f"), .isFile = false});
-        insert({.path = QStringLiteral("Note\\old\\a"), .lastPath = QStringLiteral("Note\\old\\a")});
-        insert({.path = QStringLiteral("Note\\old\\b")});
-        insert({.path = QStringLiteral("Note\\old\\c"), .lastPath = QStringLiteral("Note\\elsewhere\\c")});
+        insert({.path = QStringLiteral("Note\\old\\a"), .serverId = QStringLiteral("a"), .lastPath = QStringLiteral("Note\\old\\a")});
+        insert({.path = QStringLiteral("Note\\old\\b"), .serverId = QStringLiteral("b")});
+        insert({.path = QStringLiteral("Note\\old\\c"), .serverId = QStringLiteral("c"), .lastPath = QStringLiteral("Note\\elsewhere\\c")});
+        insert({.path = QStringLiteral("Note\\old\\e")});
         insert({.path = QStringLiteral("Note\\oldX\\d")});
 
         const SyncRecord moved =
@@ -82,7 +84,7 @@ TEST_F(SyncRecordsTest, FolderMovesRewriteChildren) {
         EXPECT_EQ(moved.path, QStringLiteral("Note\\new_dir")) << c.name;
         EXPECT_FALSE(moved.isFile) << c.name;
         const SyncRecords children = runTask(dao().loadAllSubFiles(QStringLiteral("Note\\new_dir")));
-        EXPECT_EQ(paths(children), (QStringList{"Note\\new_dir\\a", "Note\\new_dir\\b", "Note\\new_dir\\c"})) << c.name;
+        EXPECT_EQ(paths(children), (QStringList{"Note\\new_dir\\a", "Note\\new_dir\\b", "Note\\new_dir\\c", "Note\\new_dir\\e"})) << c.name;
         QStringList lastPaths;
         for (const SyncRecord& child : children) {
             lastPaths << child.lastPath.value_or(QStringLiteral("<null>"));

@@ -187,8 +187,11 @@ QCoro::Task<SyncRecord> moveInTransaction(SqlExecutor inner, QString from, QStri
         for (SyncRecord& child : children) {
             const QString newPath = target + child.path->mid(source.size());
             ALog(QStringLiteral("替换MOVE:old= ") + *child.path + QStringLiteral("  new=") + newPath);
-            std::optional<QString> newLastPath;
-            if (movedInCloud) {
+            // A child never synced (a folder made here) has no cloud place the move could carry:
+            // it keeps its last path and still reads as new. Given the new place, a new folder
+            // would read as synced and then deleted in the cloud, and go with what it holds.
+            std::optional<QString> newLastPath = child.lastPath;
+            if (movedInCloud && hasSyncRecord(child)) {
                 const bool lastBelow = child.lastPath && recordPathRules().isWithin(*child.lastPath, source);
                 newLastPath = lastBelow ? target + child.lastPath->mid(source.size()) : newPath;
                 child.lastPath = newLastPath;

@@ -33,7 +33,7 @@ QCoro::Task<> SingleSyncTask::_modifyAndModify() {
         const LocalEntity local = createFromPath(absolutePath(path), true);
         FileSyncUpdater updater = recordUpdater();
         updater.setLastMd5(md5).setLastSize(lengthSync(local)).setLastModified(lastModifiedSync(local));
-        co_await writeRecord(updater);
+        co_await writeSyncedRecord(updater);
         co_return;
     }
     const QString conflictPath = generateNewPath(true, path);
@@ -42,13 +42,15 @@ QCoro::Task<> SingleSyncTask::_modifyAndModify() {
     if (!copy.serverId) throw SyncException(ErrorCode::UNKNOWN, conflictPath, QStringLiteral("cloud copy without an entry"));
     ALog(QStringLiteral("复制云盘文件:result=") + copy.toString());
     const std::optional<QString> ownId = record_->serverId && !record_->serverId->isEmpty() ? record_->serverId : cloudEntry_->serverId;
-    updateCloudList(copy, db::FileEventType::create);
     {
         // The cloud side now reads unchanged, so the nested task below uploads the local version.
+        // Written while the task's entry is still the record's own, which the write is checked
+        // against.
         FileSyncUpdater updater = recordUpdater();
         updater.setLastMd5(copy.md5);
-        co_await writeRecord(updater);
+        co_await writeSyncedRecord(updater);
     }
+    updateCloudList(copy, db::FileEventType::create);
     const std::optional<QString> document = getPdfByMark(path);
     const std::optional<QString> conflictDocument = getPdfByMark(conflictPath);
     if (document && conflictDocument) {
@@ -111,7 +113,7 @@ QCoro::Task<> SingleSyncTask::_cloudCopy() {
     // an upload, so record and file keep one path.
     FileSyncUpdater updater = recordUpdater();
     updater.setServerId(result.serverId).setPath(recordPath).setLastMd5(result.md5).setLastPath(recordPath);
-    co_await writeRecord(updater);
+    co_await writeSyncedRecord(updater);
     const QString landed = result.path.value_or(path);
     if (landed != recordPath) co_await localMove(false, recordPath, landed, true);
 }

@@ -74,14 +74,14 @@ QCoro::Task<> SingleSyncTask::_localCreate() {
             ALog(QStringLiteral("文件夹复用!"));
             FileSyncUpdater updater = recordUpdater();
             updater.setFile(createFromPath(*place, false)).setServerId(entry.serverId);
-            co_await writeRecord(updater);
+            co_await writeSyncedRecord(updater);
             co_return;
         } else {
             const QString md5 = co_await _getMd5(entryPath, true);
             if (md5 == entry.md5) {
                 FileSyncUpdater updater = recordUpdater();
                 updater.setFile(createFromPath(*place, true)).setServerId(entry.serverId).setLastMd5(entry.md5);
-                co_await writeRecord(updater);
+                co_await writeSyncedRecord(updater);
                 co_return;
             }
             ALog(QStringLiteral("本地MD5不一样, 不能复用."));
@@ -127,7 +127,7 @@ QCoro::Task<> SingleSyncTask::createOrDownload(bool checkExisting) {
                 ALog(QStringLiteral("文件件已被子文件创建, 直接复用."));
                 FileSyncUpdater updater = recordUpdater();
                 updater.setFile(found).setLastPath(entryPath).setServerId(entry.serverId).setDeletePath(QString());
-                co_await writeRecord(updater);
+                co_await writeSyncedRecord(updater);
                 co_return;
             }
             target = generateNewPath(isFile, entryPath);
@@ -196,7 +196,7 @@ QCoro::Task<> SingleSyncTask::createOrDownload(bool checkExisting) {
     }
     FileSyncUpdater updater = recordUpdater();
     updater.setFile(written).setServerId(entry.serverId).setLastMd5(entry.md5).setDeletePath(QString()).setLastPath(entryPath);
-    co_await writeRecord(updater);
+    co_await writeSyncedRecord(updater);
     if (target != entryPath) {
         ALog(QStringLiteral("本地使用了新名称, 修改云盘名称."));
         co_await _cloudMove(false, entryPath, target, true);
@@ -227,7 +227,7 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                 ALog(QStringLiteral("根目录已存在,不上传!直接覆盖"));
                 FileSyncUpdater updater = recordUpdater();
                 updater.setFile(createFromPath(absolutePath(path), isFile)).setServerId(existing->serverId).setLastMd5(std::nullopt);
-                co_await writeRecord(updater);
+                co_await writeSyncedRecord(updater);
                 co_return;
             }
             if (existing->serverId == record_->serverId) {
@@ -235,7 +235,7 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                     cloudEntry_ = existing;
                     FileSyncUpdater updater = recordUpdater();
                     updater.setFile(createFromPath(absolutePath(existingPath), false)).setServerId(existing->serverId);
-                    co_await writeRecord(updater);
+                    co_await writeSyncedRecord(updater);
                     ALog(QStringLiteral("云盘已存在文件夹, 不创建!"));
                     co_return;
                 }
@@ -245,7 +245,7 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                     cloudEntry_ = existing;
                     FileSyncUpdater updater = recordUpdater();
                     updater.setFile(createFromPath(absolutePath(existingPath), true)).setServerId(existing->serverId).setLastMd5(md5);
-                    co_await writeRecord(updater);
+                    co_await writeSyncedRecord(updater);
                     co_return;
                 }
                 replacing = existing->md5;
@@ -272,7 +272,7 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
                                 FileSyncUpdater updater = recordUpdater();
                                 updater.setFile(createFromPath(absolutePath(path), isFile)).setServerId(existing->serverId);
                                 if (md5) updater.setLastMd5(md5);
-                                co_await writeRecord(updater);
+                                co_await writeSyncedRecord(updater);
                             } else {
                                 co_await localMove(false, path, existingPath, true);
                             }
@@ -342,7 +342,7 @@ QCoro::Task<> SingleSyncTask::_cloudCreate(bool checkExisting) {
     updateCloudList(result, db::FileEventType::create);
     FileSyncUpdater updater = recordUpdater();
     updater.setPath(path).setServerId(result.serverId).setLastMd5(result.md5).setLastModified(modified).setLastSize(length).setLastPath(path);
-    co_await writeRecord(updater);
+    co_await writeSyncedRecord(updater);
     listenerRef().onOperationComplete(operation->withServerId(result.serverId));
     if (target != path) co_await localMove(false, path, target, true);
 }

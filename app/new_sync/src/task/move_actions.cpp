@@ -55,13 +55,21 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
     if (pathsEqual(from, to)) {
         FileSyncUpdater updater = recordUpdater();
         updater.setPath(normalizePath(from)).setLastPath(normalizePath(from));
-        co_await writeRecord(updater);
+        co_await writeSyncedRecord(updater);
         ALog(QStringLiteral("The path from and to are the same (unicode-normalized)! "));
         co_return;
     }
     if (!checkFileNameLength(recordPathRules().basename(to))) throw SyncException(ErrorCode::NAME_TOO_LONG, to);
     QString target = to;
-    if (checkTarget && existsAs(absolutePath(to), isFile) && !equalsIgnoreCase(from, to)) {
+    // A move made in the cloud into a folder whose own move here is still to come lands in that
+    // folder where it is now; the folder's move then carries it to the cloud's place.
+    QString followed = to;
+    if (checkTarget && lastPathFollows) followed = co_await localPlaceOf(to);
+    const bool following = followed != to && !existsAs(absolutePath(followed), isFile);
+    if (following) {
+        target = followed;
+        ALog(QStringLiteral("localMove into a folder still to move here, at its present place: ") + target);
+    } else if (checkTarget && existsAs(absolutePath(to), isFile) && !equalsIgnoreCase(from, to)) {
         target = generateNewPath(isFile, to);
         ALog(QStringLiteral("本地已存在同名文件, 使用新名称:") + target);
     }
@@ -73,6 +81,7 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
     if (!existsAs(source.path, isFile)) {
         ALog(QStringLiteral("from file not exists! ") + source.path);
         record_ = co_await store()->onMovedTo(from, target, time_util::utcTime(), lastPathFollows);
+        co_await keepRecordTrue();
         co_return;
     }
     if (!isFile) {
@@ -100,9 +109,32 @@ QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString 
         throw SyncException(ErrorCode::UNKNOWN, target);
     }
     record_ = co_await store()->onMovedTo(from, target, time_util::utcTime(), lastPathFollows);
+    if (following) {
+        // The cloud holds the item at its own place already.
+        FileSyncUpdater updater = recordUpdater();
+        updater.setLastPath(to);
+        co_await writeRecord(updater);
+    }
+    co_await keepRecordTrue();
     listenerRef().onOperationComplete(operation);
+    if (following) co_return;
     if (target != to) co_await _cloudMove(false, to, target, true);
     if (isFile) co_await _moveMarkByPdf(from, target);
+}
+
+QCoro::Task<QString> SingleSyncTask::localPlaceOf(QString cloudPath) {
+    for (QString folder = recordPathRules().dirname(cloudPath); !folder.isEmpty() && !isRootSelectedDir(folder);
+         folder = recordPathRules().dirname(folder)) {
+        if (existsAs(absolutePath(folder), false)) break;
+        const std::optional<CloudResult> entry = co_await getCloudByPath(folder);
+        if (!entry || !entry->serverId) continue;
+        const SyncRecords holders = co_await store()->getByServerId(*entry->serverId);
+        for (const SyncRecord& holder : holders) {
+            if (holder.isFile || !holder.path || pathsEqual(*holder.path, folder) || !existsAs(absolutePath(*holder.path), false)) continue;
+            co_return *holder.path + cloudPath.mid(folder.size());
+        }
+    }
+    co_return cloudPath;
 }
 
 QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
@@ -184,7 +216,7 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
         ALog(QStringLiteral("The file has been moved (unicode-normalized)!"));
         FileSyncUpdater updater = recordUpdater();
         updater.setLastPath(normalizePath(from));
-        co_await writeRecord(updater);
+        co_await writeSyncedRecord(updater);
         co_return;
     }
     if (!checkFileNameLength(recordPathRules().basename(to))) throw SyncException(ErrorCode::NAME_TOO_LONG, to);
@@ -196,7 +228,7 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
             if (to == atPath || !equalsIgnoreCase(to, atPath)) {
                 FileSyncUpdater updater = recordUpdater();
                 updater.setLastPath(to);
-                co_await writeRecord(updater);
+                co_await writeSyncedRecord(updater);
                 ALog(QStringLiteral("云盘已存在,且serverId相同.不移动!"));
                 co_return;
             }
@@ -224,7 +256,7 @@ QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString
     if (updateRecord) {
         FileSyncUpdater updater = recordUpdater();
         updater.setServerId(result.serverId).setLastPath(to);
-        co_await writeRecord(updater);
+        co_await writeSyncedRecord(updater);
         if (record_ && !record_->isFile) {
             QCoro::Task<> followed = followFolderMovedInCloud(store(), from, to);
             co_await std::move(followed);

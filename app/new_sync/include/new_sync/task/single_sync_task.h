@@ -94,6 +94,15 @@ protected:
 
     // Writes the prepared record and makes the written row the task's record.
     QCoro::Task<> writeRecord(FileSyncUpdater& updater);
+    // writeRecord for the steps that bring an item across or move it, then keepRecordTrue.
+    QCoro::Task<> writeSyncedRecord(FileSyncUpdater& updater);
+    // The task's record stays tied to its server id only while the item of its kind is on disk
+    // at its path (a file that reads unchanged holding the record's MD5) and the task's view of
+    // the cloud (its entry, else the listing) holds an entry of that id and kind; otherwise the
+    // record loses its server id and last MD5, so the next run sees a new item, not a deletion.
+    QCoro::Task<> keepRecordTrue();
+    // Why the record does not hold as written (empty when it does, or is tied to nothing).
+    QCoro::Task<QString> untruthOf(const SyncRecord& record);
     // An updater over the task's record.
     FileSyncUpdater recordUpdater() const;
     // The disk path of a record path after the checks of cloud-given paths; none after an
@@ -108,6 +117,10 @@ protected:
     // cloud does not hold yet (made locally, created in the cloud only by a later phase) is made
     // with the missing ones on the way, top down.
     QCoro::Task<QString> makeCloudParents(QString path);
+    // Where an item the cloud moved to cloudPath goes locally: below a folder missing here whose
+    // cloud entry's record holds a local folder elsewhere (its own move here still to come), the
+    // same place below that folder; else cloudPath.
+    QCoro::Task<QString> localPlaceOf(QString cloudPath);
     IFileSyncListener& listenerRef() const;
 
     std::optional<CloudResult> cloudEntry_;
