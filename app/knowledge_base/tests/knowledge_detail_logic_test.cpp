@@ -264,7 +264,10 @@ TEST_F(DetailLogicTest, AReloadDuringTypingLeavesTheFocusedFieldAlone) {
     QTextCursor end(&logic->contentController);
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("d"));
-    ASSERT_TRUE(until([&] { return logic->currentKnowledge.value()->content == QStringLiteral("abc"); })) << "the reload arrived";
+    // The loop only: moving the fake clock on while a loaded machine keeps the reload waiting
+    // would reach the next minute's save, whose reload reads "abcd".
+    ASSERT_TRUE(iw::test::waitUntil([&] { return logic->currentKnowledge.value()->content == QStringLiteral("abc"); }))
+        << "the reload arrived";
     EXPECT_EQ(logic->contentController.toPlainText(), QStringLiteral("abcd"));
     logic->setFieldFocus(false, false);
     EXPECT_TRUE(until([&] { return stored(entry.id)->content == QStringLiteral("abcd"); }));

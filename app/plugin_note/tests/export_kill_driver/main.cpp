@@ -1,6 +1,6 @@
 // A test driver: exports three rendered pages to PDF <pdf path> through the real PDF engine, as a
 // note window's export runs, and exits 0 once written (1 with the failure on stderr). With
-// "kill" it kills itself (SIGKILL) the moment the engine's "<pdf path>.update" sibling appears,
+// "kill" it kills itself (SIGKILL) the moment the engine has written into "<pdf path>.update",
 // so the export dies during its save. The cache folder is the platform's ($XDG_CACHE_HOME).
 //   export_kill_driver <pdf path> [kill]
 // Test code only.
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace iw::note {
@@ -42,13 +43,16 @@ public:
     }
 };
 
-// Polls for the sibling and kills the process at once when it shows.
+// Polls for the sibling and kills the process at once when the engine has written into it. The
+// engine first claims the name with an empty file that it removes again: a kill at that file
+// would land when no sibling is left.
 class KillAtSibling {
 public:
     explicit KillAtSibling(const QString& pdf) : sibling_(QFile::encodeName(pdf + QStringLiteral(".update"))) {
         watcher_ = std::thread([this] {
+            struct stat written {};
             while (!stop_) {
-                if (::access(sibling_.constData(), F_OK) == 0) ::raise(SIGKILL);
+                if (::stat(sibling_.constData(), &written) == 0 && written.st_size > 0) ::raise(SIGKILL);
             }
         });
     }
