@@ -1,25 +1,25 @@
 # Sourced by the test scripts: the memory of process trees and the memory a run may use.
 
-# The pids of a process's direct children.
-child_pids() {
-  { cat /proc/[0-9]*/stat 2>/dev/null || true; } | awk -v root="$1" '
+# Each process as "<pid> <parent pid>".
+process_parents() {
+  { cat /proc/[0-9]*/stat 2>/dev/null || true; } | awk '
     {
       end = length($0)  # the command name in parentheses may hold spaces: fields follow its last ")"
       while (substr($0, end, 1) != ")") end--
       split(substr($0, end + 2), field, " ")
-      if (field[2] == root) print $1
+      print $1, field[2]
     }'
+}
+
+# The pids of a process's direct children.
+child_pids() {
+  process_parents | awk -v root="$1" '$2 == root { print $1 }'
 }
 
 # The pids of a process and of all its descendants.
 tree_pids() {
-  { cat /proc/[0-9]*/stat 2>/dev/null || true; } | awk -v root="$1" '
-    {
-      end = length($0)
-      while (substr($0, end, 1) != ")") end--
-      split(substr($0, end + 2), field, " ")
-      parent[$1] = field[2]
-    }
+  process_parents | awk -v root="$1" '
+    { parent[$1] = $2 }
     END {
       inside[root] = 1
       do {
@@ -106,10 +106,10 @@ run_with_memory_max() {
   return "$status"
 }
 
-# write_test_memory_spec <file>: CTest's resource file for one test step: "memory" slots of
+# write_test_memory_slots <file>: CTest's resource file for one test step: "memory" slots of
 # 64 MiB, as many as two thirds of the memory available now hold. Each test takes the slots of
 # its program's known peak (cmake/TestMemory.cmake). Run from the checkout's top folder.
-write_test_memory_spec() {
+write_test_memory_slots() {
   local slots=$(($(available_kib) * 2 / 3 / (64 * 1024))) largest_mib
   # A test whose claim exceeds the slots would never run: the slots hold at least the largest.
   largest_mib="$(grep -oE '^set\(IW_TEST_MEMORY_[A-Za-z0-9_]+ [0-9]+' cmake/TestMemory.cmake \
@@ -117,11 +117,11 @@ write_test_memory_spec() {
   if [ "$slots" -lt $(((largest_mib + 63) / 64)) ]; then
     slots=$(((largest_mib + 63) / 64))
   fi
-  cat > "$1" <<SPEC
+  cat > "$1" <<SLOTS
 {
   "version": { "major": 1, "minor": 0 },
   "local": [ { "memory": [ { "id": "0", "slots": ${slots} } ] } ]
 }
-SPEC
+SLOTS
   echo "== tests within ${slots} slots of 64 MiB"
 }

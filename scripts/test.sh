@@ -65,14 +65,14 @@ step() {
 
 # run_tests <preset>: the preset's tests, as many at a time as the jobs and the memory allow.
 run_tests() {
-  local spec="$PWD/build/$1/test-memory.json"
+  local slots_file="$PWD/build/$1/test-memory.json"
   if [ -n "${IW_TEST_MEMORY_MAX:-}" ]; then
     run_with_memory_max "$(numfmt --from=iec "${IW_TEST_MEMORY_MAX}")" \
-      bash -c 'source scripts/memory.sh && write_test_memory_spec "$1" && shift && exec "$@"' \
-      limited "$spec" ctest --preset "$1" --output-on-failure -j"${jobs}" --resource-spec-file "$spec"
+      bash -c 'source scripts/memory.sh && write_test_memory_slots "$1" && shift && exec "$@"' \
+      limited "$slots_file" ctest --preset "$1" --output-on-failure -j"${jobs}" --resource-spec-file "$slots_file"
   else
-    write_test_memory_spec "$spec"
-    ctest --preset "$1" --output-on-failure -j"${jobs}" --resource-spec-file "$spec"
+    write_test_memory_slots "$slots_file"
+    ctest --preset "$1" --output-on-failure -j"${jobs}" --resource-spec-file "$slots_file"
   fi
 }
 
