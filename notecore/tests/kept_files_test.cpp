@@ -2,6 +2,7 @@
 // wrote or another process replaced since the last query is read anew, and the kept copies stay
 // within their bounds.
 
+#include "IwProcess/iwprocessglobal/edit_rollback.h"
 #include "adapter/kept_files.h"
 #include "note_fixture/paged_note.h"
 #include "note_fixture/temp_folder.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -119,10 +121,35 @@ TEST_F(KeptFiles, NoteReplacedByAnotherProcessIsAnsweredAnew) {
     }
 }
 
+// A kept note changed behind the library's back is not answered from memory: once removed it is
+// missing, and one left by a killed edit (its record beside it, blocks appended after its end)
+// is put back by the record before it is read.
+TEST_F(KeptFiles, NoteRemovedOrLeftByAKilledEditIsNotAnsweredFromMemory) {
+    const std::string bytes = noteBytes({page({"kestrel"}, "bWVldGluZw=="), page({"heron"}, "")});
+    writeFile(path_, bytes);
+    const Answers kept = ask(path_);
+    ASSERT_EQ(kept.pages, 2);
+
+    ASSERT_TRUE(RollbackRecord::write(path_));
+    std::ofstream(path_, std::ios::binary | std::ios::app) << "half of a block";
+    const Answers recovered = ask(path_);
+    EXPECT_EQ(recovered.pages, 2);
+    EXPECT_EQ(recovered.keywords, kept.keywords);
+    EXPECT_EQ(recovered.firstPageText, "meeting");
+    EXPECT_FALSE(std::filesystem::exists(rollbackPathOf(path_)));
+    EXPECT_EQ(std::filesystem::file_size(path_), bytes.size());
+
+    ASSERT_EQ(::unlink(path_.c_str()), 0);
+    const Answers removed = ask(path_);
+    EXPECT_EQ(removed.pages, -1);
+    EXPECT_TRUE(removed.keywords.empty());
+    EXPECT_EQ(removed.firstPageText, "");
+}
+
 TEST_F(KeptFiles, KeepsAtMostTheBoundedNumberOfFiles) {
     const std::string bytes = noteBytes({page({"kestrel"}, "")});
-    ASSERT_LT(bytes.size() * (kKeptFileCount + 1), kKeptByteBudget);
-    for (std::size_t at = 0; at <= kKeptFileCount; ++at) {
+    ASSERT_LT(bytes.size() * 2 * kKeptFileCount, kKeptByteBudget);
+    for (std::size_t at = 0; at < 2 * kKeptFileCount; ++at) {
         const std::string path = folder_.file("n" + std::to_string(at) + ".note");
         writeFile(path, bytes);
         ASSERT_EQ(host_fetchTotalPageNumOfNote(path.c_str()), 1);

@@ -7,13 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -22,7 +26,7 @@ namespace {
 
 thread_local int keptReadsDepth = 0;
 
-using Bytes = std::shared_ptr<const std::string>;
+using Bytes = std::shared_ptr<const ByteBlock>;
 
 // The file the thread's current query last checked: its later opens in the same query take the
 // same bytes without asking the file system again (a query opens its note up to a dozen times).
@@ -50,29 +54,61 @@ FileVersion versionOf(const struct stat& status) {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
-// The least recently used file is at the back of the list.
-class KeptFiles {
+std::int64_t nanoseconds(const timespec& time) { return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; }
+
+// A write gives a file new times unless it falls within the file system's clock tick of the
+// write before it. So a file whose times were older than the coarsest tick (FAT's two seconds),
+// with room to spare, when it was read is seen changed by its status alone; a file read sooner
+// after a write is compared by its footer's bytes as well.
+constexpr std::int64_t kSettledAge = 5'000'000'000;
+
+bool settledWhenRead(const FileVersion& version, const timespec& before) {
+    return nanoseconds(before) - std::max(nanoseconds(version.modified), nanoseconds(version.changed)) > kSettledAge;
+}
+
+// A kept copy of a file.
+struct Kept {
+    FileVersion version;
+    Bytes bytes;
+    bool settled = false;  // settledWhenRead
+};
+
+// Counts the drops of kept files, by a write or a change seen: what a thread last read is its own
+// to use only while this is as it was when the thread read it.
+std::atomic<std::uint64_t> dropCount = 0;
+
+void countDrop() { dropCount.fetch_add(1, std::memory_order_acq_rel); }
+
+// The kept files are spread over shards by path, each with its own lock and its share of the
+// bounds, so that the threads of a search, each on a note of its own, seldom meet on one lock.
+constexpr std::size_t kShardCount = 8;
+constexpr std::size_t kShardFileCount = kKeptFileCount / kShardCount;
+constexpr std::size_t kShardByteBudget = kKeptByteBudget / kShardCount;
+static_assert(kKeptFileCount % kShardCount == 0 && kKeptFileSizeLimit <= kShardByteBudget);
+
+// One shard. The files not asked for lately go first: a use marks its file, and eviction gives a
+// marked file one more turn at the front, unmarked, instead of dropping it. Uses take the lock
+// shared; keeping and dropping take it alone.
+class KeptShard {
 public:
-    Bytes find(const std::string& path, const FileVersion& version) {
-        const std::lock_guard lock(mutex_);
+    std::optional<Kept> find(const std::string& path) {
+        const std::shared_lock lock(mutex_);
         const auto found = entries_.find(path);
-        if (found == entries_.end()) return nullptr;
-        if (!(found->second.version == version)) {
-            drop(found);
-            return nullptr;
-        }
-        order_.splice(order_.begin(), order_, found->second.place);
-        return found->second.bytes;
+        if (found == entries_.end()) return std::nullopt;
+        markUsed(found->second);
+        return found->second.kept;
     }
 
-    void keep(const std::string& path, const FileVersion& version, Bytes bytes) {
+    void keep(const std::string& path, Kept kept) {
         const std::lock_guard lock(mutex_);
         if (const auto found = entries_.find(path); found != entries_.end()) drop(found);
         order_.push_front(path);
-        bytes_ += bytes->size();
-        entries_.emplace(path, Entry{version, std::move(bytes), order_.begin()});
+        bytes_ += kept.bytes->size();
+        Entry& entry = entries_[path];
+        entry.kept = std::move(kept);
+        entry.place = order_.begin();
         count_.store(entries_.size(), std::memory_order_relaxed);
-        while (entries_.size() > kKeptFileCount || bytes_ > kKeptByteBudget) drop(entries_.find(order_.back()));
+        while (entries_.size() > kShardFileCount || bytes_ > kShardByteBudget) evictOne();
     }
 
     void forget(const std::string& path) {
@@ -94,30 +130,87 @@ public:
 
 private:
     struct Entry {
-        FileVersion version;
-        Bytes bytes;
-        std::list<std::string>::iterator place;
+        Kept kept;
+        std::list<std::string>::iterator place;  // the back of order_ is evicted first
+        std::atomic<bool> used = false;
     };
     using Entries = std::unordered_map<std::string, Entry>;
 
+    // A store only where the mark is not set yet: a search's threads read its line far more often.
+    static void markUsed(Entry& entry) {
+        if (!entry.used.load(std::memory_order_relaxed)) entry.used.store(true, std::memory_order_relaxed);
+    }
+
+    // Every turn clears a mark, so one pass over the files at most finds one to drop.
+    void evictOne() {
+        for (;;) {
+            const auto oldest = entries_.find(order_.back());
+            if (!oldest->second.used.exchange(false, std::memory_order_relaxed)) {
+                drop(oldest);
+                return;
+            }
+            order_.splice(order_.begin(), order_, oldest->second.place);
+        }
+    }
+
     void drop(Entries::iterator entry) {
-        bytes_ -= entry->second.bytes->size();
+        bytes_ -= entry->second.kept.bytes->size();
         order_.erase(entry->second.place);
         entries_.erase(entry);
         count_.store(entries_.size(), std::memory_order_relaxed);
     }
 
-    std::mutex mutex_;
+    std::shared_mutex mutex_;
     Entries entries_;
     std::list<std::string> order_;
     std::size_t bytes_ = 0;
     std::atomic<std::size_t> count_ = 0;
 };
 
+class KeptFiles {
+public:
+    std::optional<Kept> find(const std::string& path) { return shardOf(path).find(path); }
+    void keep(const std::string& path, Kept kept) { shardOf(path).keep(path, std::move(kept)); }
+
+    void forget(const std::string& path) {
+        countDrop();
+        shardOf(path).forget(path);
+    }
+
+    void clear() {
+        countDrop();
+        for (KeptShard& shard : shards_) shard.clear();
+    }
+
+    std::size_t count() const {
+        std::size_t total = 0;
+        for (const KeptShard& shard : shards_) total += shard.count();
+        return total;
+    }
+
+    std::uint64_t generation() const { return dropCount.load(std::memory_order_acquire); }
+
+private:
+    KeptShard& shardOf(const std::string& path) { return shards_[std::hash<std::string>{}(path) % kShardCount]; }
+
+    std::array<KeptShard, kShardCount> shards_;
+};
+
 KeptFiles& keptFiles() {
     static KeptFiles files;
     return files;
 }
+
+// The file this thread read last: a search asks all its questions of one note on one thread,
+// and these need not take the kept files' lock, which the search's other threads take too.
+struct LastRead {
+    std::string path;
+    Kept kept;
+    std::uint64_t generation = 0;
+
+    bool holds(const std::string& key, std::uint64_t now) const { return kept.bytes && generation == now && path == key; }
+};
+thread_local LastRead lastRead;
 
 bool readAt(int descriptor, char* into, std::size_t length, off_t offset) {
     while (length > 0) {
@@ -130,10 +223,9 @@ bool readAt(int descriptor, char* into, std::size_t length, off_t offset) {
     return true;
 }
 
-// Where the footer starts by the kept tail, or the tail itself when the tail names no footer:
-// the bytes compared with the disk on every open.
+// Where the footer starts by the kept tail, or the tail itself when the tail names no footer.
 // A note ends in the word "tail" and the footer's offset as a little-endian int32.
-std::size_t footerStart(const std::string& bytes) {
+std::size_t footerStart(const ByteBlock& bytes) {
     constexpr std::size_t kTailSize = 8;
     if (bytes.size() < kTailSize) return 0;
     const std::size_t tail = bytes.size() - kTailSize;
@@ -143,7 +235,7 @@ std::size_t footerStart(const std::string& bytes) {
     return footer < tail ? footer : tail;
 }
 
-bool footerUnchanged(int descriptor, const std::string& bytes) {
+bool footerUnchanged(int descriptor, const ByteBlock& bytes) {
     const std::size_t start = footerStart(bytes);
     std::string onDisk(bytes.size() - start, '\0');
     return readAt(descriptor, onDisk.data(), onDisk.size(), static_cast<off_t>(start)) &&
@@ -152,7 +244,7 @@ bool footerUnchanged(int descriptor, const std::string& bytes) {
 
 // The whole file, unless it changed while it was read.
 Bytes readWhole(int descriptor, const FileVersion& version) {
-    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(version.size), '\0');
+    auto bytes = std::make_shared<ByteBlock>(static_cast<std::size_t>(version.size));
     struct stat after {};
     if (!readAt(descriptor, bytes->data(), bytes->size(), 0) || ::fstat(descriptor, &after) != 0 ||
         !(versionOf(after) == version))
@@ -175,6 +267,52 @@ private:
     int descriptor_;
 };
 
+// A descriptor, not a stream: every stream takes glibc's lock of its list of open streams
+// twice, which a search's eight threads would wait on.
+int openForCheck(const std::string& path) { return systemCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0); }
+
+bool isCurrent(const std::string& path, const Kept& kept) {
+    struct stat status {};
+    if (kept.settled) return systemCalls().stat(path.c_str(), &status) == 0 && versionOf(status) == kept.version;
+    const Descriptor file(openForCheck(path));
+    return file.get() >= 0 && ::fstat(file.get(), &status) == 0 && versionOf(status) == kept.version &&
+           footerUnchanged(file.get(), *kept.bytes);
+}
+
+// The kept bytes of the file at path when they are of the file as it is now; generation is the
+// kept files' one from before the file was looked at. A file never kept costs no call to the
+// file system: the rollback records and the other siblings a query asks about are never kept.
+Bytes currentBytes(const std::string& path, std::uint64_t generation) {
+    const std::optional<Kept> kept = lastRead.holds(path, generation) ? lastRead.kept : keptFiles().find(path);
+    if (!kept) return nullptr;
+    if (!isCurrent(path, *kept)) {
+        if (lastRead.path == path) lastRead = {};
+        keptFiles().forget(path);
+        return nullptr;
+    }
+    lastRead = {path, *kept, generation};
+    return kept->bytes;
+}
+
+// Reads the file whole and keeps it; none for a file that is not kept (missing, not regular,
+// too large, unreadable or changing).
+Bytes readAndKeep(const std::string& path, std::uint64_t generation) {
+    timespec before{};
+    std::timespec_get(&before, TIME_UTC);
+    const Descriptor file(openForCheck(path));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) > kKeptFileSizeLimit)
+        return nullptr;
+    const FileVersion version = versionOf(status);
+    Bytes bytes = readWhole(file.get(), version);
+    if (!bytes) return nullptr;
+    const Kept kept{version, bytes, settledWhenRead(version, before)};
+    keptFiles().keep(path, kept);
+    lastRead = {path, kept, generation};
+    return bytes;
+}
+
 }  // namespace
 
 KeptReads::KeptReads() { ++keptReadsDepth; }
@@ -185,37 +323,35 @@ bool KeptReads::active() { return keptReadsDepth > 0; }
 
 std::FILE* keptStream(const char* path) {
     if (checkedInQuery.bytes && checkedInQuery.path == path) return openMemoryStream(checkedInQuery.bytes);
-    // A descriptor, not a stream: every stream takes glibc's lock of its list of open streams
-    // twice, which a search's eight threads would wait on.
-    const Descriptor file(systemCalls().open(path, O_RDONLY | O_CLOEXEC, 0));
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::size_t>(status.st_size) > kKeptFileSizeLimit)
-        return nullptr;
-    const FileVersion version = versionOf(status);
     const std::string key(path);
-    Bytes bytes = keptFiles().find(key, version);
-    if (bytes && !footerUnchanged(file.get(), *bytes)) {
-        keptFiles().forget(key);
-        bytes = nullptr;
-    }
-    if (!bytes) {
-        bytes = readWhole(file.get(), version);
-        if (!bytes) return nullptr;
-        keptFiles().keep(key, version, bytes);
-    }
+    const std::uint64_t generation = keptFiles().generation();
+    Bytes bytes = currentBytes(key, generation);
+    if (!bytes) bytes = readAndKeep(key, generation);
+    if (!bytes) return nullptr;
     checkedInQuery = {key, bytes};
     return openMemoryStream(std::move(bytes));
+}
+
+bool keptVersionCurrent(const char* path) {
+    if (!path) return false;
+    if (checkedInQuery.bytes && checkedInQuery.path == path) return true;
+    const std::string key(path);
+    Bytes bytes = currentBytes(key, keptFiles().generation());
+    if (!bytes) return false;
+    checkedInQuery = {key, std::move(bytes)};
+    return true;
 }
 
 void forgetKeptFile(const char* path) {
     if (!path) return;
     if (checkedInQuery.path == path) checkedInQuery = {};
+    if (lastRead.path == path) lastRead = {};
     keptFiles().forget(path);
 }
 
 void forgetKeptFiles() {
     checkedInQuery = {};
+    lastRead = {};
     keptFiles().clear();
 }
 

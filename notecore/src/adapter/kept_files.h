@@ -6,15 +6,18 @@
 //
 // A kept file is known by its version: device, inode, size, modification and status-change
 // times in nanoseconds, and its footer's bytes (the tail's offset names them) as they are on
-// disk. The first open of a file in a query compares all of them with the file before it
+// disk. The first open of a file in a query compares the version with the file before it
 // answers from memory, and the query's later opens of that file take the same bytes, so one
 // query reads one version; a file another process replaced or rewrote (a new inode, size or
-// time, or a new footer) is read again by the next query. Whatever the library writes through the adapter (opens for writing, renames, removes,
+// time, or a new footer) is read again by the next query. A file whose times were already
+// seconds old when it was read is compared by its status alone: a later write gives it new
+// times. Whatever the library writes through the adapter (opens for writing, renames, removes,
 // time changes) drops the file at once, since two writes within the file system's clock tick
 // can leave size and times as they were.
 //
-// At most kKeptFileCount files and kKeptByteBudget bytes are kept, the least recently used
-// going first; a file above kKeptFileSizeLimit is never kept. Safe from any thread.
+// At most kKeptFileCount files and kKeptByteBudget bytes are kept, those not asked for lately
+// going first, and each thread holds on to the one it read last; a file above kKeptFileSizeLimit
+// is never kept. Safe from any thread.
 
 #include <cstddef>
 #include <cstdio>
@@ -40,6 +43,11 @@ public:
 // when they are not kept. None for a file that is not kept (missing, not regular, too large,
 // unreadable): the caller opens it as before, so its failures stay the caller's.
 std::FILE* keptStream(const char* path);
+
+// True when the thread's query already took the kept bytes of the file at path, or the bytes
+// kept of it are of its current version (checked as the first open of a query checks them);
+// the query's opens of it are then answered from those bytes. Reads no file that is not kept.
+bool keptVersionCurrent(const char* path);
 
 // Drops the kept bytes of the file at path, if any.
 void forgetKeptFile(const char* path);

@@ -1,5 +1,7 @@
 #include "adapter/system_calls.h"
 
+#include "adapter/memory_stream.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@ SystemCalls realSystemCalls() {
         .open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
         .close = ::close,
         .fopen = std::fopen,
-        .fclose = std::fclose,
+        .fclose = closeStream,
         .fwrite = std::fwrite,
         .fflush = std::fflush,
         .fsync = ::fsync,

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -30,6 +31,9 @@ int refuse() {
 
 int wfileAccess(const char* path, int mode) {
     if (!isUsablePath(path)) return refuse();
+    // A query reads a file whose kept bytes are current from memory: it is there and readable
+    // for all the query will do with it.
+    if (KeptReads::active() && (mode & (W_OK | X_OK)) == 0 && keptVersionCurrent(path)) return 0;
     return systemCalls().access(path, mode);
 }
 

@@ -16,7 +16,7 @@ QWidget* pageTitleBar(QWidget* page, const QString& title) {
     layout->setContentsMargins(8, 0, 16, 0);
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(QIcon(QStringLiteral(":/knowledge_base/assets/images/arrow_back.svg")));
+    back->setIcon(QIcon(QStringLiteral(":/lib_base/assets/images/arrow_back.svg")));
     back->setIconSize(QSize(20, 20));
     back->setAutoRaise(true);
     QObject::connect(back, &QToolButton::clicked, page, [page] { routing::closePage(page); });

@@ -7,6 +7,7 @@
 #include "IwProcess/iwgenericsfunction/text_split.h"
 #include "IwProcess/iwprocessglobal/iw_stream.h"
 #include "IwProcess/iwprocessglobal/trail_record.h"
+#include "adapter/system_calls.h"
 #include "adapter/wfile.h"
 #include "log/note_log.h"
 #include "morvo_draw_and_recg/include/draw_line/cimage.h"
@@ -47,7 +48,7 @@ std::optional<TrailList> readNewStrokes(const std::string& path, std::int32_t fi
     struct Closer {
         std::FILE*& file;
         ~Closer() {
-            if (file) std::fclose(file);
+            if (file) systemCalls().fclose(file);
         }
     } closer{file};
     const std::optional<std::int64_t> length = fileLength(file);
@@ -77,7 +78,7 @@ std::optional<TrailList> readNewStrokes(const std::string& path, std::int32_t fi
         }
         if (trail.m_trailNumInPage >= first) kept.push_back(std::move(trail));
     }
-    const int closed = std::fclose(file);
+    const int closed = systemCalls().fclose(file);
     file = nullptr;
     if (closed != 0) {
         NOTE_LOG(ERROR) << "fclose error";

@@ -2,6 +2,7 @@
 
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/edit_rollback.h"
+#include "adapter/kept_files.h"
 #include "adapter/system_calls.h"
 #include "adapter/wfile.h"
 #include "adapter/wfile_sync.h"
@@ -85,8 +86,11 @@ std::int64_t streamFileSize(IwStream& stream) {
 }
 
 IwStream iwfopen(const char* path, const char* mode) {
-    recoverInterruptedEdit(path);
-    return IwStream(wfileOpen(path, mode), std::string_view(mode) == "rb");
+    const bool readOnly = std::string_view(mode) == "rb";
+    // A query answered from kept bytes of the file's current version reads no file: a record
+    // written since they were read belongs to an edit that has not changed the file yet.
+    if (!(readOnly && KeptReads::active() && keptVersionCurrent(path))) recoverInterruptedEdit(path);
+    return IwStream(wfileOpen(path, mode), readOnly);
 }
 
 bool iwfwrite(const void* data, std::size_t size, std::size_t count, IwStream& stream, WritePosition position) {

@@ -15,7 +15,7 @@ TitleBar::TitleBar(const QString& title, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 16, 0);
     back_->setObjectName(QStringLiteral("backButton"));
-    back_->setIcon(QIcon(QStringLiteral(":/inkwarden_tandro/assets/images/arrow_back.svg")));
+    back_->setIcon(QIcon(QStringLiteral(":/lib_base/assets/images/arrow_back.svg")));
     back_->setIconSize(QSize(20, 20));
     back_->setAutoRaise(true);
     back_->hide();

@@ -253,7 +253,7 @@ QWidget* KnowledgeDetailPage::buildAppBar() {
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("detailBackButton"));
     back->setAutoRaise(true);
-    back->setIcon(QIcon(QStringLiteral(":/knowledge_base/assets/images/arrow_back.svg")));
+    back->setIcon(QIcon(QStringLiteral(":/lib_base/assets/images/arrow_back.svg")));
     back->setIconSize(QSize(24, 24));
     connect(back, &QToolButton::clicked, this, [this] { leave(); });
     row->addWidget(back);

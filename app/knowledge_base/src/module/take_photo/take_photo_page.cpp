@@ -28,7 +28,7 @@ TakePhotoPage::TakePhotoPage(ServicesFor services, ImageScanLogic::RecognizerFac
       guide_(new QLabel(iw::tr(QStringLiteral("digest_camera_shooting_guide")))) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     back_->setObjectName(QStringLiteral("backButton"));
-    back_->setIcon(QIcon(QStringLiteral(":/knowledge_base/assets/images/arrow_back.svg")));
+    back_->setIcon(QIcon(QStringLiteral(":/lib_base/assets/images/arrow_back.svg")));
     back_->setIconSize(QSize(20, 20));
     back_->setFixedSize(36, 36);
     back_->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255, 255, 255, 200); border: none; border-radius: 7px; }"));
