@@ -152,9 +152,15 @@ void Ledger::moved(const Tree& tree, const QString& from, const QString& to) {
     const std::optional<QString> markFrom = file_sync::getMarkByPdf(from);
     const std::optional<QString> markTo = file_sync::getMarkByPdf(to);
     if (!markFrom || !markTo) return;
-    // The mark found whatever the letter case of its name, as the cloud compares names.
-    for (auto it = tree.begin(); it != tree.end(); ++it)
-        if (it.value() != folderMark && it.key().compare(*markFrom, Qt::CaseInsensitive) == 0) versionOf(it.value()).names.insert(nameOf(*markTo));
+    // The engine moves a document's mark after it, on the other side too and maybe a run later,
+    // so the mark need not stand beside the document in this tree when the document moves on:
+    // every version known by the mark's name (whatever its letter case, as the cloud compares
+    // names) may take the new one.
+    const QString markName = nameOf(*markFrom);
+    for (auto& [md5, version] : round_) {
+        const auto named = [&](const QString& name) { return name.compare(markName, Qt::CaseInsensitive) == 0; };
+        if (std::any_of(version.names.begin(), version.names.end(), named)) version.names.insert(nameOf(*markTo));
+    }
 }
 
 SoakGenerator::SoakGenerator(SoakWorld& world, std::uint64_t seed, SeedPlan plan)
