@@ -51,6 +51,13 @@ int closeCursor(void* cookie) {
     return 0;
 }
 
+// A stream over the cursor, or none with the cursor deleted.
+std::FILE* openCursor(Cursor* cursor) {
+    std::FILE* stream = ::fopencookie(cursor, "rb", {readCursor, nullptr, seekCursor, closeCursor});
+    if (!stream) delete cursor;
+    return stream;
+}
+
 struct PooledStream {
     std::FILE* file;
     Cursor* cursor;
@@ -96,11 +103,8 @@ public:
             std::clearerr(stream.file);
         } else {
             stream.cursor = new Cursor{std::move(bytes)};
-            stream.file = ::fopencookie(stream.cursor, "rb", {readCursor, nullptr, seekCursor, closeCursor});
-            if (!stream.file) {
-                delete stream.cursor;
-                return nullptr;
-            }
+            stream.file = openCursor(stream.cursor);
+            if (!stream.file) return nullptr;
         }
         handedOut_.push_back(stream);
         return stream.file;
@@ -150,10 +154,7 @@ StreamPool* threadPool() {
 std::FILE* openMemoryStream(std::shared_ptr<const ByteBlock> bytes) {
     StreamPool* pool = threadPool();
     if (pool) return pool->open(std::move(bytes));
-    auto* cursor = new Cursor{std::move(bytes), 0, Ownership::Orphaned};
-    std::FILE* stream = ::fopencookie(cursor, "rb", {readCursor, nullptr, seekCursor, closeCursor});
-    if (!stream) delete cursor;
-    return stream;
+    return openCursor(new Cursor{std::move(bytes), 0, Ownership::Orphaned});
 }
 
 int closeStream(std::FILE* stream) {

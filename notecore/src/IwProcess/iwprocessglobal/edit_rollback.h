@@ -10,8 +10,9 @@
 // Every open of a file by the library (iwfopen) and every edit looks for a record first, under
 // the file's lock (`ExclusiveFileLock`); an edit holds that lock from its record to its end, so
 // a record of a live edit is never acted on. A query answered from the kept bytes of a file's
-// current version (adapter/kept_files.h) reads no file and looks for none. A record whose file no longer has the recorded
-// bytes before the recorded end (the file was replaced meanwhile) is dropped and the file kept.
+// current version (adapter/kept_files.h) reads no file and looks for none. A record whose file
+// no longer has the recorded bytes before the recorded end (the file was replaced meanwhile) is
+// dropped and the file kept.
 // The record is this library's own file: sync and backup code must leave it alone.
 
 #include <cstdint>
