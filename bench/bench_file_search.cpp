@@ -3,7 +3,10 @@
 // the keyword, recognised-text and text-box searches, against a plain read of the same 2,000
 // files (open, read every byte, close) on as many threads as the search's pool; the name search
 // against a std::filesystem::recursive_directory_iterator walk of the same tree. Page cache warm
-// for both. Targets: keyword <= 4x, text box <= 6x, recognised text <= 8x, name <= 2x.
+// for both. The notes are older than the note library's settle time when searched, as a user's
+// notes are: the library trusts their status alone, where a file written seconds before a read
+// has its footer compared too. Targets: keyword <= 4x, text box <= 6x, recognised text <= 8x,
+// name <= 2x.
 
 #include "file_explorer/search/search_logic.h"
 
@@ -30,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -171,6 +175,8 @@ int main(int argc, char** argv) {
     iw::test::runTask(settings->init());
     settings->setRootPath(syncRoot());
     plant();
+    // Past the settle time of the newest note's status change (five seconds).
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     benchmark::RegisterBenchmark("ReadAll", ReadAll)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Walk", Walk)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SearchKeyword", Search, 1, QStringLiteral("kestrel"), std::size_t(kNotes))->Unit(benchmark::kMillisecond);

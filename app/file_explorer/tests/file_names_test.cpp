@@ -107,7 +107,17 @@ TEST(FileTexts, BytesAndDates) {
     EXPECT_EQ(formatToYMDHms(local), QStringLiteral("2024年3月5日 ") + hour);
     setInterfaceLocale(before);
 
-    EXPECT_EQ(normalize(QStringLiteral("e\u0301te\u0301")), QStringLiteral("ete"));
+    const struct {
+        QString text;
+        QString normalized;
+    } marked[] = {
+        {QStringLiteral("e\u0301te\u0301"), QStringLiteral("ete")},
+        {QStringLiteral("Ka\u0308se\u20DD ok"), QStringLiteral("Kase ok")},  // a diaeresis and an enclosing circle
+        {QString::fromUcs4(U"\U0001F600x\U0001D167"), QString::fromUcs4(U"\U0001F600x")},  // a mark beyond the basic plane
+        {QString(QChar(0xD800)) + u'a' + QChar(0xDC00), QStringLiteral("\uFFFDa\uFFFD")},  // lone surrogates
+        {QString(), QString()},
+    };
+    for (const auto& row : marked) EXPECT_EQ(normalize(row.text), row.normalized) << row.text.toStdString();
 }
 
 using FileMovesTest = BrowserTest;

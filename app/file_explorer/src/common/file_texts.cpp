@@ -47,11 +47,21 @@ QString formatBytes(std::int64_t bytes) {
 QString normalize(const QString& text) {
     QString kept;
     kept.reserve(text.size());
-    for (const char32_t codePoint : text.toUcs4()) {
+    // By code point: a pair of surrogates stays whole and a lone one becomes U+FFFD, as a round
+    // trip through UCS-4 gives; the marks are dropped.
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar unit = text[at];
+        const bool paired = unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const char32_t codePoint = paired ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.isSurrogate() ? char32_t{0xFFFD} : unit.unicode();
+        const qsizetype length = paired ? 2 : 1;
         const QChar::Category category = QChar::category(codePoint);
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing)
-            continue;
-        kept.append(QString::fromUcs4(&codePoint, 1));
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining && category != QChar::Mark_Enclosing) {
+            if (unit.isSurrogate() && !paired)
+                kept.append(QChar::ReplacementCharacter);
+            else
+                kept.append(text.constData() + at, length);
+        }
+        at += length;
     }
     return kept;
 }

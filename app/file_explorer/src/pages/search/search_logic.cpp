@@ -153,8 +153,12 @@ QCoro::Task<> SearchLogic::searchFile(QString query, int generation) {
     try {
         QCoro::Task<std::vector<FileEntity>> rooting = initRootList();
         const std::vector<FileEntity> roots = co_await std::move(rooting);
-        for (const FileEntity& root : roots) {
-            QCoro::Task<std::vector<FileEntity>> listing = root.list(true);
+        // Every root's listing is queued at once, so the disk thread lists the next root while
+        // this one's entries are taken, in the roots' order.
+        std::vector<QCoro::Task<std::vector<FileEntity>>> listings;
+        listings.reserve(roots.size());
+        for (const FileEntity& root : roots) listings.push_back(root.list(true));
+        for (QCoro::Task<std::vector<FileEntity>>& listing : listings) {
             const std::vector<FileEntity> entries = co_await std::move(listing);
             if (!current()) co_return;
             for (const FileEntity& entry : entries) {
