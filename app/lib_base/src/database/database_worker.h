@@ -24,6 +24,8 @@ public:
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
     void post(Job job);
+    // Runs the jobs still queued and joins the thread; the jobs posted later never run.
+    void stop();
     std::thread::id threadId() const { return thread_.get_id(); }
 
 private:
