@@ -52,11 +52,12 @@ QString normalize(const QString& text) {
     for (qsizetype at = 0; at < text.size();) {
         const QChar unit = text[at];
         const bool paired = unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const char32_t codePoint = paired ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.isSurrogate() ? char32_t{0xFFFD} : unit.unicode();
+        const bool lone = unit.isSurrogate() && !paired;
+        const char32_t codePoint = paired ? QChar::surrogateToUcs4(unit, text[at + 1]) : lone ? char32_t{0xFFFD} : unit.unicode();
         const qsizetype length = paired ? 2 : 1;
         const QChar::Category category = QChar::category(codePoint);
         if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining && category != QChar::Mark_Enclosing) {
-            if (unit.isSurrogate() && !paired)
+            if (lone)
                 kept.append(QChar::ReplacementCharacter);
             else
                 kept.append(text.constData() + at, length);
