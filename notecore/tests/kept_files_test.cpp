@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,15 +147,85 @@ TEST_F(KeptFiles, NoteRemovedOrLeftByAKilledEditIsNotAnsweredFromMemory) {
     EXPECT_EQ(removed.firstPageText, "");
 }
 
-TEST_F(KeptFiles, KeepsAtMostTheBoundedNumberOfFiles) {
+// A query keeps what it read of a note, its footer, index and the blocks asked for, not the page
+// layers; the next query of another kind reads only the chunks it lacks.
+TEST_F(KeptFiles, KeepsOnlyWhatTheQueriesRead) {
+    iw::test::PagedNotePlan plan;
+    plan.pages = {page({"kestrel"}, "bWVldGluZw=="), page({}, ""), page({"heron"}, "")};
+    for (iw::test::PagedNotePage& each : plan.pages) each.extraLayers = 3;
+    const std::string bytes = iw::test::buildPagedNote(plan).file.bytes();
+    writeFile(path_, bytes);
+    ASSERT_EQ(host_fetchTotalPageNumOfNote(path_.c_str()), 3);
+    const std::size_t afterPageCount = keptByteCount();
+    EXPECT_LT(afterPageCount, bytes.size() / 4) << "of " << bytes.size() << " bytes";
+    EXPECT_THAT(ask(path_).keywords, ElementsAre(Pair("kestrel", 1), Pair("heron", 3)));
+    EXPECT_LT(keptByteCount(), bytes.size() / 2) << "of " << bytes.size() << " bytes";
+}
+
+// A kept file rewritten or replaced while a query reads it ends the query's reads with an error,
+// not with bytes of two versions, and the next query reads the new version.
+TEST_F(KeptFiles, FileChangedWhileAQueryReadsItIsNotMixed) {
+    const std::string first(100'000, 'a');
+    const std::string second(100'000, 'b');
+    const std::string incoming = folder_.file("incoming");
+    const auto readAt = [](std::FILE* stream, long offset) {
+        std::string bytes(10, '\0');
+        if (std::fseek(stream, offset, SEEK_SET) != 0) return std::string("seek failed");
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+        return bytes;
+    };
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "renamed over");
+        forgetKeptFiles();
+        writeFile(path_, first);
+        {
+            const KeptReads query;
+            std::FILE* stream = keptStream(path_.c_str());
+            ASSERT_NE(stream, nullptr);
+            EXPECT_EQ(readAt(stream, 90'000), std::string(10, 'a'));
+            writeFile(inPlace ? path_ : incoming, second);
+            if (!inPlace) {
+                ASSERT_EQ(::rename(incoming.c_str(), path_.c_str()), 0);
+            }
+            EXPECT_EQ(readAt(stream, 0), "");
+            EXPECT_TRUE(std::ferror(stream));
+            std::fclose(stream);
+        }
+        const KeptReads next;
+        std::FILE* stream = keptStream(path_.c_str());
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(readAt(stream, 0), std::string(10, 'b'));
+        EXPECT_EQ(readAt(stream, 90'000), std::string(10, 'b'));
+        std::fclose(stream);
+    }
+}
+
+TEST_F(KeptFiles, KeepsAtMostTheBoundedNumberOfFilesAndBytes) {
     const std::string bytes = noteBytes({page({"kestrel"}, "")});
-    ASSERT_LT(bytes.size() * 2 * kKeptFileCount, kKeptByteBudget);
     for (std::size_t at = 0; at < 2 * kKeptFileCount; ++at) {
         const std::string path = folder_.file("n" + std::to_string(at) + ".note");
         writeFile(path, bytes);
         ASSERT_EQ(host_fetchTotalPageNumOfNote(path.c_str()), 1);
     }
     EXPECT_EQ(keptFileCount(), kKeptFileCount);
+    EXPECT_LE(keptByteCount(), kKeptByteBudget);
+
+    // Files read whole, a hundred of a megabyte: the bounds are kept at each new file, so the
+    // kept bytes may run over by what the newest files read after they were kept.
+    forgetKeptFiles();
+    const std::string large(std::size_t{1} << 20, 'k');
+    std::string read(large.size(), '\0');
+    for (int at = 0; at < 100; ++at) {
+        const std::string path = folder_.file("large" + std::to_string(at));
+        writeFile(path, large);
+        const KeptReads query;
+        std::FILE* stream = keptStream(path.c_str());
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(std::fread(read.data(), 1, read.size(), stream), read.size());
+        std::fclose(stream);
+    }
+    EXPECT_GT(keptByteCount(), kKeptByteBudget / 2);
+    EXPECT_LE(keptByteCount(), kKeptByteBudget + kKeptByteBudget / 4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,12 +15,22 @@
 namespace notecore {
 namespace {
 
-// Bytes larger than a stream buffer, so a read leaves much of them buffered.
-std::shared_ptr<const ByteBlock> block(char fill, std::size_t size = 20000) {
-    auto bytes = std::make_shared<ByteBlock>(size);
-    for (std::size_t at = 0; at < size; ++at) bytes->data()[at] = static_cast<char>(fill + at % 7);
-    return bytes;
-}
+// Bytes larger than a stream buffer, so a read leaves much of them buffered: fill + offset % 7.
+class Pattern final : public StreamBytes {
+public:
+    Pattern(char fill, std::size_t size) : fill_(fill), size_(size) {}
+    std::size_t size() const override { return size_; }
+    bool copy(char* into, std::size_t length, std::size_t offset) const override {
+        for (std::size_t at = 0; at < length; ++at) into[at] = static_cast<char>(fill_ + (offset + at) % 7);
+        return true;
+    }
+
+private:
+    char fill_;
+    std::size_t size_;
+};
+
+std::shared_ptr<const StreamBytes> block(char fill, std::size_t size = 20000) { return std::make_shared<Pattern>(fill, size); }
 
 std::string readAt(std::FILE* stream, long offset, std::size_t count) {
     std::string bytes(count, '\0');
@@ -79,6 +90,29 @@ TEST(MemoryStreams, StreamsClosedElsewhereAreEndedOnce) {
     std::FILE* after = openMemoryStream(block('m'));
     EXPECT_EQ(readAt(after, 0, 6), expected('m', 0, 6));
     EXPECT_EQ(closeStream(after), 0);
+}
+
+// Bytes that cannot be had (a kept file changed under its reader) end the read with the stream's
+// error set, not with bytes that were never read.
+TEST(MemoryStreams, BytesThatCannotBeHadSetTheStreamsError) {
+    class Unreadable final : public StreamBytes {
+    public:
+        std::size_t size() const override { return 100; }
+        bool copy(char*, std::size_t, std::size_t) const override {
+            errno = EIO;
+            return false;
+        }
+    };
+    std::FILE* stream = openMemoryStream(std::make_shared<Unreadable>());
+    ASSERT_NE(stream, nullptr);
+    char bytes[10];
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, stream), 0U);
+    EXPECT_TRUE(std::ferror(stream));
+    EXPECT_EQ(closeStream(stream), 0);
+
+    std::FILE* next = openMemoryStream(block('r'));
+    EXPECT_FALSE(std::ferror(next)) << "a stream handed out again starts without the error";
+    EXPECT_EQ(closeStream(next), 0);
 }
 
 }  // namespace

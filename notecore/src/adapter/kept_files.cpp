@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -20,21 +21,13 @@
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace notecore {
 namespace {
 
 thread_local int keptReadsDepth = 0;
-
-using Bytes = std::shared_ptr<const ByteBlock>;
-
-// The file the thread's current query last checked: its later opens in the same query take the
-// same bytes without asking the file system again (a query opens its note up to a dozen times).
-struct Checked {
-    std::string path;
-    Bytes bytes;
-};
-thread_local Checked checkedInQuery;
 
 struct FileVersion {
     dev_t device = 0;
@@ -66,10 +59,148 @@ bool settledWhenRead(const FileVersion& version, const timespec& before) {
     return nanoseconds(before) - std::max(nanoseconds(version.modified), nanoseconds(version.changed)) > kSettledAge;
 }
 
-// A kept copy of a file.
+bool readAt(int descriptor, char* into, std::size_t length, off_t offset) {
+    while (length > 0) {
+        const ssize_t got = ::pread(descriptor, into, length, offset);
+        if (got <= 0) return false;
+        into += got;
+        length -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// Closes the descriptor it holds, if any, on every path out.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(descriptor_, other.descriptor_);
+        return *this;
+    }
+    ~Descriptor() {
+        if (descriptor_ >= 0) systemCalls().close(descriptor_);
+    }
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_ = -1;
+};
+
+// A descriptor, not a stream: every stream takes glibc's lock of its list of open streams
+// twice, which a search's eight threads would wait on.
+Descriptor openForCheck(const std::string& path) {
+    return Descriptor(systemCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
+}
+
+bool statusOf(const Descriptor& file, FileVersion& version) {
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) return false;
+    version = versionOf(status);
+    return true;
+}
+
+// A query reads a note's footer, its index and a few of its blocks, seldom its page layers: a
+// file is kept in chunks of this size as they are read.
+constexpr std::size_t kChunkSize = kStreamReadSpan;
+
+// What a kept file costs besides its chunks: its entry, its path and its table of chunks.
+constexpr std::size_t kKeptEntryCost = 256;
+
+// The chunks of one version of a file read so far. A chunk the image lacks is read from the
+// file through the reader's descriptor, and only while the file is still of that version, so the
+// image holds the bytes of one version alone. Its bytes are charged to the account of the kept
+// files that hold it. Safe from any thread.
+class KeptImage {
+public:
+    KeptImage(std::size_t size, FileVersion version) : size_(size), version_(version), chunks_(chunkCount(size)) {}
+
+    std::size_t size() const { return size_; }
+    const FileVersion& version() const { return version_; }
+
+    // Copies the length bytes at offset into into, reading the chunks it lacks from file, which
+    // is opened by open when it is not yet: false when they cannot be had.
+    template <typename Open>
+    bool copy(char* into, std::size_t length, std::size_t offset, Descriptor& file, Open open) {
+        const std::lock_guard lock(mutex_);
+        while (length > 0) {
+            const std::size_t index = offset / kChunkSize;
+            if (!chunks_[index]) {
+                if (file.get() < 0) file = open();
+                if (!fetch(index, file)) return false;
+            }
+            const std::size_t within = offset % kChunkSize;
+            const std::size_t count = std::min(length, chunkLength(index) - within);
+            std::memcpy(into, chunks_[index].get() + within, count);
+            into += count;
+            offset += count;
+            length -= count;
+        }
+        return true;
+    }
+
+    // The length bytes at offset, when the image holds every one of them.
+    std::optional<std::string> held(std::size_t offset, std::size_t length) const {
+        const std::lock_guard lock(mutex_);
+        std::string bytes(length, '\0');
+        for (std::size_t at = 0; at < length;) {
+            const std::size_t index = (offset + at) / kChunkSize;
+            if (!chunks_[index]) return std::nullopt;
+            const std::size_t within = (offset + at) % kChunkSize;
+            const std::size_t count = std::min(length - at, chunkLength(index) - within);
+            std::memcpy(bytes.data() + at, chunks_[index].get() + within, count);
+            at += count;
+        }
+        return bytes;
+    }
+
+    // Charges what the image holds, now and as it grows, to account.
+    void chargeTo(std::atomic<std::size_t>& account) {
+        const std::lock_guard lock(mutex_);
+        account_ = &account;
+        account.fetch_add(cost(), std::memory_order_relaxed);
+    }
+    // Ends the charge: what the image holds now, for the account to take back.
+    std::size_t detach() {
+        const std::lock_guard lock(mutex_);
+        account_ = nullptr;
+        return cost();
+    }
+
+private:
+    static std::size_t chunkCount(std::size_t size) { return (size + kChunkSize - 1) / kChunkSize; }
+    std::size_t chunkLength(std::size_t index) const { return std::min(kChunkSize, size_ - index * kChunkSize); }
+    std::size_t cost() const { return kKeptEntryCost + chunks_.size() * sizeof(chunks_[0]) + held_; }
+
+    // The read is checked against the version after it: a file written meanwhile is not kept.
+    bool fetch(std::size_t index, const Descriptor& file) {
+        const std::size_t length = chunkLength(index);
+        auto chunk = std::make_unique_for_overwrite<char[]>(length);
+        FileVersion after;
+        if (!readAt(file.get(), chunk.get(), length, static_cast<off_t>(index * kChunkSize)) || !statusOf(file, after) ||
+            !(after == version_))
+            return false;
+        chunks_[index] = std::move(chunk);
+        held_ += length;
+        if (account_) account_->fetch_add(length, std::memory_order_relaxed);
+        return true;
+    }
+
+    const std::size_t size_;
+    const FileVersion version_;
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t held_ = 0;
+    std::atomic<std::size_t>* account_ = nullptr;
+};
+
+using Image = std::shared_ptr<KeptImage>;
+
+// A kept file.
 struct Kept {
-    FileVersion version;
-    Bytes bytes;
+    Image image;
     bool settled = false;  // settledWhenRead
 };
 
@@ -84,7 +215,7 @@ void countDrop() { dropCount.fetch_add(1, std::memory_order_acq_rel); }
 constexpr std::size_t kShardCount = 8;
 constexpr std::size_t kShardFileCount = kKeptFileCount / kShardCount;
 constexpr std::size_t kShardByteBudget = kKeptByteBudget / kShardCount;
-static_assert(kKeptFileCount % kShardCount == 0 && kKeptFileSizeLimit <= kShardByteBudget);
+static_assert(kKeptFileCount % kShardCount == 0);
 
 // One shard. The files not asked for lately go first: a use marks its file, and eviction gives a
 // marked file one more turn at the front, unmarked, instead of dropping it. Uses take the lock
@@ -103,12 +234,14 @@ public:
         const std::lock_guard lock(mutex_);
         if (const auto found = entries_.find(path); found != entries_.end()) drop(found);
         order_.push_front(path);
-        bytes_ += kept.bytes->size();
+        kept.image->chargeTo(bytes_);
         Entry& entry = entries_[path];
         entry.kept = std::move(kept);
         entry.place = order_.begin();
         count_.store(entries_.size(), std::memory_order_relaxed);
-        while (entries_.size() > kShardFileCount || bytes_ > kShardByteBudget) evictOne();
+        // The images grow as they are read: the bounds are kept at each new file.
+        while (!entries_.empty() && (entries_.size() > kShardFileCount || bytes_.load(std::memory_order_relaxed) > kShardByteBudget))
+            evictOne();
     }
 
     void forget(const std::string& path) {
@@ -120,13 +253,11 @@ public:
 
     void clear() {
         const std::lock_guard lock(mutex_);
-        entries_.clear();
-        order_.clear();
-        bytes_ = 0;
-        count_.store(0, std::memory_order_relaxed);
+        while (!entries_.empty()) drop(entries_.begin());
     }
 
     std::size_t count() const { return count_.load(std::memory_order_relaxed); }
+    std::size_t bytes() const { return bytes_.load(std::memory_order_relaxed); }
 
 private:
     struct Entry {
@@ -154,7 +285,7 @@ private:
     }
 
     void drop(Entries::iterator entry) {
-        bytes_ -= entry->second.kept.bytes->size();
+        bytes_.fetch_sub(entry->second.kept.image->detach(), std::memory_order_relaxed);
         order_.erase(entry->second.place);
         entries_.erase(entry);
         count_.store(entries_.size(), std::memory_order_relaxed);
@@ -163,7 +294,7 @@ private:
     std::shared_mutex mutex_;
     Entries entries_;
     std::list<std::string> order_;
-    std::size_t bytes_ = 0;
+    std::atomic<std::size_t> bytes_ = 0;  // what the images hold, charged by them as they grow
     std::atomic<std::size_t> count_ = 0;
 };
 
@@ -188,6 +319,12 @@ public:
         return total;
     }
 
+    std::size_t bytes() const {
+        std::size_t total = 0;
+        for (const KeptShard& shard : shards_) total += shard.bytes();
+        return total;
+    }
+
     std::uint64_t generation() const { return dropCount.load(std::memory_order_acquire); }
 
 private:
@@ -208,109 +345,122 @@ struct LastRead {
     Kept kept;
     std::uint64_t generation = 0;
 
-    bool holds(const std::string& key, std::uint64_t now) const { return kept.bytes && generation == now && path == key; }
+    bool holds(const std::string& key, std::uint64_t now) const { return kept.image && generation == now && path == key; }
 };
 thread_local LastRead lastRead;
 
-bool readAt(int descriptor, char* into, std::size_t length, off_t offset) {
-    while (length > 0) {
-        const ssize_t got = ::pread(descriptor, into, length, offset);
-        if (got <= 0) return false;
-        into += got;
-        length -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-    return true;
-}
-
-// Where the footer starts by the kept tail, or the tail itself when the tail names no footer.
-// A note ends in the word "tail" and the footer's offset as a little-endian int32.
-std::size_t footerStart(const ByteBlock& bytes) {
-    constexpr std::size_t kTailSize = 8;
-    if (bytes.size() < kTailSize) return 0;
-    const std::size_t tail = bytes.size() - kTailSize;
-    const auto* offset = reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size() - 4;
-    const std::uint32_t footer = std::uint32_t{offset[0]} | std::uint32_t{offset[1]} << 8 |
-                                 std::uint32_t{offset[2]} << 16 | std::uint32_t{offset[3]} << 24;
-    return footer < tail ? footer : tail;
-}
-
-bool footerUnchanged(int descriptor, const ByteBlock& bytes) {
-    const std::size_t start = footerStart(bytes);
-    std::string onDisk(bytes.size() - start, '\0');
-    return readAt(descriptor, onDisk.data(), onDisk.size(), static_cast<off_t>(start)) &&
-           std::memcmp(onDisk.data(), bytes.data() + start, onDisk.size()) == 0;
-}
-
-// The whole file, unless it changed while it was read.
-Bytes readWhole(int descriptor, const FileVersion& version) {
-    auto bytes = std::make_shared<ByteBlock>(static_cast<std::size_t>(version.size));
-    struct stat after {};
-    if (!readAt(descriptor, bytes->data(), bytes->size(), 0) || ::fstat(descriptor, &after) != 0 ||
-        !(versionOf(after) == version))
-        return nullptr;
-    return bytes;
-}
-
-// Closes the descriptor on every path out.
-class Descriptor {
+// One query's reads of a kept image: the chunks the image lacks come from the descriptor of
+// the query's check, or one it opens at the first of them, and only from the version kept. A
+// read that cannot be had (the file changed under the query) drops the kept file.
+class KeptRead final : public StreamBytes {
 public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) systemCalls().close(descriptor_);
+    KeptRead(std::string path, Image image, Descriptor file = {})
+        : path_(std::move(path)), image_(std::move(image)), file_(std::move(file)) {}
+
+    std::size_t size() const override { return image_->size(); }
+
+    bool copy(char* into, std::size_t length, std::size_t offset) const override {
+        // The image's lock guards the descriptor too: a query's streams may be read on two threads.
+        if (image_->copy(into, length, offset, file_, [this] { return openAtVersion(); })) return true;
+        keptFiles().forget(path_);
+        errno = EIO;
+        return false;
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
 
 private:
-    int descriptor_;
+    Descriptor openAtVersion() const {
+        Descriptor file = openForCheck(path_);
+        FileVersion now;
+        if (!statusOf(file, now) || !(now == image_->version())) return {};
+        return file;
+    }
+
+    std::string path_;
+    Image image_;
+    mutable Descriptor file_;
 };
 
-// A descriptor, not a stream: every stream takes glibc's lock of its list of open streams
-// twice, which a search's eight threads would wait on.
-int openForCheck(const std::string& path) { return systemCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0); }
+using Read = std::shared_ptr<const KeptRead>;
 
-bool isCurrent(const std::string& path, const Kept& kept) {
-    struct stat status {};
-    if (kept.settled) return systemCalls().stat(path.c_str(), &status) == 0 && versionOf(status) == kept.version;
-    const Descriptor file(openForCheck(path));
-    return file.get() >= 0 && ::fstat(file.get(), &status) == 0 && versionOf(status) == kept.version &&
-           footerUnchanged(file.get(), *kept.bytes);
+// The file the thread's current query last checked: its later opens in the same query read the
+// same version without asking the file system again (a query opens its note up to a dozen times).
+struct Checked {
+    std::string path;
+    Read read;
+};
+thread_local Checked checkedInQuery;
+
+// Where the footer starts by the tail, or the tail itself when the tail names no footer. A note
+// ends in the word "tail" and the footer's offset as a little-endian int32.
+std::size_t footerStart(const std::string& tail, std::size_t size) {
+    const auto* offset = reinterpret_cast<const unsigned char*>(tail.data()) + 4;
+    const std::uint32_t footer = std::uint32_t{offset[0]} | std::uint32_t{offset[1]} << 8 |
+                                 std::uint32_t{offset[2]} << 16 | std::uint32_t{offset[3]} << 24;
+    return footer < size - tail.size() ? footer : size - tail.size();
 }
 
-// The kept bytes of the file at path when they are of the file as it is now; generation is the
-// kept files' one from before the file was looked at. A file never kept costs no call to the
-// file system: the rollback records and the other siblings a query asks about are never kept.
-Bytes currentBytes(const std::string& path, std::uint64_t generation) {
+// True when the image holds the file's footer (every query reads it) and the file has it as well.
+bool footerUnchanged(const Descriptor& file, const KeptImage& image) {
+    constexpr std::size_t kTailSize = 8;
+    const std::size_t size = image.size();
+    std::size_t start = 0;
+    if (size >= kTailSize) {
+        const std::optional<std::string> tail = image.held(size - kTailSize, kTailSize);
+        if (!tail) return false;
+        start = footerStart(*tail, size);
+    }
+    const std::optional<std::string> footer = image.held(start, size - start);
+    if (!footer) return false;
+    std::string onDisk(footer->size(), '\0');
+    return readAt(file.get(), onDisk.data(), onDisk.size(), static_cast<off_t>(start)) && onDisk == *footer;
+}
+
+// Whether the file at path is of the kept version; a check that opened the file leaves its
+// descriptor in opened, for the query's reads.
+bool isCurrent(const std::string& path, const Kept& kept, Descriptor& opened) {
+    const FileVersion& version = kept.image->version();
+    if (kept.settled) {
+        struct stat status {};
+        return systemCalls().stat(path.c_str(), &status) == 0 && versionOf(status) == version;
+    }
+    opened = openForCheck(path);
+    FileVersion now;
+    return statusOf(opened, now) && now == version && footerUnchanged(opened, *kept.image);
+}
+
+// The read of the kept image of the file at path when it is of the file as it is now;
+// generation is the kept files' one from before the file was looked at. A file never kept costs
+// no call to the file system: the rollback records and the other siblings a query asks about
+// are never kept.
+Read currentRead(const std::string& path, std::uint64_t generation) {
     const std::optional<Kept> kept = lastRead.holds(path, generation) ? lastRead.kept : keptFiles().find(path);
     if (!kept) return nullptr;
-    if (!isCurrent(path, *kept)) {
+    Descriptor opened;
+    if (!isCurrent(path, *kept, opened)) {
         if (lastRead.path == path) lastRead = {};
         keptFiles().forget(path);
         return nullptr;
     }
     lastRead = {path, *kept, generation};
-    return kept->bytes;
+    return std::make_shared<const KeptRead>(path, kept->image, std::move(opened));
 }
 
-// Reads the file whole and keeps it; none for a file that is not kept (missing, not regular,
-// too large, unreadable or changing).
-Bytes readAndKeep(const std::string& path, std::uint64_t generation) {
+// Keeps an image of the file, empty until it is read; none for a file that is not kept
+// (missing, not regular or too large).
+Read keepNew(const std::string& path, std::uint64_t generation) {
     timespec before{};
     std::timespec_get(&before, TIME_UTC);
-    const Descriptor file(openForCheck(path));
+    Descriptor file = openForCheck(path);
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::size_t>(status.st_size) > kKeptFileSizeLimit)
         return nullptr;
     const FileVersion version = versionOf(status);
-    Bytes bytes = readWhole(file.get(), version);
-    if (!bytes) return nullptr;
-    const Kept kept{version, bytes, settledWhenRead(version, before)};
+    const Kept kept{std::make_shared<KeptImage>(static_cast<std::size_t>(status.st_size), version),
+                    settledWhenRead(version, before)};
     keptFiles().keep(path, kept);
     lastRead = {path, kept, generation};
-    return bytes;
+    return std::make_shared<const KeptRead>(path, kept.image, std::move(file));
 }
 
 }  // namespace
@@ -322,23 +472,23 @@ KeptReads::~KeptReads() {
 bool KeptReads::active() { return keptReadsDepth > 0; }
 
 std::FILE* keptStream(const char* path) {
-    if (checkedInQuery.bytes && checkedInQuery.path == path) return openMemoryStream(checkedInQuery.bytes);
+    if (checkedInQuery.read && checkedInQuery.path == path) return openMemoryStream(checkedInQuery.read);
     const std::string key(path);
     const std::uint64_t generation = keptFiles().generation();
-    Bytes bytes = currentBytes(key, generation);
-    if (!bytes) bytes = readAndKeep(key, generation);
-    if (!bytes) return nullptr;
-    checkedInQuery = {key, bytes};
-    return openMemoryStream(std::move(bytes));
+    Read read = currentRead(key, generation);
+    if (!read) read = keepNew(key, generation);
+    if (!read) return nullptr;
+    checkedInQuery = {key, read};
+    return openMemoryStream(std::move(read));
 }
 
 bool keptVersionCurrent(const char* path) {
     if (!path) return false;
-    if (checkedInQuery.bytes && checkedInQuery.path == path) return true;
+    if (checkedInQuery.read && checkedInQuery.path == path) return true;
     const std::string key(path);
-    Bytes bytes = currentBytes(key, keptFiles().generation());
-    if (!bytes) return false;
-    checkedInQuery = {key, std::move(bytes)};
+    Read read = currentRead(key, keptFiles().generation());
+    if (!read) return false;
+    checkedInQuery = {key, std::move(read)};
     return true;
 }
 
@@ -356,5 +506,6 @@ void forgetKeptFiles() {
 }
 
 std::size_t keptFileCount() { return keptFiles().count(); }
+std::size_t keptByteCount() { return keptFiles().bytes(); }
 
 }  // namespace notecore

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace {
 enum class Ownership { Pooled, ClosedElsewhere, Orphaned };
 
 struct Cursor {
-    std::shared_ptr<const ByteBlock> bytes;
+    std::shared_ptr<const StreamBytes> bytes;
     off64_t at = 0;
     std::atomic<Ownership> ownership = Ownership::Pooled;
 };
@@ -25,8 +24,9 @@ ssize_t readCursor(void* cookie, char* into, std::size_t length) {
     auto& cursor = *static_cast<Cursor*>(cookie);
     const auto size = static_cast<off64_t>(cursor.bytes->size());
     if (cursor.at >= size) return 0;
-    const auto count = static_cast<std::size_t>(std::min<off64_t>(size - cursor.at, static_cast<off64_t>(length)));
-    std::memcpy(into, cursor.bytes->data() + cursor.at, count);
+    const auto spanLeft = static_cast<off64_t>(kStreamReadSpan) - cursor.at % static_cast<off64_t>(kStreamReadSpan);
+    const auto count = static_cast<std::size_t>(std::min({size - cursor.at, static_cast<off64_t>(length), spanLeft}));
+    if (!cursor.bytes->copy(into, count, static_cast<std::size_t>(cursor.at))) return -1;
     cursor.at += static_cast<off64_t>(count);
     return static_cast<ssize_t>(count);
 }
@@ -90,7 +90,7 @@ public:
         return isAlive;
     }
 
-    std::FILE* open(std::shared_ptr<const ByteBlock> bytes) {
+    std::FILE* open(std::shared_ptr<const StreamBytes> bytes) {
         dropClosedElsewhere();
         PooledStream stream{};
         if (!idle_.empty()) {
@@ -151,7 +151,7 @@ StreamPool* threadPool() {
 
 }  // namespace
 
-std::FILE* openMemoryStream(std::shared_ptr<const ByteBlock> bytes) {
+std::FILE* openMemoryStream(std::shared_ptr<const StreamBytes> bytes) {
     StreamPool* pool = threadPool();
     if (pool) return pool->open(std::move(bytes));
     return openCursor(new Cursor{std::move(bytes), 0, Ownership::Orphaned});

@@ -1,9 +1,9 @@
 #pragma once
-// A read-only stream over bytes in memory, which it holds until it is closed: fread, fseek and
-// ftell work as on the file; it has no descriptor (fileno gives -1). A thread keeps the memory
-// streams closed through closeStream and hands them out again over new bytes, since glibc makes
-// and ends every stream under one lock that a search's threads would wait on; one closed with
-// std::fclose instead is simply gone.
+// A read-only stream over bytes it holds until it is closed: fread, fseek and ftell work as on
+// the file, and a read of bytes that cannot be had sets the stream's error; it has no descriptor
+// (fileno gives -1). A thread keeps the memory streams closed through closeStream and hands them
+// out again over new bytes, since glibc makes and ends every stream under one lock that a
+// search's threads would wait on; one closed with std::fclose instead is simply gone.
 
 #include <cstddef>
 #include <cstdio>
@@ -11,23 +11,23 @@
 
 namespace notecore {
 
-// Bytes of a fixed size, left unset when made: a whole file is read into them at once, and
-// zeroing them first would write every byte twice.
-class ByteBlock {
+// A stream asks its bytes for no more than the rest of the span of this size its position lies
+// in: a buffer fill after a seek asks for the bytes the reader is at, not the span after them,
+// which bytes fetched as they are read would fetch for nothing.
+inline constexpr std::size_t kStreamReadSpan = 4096;
+
+// What a memory stream reads: bytes of a fixed size, held whole or fetched as they are read.
+class StreamBytes {
 public:
-    explicit ByteBlock(std::size_t size) : data_(new char[size]), size_(size) {}
-
-    char* data() { return data_.get(); }
-    const char* data() const { return data_.get(); }
-    std::size_t size() const { return size_; }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t size_;
+    virtual ~StreamBytes() = default;
+    virtual std::size_t size() const = 0;
+    // Copies the length bytes at offset (all within size) into into; false, with errno set, when
+    // they cannot be had.
+    virtual bool copy(char* into, std::size_t length, std::size_t offset) const = 0;
 };
 
 // None when the stream cannot be made.
-std::FILE* openMemoryStream(std::shared_ptr<const ByteBlock> bytes);
+std::FILE* openMemoryStream(std::shared_ptr<const StreamBytes> bytes);
 
 // Closes any stream as std::fclose does; a memory stream of this thread is kept for reuse.
 int closeStream(std::FILE* stream);

@@ -70,12 +70,26 @@ inline bool isLogged(google::LogSeverity severity) {
     return severity != google::GLOG_INFO || InfoAsDebug::depth() == 0 || VLOG_IS_ON(1);
 }
 
+// Whether glog writes a line about one stroke of a page: inside a read-only query it is a debug
+// line whatever its severity, since a page holds thousands of strokes.
+inline bool isStrokeLineLogged(google::LogSeverity severity) {
+    return severity >= FLAGS_minloglevel && (InfoAsDebug::depth() == 0 || VLOG_IS_ON(1));
+}
+
 }  // namespace notecore::log
 
 // One log line at INFO, WARNING or ERROR, with the caller's file and line. A line glog would
 // drop is not formatted, and its arguments are not evaluated.
 #define NOTE_LOG(severity)                                                      \
     !::notecore::log::isLogged(::google::GLOG_##severity)                       \
+        ? (void)0                                                               \
+        : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
+                                           ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())
+
+// One line about one stroke, at the severity given outside a read-only query and a debug line
+// inside one (isStrokeLineLogged).
+#define NOTE_STROKE_LOG(severity)                                               \
+    !::notecore::log::isStrokeLineLogged(::google::GLOG_##severity)             \
         ? (void)0                                                               \
         : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
                                            ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())

@@ -410,7 +410,8 @@ TEST_F(NavigationExports, BeginAndEndLinesPerExport) {
     NOTECORE_EXPORT(freeCommon)(context);
 }
 
-// What a file search asks of every note, with no debug lines asked for: not one INFO line.
+// What a file search asks of every note, with no debug lines asked for: not one INFO line, and
+// no line for each stroke of a page.
 TEST_F(NavigationExports, SearchQueriesWriteNoInfoLine) {
     LogCapture log;
     std::free(NOTECORE_EXPORT(getNoteVersion)(nav_.c_str()));
@@ -431,6 +432,8 @@ TEST_F(NavigationExports, SearchQueriesWriteNoInfoLine) {
         NOTECORE_EXPORT(freeTextBoxInfoList)(NOTECORE_EXPORT(getFilePageTextboxInfo)(nav_.c_str(), page));
     }
     EXPECT_THAT(log.messages(google::GLOG_INFO), IsEmpty());
+    EXPECT_THAT(log.messages(google::GLOG_WARNING), ElementsAre("keyword has no content."))
+        << "no line for each stroke that is no text box";
 }
 
 std::vector<std::vector<int>> eventsOf(const TrailInfo& trail) {

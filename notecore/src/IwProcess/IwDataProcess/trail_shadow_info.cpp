@@ -76,7 +76,7 @@ bool readShowText(const std::string& showText, TextBoxItem& item) {
 
 bool parse_trail_shadowinfo(const TrailContainer& trail, TrailShadowInfo& info) {
     if (trail.m_kindInfo == "none") {
-        NOTE_LOG(WARNING) << "m_linkinfo is none";
+        NOTE_STROKE_LOG(WARNING) << "m_linkinfo is none";
         return true;
     }
     NOTE_LOG(INFO) << "parse_trail_shadowinfo m_linkinfo is " << trail.m_kindInfo;
@@ -93,11 +93,11 @@ bool parse_trail_shadowinfo(const TrailContainer& trail, TrailShadowInfo& info) 
 
 bool trailToTextBoxInfo(const TrailContainer& trail, TextBoxItem& item) {
     if (trail.m_trailStatus < 0) {
-        NOTE_LOG(WARNING) << "trail status is NORMAL_STATUS";
+        NOTE_STROKE_LOG(WARNING) << "trail status is NORMAL_STATUS";
         return false;
     }
     if (!isTrailType5M(trail)) {
-        NOTE_LOG(WARNING) << "trail is not textbox trail";
+        NOTE_STROKE_LOG(WARNING) << "trail is not textbox trail";
         return false;
     }
     TrailShadowInfo info;
