@@ -9,7 +9,10 @@ namespace {
 
 void collect(FileSystemOps& ops, const QString& folder, std::vector<TreeEntry>& into) {
     for (const DirEntry& entry : ops.list(folder)) {
-        const QString path = folder + u'/' + entry.name;
+        // One allocation per path: a search lists thousands of them.
+        QString path;
+        path.reserve(folder.size() + 1 + entry.name.size());
+        path.append(folder).append(u'/').append(entry.name);
         into.push_back({path, entry.type});
         if (entry.type == EntryType::directory) collect(ops, path, into);
     }

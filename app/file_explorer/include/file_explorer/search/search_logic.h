@@ -9,6 +9,7 @@
 #include "file_explorer/bean/recognition_text_helper.h"
 #include "file_explorer/file_entity.h"
 #include "file_explorer/file_order.h"
+#include "file_explorer/search/name_keys.h"
 #include "file_explorer/search/note_lib.h"
 
 #include "lib_base/dependency_registry.h"
@@ -117,6 +118,7 @@ private:
     QString groupBy_ = QStringLiteral("file");
     int generation_ = 0;
     quint64 serial_ = 0;
+    NameKeys nameKeys_;  // of the names searches found
 };
 
 }  // namespace iw::file_explorer

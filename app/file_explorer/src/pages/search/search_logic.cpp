@@ -99,6 +99,7 @@ void SearchLogic::search(const QString& query) {
     if (isSearching_) return;
     searchedFiles_ = 0;
     searchResults_ = std::vector<SearchResult>{};
+    nameKeys_.keepToLocale();
     isSearching_ = true;
     emit changed();
     startDetached(searchFile(query, ++generation_));
@@ -170,6 +171,7 @@ QCoro::Task<> SearchLogic::searchFile(QString query, int generation) {
                     ++searchedFiles_;
                     if (!name.contains(q) || (kinds && !kinds->contains(kindOf(fileName)))) continue;
                     searchResults_->push_back(SearchResult{.kind = SearchResult::Kind::name, .file = entry});
+                    nameKeys_.prepare(name);
                     continue;
                 }
                 if (type == byKeyword || type == byStar) {
@@ -249,14 +251,10 @@ void SearchLogic::sortList() {
         try {
             // A comparator that fails midway leaves the arrival order for the fallback.
             FileNameComparator comparator(isAsc_);
-            // Hits of one file share their name: each name goes through the collator once, for
-            // its key; the comparisons compare keys.
-            QHash<QString, NameKey> made;
-            for (Name& name : keys) {
-                auto found = made.constFind(name.text);
-                if (found == made.cend()) found = made.insert(name.text, comparator.key(name.text));
-                name.key = *found;
-            }
+            // Each name's key is made once (NameKeys), most of them while the search ran; the
+            // comparisons compare keys.
+            nameKeys_.keepToLocale();
+            for (Name& name : keys) name.key = nameKeys_.key(name.text);
             sortByRepeatedKey(
                 list, keys, [&](const Name& a, const Name& b) { return comparator.compare(a.key, b.key) < 0; },
                 [](const Name& name) { return name.text; });
