@@ -156,6 +156,18 @@ public:
         return bytes;
     }
 
+    std::shared_ptr<const void> result(std::size_t slot) const {
+        const std::lock_guard lock(mutex_);
+        return results_[slot];
+    }
+    void keepResult(std::size_t slot, std::shared_ptr<const void> result, std::size_t cost) {
+        const std::lock_guard lock(mutex_);
+        if (results_[slot]) return;
+        results_[slot] = std::move(result);
+        held_ += cost;
+        if (account_) account_->fetch_add(cost, std::memory_order_relaxed);
+    }
+
     // Charges what the image holds, now and as it grows, to account.
     void chargeTo(std::atomic<std::size_t>& account) {
         const std::lock_guard lock(mutex_);
@@ -192,7 +204,8 @@ private:
     const FileVersion version_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<char[]>> chunks_;
-    std::size_t held_ = 0;
+    std::array<std::shared_ptr<const void>, kKeptResultSlots> results_;
+    std::size_t held_ = 0;  // the chunks' bytes and the results' costs
     std::atomic<std::size_t>* account_ = nullptr;
 };
 
@@ -358,6 +371,7 @@ public:
         : path_(std::move(path)), image_(std::move(image)), file_(std::move(file)) {}
 
     std::size_t size() const override { return image_->size(); }
+    KeptImage& image() const { return *image_; }
 
     bool copy(char* into, std::size_t length, std::size_t offset) const override {
         // The image's lock guards the descriptor too: a query's streams may be read on two threads.
@@ -503,6 +517,16 @@ void forgetKeptFiles() {
     checkedInQuery = {};
     lastRead = {};
     keptFiles().clear();
+}
+
+std::shared_ptr<const void> keptResult(std::FILE* stream, std::size_t slot) {
+    const auto* read = dynamic_cast<const KeptRead*>(bytesOfStream(stream));
+    return read ? read->image().result(slot) : nullptr;
+}
+
+void keepResult(std::FILE* stream, std::size_t slot, std::shared_ptr<const void> result, std::size_t cost) {
+    if (const auto* read = dynamic_cast<const KeptRead*>(bytesOfStream(stream)))
+        read->image().keepResult(slot, std::move(result), cost);
 }
 
 std::size_t keptFileCount() { return keptFiles().count(); }

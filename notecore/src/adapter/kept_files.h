@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 namespace notecore {
 
@@ -51,6 +52,15 @@ std::FILE* keptStream(const char* path);
 // is its current one (checked as the first open of a query checks it); the query's opens of it
 // are then answered from the kept file. Reads no file that is not kept.
 bool keptVersionCurrent(const char* path);
+
+// A result a reader worked out from the bytes of the kept file that a stream of this thread
+// reads (the index of its footer), kept with those bytes: the next query of the same version
+// takes it instead of reading and working it out again, and it goes with the bytes. slot tells
+// the kinds of result apart; cost is what the result holds, counted in the kept files' bytes.
+// None, and nothing kept, for a stream over no kept file.
+inline constexpr std::size_t kKeptResultSlots = 2;
+std::shared_ptr<const void> keptResult(std::FILE* stream, std::size_t slot);
+void keepResult(std::FILE* stream, std::size_t slot, std::shared_ptr<const void> result, std::size_t cost);
 
 // Drops the kept bytes of the file at path, if any.
 void forgetKeptFile(const char* path);

@@ -110,6 +110,12 @@ public:
         return stream.file;
     }
 
+    const StreamBytes* bytesOf(std::FILE* file) const {
+        for (const PooledStream& stream : handedOut_)
+            if (stream.file == file && stream.cursor->ownership.load() == Ownership::Pooled) return stream.cursor->bytes.get();
+        return nullptr;
+    }
+
     // False for a stream this pool did not hand out.
     bool close(std::FILE* file) {
         dropClosedElsewhere();
@@ -155,6 +161,11 @@ std::FILE* openMemoryStream(std::shared_ptr<const StreamBytes> bytes) {
     StreamPool* pool = threadPool();
     if (pool) return pool->open(std::move(bytes));
     return openCursor(new Cursor{std::move(bytes), 0, Ownership::Orphaned});
+}
+
+const StreamBytes* bytesOfStream(std::FILE* stream) {
+    const StreamPool* pool = threadPool();
+    return pool ? pool->bytesOf(stream) : nullptr;
 }
 
 int closeStream(std::FILE* stream) {

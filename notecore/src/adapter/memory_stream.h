@@ -29,6 +29,10 @@ public:
 // None when the stream cannot be made.
 std::FILE* openMemoryStream(std::shared_ptr<const StreamBytes> bytes);
 
+// The bytes a memory stream this thread opened reads, while it is open; none for any other
+// stream.
+const StreamBytes* bytesOfStream(std::FILE* stream);
+
 // Closes any stream as std::fclose does; a memory stream of this thread is kept for reuse.
 int closeStream(std::FILE* stream);
 

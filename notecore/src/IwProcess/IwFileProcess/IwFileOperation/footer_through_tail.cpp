@@ -4,6 +4,10 @@
 #include "IwProcess/iwprocessglobal/checked_steps.h"
 #include "IwProcess/iwprocessglobal/container_format.h"
 #include "IwProcess/iwprocessglobal/file_versions.h"
+#include "adapter/kept_files.h"
+
+#include <cstdio>
+#include <memory>
 
 namespace notecore {
 namespace {
@@ -18,10 +22,41 @@ bool mustEndWithTailWord(const std::string& version, TailWordRule rule) {
     return compareFileVersions(version, kCurrentFileVersion) >= 0;
 }
 
+// The index a read of a kept file's footer gave, and where the stream stood after it: a search
+// asks a dozen questions of one note, and each reader starts with the footer. Kept per rule,
+// since the rules accept different files.
+struct ReadFooter {
+    IwFileIndexModule index;
+    long end = 0;
+};
+static_assert(static_cast<std::size_t>(TailWordRule::FromCurrentVersionOn) < kKeptResultSlots);
+
+// A stream over a kept file has no descriptor; the kept files are asked of no other.
+bool overKeptFile(std::FILE* file) { return file && ::fileno(file) < 0; }
+
+// The kept read of the footer, with the stream where that read left it.
+std::shared_ptr<const ReadFooter> keptFooter(std::FILE* file, TailWordRule rule) {
+    if (!overKeptFile(file)) return nullptr;
+    auto kept = std::static_pointer_cast<const ReadFooter>(keptResult(file, static_cast<std::size_t>(rule)));
+    return kept && std::fseek(file, kept->end, SEEK_SET) == 0 ? kept : nullptr;
+}
+
+void keepFooter(std::FILE* file, TailWordRule rule, const IwFileIndexModule& index) {
+    if (!overKeptFile(file)) return;
+    const long end = std::ftell(file);
+    if (end < 0) return;
+    const std::size_t cost = sizeof(ReadFooter) + index.items().size() * sizeof(IwFileIndexItem);
+    keepResult(file, static_cast<std::size_t>(rule), std::make_shared<const ReadFooter>(ReadFooter{index, end}), cost);
+}
+
 }  // namespace
 
 std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, TailWordRule rule,
                                    std::string_view wrongTailText) {
+    if (const std::shared_ptr<const ReadFooter> kept = keptFooter(file, rule)) {
+        index = kept->index;
+        return 0;
+    }
     char version[container::kVersionSize];
     if (!seekOrLog(file, container::kTypeWordSize, SEEK_SET, kSeekFailed, ErrmsgLabel::Plain)) return 38;
     if (!readOrLog(file, version, sizeof version, "read file version failed-----errno:", ErrmsgLabel::Plain))
@@ -46,6 +81,7 @@ std::int32_t readFooterThroughTail(std::FILE* file, IwFileIndexModule& index, Ta
         NOTE_LOG(ERROR) << "setInfoOfModuleIndexFromFile error";
         return 17;
     }
+    keepFooter(file, rule, index);
     return 0;
 }
 
