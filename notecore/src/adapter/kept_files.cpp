@@ -115,44 +115,35 @@ constexpr std::size_t kKeptEntryCost = 256;
 // files that hold it. Safe from any thread.
 class KeptImage {
 public:
-    KeptImage(std::size_t size, FileVersion version) : size_(size), version_(version), chunks_(chunkCount(size)) {}
+    KeptImage(std::size_t size, FileVersion version, bool settled)
+        : size_(size), version_(version), settled_(settled), chunks_(chunkCount(size)) {}
 
     std::size_t size() const { return size_; }
     const FileVersion& version() const { return version_; }
+    // settledWhenRead: the file's status alone tells a later version.
+    bool settled() const { return settled_; }
 
     // Copies the length bytes at offset into into, reading the chunks it lacks from file, which
     // is opened by open when it is not yet: false when they cannot be had.
     template <typename Open>
     bool copy(char* into, std::size_t length, std::size_t offset, Descriptor& file, Open open) {
         const std::lock_guard lock(mutex_);
-        while (length > 0) {
-            const std::size_t index = offset / kChunkSize;
-            if (!chunks_[index]) {
-                if (file.get() < 0) file = open();
-                if (!fetch(index, file)) return false;
-            }
-            const std::size_t within = offset % kChunkSize;
-            const std::size_t count = std::min(length, chunkLength(index) - within);
-            std::memcpy(into, chunks_[index].get() + within, count);
-            into += count;
-            offset += count;
-            length -= count;
+        for (std::size_t index = offset / kChunkSize; length > 0 && index <= (offset + length - 1) / kChunkSize; ++index) {
+            if (chunks_[index]) continue;
+            if (file.get() < 0) file = open();
+            if (!fetch(index, file)) return false;
         }
+        copyHeld(into, length, offset);
         return true;
     }
 
     // The length bytes at offset, when the image holds every one of them.
     std::optional<std::string> held(std::size_t offset, std::size_t length) const {
         const std::lock_guard lock(mutex_);
-        std::string bytes(length, '\0');
-        for (std::size_t at = 0; at < length;) {
-            const std::size_t index = (offset + at) / kChunkSize;
+        for (std::size_t index = offset / kChunkSize; length > 0 && index <= (offset + length - 1) / kChunkSize; ++index)
             if (!chunks_[index]) return std::nullopt;
-            const std::size_t within = (offset + at) % kChunkSize;
-            const std::size_t count = std::min(length - at, chunkLength(index) - within);
-            std::memcpy(bytes.data() + at, chunks_[index].get() + within, count);
-            at += count;
-        }
+        std::string bytes(length, '\0');
+        copyHeld(bytes.data(), length, offset);
         return bytes;
     }
 
@@ -186,6 +177,19 @@ private:
     std::size_t chunkLength(std::size_t index) const { return std::min(kChunkSize, size_ - index * kChunkSize); }
     std::size_t cost() const { return kKeptEntryCost + chunks_.size() * sizeof(chunks_[0]) + held_; }
 
+    // Copies from the chunks, which hold every byte asked for.
+    void copyHeld(char* into, std::size_t length, std::size_t offset) const {
+        while (length > 0) {
+            const std::size_t index = offset / kChunkSize;
+            const std::size_t within = offset % kChunkSize;
+            const std::size_t count = std::min(length, chunkLength(index) - within);
+            std::memcpy(into, chunks_[index].get() + within, count);
+            into += count;
+            offset += count;
+            length -= count;
+        }
+    }
+
     // The read is checked against the version after it: a file written meanwhile is not kept.
     bool fetch(std::size_t index, const Descriptor& file) {
         const std::size_t length = chunkLength(index);
@@ -202,6 +206,7 @@ private:
 
     const std::size_t size_;
     const FileVersion version_;
+    const bool settled_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::array<std::shared_ptr<const void>, kKeptResultSlots> results_;
@@ -211,11 +216,6 @@ private:
 
 using Image = std::shared_ptr<KeptImage>;
 
-// A kept file.
-struct Kept {
-    Image image;
-    bool settled = false;  // settledWhenRead
-};
 
 // Counts the drops of kept files, by a write or a change seen: what a thread last read is its own
 // to use only while this is as it was when the thread read it.
@@ -235,21 +235,21 @@ static_assert(kKeptFileCount % kShardCount == 0);
 // shared; keeping and dropping take it alone.
 class KeptShard {
 public:
-    std::optional<Kept> find(const std::string& path) {
+    Image find(const std::string& path) {
         const std::shared_lock lock(mutex_);
         const auto found = entries_.find(path);
-        if (found == entries_.end()) return std::nullopt;
+        if (found == entries_.end()) return nullptr;
         markUsed(found->second);
-        return found->second.kept;
+        return found->second.image;
     }
 
-    void keep(const std::string& path, Kept kept) {
+    void keep(const std::string& path, Image image) {
         const std::lock_guard lock(mutex_);
         if (const auto found = entries_.find(path); found != entries_.end()) drop(found);
         order_.push_front(path);
-        kept.image->chargeTo(bytes_);
+        image->chargeTo(bytes_);
         Entry& entry = entries_[path];
-        entry.kept = std::move(kept);
+        entry.image = std::move(image);
         entry.place = order_.begin();
         count_.store(entries_.size(), std::memory_order_relaxed);
         // The images grow as they are read: the bounds are kept at each new file.
@@ -274,7 +274,7 @@ public:
 
 private:
     struct Entry {
-        Kept kept;
+        Image image;
         std::list<std::string>::iterator place;  // the back of order_ is evicted first
         std::atomic<bool> used = false;
     };
@@ -298,7 +298,7 @@ private:
     }
 
     void drop(Entries::iterator entry) {
-        bytes_.fetch_sub(entry->second.kept.image->detach(), std::memory_order_relaxed);
+        bytes_.fetch_sub(entry->second.image->detach(), std::memory_order_relaxed);
         order_.erase(entry->second.place);
         entries_.erase(entry);
         count_.store(entries_.size(), std::memory_order_relaxed);
@@ -313,8 +313,8 @@ private:
 
 class KeptFiles {
 public:
-    std::optional<Kept> find(const std::string& path) { return shardOf(path).find(path); }
-    void keep(const std::string& path, Kept kept) { shardOf(path).keep(path, std::move(kept)); }
+    Image find(const std::string& path) { return shardOf(path).find(path); }
+    void keep(const std::string& path, Image image) { shardOf(path).keep(path, std::move(image)); }
 
     void forget(const std::string& path) {
         countDrop();
@@ -355,10 +355,10 @@ KeptFiles& keptFiles() {
 // and these need not take the kept files' lock, which the search's other threads take too.
 struct LastRead {
     std::string path;
-    Kept kept;
+    Image image;
     std::uint64_t generation = 0;
 
-    bool holds(const std::string& key, std::uint64_t now) const { return kept.image && generation == now && path == key; }
+    bool holds(const std::string& key, std::uint64_t now) const { return image && generation == now && path == key; }
 };
 thread_local LastRead lastRead;
 
@@ -431,15 +431,15 @@ bool footerUnchanged(const Descriptor& file, const KeptImage& image) {
 
 // Whether the file at path is of the kept version; a check that opened the file leaves its
 // descriptor in opened, for the query's reads.
-bool isCurrent(const std::string& path, const Kept& kept, Descriptor& opened) {
-    const FileVersion& version = kept.image->version();
-    if (kept.settled) {
+bool isCurrent(const std::string& path, const KeptImage& image, Descriptor& opened) {
+    const FileVersion& version = image.version();
+    if (image.settled()) {
         struct stat status {};
         return systemCalls().stat(path.c_str(), &status) == 0 && versionOf(status) == version;
     }
     opened = openForCheck(path);
     FileVersion now;
-    return statusOf(opened, now) && now == version && footerUnchanged(opened, *kept.image);
+    return statusOf(opened, now) && now == version && footerUnchanged(opened, image);
 }
 
 // The read of the kept image of the file at path when it is of the file as it is now;
@@ -447,16 +447,16 @@ bool isCurrent(const std::string& path, const Kept& kept, Descriptor& opened) {
 // no call to the file system: the rollback records and the other siblings a query asks about
 // are never kept.
 Read currentRead(const std::string& path, std::uint64_t generation) {
-    const std::optional<Kept> kept = lastRead.holds(path, generation) ? lastRead.kept : keptFiles().find(path);
-    if (!kept) return nullptr;
+    const Image image = lastRead.holds(path, generation) ? lastRead.image : keptFiles().find(path);
+    if (!image) return nullptr;
     Descriptor opened;
-    if (!isCurrent(path, *kept, opened)) {
+    if (!isCurrent(path, *image, opened)) {
         if (lastRead.path == path) lastRead = {};
         keptFiles().forget(path);
         return nullptr;
     }
-    lastRead = {path, *kept, generation};
-    return std::make_shared<const KeptRead>(path, kept->image, std::move(opened));
+    lastRead = {path, image, generation};
+    return std::make_shared<const KeptRead>(path, image, std::move(opened));
 }
 
 // Keeps an image of the file, empty until it is read; none for a file that is not kept
@@ -470,11 +470,11 @@ Read keepNew(const std::string& path, std::uint64_t generation) {
         static_cast<std::size_t>(status.st_size) > kKeptFileSizeLimit)
         return nullptr;
     const FileVersion version = versionOf(status);
-    const Kept kept{std::make_shared<KeptImage>(static_cast<std::size_t>(status.st_size), version),
-                    settledWhenRead(version, before)};
-    keptFiles().keep(path, kept);
-    lastRead = {path, kept, generation};
-    return std::make_shared<const KeptRead>(path, kept.image, std::move(file));
+    const Image image =
+        std::make_shared<KeptImage>(static_cast<std::size_t>(status.st_size), version, settledWhenRead(version, before));
+    keptFiles().keep(path, image);
+    lastRead = {path, image, generation};
+    return std::make_shared<const KeptRead>(path, image, std::move(file));
 }
 
 }  // namespace

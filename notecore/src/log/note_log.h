@@ -78,31 +78,27 @@ inline bool isStrokeLineLogged(google::LogSeverity severity) {
 
 }  // namespace notecore::log
 
-// One log line at INFO, WARNING or ERROR, with the caller's file and line. A line glog would
-// drop is not formatted, and its arguments are not evaluated.
-#define NOTE_LOG(severity)                                                      \
-    !::notecore::log::isLogged(::google::GLOG_##severity)                       \
-        ? (void)0                                                               \
-        : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
-                                           ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())
+// One line at the glog severity given, with the caller's file and line, written only when the
+// condition holds; otherwise it is not formatted, and its arguments are not evaluated. The
+// macros below are its forms.
+#define NOTE_LOG_LINE_WHEN(condition, glogSeverity)                             \
+    !(condition) ? (void)0                                                      \
+                 : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
+                                                    ::google::LogMessage(__FILE__, __LINE__, glogSeverity).stream())
+
+// One log line at INFO, WARNING or ERROR, dropped where glog would drop it.
+#define NOTE_LOG(severity) NOTE_LOG_LINE_WHEN(::notecore::log::isLogged(::google::GLOG_##severity), ::google::GLOG_##severity)
 
 // One line about one stroke, at the severity given outside a read-only query and a debug line
 // inside one (isStrokeLineLogged).
-#define NOTE_STROKE_LOG(severity)                                               \
-    !::notecore::log::isStrokeLineLogged(::google::GLOG_##severity)             \
-        ? (void)0                                                               \
-        : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
-                                           ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_##severity).stream())
+#define NOTE_STROKE_LOG(severity) \
+    NOTE_LOG_LINE_WHEN(::notecore::log::isStrokeLineLogged(::google::GLOG_##severity), ::google::GLOG_##severity)
 
-// One debug line, with the caller's file and line. glog has no severity below INFO, so a debug
-// line is a verbose one: written at INFO only while glog's verbose level (--v, GLOG_v) is 1 or
-// more, and otherwise neither formatted nor its arguments evaluated. The exports' progress texts
+// One debug line. glog has no severity below INFO, so a debug line is a verbose one: written at
+// INFO only while glog's verbose level (--v, GLOG_v) is 1 or more. The exports' progress texts
 // are debug lines, which a host sees only when it asks for them.
-#define NOTE_DEBUG_LOG()                                                        \
-    !(VLOG_IS_ON(1) && ::notecore::log::isLogged(::google::GLOG_INFO))          \
-        ? (void)0                                                               \
-        : ::google::LogMessageVoidify() & (::notecore::log::ensureInitialised(), \
-                                           ::google::LogMessage(__FILE__, __LINE__, ::google::GLOG_INFO).stream())
+#define NOTE_DEBUG_LOG() \
+    NOTE_LOG_LINE_WHEN(VLOG_IS_ON(1) && ::notecore::log::isLogged(::google::GLOG_INFO), ::google::GLOG_INFO)
 
 // A system error line from errno as it is at the call (read before anything can change it).
 #define NOTE_LOG_SYSTEM_ERROR(text, label) \
