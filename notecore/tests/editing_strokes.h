@@ -1,19 +1,10 @@
 #pragma once
-// The fixture's strokes as the library holds them.
+// The fixture's strokes as the library holds them (trailOf) and as record bytes.
 
-#include "IwProcess/iwprocessglobal/trail_record.h"
 #include "note_fixture/editing_note.h"
-
-#include <gtest/gtest.h>
+#include "stroke_samples.h"
 
 namespace notecore::test {
-
-inline TrailContainer trailOf(const iw::test::StrokeFields& fields) {
-    const iw::test::StrokeRecord record(fields);
-    TrailContainer trail;
-    EXPECT_EQ(data2Trail(reinterpret_cast<const unsigned char*>(record.bytes().data()), record.size(), trail), 0);
-    return trail;
-}
 
 inline std::string recordOf(const iw::test::StrokeFields& fields) { return iw::test::StrokeRecord(fields).bytes(); }
 

@@ -28,7 +28,7 @@ using testing::IsEmpty;
 using testing::Not;
 using testing::StartsWith;
 
-std::string valueOf(const ItemList& items, std::string_view key) {
+std::string valueOrMissing(const ItemList& items, std::string_view key) {
     for (const auto& [itemKey, value] : items)
         if (itemKey == key) return value;
     return "<missing>";
@@ -96,8 +96,8 @@ TEST_F(HorizontalMarkPageTest, TurnsOnlyListedUprightPagesAndClearsTheRequest) {
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const test::PageSnapshot& page = mark.pages[i];
-        EXPECT_EQ(valueOf(page.values, "ORIENTATION"), orientations[i]);
-        EXPECT_EQ(valueOf(page.values, "PAGEID"), "P-" + std::to_string(i + 1));
+        EXPECT_EQ(valueOrMissing(page.values, "ORIENTATION"), orientations[i]);
+        EXPECT_EQ(valueOrMissing(page.values, "PAGEID"), "P-" + std::to_string(i + 1));
         EXPECT_THAT(page.dataBlocks, IsEmpty());
         ASSERT_EQ(page.strokes.size(), 1u);
         const bool hasMainLayer = i < 2;
@@ -133,9 +133,9 @@ TEST_F(HorizontalMarkPageTest, ToggleModeRefusesOldVersionsSkipsRequestsAndTurns
     ASSERT_EQ(run(path, {0}, HorizontalMode::Toggle), 0);
     const test::NoteSnapshot mark = test::readNoteSnapshot(path);
     ASSERT_EQ(mark.pages.size(), 3u);
-    EXPECT_EQ(valueOf(mark.pages[0].values, "ORIENTATION"), "1090");
-    EXPECT_EQ(valueOf(mark.pages[1].values, "ORIENTATION"), "1000");
-    EXPECT_EQ(valueOf(mark.pages[2].values, "ORIENTATION"), "1000");
+    EXPECT_EQ(valueOrMissing(mark.pages[0].values, "ORIENTATION"), "1090");
+    EXPECT_EQ(valueOrMissing(mark.pages[1].values, "ORIENTATION"), "1000");
+    EXPECT_EQ(valueOrMissing(mark.pages[2].values, "ORIENTATION"), "1000");
 }
 
 TEST_F(HorizontalMarkPageTest, ExportTakesTheListByValueAndAnswersTrue) {
@@ -146,8 +146,8 @@ TEST_F(HorizontalMarkPageTest, ExportTakesTheListByValueAndAnswersTrue) {
     EXPECT_TRUE(generateHorizontalMarkPage(context, path.c_str(), "", IntArray{items, 1}));
     EXPECT_FALSE(checkIfNeedGenerateHorizontalMarkPage(path.c_str()));
     const test::NoteSnapshot mark = test::readNoteSnapshot(path);
-    EXPECT_EQ(valueOf(mark.pages[0].values, "ORIENTATION"), "1000");
-    EXPECT_EQ(valueOf(mark.pages[1].values, "ORIENTATION"), "1090");
+    EXPECT_EQ(valueOrMissing(mark.pages[0].values, "ORIENTATION"), "1000");
+    EXPECT_EQ(valueOrMissing(mark.pages[1].values, "ORIENTATION"), "1090");
     EXPECT_FALSE(generateHorizontalMarkPage(context, "", "", IntArray{nullptr, 0}));
     freeCommon(context);
 }

@@ -2,19 +2,15 @@
 // image it is drawn on.
 
 #include "IwProcess/IwFileProcess/iwupdatefile/mark15_page.h"
+#include "image_fill.h"
 #include "morvo_draw_and_recg/include/draw_line/cimage.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace notecore {
 namespace {
 
-bool isFilledWith(const CIMAGE* image, unsigned char value) {
-    const std::size_t size = static_cast<std::size_t>(image->lineBytes) * static_cast<std::size_t>(image->height);
-    return std::all_of(image->p, image->p + size, [value](unsigned char pixel) { return pixel == value; });
-}
+using test::isFilledWith;
 
 struct ThumbnailCase {
     std::int32_t thumbnailType;

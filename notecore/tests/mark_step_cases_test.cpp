@@ -8,6 +8,7 @@
 #include "IwProcess/IwFileProcess/iwupdatefile/update_mark15.h"
 #include "IwProcess/iwprocessglobal/file_identification.h"
 #include "IwProcess/iwprocessglobal/file_verification.h"
+#include "image_fill.h"
 #include "log_capture/log_capture.h"
 #include "morvo_draw_and_recg/include/draw_line/cimage.h"
 #include "morvo_iw/context_registry.h"
@@ -33,6 +34,7 @@ using iw::test::LogCapture;
 using iw::test::OldTitle;
 using iw::test::readFileBytes;
 using iw::test::TempFolder;
+using test::isFilledWith;
 using test::StrokeBlockForm;
 using test::StrokeLayout;
 using testing::Contains;
@@ -276,11 +278,6 @@ TEST_F(Mark15Case, KeepsHighlightFeaturePdfStylesKeywordsAndPages) {
         EXPECT_EQ(page.m_layer1, 0);
         EXPECT_EQ(page.m_bglayer, 0);
     }
-}
-
-bool isFilledWith(const CIMAGE* image, unsigned char value) {
-    const std::size_t size = static_cast<std::size_t>(image->lineBytes) * static_cast<std::size_t>(image->height);
-    return std::all_of(image->p, image->p + size, [value](unsigned char pixel) { return pixel == value; });
 }
 
 TEST_F(Mark15Case, OrientationAndMarkImageFromThumbnailType) {

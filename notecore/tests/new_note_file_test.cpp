@@ -38,8 +38,8 @@ using testing::ElementsAre;
 using testing::MatchesRegex;
 using testing::Pair;
 
-constexpr int kWidth = 1404;
-constexpr int kHeight = 1872;
+constexpr int kLayerWidth = 1404;
+constexpr int kLayerHeight = 1872;
 
 struct HeapBytes {
     unsigned char* data = nullptr;
@@ -98,10 +98,10 @@ std::string encoded(const std::string& pixels) {
 TEST(NewNoteFile, HandwrittenLayerFromFileToImageFile) {
     TempFolder folder;
     const std::string path = folder.file("new.note");
-    const std::string pixels = iw::test::handwrittenLayer(kWidth, kHeight, 7);
+    const std::string pixels = iw::test::handwrittenLayer(kLayerWidth, kLayerHeight, 7);
     const double ink = double(std::count_if(pixels.begin(), pixels.end(), [](char p) { return p != '\xFF'; })) / pixels.size();
     EXPECT_NEAR(ink, 0.04, 0.01) << "the generator's share of ink";
-    writeNewNote(path, encoded(pixels), encoded(std::string(kWidth * kHeight, '\xFF')));
+    writeNewNote(path, encoded(pixels), encoded(std::string(kLayerWidth * kLayerHeight, '\xFF')));
     ASSERT_TRUE(verifyNoteFileUseful(path.c_str()));
 
     // FILE_FEATURE: the items in table order, as the fixture builder writes them.
@@ -135,8 +135,8 @@ TEST(NewNoteFile, HandwrittenLayerFromFileToImageFile) {
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(decoded.data), pixels.size()), pixels);
 
     // Rendered over a white page and written to a folder and file with non-ASCII names.
-    const cv::Mat colour = convertTo32BitMatForLayer(pointer2Mat(decoded.data, kWidth, kHeight));
-    cv::Mat white(kHeight, kWidth, CV_8UC4, cv::Scalar::all(255));
+    const cv::Mat colour = convertTo32BitMatForLayer(pointer2Mat(decoded.data, kLayerWidth, kLayerHeight));
+    cv::Mat white(kLayerHeight, kLayerWidth, CV_8UC4, cv::Scalar::all(255));
     ASSERT_TRUE(overlayImage_back(colour, white));
     EXPECT_EQ(white.at<cv::Vec4b>(0, 0), cv::Vec4b(255, 255, 255, 255));
     std::filesystem::create_directory(folder.path() / "Seiten ü");

@@ -77,7 +77,7 @@ std::vector<std::int32_t> namesOf(const TrailList& trails) {
     return names;
 }
 
-std::string valueOf(const ItemList& items, const std::string& key) {
+std::string valueOrMissing(const ItemList& items, const std::string& key) {
     for (const auto& [itemKey, value] : items)
         if (itemKey == key) return value;
     return "(missing)";
@@ -132,10 +132,10 @@ TEST_F(LateNoteChain, A20210009NoteReaches20220013WithItsStrokesTitlesAndBlocks)
     EXPECT_EQ(at10.version, "IW_FILE_VER_20210010");
     EXPECT_THAT(at10.footerKeys, Contains("COVER_0"));
     ASSERT_EQ(at10.pages.size(), 4u);
-    EXPECT_EQ(valueOf(at10.pages[0].values, "LAYERSEQ"), "MAINLAYER,LAYER1,BGLAYER");
-    EXPECT_EQ(valueOf(at10.pages[1].values, "LAYERSEQ"), "A,BGLAYER");
-    EXPECT_EQ(valueOf(at10.pages[2].values, "LAYERSEQ"), "BGLAYER");
-    EXPECT_EQ(valueOf(at10.pages[3].values, "LAYERSEQ"), "nolayer");
+    EXPECT_EQ(valueOrMissing(at10.pages[0].values, "LAYERSEQ"), "MAINLAYER,LAYER1,BGLAYER");
+    EXPECT_EQ(valueOrMissing(at10.pages[1].values, "LAYERSEQ"), "A,BGLAYER");
+    EXPECT_EQ(valueOrMissing(at10.pages[2].values, "LAYERSEQ"), "BGLAYER");
+    EXPECT_EQ(valueOrMissing(at10.pages[3].values, "LAYERSEQ"), "nolayer");
     EXPECT_THAT(namesOf(at10.pages[0].strokes), ElementsAre(11, 10, 14, 13));
     EXPECT_THAT(namesOf(at10.pages[1].strokes), ElementsAre(20, 21));
     EXPECT_EQ(at10.pages[1].strokes[1].penType, 5);
@@ -176,7 +176,7 @@ TEST_F(LateNoteChain, A20210009NoteReaches20220013WithItsStrokesTitlesAndBlocks)
     EXPECT_EQ(std::count(at13.footerKeys.begin(), at13.footerKeys.end(), "DIRTY"), 1);
     EXPECT_TRUE(std::regex_match(at13.feature.FILE_ID, std::regex("^F[0-9]{20}[0-9A-Za-z]{12}$"))) << at13.feature.FILE_ID;
     EXPECT_NE(at13.feature.FILE_ID, source.feature.FILE_ID);
-    for (const test::PageSnapshot& snapshot : at13.pages) EXPECT_THAT(valueOf(snapshot.values, "PAGEID"), StartsWith("P"));
+    for (const test::PageSnapshot& snapshot : at13.pages) EXPECT_THAT(valueOrMissing(snapshot.values, "PAGEID"), StartsWith("P"));
     EXPECT_EQ(at13.pages[2].strokes, at11.pages[2].strokes);
     EXPECT_EQ(at13.pages[0].dataBlocks, source.pages[0].dataBlocks);
 }
@@ -193,7 +193,7 @@ TEST_F(LateNoteChain, TwoCopiesGetDifferentIdsFromStep9) {
     const test::NoteSnapshot first = test::readNoteSnapshot(path);
     const test::NoteSnapshot second = test::readNoteSnapshot(copy);
     EXPECT_NE(first.feature.FILE_ID, second.feature.FILE_ID);
-    EXPECT_NE(valueOf(first.pages[0].values, "PAGEID"), valueOf(second.pages[0].values, "PAGEID"));
+    EXPECT_NE(valueOrMissing(first.pages[0].values, "PAGEID"), valueOrMissing(second.pages[0].values, "PAGEID"));
 }
 
 // Step 8 logs the digitizer range of each page's own strokes: the first stroke with both
@@ -312,7 +312,7 @@ TEST_F(LateNoteChain, A20220013NoteReaches20230015WithCutAndRecodedBitmaps) {
     EXPECT_THAT(at14.footerKeys, Not(Contains(StartsWith("LINKI_"))));
     EXPECT_EQ(std::count(at14.footerKeys.begin(), at14.footerKeys.end(), "DIRTY"), 1);
     EXPECT_THAT(at14.pages[0].dataBlocks, IsEmpty());
-    EXPECT_EQ(valueOf(at14.pages[0].values, "ORIENTATION"), "1090");
+    EXPECT_EQ(valueOrMissing(at14.pages[0].values, "ORIENTATION"), "1090");
     const TrailContainer& titleStroke = at14.pages[0].strokes[0];
     EXPECT_EQ(decodeKindFields(titleStroke.m_kindInfo).size(), kWideKindFields);
     EXPECT_EQ(titleStroke.m_points.size(), 2u);
@@ -326,12 +326,12 @@ TEST_F(LateNoteChain, A20220013NoteReaches20230015WithCutAndRecodedBitmaps) {
     EXPECT_EQ(at15.version, "IW_FILE_VER_20230015");
     EXPECT_EQ(at15.feature.HIGHLIGHTINFO, 24);
     EXPECT_THAT(at15.footerKeys, Contains("TITLE_000300450120"));
-    EXPECT_EQ(valueOf(at15.titles[0].values, "TITLESTYLE"), "1157254");
+    EXPECT_EQ(valueOrMissing(at15.titles[0].values, "TITLESTYLE"), "1157254");
     // The cut left no old grey code, so the recoding of the style-24000004 link changes nothing
     // here (late_annotation_stages_test shows it on old codes).
     EXPECT_EQ(at15.outgoingLinks[0].data, at14.outgoingLinks[0].data);
     EXPECT_EQ(at15.outgoingLinks[1].data, at14.outgoingLinks[1].data);
-    EXPECT_EQ(valueOf(at15.pages[0].values, "ORIENTATION"), "1000");
+    EXPECT_EQ(valueOrMissing(at15.pages[0].values, "ORIENTATION"), "1000");
     std::vector<std::int32_t> colours;
     for (const TrailContainer& trail : at15.pages[0].strokes) {
         colours.push_back(trail.penColor);

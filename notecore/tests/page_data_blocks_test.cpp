@@ -23,9 +23,9 @@ using iw::test::TempFolder;
 using testing::Contains;
 using testing::StartsWith;
 
-const std::string kRecognText("hello\0world", 11);
-const std::string kRecognFile = iw::test::randomBytes(300, 7);
-const std::string kIdTable = iw::test::randomBytes(40, 8);
+const std::string kRecognTextBlock("hello\0world", 11);
+const std::string kRecognFileBlock = iw::test::randomBytes(300, 7);
+const std::string kIdTableBlock = iw::test::randomBytes(40, 8);
 
 struct DataNote {
     NoteFileBuilder file;
@@ -39,9 +39,9 @@ DataNote dataNote() {
     NoteFileBuilder& file = note.file;
     file.header("note", kCurrentFileVersion);
     const auto feature = file.moduleBlock({{"FILE_TYPE", "NOTE"}});
-    const auto text = file.dataBlock(kRecognText);
-    const auto recognFile = file.dataBlock(kRecognFile);
-    const auto idTable = file.dataBlock(kIdTable);
+    const auto text = file.dataBlock(kRecognTextBlock);
+    const auto recognFile = file.dataBlock(kRecognFileBlock);
+    const auto idTable = file.dataBlock(kIdTableBlock);
     note.externalLinkInfo = file.dataBlock("links");
     const auto page1 = file.moduleBlock({{"RECOGNTEXT", std::to_string(text)},
                                          {"RECOGNFILE", std::to_string(recognFile)},
@@ -70,9 +70,9 @@ struct BlockReader {
 };
 
 const BlockReader kReaders[] = {
-    {"RECOGNTEXT", &IwFileLoad::fetchPageRecognTextLen, &IwFileLoad::fetchPageRecognText, &kRecognText},
-    {"RECOGNFILE", &IwFileLoad::fetchPageRecognFileLen, &IwFileLoad::fetchPageRecognFile, &kRecognFile},
-    {"IDTABLE", &IwFileLoad::fetchPageIdTableLen, &IwFileLoad::fetchPageIdTable, &kIdTable},
+    {"RECOGNTEXT", &IwFileLoad::fetchPageRecognTextLen, &IwFileLoad::fetchPageRecognText, &kRecognTextBlock},
+    {"RECOGNFILE", &IwFileLoad::fetchPageRecognFileLen, &IwFileLoad::fetchPageRecognFile, &kRecognFileBlock},
+    {"IDTABLE", &IwFileLoad::fetchPageIdTableLen, &IwFileLoad::fetchPageIdTable, &kIdTableBlock},
 };
 
 TEST(PageDataBlocks, LengthAndDataReadersCopyEachBlockExactly) {
@@ -118,7 +118,7 @@ TEST(PageDataBlocks, DataReaderRefusals) {
     NoteFileBuilder shortFile;
     shortFile.header("note", kCurrentFileVersion);
     IwPageFeature lastBlock;
-    lastBlock.m_idtable = shortFile.dataBlock(kIdTable);
+    lastBlock.m_idtable = shortFile.dataBlock(kIdTableBlock);
     shortFile.writeFile(folder.file("short.note"));
     IwFileLoad shortLoad;
     ASSERT_TRUE(shortLoad.init_fileload(folder.file("short.note")));

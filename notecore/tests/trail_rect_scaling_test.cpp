@@ -3,6 +3,7 @@
 #include "IwProcess/IwDataProcess/trail_rect_scaling.h"
 #include "IwProcess/iwgenericsfunction/base64.h"
 #include "IwProcess/iwgenericsfunction/text_split.h"
+#include "kind_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace notecore {
 namespace {
+
+using test::kindText;
 
 constexpr std::int32_t kTitle = 1000001;
 constexpr std::int32_t kLink24 = 24000000;
@@ -21,16 +24,6 @@ constexpr std::int32_t kTextBox = 5000001;
 // rect as part 4, secondRect as part 5 and textSize as part 10.
 std::vector<std::string> kindValues(std::string rect, std::string secondRect, std::string textSize) {
     return {"1", "title text", "2", "3", rect, secondRect, "6", "7", "8", "9", textSize, "11", "12", "13"};
-}
-
-std::string kindText(const std::vector<std::string>& values, bool trailingComma = true) {
-    const Base64Decoder codec;
-    std::string text;
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        if (index > 0) text += ',';
-        text += values[index] == "none" ? "none" : base64Encode(codec, values[index]);
-    }
-    return trailingComma ? text + "," : text;
 }
 
 std::vector<std::string> decodedParts(const std::string& text) {

@@ -2,11 +2,11 @@
 // their outlines, the colour upgrade and the title text upgrade.
 
 #include "IwProcess/IwFileProcess/iwdatafile/stroke_sources.h"
-#include "IwProcess/iwgenericsfunction/base64.h"
 #include "IwProcess/iwgenericsfunction/rect_conversions.h"
 #include "IwProcess/iwgenericsfunction/text_split.h"
 #include "IwProcess/iwgenericsfunction/trail_kinds.h"
 #include "IwProcess/iwgenericsfunction/trail_upgrades.h"
+#include "kind_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,10 @@
 namespace notecore {
 namespace {
 
-constexpr std::int32_t kTitle = 1048254;
-constexpr std::int32_t kLink = 24000001;
+using test::kindText;
 
-// The fields Base64-encoded ("none" kept), joined by ",", with a "," after the last when asked.
-std::string kindText(const std::vector<std::string>& fields, bool trailingComma) {
-    const Base64Decoder codec;
-    std::string text;
-    for (std::size_t index = 0; index < fields.size(); ++index) {
-        if (index > 0) text += ',';
-        text += fields[index] == "none" ? "none" : base64Encode(codec, fields[index]);
-    }
-    return trailingComma ? text + "," : text;
-}
+constexpr std::int32_t kRenumberedTitle = 1048254;
+constexpr std::int32_t kLink = 24000001;
 
 std::vector<std::string> narrowFields(std::int32_t type) {
     return {"1", "title", std::to_string(type), "none", "120,45,300,60", "120,45,300,60", "6", "7", "8", "9"};
@@ -53,10 +44,10 @@ TEST(TrailUpgrades, SplitKeepsEmptyPiecesBetweenDelimiters) {
 }
 
 TEST(TrailUpgrades, WideningATitleGivesFourteenFieldsAndTheTwoCorners) {
-    TrailContainer trail = annotationStroke(kTitle, narrowFields(kTitle));
+    TrailContainer trail = annotationStroke(kRenumberedTitle, narrowFields(kRenumberedTitle));
     ASSERT_EQ(widenKindText(trail), KindTextWidening::Widened);
 
-    std::vector<std::string> expected = narrowFields(kTitle);
+    std::vector<std::string> expected = narrowFields(kRenumberedTitle);
     expected[3] = "";  // "none" comes out as an empty field
     expected.insert(expected.end(), {"0", "none", "none", "none"});  // added as texts, Base64-encoded
     EXPECT_EQ(decodeKindFields(trail.m_kindInfo), expected);
@@ -89,9 +80,9 @@ TEST(TrailUpgrades, WideningLeavesOtherCountsAndOtherStrokesAsTheyAre) {
         KindTextWidening expected;
     };
     const Row rows[] = {
-        {"nine fields", kTitle, 9, KindTextWidening::WrongFieldCount},
+        {"nine fields", kRenumberedTitle, 9, KindTextWidening::WrongFieldCount},
         {"eleven fields", kLink, 11, KindTextWidening::WrongFieldCount},
-        {"fourteen fields", kTitle, 14, KindTextWidening::AlreadyWide},
+        {"fourteen fields", kRenumberedTitle, 14, KindTextWidening::AlreadyWide},
         {"ordinary stroke", 0, 10, KindTextWidening::NotAnnotation},
     };
     for (const Row& row : rows) {
@@ -120,9 +111,9 @@ TEST(TrailUpgrades, ColourUpgradeSetsFlagsGreysAndTitleType) {
         EXPECT_EQ(trail.m_drawVersion, 1);
     }
 
-    std::vector<std::string> wide = narrowFields(kTitle);
+    std::vector<std::string> wide = narrowFields(kRenumberedTitle);
     wide.insert(wide.end(), {"0", "none", "none", "none", "fifteenth"});
-    TrailContainer title = annotationStroke(kTitle, wide, true);
+    TrailContainer title = annotationStroke(kRenumberedTitle, wide, true);
     upgradeTrailColor(title);
     EXPECT_EQ(title.m_trailType, 1157254);
     const std::vector<std::string> fields = decodeKindFields(title.m_kindInfo);
@@ -149,7 +140,7 @@ TEST(TrailUpgrades, TitleTextUpgradeRenumbersTwoStylesOnly) {
 }
 
 TEST(TrailUpgrades, TitleTextUpgradeLeavesAShortTextUnchanged) {
-    const TrailContainer original = annotationStroke(kTitle, narrowFields(kTitle));
+    const TrailContainer original = annotationStroke(kRenumberedTitle, narrowFields(kRenumberedTitle));
     TrailContainer trail = original;
     trail.upgradeTitleText();
     EXPECT_EQ(trail, original);
@@ -160,7 +151,7 @@ TEST(TrailUpgrades, StrokeSourcesConvertTheStrokesOfTheTwoLateVersions) {
         const StrokeSource& source = strokeSourceForVersion(version);
         return source.convert ? source.convert(trail) : 0;
     };
-    TrailContainer narrow = annotationStroke(kTitle, narrowFields(kTitle));
+    TrailContainer narrow = annotationStroke(kRenumberedTitle, narrowFields(kRenumberedTitle));
     EXPECT_EQ(convert("IW_FILE_VER_20220013", narrow), 0);
     EXPECT_EQ(decodeKindFields(narrow.m_kindInfo).size(), kWideKindFields);
     TrailContainer wrong = annotationStroke(kLink, std::vector<std::string>(11, "x"));

@@ -14,9 +14,6 @@ using namespace pdf_engine;
 
 namespace {
 
-constexpr OnEngineError kTearDown{"error: %s\n", Teardown::Yes};
-constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
-
 constexpr int kFirstCapacity = 10;
 
 // Appends the item; false when the array cannot grow (the list is then given up).

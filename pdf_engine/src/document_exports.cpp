@@ -7,12 +7,6 @@
 
 using namespace pdf_engine;
 
-namespace {
-
-constexpr OnEngineError kPlainErrorKept{"error: %s\n", Teardown::No};
-
-}  // namespace
-
 extern "C" {
 
 int needsPassword(MuPdfInst* inst) { return shared::needsPassword(inst); }
@@ -28,7 +22,7 @@ int getPageByChapter(MuPdfInst* inst, int chapter) { return shared::getPageByCha
 fz_location fzLocationFromPageNumber(MuPdfInst* inst, int number) {
     const fz_location none{-1, -1};
     return shielded("fzLocationFromPageNumber", none, [&] {
-        return onDocument("fzLocationFromPageNumber", inst, none, kPlainErrorKept,
+        return onDocument("fzLocationFromPageNumber", inst, none, kKeepOpen,
                           [&](fz_context* ctx, fz_document* doc) { return fz_location_from_page_number(ctx, doc, number); });
     });
 }
@@ -59,7 +53,7 @@ int getRotate(MuPdfInst* inst, int pageNumber) {
         });
         dropWith(call->ctx(), page, fz_drop_page);
         if (!ok) {
-            call->fail(kPlainErrorKept);
+            call->fail(kKeepOpen);
             return 0;
         }
         return rotation;
@@ -70,7 +64,7 @@ char* getMetaData(MuPdfInst* inst, const char* key) { return shared::getMetaData
 
 int setMetadata(MuPdfInst* inst, const char* key, const char* value) {
     return shielded("setMetadata", 1, [&] {
-        return onDocument("setMetadata", inst, 1, kPlainErrorKept, [&](fz_context* ctx, fz_document* doc) {
+        return onDocument("setMetadata", inst, 1, kKeepOpen, [&](fz_context* ctx, fz_document* doc) {
             if (!key || !value) return 1;
             fz_set_metadata(ctx, doc, key, value);
             return 0;

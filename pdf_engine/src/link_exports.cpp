@@ -10,12 +10,6 @@
 
 using namespace pdf_engine;
 
-namespace {
-
-constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
-
-}  // namespace
-
 extern "C" {
 
 fz_link* getLinks(MuPdfInst* inst, fz_page* page) { return shared::getLinks(inst, page); }
@@ -26,7 +20,7 @@ fz_link_dest getLinkDest(MuPdfInst* inst, const char* uri) {
     const fz_link_dest none = fz_make_link_dest_none();
     return shielded("getLinkDest", none, [&] {
         if (!present("getLinkDest", inst, uri, "uri")) return none;
-        return onDocument("getLinkDest", inst, none, kPlainError,
+        return onDocument("getLinkDest", inst, none, kTearDown,
                           [&](fz_context* ctx, fz_document* doc) { return fz_resolve_link_dest(ctx, doc, uri); });
     });
 }

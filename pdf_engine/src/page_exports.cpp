@@ -13,8 +13,6 @@ using namespace pdf_engine;
 
 namespace {
 
-constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
-
 // Appends the source's pages from firstPage on, as its page tree holds them: 0, or 1 when the
 // source is unusable, needs a password or any page could not be appended (the pages that could
 // stay appended).

@@ -12,7 +12,6 @@ using namespace pdf_engine;
 namespace {
 
 constexpr const char* kStampName = "Inkwarden";
-constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
 
 // What the stamp work made; dropped after the attempt, whatever became of it.
 struct StampWork {

@@ -11,6 +11,7 @@
 #include "lib_base/settings_service.h"
 #include "pdf_fixture/pdf_builder.h"
 #include "program_run.h"
+#include "sign_in_account.h"
 #include "test_support/qt_printers.h"
 #include "test_support/wait_until.h"
 #include "test_support/x_display.h"
@@ -37,10 +38,7 @@ using namespace std::chrono_literals;
 using fake_cloud::CloudModel;
 using fake_cloud::FakeCloud;
 
-constexpr auto kStartBound = 90s;
 constexpr auto kDialogBound = 90s;
-const char* const kEmail = "ada@example.org";
-const char* const kPassword = "pw-Ada-2024";
 
 // What the probe wrote of one dialog: its render and its inside's place on the screen.
 struct ProbedDialog {

@@ -32,9 +32,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartBound = 90s;
 constexpr auto kShowBound = 40s;
-const QString kSignedInFrame = QStringLiteral("main first frame route=/ isLogin=true");
 
 std::string noteBytes(int pages) {
     PagedNotePlan plan;

@@ -21,6 +21,12 @@ namespace iw::test {
 
 class HomeWindowSmoke : public ::testing::Test {
 protected:
+    // How long the program may take to show what an action changed.
+    static constexpr std::chrono::seconds kShowBound{20};
+    // The home window: the 48-px rail, then the knowledge tab's 210-px base column.
+    static constexpr int kRail = 48;
+    static constexpr int kColumn = 210;
+
     // Starts the program over `data` and waits for its window; fails the test when it does not show.
     void startProgramWindow();
     // Ends the program as the system would at shutdown, so its stores are written.

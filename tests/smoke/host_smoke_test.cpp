@@ -30,10 +30,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartBound = 90s;  // a sanitizer build on a loaded machine starts slowly
 constexpr int kHandOverBoundMs = 5000;
 const QString kFirstFrame = QStringLiteral("main first frame route=/");
-const QString kTitle = QStringLiteral("^Inkwarden Tandro$");
+const QString kWindowTitle = QStringLiteral("^Inkwarden Tandro$");
 
 using Placement = std::map<std::u16string, std::int32_t>;
 
@@ -130,7 +129,7 @@ TEST_F(HostSmoke, OneInstanceTakesEveryHandOverAndItsWindowStaysWhereItWasLeft) 
     ASSERT_EQ(first.state(), QProcess::Running);
     EXPECT_TRUE(first.readAllStandardError().contains("host: 22 plugins registered: AutoUpdaterPluginCApi, "))
         << "the main window's plugins";
-    const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kTitle})).trimmed();
+    const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kWindowTitle})).trimmed();
     ASSERT_FALSE(window.isEmpty());
     WindowGeometry opened = geometryOf(options_.display, window);
     EXPECT_EQ(QRect(opened.x, opened.y, opened.width, opened.height), QRect(320, 110, 1280, 860)) << "centred, 1280 x 860";
@@ -153,7 +152,7 @@ TEST_F(HostSmoke, OneInstanceTakesEveryHandOverAndItsWindowStaysWhereItWasLeft) 
     multi_window::MultiWindowHost::instance().closeWindow(0);
     EXPECT_TRUE(ends(first, 0)) << first.readAllStandardError().toStdString();
     QProcess& next = startMain(data);
-    const QString again = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kTitle})).trimmed();
+    const QString again = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kWindowTitle})).trimmed();
     opened = geometryOf(options_.display, again);
     EXPECT_EQ(QPoint(opened.x, opened.y), QPoint(100, 80));
     multi_window::MultiWindowHost::instance().closeWindow(0);
@@ -166,7 +165,7 @@ TEST_F(HostSmoke, ACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
     markWelcomeSeen(data);
     QProcess& first = startMain(data);
     ASSERT_EQ(first.state(), QProcess::Running);
-    const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kTitle})).trimmed();
+    const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kWindowTitle})).trimmed();
     xdotool(options_.display, {"windowmove", "--sync", window, "100", "80"});
     const Placement moved{{u"X", 100}, {u"Y", 80}, {u"Width", 1280}, {u"Height", 860}, {u"MonitorCount", 1}};
     ASSERT_TRUE(waitUntil([&] { return storedPlacement(data) == moved; }, 20s));

@@ -23,10 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kShowBound = 20s;
-// The home window: the 48-px rail, then the knowledge tab's 210-px base column.
-constexpr int kRail = 48;
-constexpr int kColumn = 210;
 constexpr int kPanelWidth = 393;
 // The search page's title bar, with its back button at the left.
 constexpr int kTitleBar = 56;
@@ -40,7 +36,7 @@ protected:
         pause();
     }
     QStringList stored(const QString& sql) {
-        return sqlcipherLines(appSupport(data) + QStringLiteral("/default/en_inkwarden.db"), AppConfig::text("database.passphrase").toUtf8(), sql);
+        return test::sqlcipherLines(appSupport(data) + QStringLiteral("/default/en_inkwarden.db"), AppConfig::text("database.passphrase").toUtf8(), sql);
     }
     // The tile double clicked until the panel dims the area left of it; a double click the
     // loaded program took as two single ones is given again.

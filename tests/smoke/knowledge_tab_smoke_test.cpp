@@ -16,11 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kShowBound = 20s;
-// The home window: the 48-px rail, then the knowledge tab's 210-px base column.
-constexpr int kRail = 48;
-constexpr int kColumn = 210;
-
 // The text Tesseract reads in a part of the grab, scaled up three times.
 QString readText(const QImage& grab, const QRect& part) {
     const QImage scaled = grab.copy(part).scaled(part.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);

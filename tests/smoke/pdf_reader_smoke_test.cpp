@@ -33,7 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kShowBound = 90s;
+constexpr auto kWindowShowBound = 90s;
 // An A4 page shown 1872 pixels high, as the tablet's screen is: 1323 wide.
 constexpr double kPageWidth = 595, kPageHeight = 842;
 constexpr double kZoom = 1872 / kPageHeight;
@@ -227,7 +227,7 @@ protected:
                                             .split('\n')
                                             .value(0));
             return !found.isEmpty() || program.state() != QProcess::Running;
-        }, kShowBound));
+        }, kWindowShowBound));
         ASSERT_FALSE(found.isEmpty()) << "the program ended: " << logText(data).right(3000).toStdString();
         window = found;
         xdotool(display->display(), {"windowsize", window, QString::number(kWindow.width()), QString::number(kWindow.height())});

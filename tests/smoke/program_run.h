@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <utility>
 
 namespace iw::test {
@@ -23,6 +24,10 @@ QString appSupport(const QTemporaryDir& data);
 QString logFileOf(const QTemporaryDir& data);
 // The day's log, empty while there is none.
 QString logText(const QTemporaryDir& data);
+// The log line of the main window's first frame with a user signed in.
+inline const QString kSignedInFrame = QStringLiteral("main first frame route=/ isLogin=true");
+// How long a start may take: a sanitizer build on a loaded machine starts slowly.
+inline constexpr std::chrono::seconds kStartBound{90};
 // The welcome of a first start is a modal page, in front of which the window's close button does
 // nothing, as over any modal dialog; starts after this come after it was seen.
 void markWelcomeSeen(const QTemporaryDir& data);

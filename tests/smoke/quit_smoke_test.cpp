@@ -27,7 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartBound = 90s;  // a sanitizer build on a loaded machine starts slowly
 constexpr auto kQuitBound = 30s;
 const QString kFirstFrame = QStringLiteral("main first frame route=/");
 

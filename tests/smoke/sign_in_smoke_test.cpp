@@ -9,6 +9,7 @@
 #include "lib_base/key_value_store.h"
 #include "lib_base/settings_service.h"
 #include "program_run.h"
+#include "sign_in_account.h"
 #include "test_support/run_task.h"
 #include "test_support/wait_until.h"
 #include "test_support/x_display.h"
@@ -35,12 +36,8 @@ using namespace std::chrono_literals;
 using fake_cloud::CloudModel;
 using fake_cloud::FakeCloud;
 
-constexpr auto kStartBound = 90s;
 constexpr auto kSignInBound = 60s;
-const char* const kEmail = "ada@example.org";
-const char* const kPassword = "pw-Ada-2024";
 const QString kSignedOutFrame = QStringLiteral("main first frame route=/ isLogin=false");
-const QString kSignedInFrame = QStringLiteral("main first frame route=/ isLogin=true");
 const QString kSignedInHome = QStringLiteral("HomePage build isMobile=false isLogin=true");
 
 QByteArray run(const QString& program, const QStringList& arguments) {

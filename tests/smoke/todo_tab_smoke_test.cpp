@@ -32,7 +32,6 @@ using namespace std::chrono_literals;
 using calendar::TaskEntity;
 using calendar::TaskGroupEntity;
 
-constexpr auto kStartBound = 90s;
 constexpr auto kShowBound = 40s;
 constexpr int kRail = 48, kSideBar = 210, kRow = 42;
 // The all view: its title, the gap under the new-task row, a section's header, the sections'

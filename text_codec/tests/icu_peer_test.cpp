@@ -3,6 +3,7 @@
 // it. Where ICU and the encoding standard's index disagree, the index's value is answered.
 
 #include "bridge_calls.h"
+#include "decode_vectors.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@ namespace {
 
 using text_codec::test::callSync;
 using text_codec::test::payloadOf;
+using text_codec::test::u8;
 using text_codec::wire::Bytes;
-
-std::string u8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

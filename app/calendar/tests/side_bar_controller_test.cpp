@@ -21,10 +21,6 @@ namespace {
 
 using iw::test::waitUntil;
 
-QString main(TodoMainEventAction a) { return mainEvent(a); }
-QString group(TaskGroupEventAction a) { return groupEvent(a); }
-QString all(TodoAllEventAction a) { return allEvent(a); }
-
 class SideBarControllerTest : public TodoTest {
 protected:
     SideBarControllerTest() {
@@ -72,16 +68,16 @@ TEST_F(SideBarControllerTest, AClickTellsTheViewOfItsKind) {
     const struct {
         const char* title;
         QString event;
-    } rows[] = {{"to_do_all", all(TodoAllEventAction::pageChange)},
-                {"to_do_inbox", all(TodoAllEventAction::pageChange)},
-                {"to_do_planned", all(TodoAllEventAction::pageChange)},
-                {nullptr, group(TaskGroupEventAction::pageChange)}};
+    } rows[] = {{"to_do_all", allEvent(TodoAllEventAction::pageChange)},
+                {"to_do_inbox", allEvent(TodoAllEventAction::pageChange)},
+                {"to_do_planned", allEvent(TodoAllEventAction::pageChange)},
+                {nullptr, groupEvent(TaskGroupEventAction::pageChange)}};
     for (const auto& row : rows) {
         recorder.lines.clear();
         const TaskGroupPtr clicked = row.title ? virtualList(row.title) : entry(QStringLiteral("Work"));
         sidebar.onTaskGroupClick(clicked);
         ASSERT_TRUE(heard(2));
-        EXPECT_EQ(recorder.lines, (QStringList{row.event, main(TodoMainEventAction::refreshUI)})) << (row.title ? row.title : "user");
+        EXPECT_EQ(recorder.lines, (QStringList{row.event, mainEvent(TodoMainEventAction::refreshUI)})) << (row.title ? row.title : "user");
         EXPECT_EQ(TodoState::get()->viewTaskGroup.value(), clicked);
         EXPECT_TRUE(clicked->isSelected());
     }
@@ -100,8 +96,8 @@ TEST_F(SideBarControllerTest, TwoNewGroupsGetUniqueTitlesAndOnlyTheSecondIsNew) 
 }
 
 TEST_F(SideBarControllerTest, DeletingTheShownGroupEmptiesTheGroupViewThenTrimsRecountsAndSyncs) {
-    const QStringList after{main(TodoMainEventAction::trimTaskList), main(TodoMainEventAction::trimTaskGroupList),
-                            main(TodoMainEventAction::refreshTaskGroupNum), main(TodoMainEventAction::syncTaskData)};
+    const QStringList after{mainEvent(TodoMainEventAction::trimTaskList), mainEvent(TodoMainEventAction::trimTaskGroupList),
+                            mainEvent(TodoMainEventAction::refreshTaskGroupNum), mainEvent(TodoMainEventAction::syncTaskData)};
     TodoState::get()->viewTaskGroup.setValue(entry(QStringLiteral("Work")));
     runTask(sidebar.onDeleteTaskGroup(entry(QStringLiteral("Home"))));
     ASSERT_TRUE(heard(4));
@@ -110,7 +106,7 @@ TEST_F(SideBarControllerTest, DeletingTheShownGroupEmptiesTheGroupViewThenTrimsR
     recorder.lines.clear();
     runTask(sidebar.onDeleteTaskGroup(entry(QStringLiteral("Work"))));
     ASSERT_TRUE(heard(5));
-    EXPECT_EQ(recorder.lines, QStringList{group(TaskGroupEventAction::onDeletedCurrentTaskGroup)} + after);
+    EXPECT_EQ(recorder.lines, QStringList{groupEvent(TaskGroupEventAction::onDeletedCurrentTaskGroup)} + after);
     EXPECT_EQ(runTask(db->getTasks()).front()->isDeleted, true) << "its task goes with it";
 }
 
@@ -121,11 +117,11 @@ TEST_F(SideBarControllerTest, ADropMovesOntoTheInboxAndIsRefusedOnTheOtherVirtua
         recorder.lines.clear();
         runTask(sidebar.onMoveTask(payload(data, "all"), virtualList(key)));
         ASSERT_TRUE(heard(2)) << key;
-        EXPECT_EQ(recorder.lines, (QStringList{all(TodoAllEventAction::stopMoveTask), all(TodoAllEventAction::refresh)})) << key;
+        EXPECT_EQ(recorder.lines, (QStringList{allEvent(TodoAllEventAction::stopMoveTask), allEvent(TodoAllEventAction::refresh)})) << key;
         recorder.lines.clear();
         runTask(sidebar.onMoveTask(payload(data, "group"), virtualList(key)));
         ASSERT_TRUE(heard(1)) << key;
-        EXPECT_EQ(recorder.lines, QStringList{group(TaskGroupEventAction::stopMoveTask)}) << key;
+        EXPECT_EQ(recorder.lines, QStringList{groupEvent(TaskGroupEventAction::stopMoveTask)}) << key;
     }
     EXPECT_EQ(runTask(db->getTasks()).front()->taskListId, QStringLiteral("g1")) << "no change";
 
@@ -133,8 +129,8 @@ TEST_F(SideBarControllerTest, ADropMovesOntoTheInboxAndIsRefusedOnTheOtherVirtua
     runTask(sidebar.onMoveTask(payload(QString(), "group"), virtualList("to_do_inbox")));
     runTask(sidebar.onMoveTask(payload(data, "group"), virtualList("to_do_inbox")));
     ASSERT_TRUE(heard(4));
-    EXPECT_EQ(recorder.lines, (QStringList{main(TodoMainEventAction::refreshTaskGroupNum), group(TaskGroupEventAction::stopMoveTask),
-                                           group(TaskGroupEventAction::refreshData), main(TodoMainEventAction::syncTaskData)}))
+    EXPECT_EQ(recorder.lines, (QStringList{mainEvent(TodoMainEventAction::refreshTaskGroupNum), groupEvent(TaskGroupEventAction::stopMoveTask),
+                                           groupEvent(TaskGroupEventAction::refreshData), mainEvent(TodoMainEventAction::syncTaskData)}))
         << "the empty payload did nothing, not even end the drag";
     EXPECT_FALSE(runTask(db->getTasks()).front()->taskListId) << "out of its group";
 }

@@ -15,33 +15,17 @@
 namespace iw::calendar::test {
 namespace {
 
-constexpr std::int64_t dayMillis = 86'400'000;
-
 // Local 00:01 of the fake clock's day.
 std::int64_t todayAtOneMinute() {
     return QDateTime(QDateTime::fromMSecsSinceEpoch(startMillis).date(), QTime(0, 1)).toMSecsSinceEpoch();
 }
 
-TaskGroupPtr group(const char* id, const char* title, std::int64_t createTime, bool synced = false) {
-    auto made = std::make_shared<TaskGroupEntity>(QString::fromLatin1(title));
-    made->taskListId = QString::fromLatin1(id);
-    made->createTime = made->lastModified = createTime;
-    made->hasSync = synced;
-    return made;
-}
-
-TaskPtr task(const char* id, std::optional<QString> list, std::optional<std::int64_t> due = std::nullopt, bool open = true) {
+TaskPtr dueTask(const char* id, std::optional<QString> list, std::optional<std::int64_t> due = std::nullopt, bool open = true) {
     auto made = std::make_shared<TaskEntity>(due, startMillis, QStringLiteral("Task ") + QLatin1String(id));
     made->taskId = QString::fromLatin1(id);
     made->taskListId = std::move(list);
     made->status = open ? statusNeedsAction : statusCompleted;
     return made;
-}
-
-QStringList titlesOf(const TaskGroupList& groups) {
-    QStringList titles;
-    for (const TaskGroupPtr& g : groups) titles << g->title().value_or(QString());
-    return titles;
 }
 
 // Work (synced): overdue, today, upcoming, done (completed, dated); Home (never synced): home
@@ -54,9 +38,9 @@ protected:
         db = note::injection::locator().find<DBRepository>();
         runTask(db->addTaskGroupList({group("g1", "Work", 10, true), group("g2", "Home", 20)}));
         const QString work = QStringLiteral("g1"), home = QStringLiteral("g2");
-        runTask(db->addTasks({task("overdue", work, startMillis - dayMillis), task("today", work, todayAtOneMinute()),
-                              task("upcoming", work, startMillis + 7 * dayMillis), task("done", work, startMillis, false),
-                              task("home", home), task("homeDone", home, std::nullopt, false), task("undated", std::nullopt)}));
+        runTask(db->addTasks({dueTask("overdue", work, startMillis - dayMillis), dueTask("today", work, todayAtOneMinute()),
+                              dueTask("upcoming", work, startMillis + 7 * dayMillis), dueTask("done", work, startMillis, false),
+                              dueTask("home", home), dueTask("homeDone", home, std::nullopt, false), dueTask("undated", std::nullopt)}));
         runTask(main_.loadTaskData());
         controller = TaskGroupController::get();
     }

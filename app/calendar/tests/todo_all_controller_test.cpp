@@ -22,26 +22,13 @@ namespace {
 
 using iw::test::waitUntil;
 
-TaskGroupPtr group(const char* id, const char* title, std::int64_t createTime) {
-    auto made = std::make_shared<TaskGroupEntity>(QString::fromLatin1(title));
-    made->taskListId = QString::fromLatin1(id);
-    made->createTime = made->lastModified = createTime;
-    return made;
-}
-
-TaskPtr task(const char* id, std::optional<QString> list, bool open = true, std::int64_t sort = 0) {
+TaskPtr orderedTask(const char* id, std::optional<QString> list, bool open = true, std::int64_t sort = 0) {
     auto made = std::make_shared<TaskEntity>(std::nullopt, startMillis, QStringLiteral("Task ") + QLatin1String(id));
     made->taskId = QString::fromLatin1(id);
     made->taskListId = std::move(list);
     made->status = open ? statusNeedsAction : statusCompleted;
     made->sort = sort;
     return made;
-}
-
-QStringList titlesOf(const TaskGroupList& groups) {
-    QStringList titles;
-    for (const TaskGroupPtr& g : groups) titles << g->title().value_or(QString());
-    return titles;
 }
 
 // Work: w1, w2 open, w3 completed; Home: h1 open; the inbox: i1 open.
@@ -52,8 +39,8 @@ protected:
         injection::init();
         db = note::injection::locator().find<DBRepository>();
         runTask(db->addTaskGroupList({group("g1", "Work", 10), group("g2", "Home", 20)}));
-        runTask(db->addTasks({task("w1", QStringLiteral("g1"), true, 0), task("w2", QStringLiteral("g1"), true, 1),
-                              task("w3", QStringLiteral("g1"), false), task("h1", QStringLiteral("g2")), task("i1", std::nullopt)}));
+        runTask(db->addTasks({orderedTask("w1", QStringLiteral("g1"), true, 0), orderedTask("w2", QStringLiteral("g1"), true, 1),
+                              orderedTask("w3", QStringLiteral("g1"), false), orderedTask("h1", QStringLiteral("g2")), orderedTask("i1", std::nullopt)}));
         reload();
         all = TodoAllController::get();
     }
@@ -116,7 +103,7 @@ TEST_F(TodoAllControllerTest, SectionsAndTargetsOfBothViewsAndNothingWhileAUserG
     EXPECT_EQ(titlesOf(state().moveGroupList.items()).front(), inbox);
 
     show(entry(QStringLiteral("Work")));
-    runTask(db->addTasks({task("w4", QStringLiteral("g1"))}));
+    runTask(db->addTasks({orderedTask("w4", QStringLiteral("g1"))}));
     reload();
     EXPECT_EQ(ids(state().taskList), (QStringList{"w1", "w2", "h1"})) << "a user group shown: the state stays";
 }
@@ -200,7 +187,7 @@ TEST_F(TodoAllControllerTest, ADropOnItselfDoesNothingAboveARowOfAnotherSectionM
     runTask(all->onDragTask(w1, DragAndDropElement<TaskPtr>{w1, DropDirection::top}));
     EXPECT_EQ(held("w1")->taskListId, QStringLiteral("g1"));
 
-    runTask(db->addTasks({task("h2", QStringLiteral("g2"), true, 1)}));
+    runTask(db->addTasks({orderedTask("h2", QStringLiteral("g2"), true, 1)}));
     reload();
     runTask(all->onDragTask(w1, DragAndDropElement<TaskPtr>{held("h2"), DropDirection::top}));
     reload();

@@ -18,7 +18,7 @@
 namespace iw::calendar::test {
 namespace {
 
-TaskGroupPtr group(const char* id, std::int64_t createTime) {
+TaskGroupPtr groupMadeAt(const char* id, std::int64_t createTime) {
     auto made = std::make_shared<TaskGroupEntity>(QStringLiteral("List ") + QLatin1String(id));
     made->taskListId = QString::fromLatin1(id);
     made->createTime = made->lastModified = createTime;
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(TodoControllerTest, AReloadKeepsTheGroupObjectsAndRepointsTheShownVirtualList) {
-    runTask(db->addTaskGroupList({group("g2", 20), group("g1", 10)}));
+    runTask(db->addTaskGroupList({groupMadeAt("g2", 20), groupMadeAt("g1", 10)}));
     runTask(db->addTasks({task("t1", QStringLiteral("g1"))}));
     runTask(controller->loadTaskData());
     const QString all = iw::tr(QStringLiteral("to_do_all"));
@@ -86,7 +86,7 @@ TEST_F(TodoControllerTest, AReloadKeepsTheGroupObjectsAndRepointsTheShownVirtual
 }
 
 TEST_F(TodoControllerTest, DeletingTheShownGroupSelectsTheNextOneTheLastTheInbox) {
-    runTask(db->addTaskGroupList({group("g1", 10), group("g2", 20), group("g3", 30)}));
+    runTask(db->addTaskGroupList({groupMadeAt("g1", 10), groupMadeAt("g2", 20), groupMadeAt("g3", 30)}));
     runTask(controller->loadTaskData());
     ui::ObservableValue<TaskGroupPtr>& view = controller->state().viewTaskGroup;
     view.setValue(entry(QStringLiteral("List g2")));
@@ -119,7 +119,7 @@ TEST_F(TodoControllerTest, ANewLanguageShowsTheAllListOfThatLanguage) {
 }
 
 TEST_F(TodoControllerTest, TheRecountGivesCompletedNothingAndPlannedOnlyOpenDatedTasks) {
-    runTask(db->addTaskGroupList({group("g1", 10)}));
+    runTask(db->addTaskGroupList({groupMadeAt("g1", 10)}));
     runTask(db->addTasks({task("open", std::nullopt), task("dated", QStringLiteral("g1"), true, startMillis),
                           task("doneDated", QStringLiteral("g1"), false, startMillis), task("done", std::nullopt, false)}));
     runTask(controller->loadTaskData());

@@ -28,6 +28,8 @@ using iw::test::runTask;
 
 // 2024-03-05 09:07:01 UTC, the fake clock's start.
 inline constexpr std::int64_t startMillis = 1709629621000;
+// A day in milliseconds.
+inline constexpr std::int64_t dayMillis = 86'400'000;
 
 inline TaskData taskRow(const QString& taskId, const QString& title, std::optional<QString> group = std::nullopt) {
     TaskData row;
@@ -55,6 +57,21 @@ inline TaskPtr task(const QString& taskId, std::int64_t sort = 0, const QString&
     made->status = status;
     made->sort = sort;
     return made;
+}
+
+// A user group with taskListId id, made (and last changed) at createTime.
+inline TaskGroupPtr group(const char* id, const char* title, std::int64_t createTime, bool synced = false) {
+    auto made = std::make_shared<TaskGroupEntity>(QString::fromLatin1(title));
+    made->taskListId = QString::fromLatin1(id);
+    made->createTime = made->lastModified = createTime;
+    made->hasSync = synced;
+    return made;
+}
+
+inline QStringList titlesOf(const TaskGroupList& groups) {
+    QStringList titles;
+    for (const TaskGroupPtr& g : groups) titles << g->title().value_or(QString());
+    return titles;
 }
 
 inline QStringList idsOf(const TaskList& tasks) {

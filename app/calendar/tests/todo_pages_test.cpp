@@ -46,22 +46,13 @@
 namespace iw::calendar::test {
 namespace {
 
-TaskGroupPtr group(const char* id, const char* title, std::int64_t createTime) {
-    auto made = std::make_shared<TaskGroupEntity>(QString::fromLatin1(title));
-    made->taskListId = QString::fromLatin1(id);
-    made->createTime = made->lastModified = createTime;
-    return made;
-}
-
-TaskPtr task(const char* id, const char* title, std::optional<QString> list, bool open = true, std::int64_t due = 0) {
+TaskPtr titledTask(const char* id, const char* title, std::optional<QString> list, bool open = true, std::int64_t due = 0) {
     auto made = std::make_shared<TaskEntity>(due > 0 ? std::optional(due) : std::nullopt, startMillis, QString::fromLatin1(title));
     made->taskId = QString::fromLatin1(id);
     made->taskListId = std::move(list);
     made->status = open ? statusNeedsAction : statusCompleted;
     return made;
 }
-
-constexpr std::int64_t dayMillis = 24 * 3600 * 1000;
 
 class TodoPagesTest : public TodoTest {
 protected:
@@ -72,10 +63,10 @@ protected:
         auto lookalike = group("g3", "", 30);
         lookalike->setTitle(iw::tr(QStringLiteral("to_do_completed")));
         runTask(db->addTaskGroupList({group("g1", "Work", 10), group("g2", "Home", 20), lookalike}));
-        runTask(db->addTasks({task("w1", "Write the report", QStringLiteral("g1"), true, startMillis - 3 * dayMillis),
-                              task("w2", "Call the printer", QStringLiteral("g1"), true, startMillis + 3600 * 1000),
-                              task("w3", "Order paper", QStringLiteral("g1"), false), task("h1", "Water plants", QStringLiteral("g2")),
-                              task("i1", "Buy ink", std::nullopt), task("i2", "Post the letter", std::nullopt, false)}));
+        runTask(db->addTasks({titledTask("w1", "Write the report", QStringLiteral("g1"), true, startMillis - 3 * dayMillis),
+                              titledTask("w2", "Call the printer", QStringLiteral("g1"), true, startMillis + 3600 * 1000),
+                              titledTask("w3", "Order paper", QStringLiteral("g1"), false), titledTask("h1", "Water plants", QStringLiteral("g2")),
+                              titledTask("i1", "Buy ink", std::nullopt), titledTask("i2", "Post the letter", std::nullopt, false)}));
         settings = DependencyRegistry::instance().put(std::make_shared<SettingsService>(storeDir_.path()));
         runTask(settings->init());
         app = new CalendarApp;
@@ -257,7 +248,7 @@ TEST_F(TodoPagesTest, SidebarRowsFollowTheirGroup) {
 }
 
 TEST(TaskDragPayload, IsTheTaskJsonTextAndItsSource) {
-    const TaskPtr t = task("i1", "Buy \"ink\"", std::nullopt);
+    const TaskPtr t = titledTask("i1", "Buy \"ink\"", std::nullopt);
     // The task's JSON text as one JSON string: quoted, its quotes escaped.
     const QByteArray quoted = QJsonDocument(QJsonArray{t->toJson()}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
     EXPECT_EQ(taskDragPayload(*t, QStringLiteral("all")), "{\"data\":" + quoted + ",\"from\":\"all\"}");
@@ -290,7 +281,7 @@ TEST(TaskMenu, OffersTheGroupsOtherThanTheTasksOwn) {
         {QStringLiteral("g1"), {work}, {"Pick date", "Delete"}},
     };
     for (const Case& c : cases) {
-        const TaskPtr t = task("t", "T", c.taskList);
+        const TaskPtr t = titledTask("t", "T", c.taskList);
         QStringList expected = c.expected;
         for (QString& line : expected)
             if (line == QLatin1String("Pick date")) line = iw::tr(QStringLiteral("to_do_pick_date"));
@@ -338,7 +329,7 @@ TEST_F(TodoPagesTest, ATaskDroppedOnASidebarGroupMovesThere) {
     ASSERT_TRUE(target);
     QWidget* viewport = bar->findChild<QScrollArea*>()->viewport();
     const QPointF at = viewport->mapFromGlobal(target->center());
-    const TaskPtr inboxTask = task("i1", "Buy ink", std::nullopt);
+    const TaskPtr inboxTask = titledTask("i1", "Buy ink", std::nullopt);
     std::unique_ptr<QMimeData> payload(taskDragData(*inboxTask, QStringLiteral("all")));
     QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -408,7 +399,7 @@ TEST_F(TodoPagesTest, ADragBelowTheLastSidebarRowLightsNothingAndMovesNothing) {
     ASSERT_TRUE(lastRect);
     const QPoint below = viewport->mapFromGlobal(QPoint(lastRect->center().x(), lastRect->bottom() + 20));
     ASSERT_LT(below.y(), viewport->height());
-    std::unique_ptr<QMimeData> payload(taskDragData(*task("i1", "Buy ink", std::nullopt), QStringLiteral("all")));
+    std::unique_ptr<QMimeData> payload(taskDragData(*titledTask("i1", "Buy ink", std::nullopt), QStringLiteral("all")));
     dragOver(viewport, below, payload.get(), true);
     EXPECT_EQ(bar->hoverTaskGroup(), nullptr);
     QApplication::processEvents();
@@ -562,7 +553,7 @@ TEST_F(TodoPagesTest, ALongListBuildsTheRowsInViewAndScrollsToItsLastTask) {
     TaskList added;
     for (int i = 0; i < longList; ++i) {
         const QByteArray id = QByteArray("long") + QByteArray::number(i);
-        added.push_back(task(id.constData(), id.constData(), std::nullopt));
+        added.push_back(titledTask(id.constData(), id.constData(), std::nullopt));
     }
     runTask(note::injection::locator().find<DBRepository>()->addTasks(added));
     runTask(TodoController::get()->loadTaskData());

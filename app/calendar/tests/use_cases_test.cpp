@@ -18,8 +18,6 @@
 namespace iw::calendar::test {
 namespace {
 
-constexpr std::int64_t dayMillis = 86'400'000;
-
 std::int64_t localToday(int hour) {
     return QDateTime(QDateTime::fromMSecsSinceEpoch(startMillis).date(), QTime(hour, 0)).toMSecsSinceEpoch();
 }

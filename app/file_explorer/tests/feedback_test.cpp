@@ -77,7 +77,7 @@ QStringList zipCaches() {
 }
 
 // Rebuilt rows show, and the old ones go, on the next turns of the loop.
-void turnLoop() {
+void processEventsAndDeletes() {
     for (int turn = 0; turn < 5; ++turn) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -402,14 +402,14 @@ TEST_F(FeedbackTest, ThePageEnablesSubmitWithBothFieldsAndHidesTheAddTileAtFour)
         writeAt(files.last(), "x");
     }
     logic->_addAttachmentsFromPaths(files);
-    turnLoop();
+    processEventsAndDeletes();
     EXPECT_EQ(visible(page, "feedbackAttachment"), 3);
     EXPECT_EQ(visible(page, "feedbackAddAttachment"), 1);
     screenshot(page, QStringLiteral("feedback_page.png"));
 
     writeAt(picks.filePath(QStringLiteral("log.txt")), "x");
     logic->_addAttachmentsFromPaths({picks.filePath(QStringLiteral("log.txt"))});
-    turnLoop();
+    processEventsAndDeletes();
     EXPECT_EQ(visible(page, "feedbackAttachment"), 4);
     EXPECT_EQ(visible(page, "feedbackAddAttachment"), 0);
     screenshot(page, QStringLiteral("feedback_page_four_attachments.png"));

@@ -47,7 +47,7 @@ TEST_F(VskViewPageTest, ShowsThePictureTitledWithoutTheExtension) {
     const QString path = vsk("Sketch.v2.vsk", "CREATE TABLE config(name TEXT, value BLOB);"
                                               "INSERT INTO config VALUES('thumbnail', X'" + hexPng() + "');");
     VskViewPage page(path);
-    ASSERT_TRUE(test::waitUntil([&] { return page.loaded(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return page.loaded(); }));
     EXPECT_EQ(page.title()->text(), "Sketch.v2");
     EXPECT_EQ(page.body()->pixmap().size(), QSize(30, 20));
     page.resize(480, 320);
@@ -68,7 +68,7 @@ TEST_F(VskViewPageTest, NoPictureShowsTheError) {
     notDatabase.close();
     for (const QString& path : {noRow, broken, view, notDatabase.fileName(), dir.filePath("missing.vsk")}) {
         VskViewPage page(path);
-        ASSERT_TRUE(test::waitUntil([&] { return page.loaded(); })) << path.toStdString();
+        ASSERT_TRUE(iw::test::waitUntil([&] { return page.loaded(); })) << path.toStdString();
         EXPECT_EQ(page.body()->text(), "load Image error") << path.toStdString();
         EXPECT_TRUE(page.body()->pixmap().isNull());
     }

@@ -144,9 +144,9 @@ struct RecordingNoteLibrary final : NoteLibrary {
     QCoro::Task<bool> loadDefaultLanguage(QString) override { co_return true; }
 };
 
-struct RecordingOpener final : FileOpener {
+struct PathRecordingOpener final : FileOpener {
     Journal journal;
-    explicit RecordingOpener(Journal j) : journal(std::move(j)) {}
+    explicit PathRecordingOpener(Journal j) : journal(std::move(j)) {}
     QCoro::Task<> openFile(QString path, std::optional<int>) override {
         *journal << QStringLiteral("openFile ") + path;
         co_return;
@@ -235,7 +235,7 @@ protected:
             .tabletLink = tablets_,
             .bindStatusQuery = bindQuery_,
             .noteLibrary = std::make_shared<RecordingNoteLibrary>(),
-            .fileOpener = std::make_shared<RecordingOpener>(journal_),
+            .fileOpener = std::make_shared<PathRecordingOpener>(journal_),
             .overlayBridge = bridge_.get(),
             .exitProcess = [this](int code) { exitCodes_ << code; },
         };

@@ -26,7 +26,7 @@ namespace iw::test {
 namespace {
 
 // What a pending callback ended with.
-struct Outcome {
+struct CallbackOutcome {
     bool done = false;
     QVariant value;
     std::optional<QString> error;
@@ -37,7 +37,7 @@ QCoro::Task<> showDialog(shell::Navigator* navigator) {
     co_await std::move(shown);
 }
 
-QCoro::Task<> record(CallbackResult result, std::shared_ptr<Outcome> outcome) {
+QCoro::Task<> record(CallbackResult result, std::shared_ptr<CallbackOutcome> outcome) {
     try {
         outcome->value = co_await result.outcome();
     } catch (const IwError& error) {
@@ -61,8 +61,8 @@ struct DelayedCheck final : note::CheckLinkUseCase {
 
 class ServiceRegisterTest : public ShellFixture {
 protected:
-    std::shared_ptr<Outcome> call(const QString& name, std::optional<QVariant> argument = std::nullopt) {
-        auto outcome = std::make_shared<Outcome>();
+    std::shared_ptr<CallbackOutcome> call(const QString& name, std::optional<QVariant> argument = std::nullopt) {
+        auto outcome = std::make_shared<CallbackOutcome>();
         CallbackResult result = FileOpenServiceFactory::instance().callFunc(name, argument);
         tasks_.push_back(record(std::move(result), outcome));
         settle();

@@ -87,8 +87,8 @@ protected:
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
 
-    test::FakeClock clock_;
-    test::ShellStores stores_;
+    iw::test::FakeClock clock_;
+    iw::test::ShellStores stores_;
     iw::test::RecordingUrlLauncher launcher_;
     std::shared_ptr<RecordingTodo> todo_ = std::make_shared<RecordingTodo>();
     std::shared_ptr<FakeSyncStatus> status_ = std::make_shared<FakeSyncStatus>();

@@ -95,7 +95,7 @@ protected:
     }
     std::unique_ptr<SyncOverlayBridge> startedBridge(QString root = {}) {
         auto bridge = std::make_unique<SyncOverlayBridge>(folders(std::move(root)));
-        test::runTask(bridge->init());
+        iw::test::runTask(bridge->init());
         settle();
         plugin_.calls.clear();
         return bridge;
@@ -115,7 +115,7 @@ protected:
         file.write(bytes);
     }
 
-    test::FakeClock clock_;
+    iw::test::FakeClock clock_;
     RecordingPlugin plugin_;
     QTemporaryDir temp_;
     QString root_;
@@ -267,7 +267,7 @@ TEST_F(SyncOverlayBridgeTest, ASecondBridgeRestoresTheLeavesOfItsRoot) {
         first->persistNow();
     }
     auto second = std::make_unique<SyncOverlayBridge>(folders());
-    test::runTask(second->init());
+    iw::test::runTask(second->init());
     EXPECT_EQ(second->leafStatuses().size(), 2);
     EXPECT_EQ(second->statusOf(path(QStringLiteral("Note"))), FileSyncOverlayStatus::failed);
     EXPECT_EQ(plugin_.calls.first(), QStringLiteral("setSyncRoot ") + root_);
@@ -276,12 +276,12 @@ TEST_F(SyncOverlayBridgeTest, ASecondBridgeRestoresTheLeavesOfItsRoot) {
     // Another root: the old one is cleared in the plugin, nothing is restored for the new one.
     const QString other = temp_.path() + QStringLiteral("/Other");
     plugin_.calls.clear();
-    test::runTask(second->onSyncRootChanged(other));
+    iw::test::runTask(second->onSyncRootChanged(other));
     EXPECT_EQ(plugin_.calls.mid(0, 3), (QStringList{QStringLiteral("clearAll ") + root_, QStringLiteral("refreshShell ") + root_,
                                                     QStringLiteral("setSyncRoot ") + other}));
     EXPECT_EQ(second->leafStatuses().size(), 0);
     // Back to the root the file names: restored again.
-    test::runTask(second->onSyncRootChanged(root_));
+    iw::test::runTask(second->onSyncRootChanged(root_));
     EXPECT_EQ(second->leafStatuses().size(), 2);
 }
 
@@ -321,7 +321,7 @@ TEST_F(SyncOverlayBridgeTest, WithoutPluginSupportNothingIsSentAndAllElseHolds) 
         plugin_.supported = false;
         plugin_.registered = registered;
         QFile::remove(statusFile_);
-        const test::LogTail log;
+        const iw::test::LogTail log;
         auto bridge = startedBridge();
         QSignalSpy announced(bridge.get(), &SyncOverlayBridge::statusChanged);
         bridge->onSkipped(QStringLiteral("Note/b.note"));

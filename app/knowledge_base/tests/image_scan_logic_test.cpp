@@ -17,14 +17,14 @@
 namespace iw::knowledge_base {
 namespace {
 
-using test::runTask;
+using iw::test::runTask;
 using text_recognition::RecognizedText;
 using text_recognition::TextRecognizer;
 
 // A photo file of the lines, painted.
 QString paintedPhoto(const QTemporaryDir& folder, const QStringList& lines) {
     const QString path = folder.filePath(QStringLiteral("photo.png"));
-    EXPECT_TRUE(test::savePaintedLines(path, {900, 320}, lines));
+    EXPECT_TRUE(iw::test::savePaintedLines(path, {900, 320}, lines));
     return path;
 }
 
@@ -83,7 +83,7 @@ TEST(ImageScanLogic, AFailedRunEndsWithNothingAndOneLogLine) {
     for (const Row& row : {Row{"the script's data is missing", photo, withoutData},
                            Row{"the photo cannot be decoded", undecodable.fileName(), ImageScanLogic::tesseractRecognizers()}}) {
         SCOPED_TRACE(row.name);
-        const test::LogTail log(QStringLiteral("knowledge"));
+        const iw::test::LogTail log(QStringLiteral("knowledge"));
         Sheets sheets;
         const auto logic = logicFor(row.path, sheets, row.recognizers);
         runTask(logic->textRecognizer());
@@ -131,10 +131,10 @@ TEST(ImageScanLogic, AScriptChangeRerunsWithoutASecondSheetAndTheButtonWaitsForT
         return std::make_unique<GatedRecognizer>(&gate, &reached);
     });
     logic->onReady();
-    ASSERT_TRUE(test::waitUntil([&] { return reached == 1; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return reached == 1; }));
     logic->recognizeAgain();  // a run is on: nothing
     emit gate.changed();
-    ASSERT_TRUE(test::waitUntil([&] { return !logic->isRecognizing.value(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return !logic->isRecognizing.value(); }));
     EXPECT_EQ(made.size(), 1u);
     EXPECT_EQ(logic->textBlocks.items().size(), 1u);
     EXPECT_EQ(sheets.opened, 1);
@@ -142,18 +142,18 @@ TEST(ImageScanLogic, AScriptChangeRerunsWithoutASecondSheetAndTheButtonWaitsForT
     logic->selectScript(RecognitionScript::korean);
     EXPECT_TRUE(logic->textBlocks.items().empty()) << "no regions until the new run ends";
     EXPECT_EQ(logic->script.value(), RecognitionScript::korean);
-    ASSERT_TRUE(test::waitUntil([&] { return reached == 2; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return reached == 2; }));
     EXPECT_EQ(made.back(), RecognitionScript::korean);
     EXPECT_TRUE(logic->isRecognizing.value());
     emit gate.changed();
-    ASSERT_TRUE(test::waitUntil([&] { return !logic->isRecognizing.value(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return !logic->isRecognizing.value(); }));
     EXPECT_EQ(logic->recognizedText.value(), QStringLiteral("word"));
     EXPECT_EQ(sheets.opened, 1) << "the open sheet shows the new text";
 
     logic->recognizeAgain();
-    ASSERT_TRUE(test::waitUntil([&] { return reached == 3; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return reached == 3; }));
     emit gate.changed();
-    ASSERT_TRUE(test::waitUntil([&] { return sheets.opened == 2; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return sheets.opened == 2; }));
 }
 
 TEST(ImageScanLogic, TheSelectionGoesToTheCreateEntryAction) {

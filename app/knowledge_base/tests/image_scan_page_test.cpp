@@ -55,9 +55,9 @@ struct PageWorld {
     // Ends the runs still waiting, after the page went.
     ~PageWorld() {
         page.reset();
-        EXPECT_TRUE(test::waitUntil([this] { return started == recognizers; }));
+        EXPECT_TRUE(iw::test::waitUntil([this] { return started == recognizers; }));
         emit release.changed();
-        EXPECT_TRUE(test::waitUntil([this] { return ended == recognizers; }));
+        EXPECT_TRUE(iw::test::waitUntil([this] { return ended == recognizers; }));
     }
 
     explicit PageWorld(QSize photoSize) {
@@ -71,7 +71,7 @@ struct PageWorld {
         });
         page->resize(1600, 900);
         page->show();
-        EXPECT_TRUE(test::waitUntil([this] { return page->photoSettled(); }));
+        EXPECT_TRUE(iw::test::waitUntil([this] { return page->photoSettled(); }));
     }
     QImage grab(const char* name) const {
         QCoreApplication::processEvents();
@@ -90,7 +90,7 @@ TEST(ImageScanPage, FitsThePhotoAndDullsAllButTheFourCorneredBlocks) {
     EXPECT_DOUBLE_EQ(world.page->scale(), 0.3);
     EXPECT_EQ(world.page->photoRect(), QRectF(200, 0, 1200, 900));
     const auto logic = world.page->logic();
-    ASSERT_TRUE(test::waitUntil([&] { return world.recognizers == 1; })) << "the first run starts once the page is on screen";
+    ASSERT_TRUE(iw::test::waitUntil([&] { return world.recognizers == 1; })) << "the first run starts once the page is on screen";
 
     // Before the first run ends the whole photo is dull, under the loading frame.
     EXPECT_TRUE(world.page->loadingFrame()->isVisible());
@@ -114,13 +114,13 @@ TEST(ImageScanPage, FitsThePhotoAndDullsAllButTheFourCorneredBlocks) {
 TEST(ImageScanPage, TheRecogniseButtonWaitsForTheRun) {
     PageWorld world({400, 300});
     const auto logic = world.page->logic();
-    ASSERT_TRUE(test::waitUntil([&] { return world.recognizers == 1; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return world.recognizers == 1; }));
     world.page->recognizeButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(world.recognizers, 1) << "a run is on";
     logic->isRecognizing.setValue(false);
     world.page->recognizeButton()->click();
-    EXPECT_TRUE(test::waitUntil([&] { return world.recognizers == 2; }));
+    EXPECT_TRUE(iw::test::waitUntil([&] { return world.recognizers == 2; }));
     EXPECT_TRUE(world.page->loadingFrame()->isVisible());
     const QRect button = world.page->recognizeButton()->parentWidget()->geometry();
     EXPECT_EQ(button.bottom() + 1, 900 - 18);
@@ -129,10 +129,10 @@ TEST(ImageScanPage, TheRecogniseButtonWaitsForTheRun) {
 
 TEST(ImageScanPage, ARunOpensTheResultSheetAtTheFootOfThePage) {
     PageWorld world({4000, 3000});
-    ASSERT_TRUE(test::waitUntil([&] { return world.started == 1; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return world.started == 1; }));
     emit world.release.changed();
     TextSelectArea* area = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (area = world.page->findChild<TextSelectArea*>()) != nullptr; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return (area = world.page->findChild<TextSelectArea*>()) != nullptr; }));
     EXPECT_EQ(area->geometry(), QRect((1600 - TextSelectArea::sheetWidth) / 2, 900 - TextSelectArea::sheetHeight,
                                       TextSelectArea::sheetWidth, TextSelectArea::sheetHeight));
     world.page->logic()->recognizedText.setValue(QStringLiteral("Knowledge base\nSecond line here"));
@@ -152,7 +152,7 @@ TEST(ImageScanPage, APhotoThatCannotBeDecodedLeavesOnlyItsButton) {
     ImageScanPage page(path, [&](RecognitionScript) { return std::make_unique<SilentRecognizer>(&release, &ended); });
     page.resize(800, 600);
     page.show();
-    ASSERT_TRUE(test::waitUntil([&] { return page.photoSettled(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return page.photoSettled(); }));
     EXPECT_EQ(page.scale(), 0);
     EXPECT_TRUE(page.recognizeButton()->isVisible());
     EXPECT_FALSE(page.loadingFrame()->isVisible()) << "the failed run ended";

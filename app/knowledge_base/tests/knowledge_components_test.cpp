@@ -62,7 +62,7 @@ TEST(AuthorEditDialog, ConfirmFollowsTheChangeAndAnswersTheTrimmedTextOrNone) {
         } else {
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         }
-        ASSERT_TRUE(test::waitUntil([&] { return answer.settled; }));
+        ASSERT_TRUE(iw::test::waitUntil([&] { return answer.settled; }));
         EXPECT_EQ(answer.value, row.answer);
     }
 }
@@ -75,7 +75,7 @@ TEST(AuthorEditDialog, CancelAnswersNone) {
     auto* dialog = window.findChild<ui::MessageDialog*>(QStringLiteral("authorEditDialog"));
     dialog->findChild<QLineEdit*>()->setText(QStringLiteral("B"));
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return answer.settled; }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return answer.settled; }));
     EXPECT_EQ(answer.value, std::nullopt);
 }
 

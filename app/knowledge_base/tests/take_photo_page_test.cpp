@@ -70,7 +70,7 @@ TEST(TakePhotoPage, ShowsTheCameraThenThePhotoUnderTheSelectionPage) {
     page.resize(600, 800);
     page.show();
     CameraView* view = page.cameraView();
-    ASSERT_TRUE(test::waitUntil([&] { return view->session().isCameraReady.value(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return view->session().isCameraReady.value(); }));
     EXPECT_EQ(view->torch()->label()->text(), tr(QStringLiteral("digest_camera_flash_off")));
     EXPECT_EQ(view->album()->label()->text(), tr(QStringLiteral("digest_camera_album")));
     EXPECT_TRUE(page.guide()->isVisible());
@@ -94,17 +94,17 @@ TEST(TakePhotoPage, ShowsTheCameraThenThePhotoUnderTheSelectionPage) {
     EXPECT_EQ(live.pixelColor(centre.x() - 23, centre.y() - 23), QColor(90, 120, 160)) << "the corner outside the circle";
 
     view->torch()->button()->click();
-    ASSERT_TRUE(test::waitUntil([&] { return page.logic()->isFlashOn.value(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return page.logic()->isFlashOn.value(); }));
     EXPECT_EQ(view->torch()->label()->text(), tr(QStringLiteral("digest_camera_flash_on")));
 
     // The press alone takes the picture; the page then leaves the camera.
     press(view->shutter(), QEvent::MouseButtonPress);
-    ASSERT_TRUE(test::waitUntil([&] { return !page.logic()->photoPath.value().isEmpty(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return !page.logic()->photoPath.value().isEmpty(); }));
     EXPECT_EQ(QImage(page.logic()->photoPath.value()).size(), QSize(675, 900)) << "cut to the window's 600 x 800";
 
-    ASSERT_TRUE(test::waitUntil([&] { return page.imageScanPage() && !page.imageScanPage()->logic()->isRecognizing.value(); }));
+    ASSERT_TRUE(iw::test::waitUntil([&] { return page.imageScanPage() && !page.imageScanPage()->logic()->isRecognizing.value(); }));
     EXPECT_FALSE(page.guide()->isVisible());
-    EXPECT_TRUE(test::waitUntil([&] { return page.cameraView() == nullptr; }));
+    EXPECT_TRUE(iw::test::waitUntil([&] { return page.cameraView() == nullptr; }));
     savedGrab(page, "take_photo_photo");
 }
 

@@ -9,7 +9,6 @@ namespace iw::test {
 namespace {
 
 const QString name = QStringLiteral("settings");
-const QString password = QStringLiteral("testsecret");
 
 // Records the stages of every save the worker runs.
 class SaveRecorder {
@@ -33,15 +32,15 @@ private:
 };
 
 StoreJson onDisk(const store_file::Location& location) {
-    return store_file::readFile(location.storePath(), keyFor(password)).map;
+    return store_file::readFile(location.storePath(), keyFor(testPassword)).map;
 }
 
-struct Scenario {
+struct StoreScenario {
     const char* name;
     std::function<void(KeyValueStore& store, const store_file::Location& location)> run;
 };
 
-const Scenario scenarios[] = {
+const StoreScenario storeScenarios[] = {
     {"SameValueTwiceCallsTheListenerTwice",
      [](KeyValueStore& store, const store_file::Location&) {
          int calls = 0;
@@ -148,7 +147,7 @@ const Scenario scenarios[] = {
          EXPECT_FALSE(onDisk(location).contains("k")) << "the save runs later";
          runTask(save.wait());
          EXPECT_EQ(onDisk(location), (StoreJson{{"k", "v"}}));
-         EXPECT_EQ(store_file::readFile(location.backupPath(), keyFor(password)).map, (StoreJson{{"k", "v"}}));
+         EXPECT_EQ(store_file::readFile(location.backupPath(), keyFor(testPassword)).map, (StoreJson{{"k", "v"}}));
      }},
     {"OpeningTheSameNameTwiceGivesTheSameObject",
      [](KeyValueStore& store, const store_file::Location& location) {
@@ -157,22 +156,22 @@ const Scenario scenarios[] = {
      }},
 };
 
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+void PrintTo(const StoreScenario& scenario, std::ostream* out) { *out << scenario.name; }
 
-class StoreBehaviour : public StoreTest, public ::testing::WithParamInterface<Scenario> {};
+class StoreBehaviour : public StoreTest, public ::testing::WithParamInterface<StoreScenario> {};
 
 TEST_P(StoreBehaviour, Scenario) {
-    auto store = openStore(name, dir.path(), password);
+    auto store = openStore(name, dir.path(), testPassword);
     GetParam().run(*store, location(name));
     runTask(store->lastSave().wait());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, StoreBehaviour, ::testing::ValuesIn(scenarios),
+INSTANTIATE_TEST_SUITE_P(Rows, StoreBehaviour, ::testing::ValuesIn(storeScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, TwoOpeningsAtOnceLoadOnceAndShareTheStore) {
-    auto first = KeyValueStore::open(name, dir.path(), password);
-    auto second = KeyValueStore::open(name, dir.path(), password);
+    auto first = KeyValueStore::open(name, dir.path(), testPassword);
+    auto second = KeyValueStore::open(name, dir.path(), testPassword);
     EXPECT_EQ(runTask(std::move(first)).get(), runTask(std::move(second)).get());
 }
 

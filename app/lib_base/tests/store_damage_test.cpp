@@ -9,13 +9,12 @@
 namespace iw::test {
 namespace {
 
-const QString name = QStringLiteral("users");
-const QString password = QStringLiteral("testsecret");
+const QString storeName = QStringLiteral("users");
 const StoreJson current = {{"token", "from-gs"}};
 const StoreJson backup = {{"token", "from-bak"}};
 
 // Both files written by our save: the store holds `current`, the backup `backup`.
-void saveBoth(const store_file::Location& location, const store_file::StoreKey& key = keyFor(password)) {
+void saveBoth(const store_file::Location& location, const store_file::StoreKey& key = keyFor(testPassword)) {
     saveStore(location, backup, key);
     writeBytes(location.storePath(), store_file::encode(QByteArray::fromStdString(current.dump()), key));
 }
@@ -90,12 +89,12 @@ TEST_P(StoreDamage, Open) {
     FakeClock clock(TimePoint(std::chrono::seconds(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 1)).toSecsSinceEpoch())));
     clock.install();
     const Damage& damage = GetParam();
-    const store_file::Location at = location(name);
+    const store_file::Location at = location(storeName);
     damage.arrange(at);
     const QByteArray storeBefore = readBytes(at.storePath());
     const QByteArray backupBefore = readBytes(at.backupPath());
 
-    auto store = openStore(name, dir.path(), password);
+    auto store = openStore(storeName, dir.path(), testPassword);
     EXPECT_EQ(store->snapshot(), damage.expected);
     runTask(store->lastSave().wait());
 
@@ -107,7 +106,7 @@ TEST_P(StoreDamage, Open) {
     } else {
         EXPECT_TRUE(aside.isEmpty()) << aside.join(' ').toStdString();
     }
-    const store_file::ReadResult nowOnDisk = store_file::readFile(at.storePath(), keyFor(password));
+    const store_file::ReadResult nowOnDisk = store_file::readFile(at.storePath(), keyFor(testPassword));
     if (damage.encryptedAtOnce || damage.movedAside) {
         EXPECT_EQ(nowOnDisk.state, store_file::ReadState::read) << "rewritten encrypted";
         EXPECT_EQ(nowOnDisk.map, damage.expected);
@@ -123,14 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoreDamage, ::testing::ValuesIn(damages),
 
 // A save killed between its two renames: the next open mends the backup from a sound store.
 TEST_F(StoreTest, AMissingStaleOrUnreadableBackupIsRewrittenAtTheNextOpen) {
-    const store_file::Location at = location(name);
+    const store_file::Location at = location(storeName);
     const std::pair<const char*, std::function<void()>> killedSaves[] = {
         {"backup missing", [&] { QFile::remove(at.backupPath()); }},
         {"backup older than the store", [] {}},
         {"backup unreadable", [&] { writeBytes(at.backupPath(), "{\"nonce\": \"00"); }},
         {"empty sibling beside a current backup",
          [&] {
-             saveStore(at, current, keyFor(password));
+             saveStore(at, current, keyFor(testPassword));
              writeBytes(at.backupPath() + QStringLiteral(".update"), "");
          }},
     };
@@ -140,11 +139,11 @@ TEST_F(StoreTest, AMissingStaleOrUnreadableBackupIsRewrittenAtTheNextOpen) {
         arrange();
         const QByteArray storeBefore = readBytes(at.storePath());
 
-        auto store = openStore(name, dir.path(), password);
+        auto store = openStore(storeName, dir.path(), testPassword);
 
         EXPECT_EQ(store->snapshot(), current) << killedSave;
         EXPECT_EQ(readBytes(at.storePath()), storeBefore) << killedSave;
-        const store_file::ReadResult backupNow = store_file::readFile(at.backupPath(), keyFor(password));
+        const store_file::ReadResult backupNow = store_file::readFile(at.backupPath(), keyFor(testPassword));
         EXPECT_EQ(backupNow.state, store_file::ReadState::read) << killedSave;
         EXPECT_EQ(backupNow.map, current) << killedSave;
         EXPECT_FALSE(QFile::exists(at.backupPath() + QStringLiteral(".update"))) << killedSave;
@@ -152,8 +151,8 @@ TEST_F(StoreTest, AMissingStaleOrUnreadableBackupIsRewrittenAtTheNextOpen) {
 }
 
 TEST_F(StoreTest, ASaveFailingAfterItsSiblingLeavesTheStoreFileByteIdentical) {
-    const store_file::Location at = location(name);
-    auto store = openStore(name, dir.path(), password);
+    const store_file::Location at = location(storeName);
+    auto store = openStore(storeName, dir.path(), testPassword);
     runTask(store->write(QStringLiteral("token"), "first").wait());
     const QByteArray before = readBytes(at.storePath());
 
@@ -171,15 +170,16 @@ TEST_F(StoreTest, ASaveFailingAfterItsSiblingLeavesTheStoreFileByteIdentical) {
 
     store_file::setSaveProbeForTests({});
     runTask(store->write(QStringLiteral("other"), 1).wait());
-    EXPECT_EQ(store_file::readFile(at.storePath(), keyFor(password)).map, (StoreJson{{"token", "second"}, {"other", 1}}));
+    EXPECT_EQ(store_file::readFile(at.storePath(), keyFor(testPassword)).map,
+              (StoreJson{{"token", "second"}, {"other", 1}}));
 }
 
 TEST_F(StoreTest, AStaleSiblingOfADeadSaveIsReplaced) {
-    const store_file::Location at = location(name);
+    const store_file::Location at = location(storeName);
     writeBytes(at.storePath() + QStringLiteral(".update"), "left by a crash");
-    auto store = openStore(name, dir.path(), password);
+    auto store = openStore(storeName, dir.path(), testPassword);
     runTask(store->write(QStringLiteral("token"), "t").wait());
-    EXPECT_EQ(store_file::readFile(at.storePath(), keyFor(password)).map, (StoreJson{{"token", "t"}}));
+    EXPECT_EQ(store_file::readFile(at.storePath(), keyFor(testPassword)).map, (StoreJson{{"token", "t"}}));
 }
 
 }  // namespace

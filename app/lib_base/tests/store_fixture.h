@@ -31,6 +31,9 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The password the store tests open their stores with.
+inline const QString testPassword = QStringLiteral("testsecret");
+
 inline store_file::StoreKey keyFor(const QString& password) { return store_cipher::deriveKey(password); }
 
 // Writes both files of a store as our save does.

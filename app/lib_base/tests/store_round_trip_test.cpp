@@ -10,8 +10,6 @@
 namespace iw::test {
 namespace {
 
-const QString password = QStringLiteral("testsecret");
-
 StoreJson everyKind() {
     StoreJson map = StoreJson::object();
     map["text"] = "Grüße, 世界 — a text long enough to span several cipher blocks of sixteen bytes";
@@ -45,13 +43,13 @@ class StoreRoundTrip : public StoreTest {};
 
 TEST_F(StoreRoundTrip, EveryJsonKindComesBackInAFreshStoreFromTwoPrivateEnvelopes) {
     const QString folder = dir.path() + QStringLiteral("/support");
-    auto store = openStore(QStringLiteral("settings"), folder, password);
+    auto store = openStore(QStringLiteral("settings"), folder, testPassword);
     const StoreJson values = everyKind();
     for (const auto& [key, value] : values.items()) store->write(QString::fromStdString(key), value);
     runTask(store->lastSave().wait());
 
     KeyValueStore::forgetOpenStoresForTests();
-    auto fresh = openStore(QStringLiteral("settings"), folder, password);
+    auto fresh = openStore(QStringLiteral("settings"), folder, testPassword);
     EXPECT_NE(fresh.get(), store.get());
     EXPECT_EQ(fresh->snapshot(), everyKind());
 
@@ -77,15 +75,15 @@ TEST_F(StoreRoundTrip, EveryJsonKindComesBackInAFreshStoreFromTwoPrivateEnvelope
 }
 
 TEST_F(StoreRoundTrip, TheOpensslCommandLineAloneChecksAndDecryptsAStoreFile) {
-    auto store = openStore(QStringLiteral("settings"), dir.path(), password);
+    auto store = openStore(QStringLiteral("settings"), dir.path(), testPassword);
     const StoreJson values = everyKind();
     for (const auto& [key, value] : values.items()) store->write(QString::fromStdString(key), value);
     runTask(store->lastSave().wait());
 
-    QString reversed = password;
+    QString reversed = testPassword;
     std::reverse(reversed.begin(), reversed.end());
     const QString key = QString::fromLatin1(run({"kdf", "-keylen", "16", "-kdfopt", "digest:SHA256", "-kdfopt",
-                                                 "pass:" + password, "-kdfopt", "salt:" + reversed, "-kdfopt",
+                                                 "pass:" + testPassword, "-kdfopt", "salt:" + reversed, "-kdfopt",
                                                  "iter:1000", "PBKDF2"}))
                             .trimmed()
                             .remove(QLatin1Char(':'))

@@ -15,11 +15,10 @@
 #include <QEnterEvent>
 #include <QTest>
 
-using namespace std::chrono_literals;
-
 namespace iw::file_sync::test {
 namespace {
 
+using namespace std::chrono_literals;
 using sync_base::LinkToastCard;
 
 class SyncNoticesTest : public SyncTest {

@@ -4,6 +4,7 @@
 // libnotecore.so recognised end to end.
 
 #include "fresh_thread.h"
+#include "std_string_text.h"
 #include "ink_export_binding/asset_copy.h"
 #include "ink_export_binding/ink_export.h"
 #include "native_library/thread_library.h"
@@ -26,7 +27,7 @@ namespace {
 
 using testing::HasSubstr;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+using test::qs;
 
 class InkRecognition : public testing::Test {
 protected:

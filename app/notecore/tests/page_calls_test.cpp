@@ -3,6 +3,7 @@
 // engine is a fake installed per test.
 
 #include "fresh_thread.h"
+#include "std_string_text.h"
 #include "ink_export_binding/ink_export.h"
 #include "native_library/thread_library.h"
 #include "note_ffi/note_errors.h"
@@ -21,7 +22,7 @@
 namespace iw {
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+using test::qs;
 
 struct EngineLog {
     std::atomic<int> starts{0};

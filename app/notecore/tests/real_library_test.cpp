@@ -2,6 +2,7 @@
 // loop, against notes written from the format by the fixture builders.
 
 #include "fresh_thread.h"
+#include "std_string_text.h"
 #include "native_library/thread_library.h"
 #include "native_ports/receive_port.h"
 #include "note_ffi/note_errors.h"
@@ -32,7 +33,7 @@ namespace {
 
 using testing::ElementsAre;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+using test::qs;
 
 QColor pixelAt(const QImage& image, const test::Probe& probe) { return image.pixelColor(probe.x, probe.y); }
 

@@ -8,6 +8,7 @@
 #include "last_toast_text.h"
 #include "note_window_fixture.h"
 #include "page_list_fixture.h"
+#include "qpdf_tool.h"
 
 #include <plugin_note/activity/controllers/windows_export_controller.h>
 #include <plugin_note/activity/dialogs/export_dialog.h>
@@ -31,6 +32,8 @@ namespace {
 
 using test_export::RecordingReveal;
 using test_export::ScriptedFileDialogs;
+using test_pdf::pagesOf;
+using test_pdf::qpdf;
 using test_window::NoteWindowFixture;
 
 // Opens the document and merges nothing.
@@ -42,19 +45,6 @@ public:
     bool save(const QString&) override { return true; }
     void clearCache() override {}
 };
-
-int qpdf(const QStringList& arguments, QString* output = nullptr) {
-    QProcess run;
-    run.start(QStringLiteral("qpdf"), arguments);
-    run.waitForFinished(60000);
-    if (output) *output = QString::fromLatin1(run.readAllStandardOutput()).trimmed();
-    return run.exitCode();
-}
-
-int pagesOf(const QString& pdf) {
-    QString count;
-    return qpdf({QStringLiteral("--show-npages"), pdf}, &count) == 0 ? count.toInt() : -1;
-}
 
 void tap(QWidget* widget) {
     const QPointF at = QRectF(widget->rect()).center();

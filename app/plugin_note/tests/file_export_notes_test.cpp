@@ -5,6 +5,7 @@
 
 #include "export_seams.h"
 #include "note_window_fixture.h"
+#include "qpdf_tool.h"
 #include "service_stores.h"
 
 #include <plugin_note/activity/dialogs/tips_dialogs.h>
@@ -22,7 +23,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 
 namespace iw::plugin_note {
 namespace {
@@ -31,14 +31,8 @@ using file_explorer::ExportResult;
 using file_explorer::FileEntity;
 using file_explorer::FileExportLogic;
 using test_export::ScriptedFileDialogs;
+using test_pdf::pagesOf;
 using test_window::NoteWindowFixture;
-
-int pagesOf(const QString& pdf) {
-    QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), pdf});
-    qpdf.waitForFinished(60000);
-    return qpdf.exitCode() == 0 ? QString::fromLatin1(qpdf.readAllStandardOutput()).trimmed().toInt() : -1;
-}
 
 class FileExportNotesTest : public NoteWindowFixture {
 protected:

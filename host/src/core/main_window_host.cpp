@@ -2,13 +2,12 @@
 
 #include "core/log_sink.h"
 #include "method_channels/method_channel.h"
+#include "qt_rect.h"
 
 #include <QCloseEvent>
 
 namespace iw::host {
 namespace {
-
-Rect rectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()}; }
 
 // No answer is awaited; a failure is only logged.
 QCoro::Task<> sendReceiveFilePath(QString text) {

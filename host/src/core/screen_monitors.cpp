@@ -1,14 +1,11 @@
 #include "host_core/screen_monitors.h"
 
+#include "qt_rect.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace iw::host {
-namespace {
-
-Rect rectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()}; }
-
-}  // namespace
 
 std::vector<Monitor> ScreenMonitors::monitors() const {
     std::vector<Monitor> all;

@@ -1,5 +1,7 @@
 #include "support/note_snapshot.h"
 
+#include "support/layer_keys.h"
+
 #include "IwProcess/IwFileProcess/iw_data_file.h"
 #include "IwProcess/IwFileProcess/iwdatafile/stroke_sources.h"
 #include "IwProcess/iwcommon.h"
@@ -17,7 +19,6 @@
 namespace notecore::test {
 namespace {
 
-constexpr std::array<std::string_view, 5> kLayerKeys = {"MAINLAYER", "LAYER1", "LAYER2", "LAYER3", "BGLAYER"};
 // Page keys whose values are offsets: they differ between a note and its rewrite.
 constexpr std::array<std::string_view, 10> kPageOffsetKeys = {"MAINLAYER", "LAYER1",     "LAYER2",
                                                               "LAYER3",    "BGLAYER",    "TOTALPATH",

@@ -1,5 +1,7 @@
 #include "support/offset_audit.h"
 
+#include "support/layer_keys.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -19,8 +21,7 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 constexpr std::int64_t kHeaderSize = 24;
 constexpr std::int64_t kTailSize = 8;
 
-// Values that are offsets, by key; the first five also name module blocks (layers).
-constexpr std::array<std::string_view, 5> kLayerKeys = {"MAINLAYER", "LAYER1", "LAYER2", "LAYER3", "BGLAYER"};
+// Values that are offsets, by key, besides the layer keys (which also name module blocks).
 constexpr std::array<std::string_view, 13> kDataKeys = {
     "TOTALPATH",   "RECOGNTEXT", "RECOGNFILE",       "EXTERNALLINKINFO", "IDTABLE",     "HIGHLIGHTINFO",
     "LAYERBITMAP", "LAYERPATH",  "LAYERVECTORGRAPH", "LAYERRECOGN",      "KEYWORDSITE", "TITLEBITMAP",

@@ -8,9 +8,6 @@
 namespace pdf_engine::shared {
 namespace {
 
-constexpr OnEngineError kTearDown{"error: %s\n", Teardown::Yes};
-constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
-
 constexpr float kGreen[3] = {0, 1, 0};
 constexpr float kBlue[3] = {0, 0, 1};
 constexpr float kRed[3] = {1, 0, 0};

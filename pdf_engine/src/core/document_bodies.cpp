@@ -11,7 +11,6 @@ namespace pdf_engine::shared {
 namespace {
 
 constexpr OnEngineError kCountFailed{"cannot count number of pages: %s\n", Teardown::Yes};
-constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
 
 }  // namespace
 
@@ -61,7 +60,7 @@ int getPageByChapter(MuPdfInst* inst, int chapter) {
 fz_page* getPage(MuPdfInst* inst, int pageNumber) {
     return shielded("getPage", static_cast<fz_page*>(nullptr), [&]() -> fz_page* {
         debugLine("getPage pageNumber %d\n", pageNumber);
-        fz_page* page = onDocument("getPage", inst, static_cast<fz_page*>(nullptr), kPlainError,
+        fz_page* page = onDocument("getPage", inst, static_cast<fz_page*>(nullptr), kTearDown,
                                    [&](fz_context* ctx, fz_document* doc) { return fz_load_page(ctx, doc, pageNumber); });
         return page ? handOut(inst->context, page, fz_drop_page) : nullptr;
     });
@@ -72,7 +71,7 @@ void releasePage(fz_page* page) { releaseHandedOut("releasePage", page, fz_drop_
 pdf_page* fromFZPage(MuPdfInst* inst, fz_page* page) {
     return shielded("fromFZPage", static_cast<pdf_page*>(nullptr), [&]() -> pdf_page* {
         if (!present("fromFZPage", inst, page, "page")) return nullptr;
-        return onDocument("fromFZPage", inst, static_cast<pdf_page*>(nullptr), kPlainError,
+        return onDocument("fromFZPage", inst, static_cast<pdf_page*>(nullptr), kTearDown,
                           [&](fz_context* ctx, fz_document*) { return pdf_page_from_fz_page(ctx, page); });
     });
 }

@@ -72,6 +72,10 @@ struct OnEngineError {
     Teardown teardown;
 };
 
+// The plain "error: <message>" answers: one keeps the instance open, one empties it.
+inline constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
+inline constexpr OnEngineError kTearDown{"error: %s\n", Teardown::Yes};
+
 bool isOpen(const MuPdfInst* inst);
 // Drops the instance's outline, text buffer, kept render and document, retires its context and
 // empties it.

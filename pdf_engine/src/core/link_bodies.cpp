@@ -7,7 +7,6 @@
 namespace pdf_engine::shared {
 namespace {
 
-constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
 constexpr fz_location kNoLocation{-1, -1};
 
 }  // namespace
@@ -15,7 +14,7 @@ constexpr fz_location kNoLocation{-1, -1};
 fz_link* getLinks(MuPdfInst* inst, fz_page* page) {
     return shielded("getLinks", static_cast<fz_link*>(nullptr), [&]() -> fz_link* {
         if (!present("getLinks", inst, page, "page")) return nullptr;
-        fz_link* links = onDocument("getLinks", inst, static_cast<fz_link*>(nullptr), kPlainError,
+        fz_link* links = onDocument("getLinks", inst, static_cast<fz_link*>(nullptr), kTearDown,
                                     [&](fz_context* ctx, fz_document*) { return fz_load_links(ctx, page); });
         return links ? handOut(inst->context, links, fz_drop_link) : nullptr;
     });
@@ -26,7 +25,7 @@ void releaseLinks(fz_link* links) { releaseHandedOut("releaseLinks", links, fz_d
 fz_location resolveLink(MuPdfInst* inst, fz_outline* outline) {
     return shielded("resolveLink", kNoLocation, [&] {
         debugLine("resolveLink");
-        return onDocument("resolveLink", inst, kNoLocation, kPlainError, [&](fz_context* ctx, fz_document* doc) {
+        return onDocument("resolveLink", inst, kNoLocation, kTearDown, [&](fz_context* ctx, fz_document* doc) {
             // An entry that only groups its children leads nowhere.
             if (!outline || !outline->uri) return kNoLocation;
             return fz_resolve_link(ctx, doc, outline->uri, nullptr, nullptr);
@@ -56,7 +55,7 @@ int getOutLine(MuPdfInst* inst) {
 fz_outline* getOutLine2(MuPdfInst* inst) {
     return shielded("getOutLine2", static_cast<fz_outline*>(nullptr), [&]() -> fz_outline* {
         debugLine("getOutLine2");
-        fz_outline* outline = onDocument("getOutLine2", inst, static_cast<fz_outline*>(nullptr), kPlainError,
+        fz_outline* outline = onDocument("getOutLine2", inst, static_cast<fz_outline*>(nullptr), kTearDown,
                                          [&](fz_context* ctx, fz_document* doc) { return fz_load_outline(ctx, doc); });
         return outline ? handOut(inst->context, outline, fz_drop_outline) : nullptr;
     });

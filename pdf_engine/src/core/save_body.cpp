@@ -10,8 +10,6 @@
 namespace pdf_engine::shared {
 namespace {
 
-constexpr OnEngineError kKeepOpen{"error: %s\n", Teardown::No};
-
 struct SaveJob {
     pdf_document* document;
 };

@@ -6,17 +6,12 @@
 #include "shared_exports.h"
 
 namespace pdf_engine::shared {
-namespace {
-
-constexpr OnEngineError kPlainError{"error: %s\n", Teardown::Yes};
-
-}  // namespace
 
 fz_stext_page* getStextPage(MuPdfInst* inst, fz_page* page) {
     return shielded("getStextPage", static_cast<fz_stext_page*>(nullptr), [&]() -> fz_stext_page* {
         debugLine("getStextPage \n");
         if (!present("getStextPage", inst, page, "page")) return nullptr;
-        fz_stext_page* text = onDocument("getStextPage", inst, static_cast<fz_stext_page*>(nullptr), kPlainError,
+        fz_stext_page* text = onDocument("getStextPage", inst, static_cast<fz_stext_page*>(nullptr), kTearDown,
                                          [&](fz_context* ctx, fz_document*) {
                                              fz_stext_options options{};
                                              fz_parse_stext_options(ctx, &options, nullptr);
@@ -32,7 +27,7 @@ char* getStringByStextPageRect(MuPdfInst* inst, fz_stext_page* stextPage, fz_rec
     return shielded("getStringByStextPageRect", static_cast<char*>(nullptr), [&]() -> char* {
         debugLine("getStringByStextPageRect \n");
         if (!present("getStringByStextPageRect", inst, stextPage, "structured text")) return nullptr;
-        return onDocument("getStringByStextPageRect", inst, static_cast<char*>(nullptr), kPlainError,
+        return onDocument("getStringByStextPageRect", inst, static_cast<char*>(nullptr), kTearDown,
                           [&](fz_context* ctx, fz_document*) {
                               return heapCopyOfEngineText(ctx, fz_copy_rectangle(ctx, stextPage, area, 0));
                           });

@@ -8,7 +8,7 @@
 namespace iw::file_opener {
 namespace {
 
-FileManagerReveal* installed = nullptr;
+FileManagerReveal* installedReveal = nullptr;
 
 bool launchFolder(const QString& folder) { return url::urlLauncher().launch(QUrl::fromLocalFile(folder)); }
 
@@ -16,10 +16,10 @@ bool launchFolder(const QString& folder) { return url::urlLauncher().launch(QUrl
 
 FileManagerReveal& fileManagerReveal() {
     static DesktopFileManagerReveal desktop;
-    return installed ? *installed : desktop;
+    return installedReveal ? *installedReveal : desktop;
 }
 
-void setFileManagerReveal(FileManagerReveal* reveal) { installed = reveal; }
+void setFileManagerReveal(FileManagerReveal* reveal) { installedReveal = reveal; }
 
 QCoro::Task<bool> revealFile(QString file) {
     QCoro::Task<bool> showing = fileManagerReveal().showItem(file);

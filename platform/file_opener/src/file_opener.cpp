@@ -12,7 +12,7 @@
 namespace iw::file_opener {
 namespace {
 
-FileOpener* installed = nullptr;
+FileOpener* installedOpener = nullptr;
 // xdg-open's exit code when no application handles the file's kind.
 constexpr int kNoApplicationExit = 3;
 
@@ -59,9 +59,9 @@ QCoro::Task<OpenResult> SystemFileOpener::open(QString path) {
 
 FileOpener& fileOpener() {
     static SystemFileOpener system;
-    return installed ? *installed : system;
+    return installedOpener ? *installedOpener : system;
 }
 
-void setFileOpener(FileOpener* opener) { installed = opener; }
+void setFileOpener(FileOpener* opener) { installedOpener = opener; }
 
 }  // namespace iw::file_opener

@@ -8,8 +8,6 @@
 namespace iw::http {
 namespace {
 
-bool isSuccess(int status) { return status >= 200 && status < 300; }
-
 QString statusMessage(const HttpResponse& response) {
     return QStringLiteral("The request answered with status %1 %2.").arg(response.statusCode).arg(response.statusMessage);
 }

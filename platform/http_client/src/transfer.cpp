@@ -88,8 +88,6 @@ std::unique_ptr<QHttpMultiPart> multipartBody(const MultipartFileBody& body, con
     return form;
 }
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
-
 // The answer as far as its head: status, reason, headers and final address, no body.
 HttpResponse headOf(const QNetworkReply& reply, const HttpRequest& request) {
     HttpResponse head;

@@ -12,6 +12,9 @@ class QNetworkAccessManager;
 
 namespace iw::http {
 
+// A 2xx status: the request did what was asked.
+inline bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager& network, HttpRequest request);
 
 }  // namespace iw::http

@@ -1,5 +1,7 @@
 #include "test_support/node_s3_peer.h"
 
+#include "peers_folder.h"
+
 #include "test_support/wait_until.h"
 
 #include <QFile>
@@ -13,8 +15,6 @@
 
 namespace iw::test {
 namespace {
-
-QString peersFolder() { return QStringLiteral(IW_TEST_PEERS_DIR); }
 
 QString nodeProgram() { return QStandardPaths::findExecutable(QStringLiteral("node")); }
 

@@ -1,5 +1,7 @@
 #include "test_support/node_socketio_peer.h"
 
+#include "peers_folder.h"
+
 #include "test_support/wait_until.h"
 
 #include <QDir>
@@ -11,11 +13,6 @@
 #include <stdexcept>
 
 namespace iw::test {
-namespace {
-
-QString peersFolder() { return QStringLiteral(IW_TEST_PEERS_DIR); }
-
-}  // namespace
 
 bool NodeSocketIoPeer::available() {
     return !QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty() &&

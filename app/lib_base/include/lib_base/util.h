@@ -9,4 +9,7 @@ namespace iw::util {
 // an absent (null) or empty text gives the empty text.
 QString truncateContent(const QString& text);
 
+// "true" or "false", as log lines show a flag.
+inline QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
 }  // namespace iw::util

@@ -13,13 +13,12 @@
 #include "lib_base/socket_manager_client.h"
 #include "new_sync/net/file_client.h"
 #include "new_sync/net/http_result.h"
+#include "net/json_text.h"
 
 namespace iw::file_sync {
 namespace {
 
 QString clientId() { return DependencyRegistry::instance().find<LinkDeviceStorage>()->_getClientId(); }
-
-Json text(const QString& value) { return value.toStdString(); }
 
 // Outside the coroutine: GCC 12 cannot keep braced temporaries in a coroutine frame.
 Json folderBody(const QString& cloudPath) { return Json{{"path", text(cloudPath)}, {"isAutorename", true}}; }

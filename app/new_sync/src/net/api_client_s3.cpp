@@ -12,6 +12,7 @@
 #include "oss_client/file_range_device.h"
 #include "sync_base/transfer/s3_put.h"
 #include "net/answer_fields.h"
+#include "net/json_text.h"
 
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -33,8 +34,6 @@ struct S3Upload {
 namespace {
 
 using sync_base::unsignedPayload;
-
-Json text(const QString& value) { return value.toStdString(); }
 
 QString recordText(const S3PartInfo& record) { return QString::fromStdString(record.toJson().dump()); }
 

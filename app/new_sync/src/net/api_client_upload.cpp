@@ -18,6 +18,7 @@
 #include "oss_client/file_range_device.h"
 #include "oss_client/oss_upload.h"
 #include "net/answer_fields.h"
+#include "net/json_text.h"
 
 #include <QFileInfo>
 
@@ -30,8 +31,6 @@ using disk_worker::takeOutcome;
 const QString s3Kind = QStringLiteral("1");
 const QString ossKind = QStringLiteral("0");
 const QString privateCloudKind = QStringLiteral("private_cloud");
-
-Json text(const QString& value) { return value.toStdString(); }
 
 QString withTrailingSlash(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 

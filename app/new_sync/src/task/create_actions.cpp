@@ -35,12 +35,6 @@ QString required(const std::optional<QString>& value, const char* what) {
     return *value;
 }
 
-// An item of the kind exists at the disk path.
-bool existsAs(const QString& diskPath, bool isFile) {
-    const LocalEntity found = entityOnDisk(diskPath);
-    return isFile ? found.isFile() : found.isDirectory();
-}
-
 // The move of a downloaded file onto its sibling name; a refused move (an error included) is
 // false, so the caller decides what an old sibling means.
 QCoro::Task<bool> moveOrRefuse(QString from, QString to) {

@@ -29,11 +29,6 @@ bool isChange(FileEventType kind) {
            kind == FileEventType::move;
 }
 
-bool existsAs(const QString& diskPath, bool isFile) {
-    const LocalEntity found = entityOnDisk(diskPath);
-    return isFile ? found.isFile() : found.isDirectory();
-}
-
 // The files below a folder on disk, as record paths, in path order.
 QStringList filesBelow(const QString& diskFolder) {
     QStringList files;

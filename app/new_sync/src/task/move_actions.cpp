@@ -20,11 +20,6 @@
 namespace iw::file_sync {
 namespace {
 
-bool existsAs(const QString& diskPath, bool isFile) {
-    const LocalEntity found = entityOnDisk(diskPath);
-    return isFile ? found.isFile() : found.isDirectory();
-}
-
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // A folder renamed in the cloud took its content along: the records below it (at to) whose last

@@ -19,11 +19,6 @@ QString recordsText(const SyncRecords& records) {
     return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-bool existsAs(const QString& diskPath, bool isFile) {
-    const LocalEntity found = entityOnDisk(diskPath);
-    return isFile ? found.isFile() : found.isDirectory();
-}
-
 }  // namespace
 
 // Moves made locally: each moved item's record leaves its cloud entry (the old path becomes a

@@ -30,6 +30,11 @@ LocalEntity entityOnDisk(const QString& path) {
     return {path, LocalEntity::Kind::other};
 }
 
+bool existsAs(const QString& diskPath, bool isFile) {
+    const LocalEntity found = entityOnDisk(diskPath);
+    return isFile ? found.isFile() : found.isDirectory();
+}
+
 std::optional<QDateTime> lastModifiedSync(const LocalEntity& entity) {
     if (!isExistingFile(entity)) return std::nullopt;
     return QFileInfo(entity.path).lastModified();

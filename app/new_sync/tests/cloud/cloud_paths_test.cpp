@@ -12,8 +12,6 @@
 namespace iw::file_sync {
 namespace {
 
-using namespace cloud_paths;
-
 struct Row {
     const char* name;
     QString from;
@@ -42,7 +40,7 @@ TEST(CloudPaths, RecordPathsMapToTheirCloudRoots) {
         {"another case", QStringLiteral(R"(document\a)"), std::nullopt},
         {"no root", QStringLiteral(R"(Other\a)"), std::nullopt},
     };
-    for (const Row& row : rows) EXPECT_EQ(mapped(platformPath2CloudPath, row.from), row.to) << row.name;
+    for (const Row& row : rows) EXPECT_EQ(mapped(cloud_paths::platformPath2CloudPath, row.from), row.to) << row.name;
 }
 
 TEST(CloudPaths, CloudPathsMapToRecordPathsOnlyWhenEverySegmentIsSafe) {
@@ -63,7 +61,7 @@ TEST(CloudPaths, CloudPathsMapToRecordPathsOnlyWhenEverySegmentIsSafe) {
         {"a DEL", QStringLiteral("/NOTE/Note/a") + QChar(0x7f), std::nullopt},
         {"a current-folder segment", QStringLiteral("/INBOX/./x"), std::nullopt},
     };
-    for (const Row& row : rows) EXPECT_EQ(mapped(toLocalPath, row.from), row.to) << row.name;
+    for (const Row& row : rows) EXPECT_EQ(mapped(cloud_paths::toLocalPath, row.from), row.to) << row.name;
 }
 
 TEST(CloudPaths, AnIdCarriesTheDeleteMarkerOnlyWithItsOwnHash) {

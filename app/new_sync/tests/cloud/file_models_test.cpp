@@ -147,14 +147,14 @@ public:
 
 Json parse(const char* text) { return Json::parse(text); }
 
-struct Row {
+struct ConversionRow {
     const char* name;
     std::function<void()> check;
     const char* line = nullptr;  // the start of the one debug line expected, or none
 };
 
 TEST(FileModels, ValuesOfAnotherKindConvertOrStayAbsent) {
-    const Row rows[] = {
+    const ConversionRow rows[] = {
         {"a size as digits", [] { EXPECT_EQ(ListFolderEntries::fromJson(parse(R"({"size":"1024"})")).size, 1024); }},
         {"a size as 1.9 is cut to 1", [] { EXPECT_EQ(ListFolderEntries::fromJson(parse(R"({"size":1.9})")).size, 1); }},
         {"a size as -2.7 is cut to -2", [] { EXPECT_EQ(ListFolderEntries::fromJson(parse(R"({"size":-2.7})")).size, -2); }},
@@ -198,7 +198,7 @@ TEST(FileModels, ValuesOfAnotherKindConvertOrStayAbsent) {
         {"an empty ListFolderEntity writes five nulls",
          [] { EXPECT_EQ(ListFolderEntity().toJson().dump(), R"({"entries":null,"equipmentNo":null,"errorCode":null,"errorMsg":null,"success":null})"); }},
     };
-    for (const Row& row : rows) {
+    for (const ConversionRow& row : rows) {
         DebugLines debug;
         row.check();
         if (row.line) {

@@ -18,14 +18,14 @@ struct Expected {
     QString message{};
 };
 
-struct Row {
+struct AnswerRow {
     const char* answer;
     Expected expected;
 };
 
 TEST(ParseHttpResult, FailedAnswersBecomeTheirSyncErrors) {
     setInterfaceLocale(QLocale(QStringLiteral("en_US")));
-    const Row rows[] = {
+    const AnswerRow rows[] = {
         {R"({"success":true,"errorCode":"E0309"})", {Expected::passes}},
         {R"({"success":false,"errorCode":"E0304"})", {Expected::passes}},
         {R"({"success":false,"errorCode":"E0318"})", {Expected::passes}},
@@ -40,7 +40,7 @@ TEST(ParseHttpResult, FailedAnswersBecomeTheirSyncErrors) {
         {R"({"success":false})", {Expected::http, ErrorCode::HTTP, std::nullopt, tr(QStringLiteral("file_explorer_sync_please_retry"))}},
         {R"({"success":"true"})", {Expected::http, ErrorCode::HTTP, std::nullopt, tr(QStringLiteral("file_explorer_sync_please_retry"))}},
     };
-    for (const Row& row : rows) {
+    for (const AnswerRow& row : rows) {
         SCOPED_TRACE(row.answer);
         const Json answer = Json::parse(row.answer);
         try {

@@ -20,7 +20,7 @@ constexpr qint64 mib = 1024 * 1024;
 const std::string chunkPath = "/api/private/file/upload/part";
 const std::string formPath = "/api/private/file/upload";
 
-std::string seededBytes(qint64 size) {
+std::string seededString(qint64 size) {
     std::string bytes(std::size_t(size), '\0');
     std::uint32_t state = 12345;
     for (char& byte : bytes) {
@@ -48,7 +48,7 @@ public:
         const QString path = uploadCacheFolder() + u'/' + name;
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string bytes = seededBytes(size);
+        const std::string bytes = seededString(size);
         file.write(bytes.data(), qint64(bytes.size()));
         return path;
     }
@@ -125,7 +125,7 @@ TEST_F(PrivateCloudTest, TwentyMiBGoAsThreeChunksOfTheFormFieldFileOneChunkFileA
     EXPECT_TRUE(std::regex_match(id.toStdString(), std::regex("[0-9]{13}_[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id.toStdString();
     const std::vector<RecordedRequest> chunks = requestsTo(chunkPath);
     ASSERT_EQ(chunks.size(), 3u);
-    const std::string bytes = seededBytes(20 * mib);
+    const std::string bytes = seededString(20 * mib);
     const qint64 starts[] = {0, 8 * mib, 16 * mib};
     const qint64 lengths[] = {8 * mib, 8 * mib, 4 * mib};
     for (std::size_t i = 0; i < chunks.size(); ++i) {
@@ -185,7 +185,7 @@ TEST_F(PrivateCloudTest, AFormUploadSendsTheWholeFileToTheMovedAddress) {
     ASSERT_EQ(forms[0].parts.size(), 1u);
     EXPECT_EQ(forms[0].parts[0].name, "file");
     EXPECT_EQ(forms[0].parts[0].fileName, "a b.pdf");
-    EXPECT_TRUE(object("inner-7") == seededBytes(3000));
+    EXPECT_TRUE(object("inner-7") == seededString(3000));
     EXPECT_GT(last.second, 3000);
     EXPECT_EQ(last.first, last.second);
     EXPECT_FALSE(log.matching(QStringLiteral("private/file/upload")).isEmpty());
@@ -255,7 +255,7 @@ TEST_F(PrivateCloudTest, ACancelBeforeAChunkAndARefusedChunkKeepTheRecordAndTheN
     ASSERT_FALSE(done.empty());
     EXPECT_GE(done.front(), 4);
     EXPECT_EQ(done.back(), 10);
-    EXPECT_TRUE(object(id.toStdString()) == seededBytes(10));
+    EXPECT_TRUE(object(id.toStdString()) == seededString(10));
     EXPECT_EQ(record(key), std::nullopt);
 }
 
@@ -289,7 +289,7 @@ TEST_F(PrivateCloudTest, AnExpiredAddressRestartsWithANewUploadIdAtMostThreeTime
     EXPECT_NE(queryValue(chunks[0], "uploadId"), id.toStdString());
     EXPECT_EQ(queryValue(chunks[1], "uploadId"), id.toStdString());
     EXPECT_EQ(queryValue(chunks[1], "partNumber"), "1");
-    EXPECT_TRUE(object(id.toStdString()) == seededBytes(10));
+    EXPECT_TRUE(object(id.toStdString()) == seededString(10));
 
     cloud.withModel([](CloudModel& model) { model.uploadUrlExpiries = 5; });
     const auto failure = failureOf<SyncHttpException>(upload(4, partUrl(), copy, QStringLiteral("kE")));
@@ -325,7 +325,7 @@ TEST_F(PrivateCloudTest, ARecordNotNamingTheCurrentCopyStartsAfreshAndNothingOfI
         ASSERT_EQ(chunks.size(), before + 3) << row;
         std::string sent;
         for (std::size_t i = before; i < chunks.size(); ++i) sent += chunks[i].parts.at(0).content;
-        EXPECT_TRUE(sent == seededBytes(10)) << row;
+        EXPECT_TRUE(sent == seededString(10)) << row;
     }
     // The same record naming the copy itself is continued.
     saveRecord(QStringLiteral("kD"), stored(copy, url));

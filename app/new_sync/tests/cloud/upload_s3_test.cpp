@@ -14,7 +14,7 @@
 namespace iw::file_sync::test {
 namespace {
 
-const QString recordPath = QStringLiteral("Note\\big.bin");
+const QString bigRecordPath = QStringLiteral("Note\\big.bin");
 constexpr qint64 partSize = 8388608;
 
 class S3UploadTest : public UploadTest {
@@ -39,12 +39,12 @@ public:
     }
     std::optional<QByteArray> storedObject() { return s3Peer->object(finishedKey()); }
 
-    QCoro::Task<CloudResult> uploadBig() { return upload(disk, recordPath); }
+    QCoro::Task<CloudResult> uploadBig() { return upload(disk, bigRecordPath); }
 
     // The 20 MiB file whose first attempt stops at part 3 (as the knob says) and leaves a record.
     void failAtPartThree(const std::function<void()>& knob) {
         bytes = seededBytes(20 * MiB);
-        disk = writeFile(recordPath, bytes);
+        disk = writeFile(bigRecordPath, bytes);
         knob();
         EXPECT_TRUE(failureOf<SyncHttpException>(uploadBig()));
         record = storedRecord(QFileInfo(copyPath(disk, bytes)).fileName());
@@ -80,7 +80,7 @@ TEST_F(S3UploadTest, ThePeerRefusesASignatureWithOneChangedDigit) {
 
 TEST_F(S3UploadTest, UpToOnePartGoesInOnePutAndOneByteMoreInTwoParts) {
     bytes = seededBytes(partSize);
-    disk = writeFile(recordPath, bytes);
+    disk = writeFile(bigRecordPath, bytes);
     runTask(uploadBig());
     std::vector<RelayedRequest> requests = storeRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(S3UploadTest, UpToOnePartGoesInOnePutAndOneByteMoreInTwoParts) {
 
     relay->clearRequests();
     bytes = seededBytes(partSize + 1, 8);
-    disk = writeFile(recordPath, bytes);
+    disk = writeFile(bigRecordPath, bytes);
     runTask(uploadBig());
     const std::vector<RelayedRequest> parts = partRequests();
     ASSERT_EQ(parts.size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(S3UploadTest, UpToOnePartGoesInOnePutAndOneByteMoreInTwoParts) {
 
 TEST_F(S3UploadTest, TwentyMiBGoInThreePartsCompletedByTheExactListAndTheRecordIsGone) {
     bytes = seededBytes(20 * MiB);
-    disk = writeFile(recordPath, bytes);
+    disk = writeFile(bigRecordPath, bytes);
     const iw::test::LogTail log;
     runTask(uploadBig());
 
@@ -175,7 +175,7 @@ TEST_F(S3UploadTest, AFailedThirdPartKeepsTheFirstTwoAndTheNextCallSendsOnlyTheT
         SCOPED_TRACE(row.name);
         relay->clearRequests();
         bytes = seededBytes(20 * MiB, row.status);
-        disk = writeFile(recordPath, bytes);
+        disk = writeFile(bigRecordPath, bytes);
         row.knob(*relay);
         const std::optional<SyncHttpException> failure = failureOf<SyncHttpException>(uploadBig());
         ASSERT_TRUE(failure);
@@ -248,7 +248,7 @@ TEST_F(S3UploadTest, ARecordNamingAnotherFileIsDroppedAndNothingOfItIsSent) {
 
 TEST_F(S3UploadTest, AnUploadKilledMidPartResumesUnderTheSameUploadIdWithThatPartOnly) {
     bytes = seededBytes(20 * MiB, 11);
-    disk = writeFile(recordPath, bytes);
+    disk = writeFile(bigRecordPath, bytes);
     relay->stallPart(3, 100 * 1024);
     // The program reads the stores this test wrote.
     runTask(auth->userBox().lastSave().wait());
@@ -256,7 +256,7 @@ TEST_F(S3UploadTest, AnUploadKilledMidPartResumesUnderTheSameUploadIdWithThatPar
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(IW_UPLOAD_PROGRAM),
-                  {cloud.baseUrl(), folder.path(), QCoreApplication::applicationName(), disk, recordPath});
+                  {cloud.baseUrl(), folder.path(), QCoreApplication::applicationName(), disk, bigRecordPath});
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(iw::test::waitUntil([&] { return relay->isStalled(); }, std::chrono::seconds(60)));
     const pid_t pid = static_cast<pid_t>(program.processId());

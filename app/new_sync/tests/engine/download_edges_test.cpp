@@ -6,7 +6,6 @@
 #include "new_sync/file_manager/file_manager.h"
 #include "test_support/wait_until.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
@@ -15,10 +14,6 @@ namespace iw::file_sync::test {
 namespace {
 
 using DownloadEdgesTest = EngineTest;
-
-QString md5Of(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
 
 void writeRaw(const QString& diskPath, const QByteArray& bytes) {
     QFile file(diskPath);

@@ -8,8 +8,6 @@
 
 #include "new_sync/task/cloud_copy_tasks.h"
 
-#include <QCryptographicHash>
-
 namespace iw::file_sync::test {
 namespace {
 
@@ -17,10 +15,6 @@ using EditDuringTransferTest = EngineTest;
 
 const QString stamp = QStringLiteral("_CONFLICT_20240305140709123");
 constexpr const char* heldDownload = "/download/";
-
-QString md5Of(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
 
 // Every cloud file's hash is the hash of the bytes it holds (in the model or the object store).
 void expectCloudHashesTrue(SyncWorld& w) {

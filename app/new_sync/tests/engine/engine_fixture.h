@@ -8,6 +8,7 @@
 #include "new_sync/db/file_sync_info_dao.h"
 #include "new_sync/msg/message_mediator.h"
 
+#include <QCryptographicHash>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -68,9 +69,15 @@ protected:
 
     std::unique_ptr<SyncWorld> world;
     const std::vector<S> ranWell{S::auto_running, S::auto_success};
+    const std::vector<S> ranFull{S::manual_running, S::manual_success};
 };
 
 inline const QByteArray folder = QByteArrayLiteral("<folder>");
+
+// The MD5 of the bytes as 32 lower-case hex digits, the form records and cloud entries hold.
+inline QString md5Of(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
 
 // Holds the first request of a route before the fake cloud's model sees it, makes a change (on
 // either side) while it waits, then lets it go on: a change made while a transfer is in flight.

@@ -29,7 +29,6 @@ std::int64_t totalChanges() {
 }
 
 TEST_F(FullSyncNoChangeTest, WritesNothing) {
-    const std::vector<S> ranFull{S::manual_running, S::manual_success};
     world->seedSynced({{"Note\\a.note", "a"}, {"Note\\F\\b.note", "b"}, {"Document\\G\\H\\c.pdf", "c"},
                        {"Document\\G\\H\\c.mark", "m"}, {"INBOX\\d.txt", "d"}});
     world->local().mkdir("MyStyle\\empty");
@@ -55,7 +54,6 @@ TEST_F(FullSyncNoChangeTest, WritesNothing) {
 // is back on disk by the time the scan lists it. The run works on the record as written: the
 // file's entry revives it, so nothing is deleted on either side.
 TEST_F(FullSyncNoChangeTest, WhatTheIntakeWritesDuringTheScanIsSeen) {
-    const std::vector<S> ranFull{S::manual_running, S::manual_success};
     world->seedSynced({{"Note\\a.note", "a"}, {"Note\\b.note", "b"}});
     ASSERT_EQ(world->fullSync(), ranFull);
     const SyncRecord synced = *world->recordOf(QStringLiteral("Note\\a.note"));

@@ -8,8 +8,6 @@
 namespace iw::file_sync::test {
 namespace {
 
-const std::vector<S> ranFull{S::manual_running, S::manual_success};
-
 // The operations a run reported, other than scanning and fetching.
 QStringList workDone(SyncWorld& w, std::size_t from) {
     QStringList done;

@@ -17,8 +17,6 @@ namespace {
 
 using iw::test::fake_cloud::CloudModel;
 
-const std::vector<S> ranFull{S::manual_running, S::manual_success};
-
 // A name of exactly 300 bytes, more than any Linux file system takes.
 const QString longName = QString(295, QLatin1Char('n')) + QStringLiteral(".note");
 
@@ -27,7 +25,7 @@ struct Bad {
     QString sibling;  // a good file beside it, made in the cloud
 };
 
-struct Row {
+struct BadEntryRow {
     const char* name;
     std::function<Bad(SyncWorld&)> make;
 };
@@ -39,7 +37,7 @@ void replaceBytes(SyncWorld& w, const QString& path, const std::string& bytes) {
     w.fakeCloud().withModel([&](CloudModel& model) { model.objects[model.entryById(id.toStdString())->objectKey] = bytes; });
 }
 
-std::vector<Row> rows() {
+std::vector<BadEntryRow> rows() {
     return {
         {"a download answer whose size is past 2^63 - 1",
          [](SyncWorld& w) {
@@ -82,7 +80,7 @@ class HostileEntriesTest : public EngineTest {};
 
 TEST_F(HostileEntriesTest, ABadEntryFailsAloneAndTheRunGoesOnThroughEveryPhase) {
     const QString mine = QStringLiteral("Note\\mine.note");
-    for (const Row& row : rows()) {
+    for (const BadEntryRow& row : rows()) {
         SCOPED_TRACE(row.name);
         freshWorld();
         const Bad bad = row.make(*world);

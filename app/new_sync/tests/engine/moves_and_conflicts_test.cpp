@@ -10,17 +10,12 @@
 
 #include "test_support/fake_push_socket_client.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace iw::file_sync::test {
 namespace {
 
 using MovesAndConflictsTest = EngineTest;
-
-QString md5Of(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
 
 bool transferred(SyncWorld& w, std::size_t from) {
     const auto requests = w.fakeCloud().requests();

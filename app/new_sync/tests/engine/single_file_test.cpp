@@ -8,17 +8,12 @@
 #include "new_sync/file_manager/file_manager.h"
 #include "new_sync/monitor/file_watch_event_filter.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 
 namespace iw::file_sync::test {
 namespace {
 
 using SingleFileTest = EngineTest;
-
-QString md5Of(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
 
 QStringList uploadedNames(SyncWorld& w) {
     QStringList names;

@@ -10,8 +10,6 @@ namespace {
 
 using SoakFindingsTest = EngineTest;
 
-const std::vector<S> ranFull{S::manual_running, S::manual_success};
-
 // A file deleted while the sync was closed (so only the scan finds it) whose cloud entry changed
 // meanwhile comes back from the cloud. Its record must be live again at its path with the entry's
 // id and MD5: left in the deleted state, the next run took the restored file for a new one and

@@ -311,12 +311,12 @@ QString failedNotice(const QString& message) {
            tr(QStringLiteral("file_explorer_sync_sync_failed")) + QLatin1Char('\n') + message;
 }
 
-struct Row {
+struct ManagerRow {
     const char* name;
     std::function<void(Bench&)> run;
 };
 
-const std::vector<Row> managerRows = {
+const std::vector<ManagerRow> managerRows = {
     {"a full sync asked while one runs is ignored, after a new session id and its start backup",
      [](Bench& b) {
          b.tasks->scripts[QStringLiteral("full")] = holdAtGate;
@@ -571,7 +571,7 @@ const std::vector<Row> managerRows = {
 };
 
 TEST(SyncManagerTest, Table) {
-    for (const Row& row : managerRows) {
+    for (const ManagerRow& row : managerRows) {
         SCOPED_TRACE(row.name);
         Bench bench;
         row.run(bench);

@@ -8,7 +8,6 @@
 
 #include "new_sync/task/from_tasks.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,10 +15,6 @@ namespace iw::file_sync::test {
 namespace {
 
 using SyncedRecordsTest = EngineTest;
-
-QString md5Of(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
 
 // Forwards every report to the world's listener; at the first report the trigger accepts, the
 // action runs once, before the step goes on.

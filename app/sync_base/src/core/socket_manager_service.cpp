@@ -5,6 +5,7 @@
 #include "lib_base/auth_service.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/settings_service.h"
+#include "lib_base/util.h"
 #include "window_manager/window_manager.h"
 
 #include <QDateTime>
@@ -15,8 +16,6 @@ namespace {
 
 // The system the log lines name ("linux" on Linux); what the server is sent is chosen elsewhere.
 const QString platformName = QSysInfo::kernelType();
-
-QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void SocketManagerService::onInit() {
     if (!autoSyncKeyListener_) {
         autoSyncKeyListener_ = sources_.listenAutoSync([this, alive = alive_](bool open) {
             if (!*alive) return;
-            ALog(QStringLiteral("switchAutoSync: isAutoSyncOpen change ") + flag(open));
+            ALog(QStringLiteral("switchAutoSync: isAutoSyncOpen change ") + util::boolText(open));
             startDetached(_switchAutoSync());
         });
     }
@@ -75,7 +74,7 @@ QCoro::Task<> SocketManagerService::_switchAutoSync() {
     co_await clock().sleep(decisionDelay);
     if (!*alive) co_return;
     const bool run = sources_.isAutoSyncOpen() && signedIn() && !isBackground_;
-    ALog(QStringLiteral("switchAutoSync: ") + flag(run));
+    ALog(QStringLiteral("switchAutoSync: ") + util::boolText(run));
     if (run) startSocket();
     else client_.stop();
 }
@@ -86,11 +85,11 @@ void SocketManagerService::startSocket() {
     client_.connect();
 }
 
-QString SocketManagerService::connectedText() const { return flag(client_.isConnected()); }
+QString SocketManagerService::connectedText() const { return util::boolText(client_.isConnected()); }
 
 QString SocketManagerService::stateLine(const QString& head, const QString& source) const {
     return QStringLiteral("%1 source=%2 platform=%3 wasBackground=%4 stopFlag=%5 connected=%6")
-        .arg(head, source, platformName, flag(isBackground_), flag(stopFlag_), connectedText());
+        .arg(head, source, platformName, util::boolText(isBackground_), util::boolText(stopFlag_), connectedText());
 }
 
 void SocketManagerService::_enterBackground(const QString& source) {
@@ -118,7 +117,7 @@ void SocketManagerService::_scheduleBackgroundStop() {
     ALog(QStringLiteral("SocketManagerService scheduleBackgroundStop platform=%1 delayMs=%2 isBackground=%3 stopFlag=%4 connected=%5 hadPending=%6")
              .arg(platformName)
              .arg(backgroundStopDelay.count())
-             .arg(flag(isBackground_), flag(stopFlag_), connectedText(), flag(handler_.isNotEmpty())));
+             .arg(util::boolText(isBackground_), util::boolText(stopFlag_), connectedText(), util::boolText(handler_.isNotEmpty())));
     handler_.dispose();
     handler_.postDelay([this] { backgroundStopCheck(); });
 }
@@ -126,7 +125,7 @@ void SocketManagerService::_scheduleBackgroundStop() {
 void SocketManagerService::backgroundStopCheck() {
     if (!isBackground_ || stopFlag_) {
         ALog(QStringLiteral("SocketManagerService background stop skipped platform=%1 isBackground=%2 stopFlag=%3 connected=%4")
-                 .arg(platformName, flag(isBackground_), flag(stopFlag_), connectedText()));
+                 .arg(platformName, util::boolText(isBackground_), util::boolText(stopFlag_), connectedText()));
         return;
     }
     ALog(QStringLiteral("SocketManagerService background stop after delay platform=%1 connected=%2 -> stopping").arg(platformName, connectedText()));

@@ -38,6 +38,13 @@ bool readOrLog(std::FILE* file, void* buffer, std::size_t size, std::string_view
     return false;
 }
 
+bool readWordOrLog(std::FILE* file, std::int32_t& value, std::string_view failureText) {
+    unsigned char word[container::kLengthWordSize];
+    if (!readOrLog(file, word, sizeof word, failureText, log::ErrmsgLabel::Comma)) return false;
+    value = container::decodeInt32(word);
+    return true;
+}
+
 bool closeOrLog(IwStream& stream) {
     if (!stream || systemCalls().fclose(stream.release()) == 0) return true;
     NOTE_LOG(ERROR) << "fclose error";

@@ -20,6 +20,8 @@ std::optional<std::int64_t> fileSizeOrLog(std::FILE* file, std::string_view fail
 std::optional<std::int64_t> fileSizeOrLog(IwStream& stream, std::string_view failureText, log::ErrmsgLabel label);
 // Reads exactly size bytes; a short read counts as a failure.
 bool readOrLog(std::FILE* file, void* buffer, std::size_t size, std::string_view failureText, log::ErrmsgLabel label);
+// Reads one little-endian int32 (a length word or a count); failureText is logged with a comma.
+bool readWordOrLog(std::FILE* file, std::int32_t& value, std::string_view failureText);
 
 // Closes a stream the check opened itself (close only); "fclose error" when that fails.
 bool closeOrLog(IwStream& stream);

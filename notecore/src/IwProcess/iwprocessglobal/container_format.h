@@ -28,6 +28,8 @@ inline constexpr std::string_view kLegacyVersion = "IW_FILE_ASA_20190529";
 
 // Every block starts with its payload length; a block's offset is that of its length word.
 inline constexpr std::size_t kLengthWordSize = 4;
+// The same as a signed distance, for arithmetic on file offsets.
+inline constexpr std::int64_t kLengthWordSpan = static_cast<std::int64_t>(kLengthWordSize);
 
 inline constexpr std::string_view kTailWord = "tail";
 inline constexpr std::size_t kTailSize = kTailWord.size() + 4;

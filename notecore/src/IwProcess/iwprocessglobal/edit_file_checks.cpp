@@ -18,10 +18,9 @@ namespace notecore {
 namespace {
 
 using container::kLengthWordSize;
+using container::kLengthWordSpan;
 using container::kTailWord;
 using log::ErrmsgLabel;
-
-constexpr auto kLength = static_cast<std::int64_t>(kLengthWordSize);
 
 // A descriptor opened for reading, closed through the system call table.
 class ReadOnlyFile {
@@ -73,7 +72,7 @@ private:
 
 // Length word and payload lie inside the file.
 bool blockFits(std::int64_t offset, std::int32_t length, std::int64_t fileSize) {
-    return length >= 0 && offset >= 0 && offset + kLength + length <= fileSize;
+    return length >= 0 && offset >= 0 && offset + kLengthWordSpan + length <= fileSize;
 }
 
 // The footer offset the tail names: "tail" at S - 8, then F with 0 <= F < S - 4.
@@ -90,7 +89,7 @@ std::optional<std::int64_t> footerOffset(const ReadOnlyFile& file, std::int64_t 
         return std::nullopt;
     }
     const std::int64_t offset = container::decodeInt32(tail + kTailWord.size());
-    if (offset >= 0 && offset < fileSize - kLength) return offset;
+    if (offset >= 0 && offset < fileSize - kLengthWordSpan) return offset;
     NOTE_LOG(ERROR) << "file tail site data value error";
     return std::nullopt;
 }
@@ -107,7 +106,7 @@ bool forEachNamedOffset(const ReadOnlyFile& file, std::int64_t footerAt, std::in
         return false;
     }
     std::string text(static_cast<std::size_t>(*length), '\0');
-    if (!file.readAt(footerAt + kLength, text.data(), text.size())) return false;
+    if (!file.readAt(footerAt + kLengthWordSpan, text.data(), text.size())) return false;
     if (text.empty() || text.front() != container::kItemOpen || text.back() != container::kItemClose) {
         NOTE_LOG(ERROR) << "module format error";
         return false;

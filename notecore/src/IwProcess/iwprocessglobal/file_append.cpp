@@ -10,7 +10,7 @@
 namespace notecore {
 namespace {
 
-constexpr auto kLength = static_cast<std::int64_t>(container::kLengthWordSize);
+using container::kLengthWordSpan;
 
 // The source's length, refusing an empty one.
 std::optional<std::int64_t> contentLength(std::FILE* source) {
@@ -29,7 +29,7 @@ bool appendBlock(IwStream& destination, std::int64_t position, std::FILE* source
     return seekOrLog(destination.get(), static_cast<long>(position), SEEK_SET, "fseek failed-----errno:",
                      log::ErrmsgLabel::Plain) &&
            writeLengthWord(destination, length, mode) &&
-           copyChunks(source, 0, destination, position + kLength, length, mode);
+           copyChunks(source, 0, destination, position + kLengthWordSpan, length, mode);
 }
 
 bool closeBoth(IwStream& first, IwStream& second) {

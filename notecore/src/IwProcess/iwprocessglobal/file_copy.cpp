@@ -8,7 +8,7 @@
 namespace notecore {
 namespace {
 
-constexpr auto kLength = static_cast<std::int64_t>(container::kLengthWordSize);
+using container::kLengthWordSpan;
 
 // The tail copy from start, once both files are open and measured.
 int copyTail(IwStream& source, std::int64_t sourceLength, IwStream& destination, std::int64_t destinationLength) {
@@ -22,7 +22,8 @@ int copyTail(IwStream& source, std::int64_t sourceLength, IwStream& destination,
     }
     // The last four bytes of the destination are its old footer offset, which the source has
     // rewritten.
-    const std::int64_t start = destinationLength > kLength ? destinationLength - kLength : destinationLength;
+    const std::int64_t start =
+        destinationLength > kLengthWordSpan ? destinationLength - kLengthWordSpan : destinationLength;
     NOTE_LOG(INFO) << "sync length :" << sourceLength - start;
     if (!copyChunks(source.get(), start, destination, start, sourceLength - start, WritePosition::Anywhere))
         return kSyncTailFailed;
@@ -63,7 +64,7 @@ bool copyFileToSpecifiedSite(IwStream& source, IwStream& destination, std::int64
                seekOrLog(destination.get(), static_cast<long>(site), SEEK_SET, "fseek failed-----errno:",
                          log::ErrmsgLabel::Plain) &&
                writeLengthWord(destination, *length, WritePosition::AfterStart) &&
-               copyChunks(source.get(), 0, destination, site + kLength, *length, WritePosition::AfterStart);
+               copyChunks(source.get(), 0, destination, site + kLengthWordSpan, *length, WritePosition::AfterStart);
     }();
     NOTE_LOG(INFO) << log::costTime("copyFileToSpecifiedSite", start);
     return copied;

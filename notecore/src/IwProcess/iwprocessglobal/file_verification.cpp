@@ -18,10 +18,9 @@ namespace notecore {
 namespace {
 
 using container::kLengthWordSize;
+using container::kLengthWordSpan;
 using container::kTailWord;
 using log::ErrmsgLabel;
-
-constexpr auto kLength = static_cast<std::int64_t>(kLengthWordSize);
 
 // What the version read decides: nothing (the check goes on) or the result of the whole check.
 using VersionRule = std::function<std::optional<bool>(const std::string& version)>;
@@ -103,13 +102,13 @@ std::optional<std::int64_t> footerOffset(std::FILE* file, std::int64_t fileSize,
             NOTE_LOG(ERROR) << "file tail string error";
             return std::nullopt;
         }
-    } else if (!seekFailedLogged(file, static_cast<long>(fileSize - kLength), SEEK_SET)) {
+    } else if (!seekFailedLogged(file, static_cast<long>(fileSize - kLengthWordSpan), SEEK_SET)) {
         return std::nullopt;
     }
     const auto offset = readInt32(file, "read tail site data failed-----errno:");
     if (!offset) return std::nullopt;
-    const bool inRange = rule == TailRule::WordAndOffset ? *offset >= 0 && *offset < fileSize - kLength
-                                                         : *offset >= 0 && *offset <= fileSize - kLength;
+    const bool inRange = rule == TailRule::WordAndOffset ? *offset >= 0 && *offset < fileSize - kLengthWordSpan
+                                                         : *offset >= 0 && *offset <= fileSize - kLengthWordSpan;
     if (inRange) return *offset;
     if (rule == TailRule::WordAndOffset) NOTE_LOG(ERROR) << "file tail site data value error";
     else NOTE_LOG(ERROR) << "file tail site data value error nSite:" << *offset << " fileSize:" << fileSize;
@@ -124,7 +123,7 @@ std::optional<std::int32_t> lengthAt(std::FILE* file, std::int64_t offset) {
 
 // Length word and payload lie inside the file.
 bool blockFits(std::int64_t offset, std::int32_t length, std::int64_t fileSize) {
-    return length >= 0 && length <= fileSize && offset + kLength + length <= fileSize;
+    return length >= 0 && length <= fileSize && offset + kLengthWordSpan + length <= fileSize;
 }
 
 // The footer's keys as one debug line ("strKey:PAGE1strKey:PAGE2..."): a line per key would
@@ -145,7 +144,7 @@ bool footerBlocksFit(std::FILE* file, const ItemList& footer, std::int64_t foote
             NOTE_LOG(ERROR) << "data offset error";
             return false;
         }
-        if (offset < 0 || offset + kLength > fileSize) {
+        if (offset < 0 || offset + kLengthWordSpan > fileSize) {
             NOTE_LOG(ERROR) << "tmpSite error";
             return false;
         }

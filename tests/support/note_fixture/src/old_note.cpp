@@ -9,7 +9,8 @@ namespace {
 
 std::string text(std::int32_t value) { return std::to_string(value); }
 
-std::int32_t layerModule(NoteFileBuilder& file, const std::string& name, std::int32_t bitmapOffset) {
+// The layer's block as NoteFileBuilder::layerBlock writes it, for a bitmap block already written.
+std::int32_t layerBlockAt(NoteFileBuilder& file, const std::string& name, std::int32_t bitmapOffset) {
     return file.moduleBlock({{"LAYERTYPE", name}, {"LAYERPROTOCOL", "MORVO_RLE"}, {"LAYERNAME", name},
                              {"LAYERPATH", "0"}, {"LAYERBITMAP", text(bitmapOffset)}, {"LAYERVECTORGRAPH", "0"},
                              {"LAYERRECOGN", "0"}});
@@ -86,7 +87,7 @@ OldNote buildOldNote(const OldNotePlan& plan) {
         if (page.bgLayer) {
             std::int32_t bitmap = styleOffsetOf(plan, note, page.pageStyle);
             if (bitmap == 0 && !page.bgLayer->empty()) bitmap = file.dataBlock(*page.bgLayer);
-            background = layerModule(file, "BGLAYER", bitmap);
+            background = layerBlockAt(file, "BGLAYER", bitmap);
         }
         std::int32_t strokes = 0;
         if (!page.strokes.empty()) {

@@ -29,7 +29,7 @@ std::int32_t handwrittenLayerBlock(NoteFileBuilder& file, const std::string& nam
     return layerModule(file, name, bitmap);
 }
 
-std::string linedBackground() {
+std::string linedPagedNoteBackground() {
     std::string pixels(std::size_t(kPagedNoteWidth) * kPagedNoteHeight, char(0xFF));
     for (int y = 0; y < kPagedNoteHeight; y += 50) pixels.replace(std::size_t(y) * kPagedNoteWidth, kPagedNoteWidth, kPagedNoteWidth, char(0xC9));
     return pixels;
@@ -104,7 +104,7 @@ PagedNote buildPagedNote(const PagedNotePlan& plan) {
     FooterGroups footer;
     footer.others.emplace_back("FILE_FEATURE", feature);
     if (plan.styleBlock) {
-        note.styleBlock = file.dataBlock(referenceRleEncode(linedBackground()));
+        note.styleBlock = file.dataBlock(referenceRleEncode(linedPagedNoteBackground()));
         footer.others.emplace_back("STYLE_" + plan.style, note.styleBlock);
     }
     if (plan.dirty) footer.others.emplace_back("DIRTY", *plan.dirty);

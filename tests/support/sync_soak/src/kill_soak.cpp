@@ -1,5 +1,7 @@
 #include "sync_soak/kill_soak.h"
 
+#include "soak_paths.h"
+
 #include "sync_soak/soak_checks.h"
 
 #include "test_support/scripted_eio_peer.h"
@@ -24,8 +26,7 @@ namespace {
 using fake_cloud::CloudModel;
 using fake_cloud::DriveEntry;
 
-constexpr qint64 bigSize = 17LL * 1024 * 1024;
-constexpr qint64 smallMax = 16 * 1024;
+constexpr qint64 treeFileMax = 16 * 1024;
 constexpr int folderCount = 12;
 constexpr int movedFiles = 5;
 constexpr int settleRuns = 3;
@@ -47,9 +48,6 @@ const char* pointName(Point point) {
 // The kills spread over the points in their order, as evenly as the count allows (3 kills: a
 // download, a single upload, the user's moves).
 Point pointOf(int kill, int kills) { return allPoints[static_cast<std::size_t>(kill * 5 / kills)]; }
-
-std::string cloudPathOf(const QString& path) { return file_sync::cloud_paths::platformPath2CloudPath(path).toStdString(); }
-QString nameOf(const QString& path) { return path.section(QLatin1Char('\\'), -1); }
 
 RunFault heldAt(FaultKind kind, const char* route, std::size_t k) {
     RunFault fault;
@@ -144,7 +142,7 @@ private:
         }
         for (int i = 0; i < files_; ++i) {
             const QString path = folder(i / 2 % folderCount) + QStringLiteral("\\f%1.bin").arg(i);
-            const QByteArray bytes = randomBytes(1 + static_cast<qint64>(random_() % smallMax));
+            const QByteArray bytes = randomBytes(1 + static_cast<qint64>(random_() % treeFileMax));
             if (i % 2 == 0) writeCloud(path, bytes);
             else writeLocal(path, bytes);
         }

@@ -1,5 +1,7 @@
 #include "sync_soak/soak_checks.h"
 
+#include "soak_paths.h"
+
 #include "new_sync/net/cloud_path_mapping.h"
 
 #include <QSet>
@@ -10,10 +12,6 @@
 
 namespace iw::test::soak {
 namespace {
-
-const QString conflictMark = QStringLiteral("_CONFLICT_");
-
-QString nameOf(const QString& path) { return path.section(QLatin1Char('\\'), -1); }
 
 QStringList compareTrees(const Tree& local, const Tree& cloud, const char* what) {
     QStringList failures;

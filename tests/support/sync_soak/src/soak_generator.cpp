@@ -1,5 +1,7 @@
 #include "sync_soak/soak_generator.h"
 
+#include "soak_paths.h"
+
 #include "new_sync/net/cloud_path_mapping.h"
 #include "new_sync/utils/ignore_rules.h"
 #include "new_sync/utils/sync_names.h"
@@ -23,8 +25,6 @@ using fake_cloud::CloudModel;
 using fake_cloud::DriveEntry;
 
 constexpr qint64 smallMax = 64 * 1024;
-constexpr qint64 bigSize = 17LL * 1024 * 1024;
-const QString conflictMark = QStringLiteral("_CONFLICT_");
 
 // The routes a fault of one route is drawn from: the ones that change the cloud or carry bytes.
 const char* const faultRoutes[] = {"file/3/files/move_v3",       "file/3/files/delete_folder_v3", "file/2/files/create_folder_v2",
@@ -32,8 +32,6 @@ const char* const faultRoutes[] = {"file/3/files/move_v3",       "file/3/files/d
                                    "file/3/files/copy_v3",       "file/2/files/list_folder",      "file/3/files/query/by/path_v3"};
 
 QString parentOf(const QString& path) { return path.section(QLatin1Char('\\'), 0, -2); }
-QString nameOf(const QString& path) { return path.section(QLatin1Char('\\'), -1); }
-std::string cloudPathOf(const QString& path) { return file_sync::cloud_paths::platformPath2CloudPath(path).toStdString(); }
 const char* sideName(Side side) { return side == Side::local ? "local" : "cloud"; }
 bool within(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('\\')); }
 

@@ -4,8 +4,8 @@
 #include "assistant/ui/page/local_file/bottom_menu_bar.h"
 #include "assistant/ui/page/local_file/file_read_widget.h"
 #include "assistant/ui/page/local_file/local_file_logic.h"
+#include "assistant/ui/page/reveal_file.h"
 #include "assistant/ui/widget/asset_icon.h"
-#include "file_opener/file_manager_reveal.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
@@ -23,11 +23,6 @@ namespace {
 bool signedIn() {
     DependencyRegistry& registry = DependencyRegistry::instance();
     return registry.isRegistered<AuthService>() && registry.find<AuthService>()->isLogin();
-}
-
-QCoro::Task<> reveal(QString path) {
-    auto revealing = file_opener::revealFile(path);
-    co_await std::move(revealing);
 }
 
 }  // namespace

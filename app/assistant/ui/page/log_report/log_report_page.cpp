@@ -1,8 +1,8 @@
 #include "assistant/ui/page/log_report/log_report_page.h"
 
 #include "assistant/ui/base_page_widget.h"
+#include "assistant/ui/page/reveal_file.h"
 #include "core/app_paths.h"
-#include "file_opener/file_manager_reveal.h"
 #include "lib_base/database/app_database.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
@@ -19,11 +19,6 @@
 
 namespace iw::assistant {
 namespace {
-
-QCoro::Task<> reveal(QString path) {
-    auto revealing = file_opener::revealFile(path);
-    co_await std::move(revealing);
-}
 
 QCoro::Task<> clearLegacyTable() {
     DependencyRegistry& registry = DependencyRegistry::instance();

@@ -4,6 +4,7 @@
 #include "assistant/ui/page/agreement/user_agreement.h"
 #include "assistant/ui/page/login/new_login_logic.h"
 #include "assistant/ui/page/login/sign_in_form.h"
+#include "assistant/ui/page/page_text.h"
 #include "lib_base/ui/simple_input_decoration.h"
 #include "assistant/ui/widget/asset_icon.h"
 #include "assistant/ui/widget/country_code_picker/my_country_code_picker.h"
@@ -21,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace iw::assistant {
-namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
-
-}  // namespace
 
 QString NewLoginPage::tagOf(bool isPrivate) { return isPrivate ? QStringLiteral("Private") : QStringLiteral("Public"); }
 

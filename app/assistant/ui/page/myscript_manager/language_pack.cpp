@@ -24,7 +24,7 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
 
-struct Entry {
+struct ArchiveEntry {
     zip_uint64_t index = 0;
     QString name;
     bool folder = false;
@@ -57,9 +57,9 @@ bool isContained(const QString& name) {
     return !parts.contains(QStringLiteral(".."));
 }
 
-std::vector<Entry> checkedEntries(zip_t* archive) {
+std::vector<ArchiveEntry> checkedEntries(zip_t* archive) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    std::vector<Entry> entries;
+    std::vector<ArchiveEntry> entries;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
@@ -79,7 +79,7 @@ void makeFolderBelow(const QString& root, const QString& folder, const QString& 
         throw PackRefusedError(QStringLiteral("the archive entry \"%1\" resolves outside its folder").arg(entryName));
 }
 
-void writeEntry(zip_t* archive, const Entry& entry, const QString& path) {
+void writeEntry(zip_t* archive, const ArchiveEntry& entry, const QString& path) {
     std::unique_ptr<zip_file_t, EntryCloser> source(zip_fopen_index(archive, entry.index, 0));
     if (!source) throw PackRefusedError(QStringLiteral("cannot read \"%1\": %2").arg(entry.name, QString::fromUtf8(zip_strerror(archive))));
     QFile target(path);
@@ -118,10 +118,10 @@ void copyFolderFiles(const QString& from, const QString& to) {
 
 void extractLanguagePack(const QString& archivePath, const QString& targetFolder) {
     const Archive archive = openArchive(archivePath);
-    const std::vector<Entry> entries = checkedEntries(archive.get());
+    const std::vector<ArchiveEntry> entries = checkedEntries(archive.get());
     if (!QDir().mkpath(targetFolder)) throw PackFileError(QStringLiteral("cannot make the folder %1").arg(targetFolder));
     const QString root = QFileInfo(targetFolder).canonicalFilePath();
-    for (const Entry& entry : entries) {
+    for (const ArchiveEntry& entry : entries) {
         const QString path = QDir::cleanPath(root + QLatin1Char('/') + entry.name);
         makeFolderBelow(root, entry.folder ? path : QFileInfo(path).path(), entry.name);
         if (!entry.folder) writeEntry(archive.get(), entry, path);

@@ -2,6 +2,7 @@
 
 #include "assistant/model/net/simple_http.h"
 #include "assistant/service/service_helper.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/private_cloud/private_cloud_logic.h"
 #include "common/des.h"
 #include "lib_base/app_config.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kAssistantNavigator = 123;
 constexpr const char* kTransportKey = "password.transportKey";
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 DES::Bytes transportKey() {
     const QString key = AppConfig::text(kTransportKey);

@@ -1,6 +1,7 @@
 #include "assistant/ui/page/pwd_reset/pwd_reset_page.h"
 
 #include "assistant/ui/page/login/sign_in_form.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/pwd_reset/pwd_reset_logic.h"
 #include "assistant/ui/page/valid_code/account_form.h"
 #include "assistant/ui/widget/asset_icon.h"
@@ -16,8 +17,6 @@
 
 namespace iw::assistant {
 namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 // A password field bound to its text setter and its obscure flag.
 QLineEdit* passwordField(const QString& hint, ui::ObservableBool& obscure) {

@@ -5,6 +5,7 @@
 #include "assistant/ui/page/agreement/user_agreement.h"
 #include "assistant/ui/page/login/new_login_page.h"
 #include "assistant/ui/page/login/sign_in_form.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/quick_login/quick_login_logic.h"
 #include "assistant/ui/widget/country_code_picker/my_country_code_picker.h"
 #include "assistant/ui/widget/valid_code_view.h"
@@ -21,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace iw::assistant {
-namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
-
-}  // namespace
 
 QuickLoginPage::QuickLoginPage(bool isPrivate, const QString& account, QWidget* parent) : QWidget(parent), isPrivate_(isPrivate) {
     logic_ = DependencyRegistry::instance().put(std::make_shared<QuickLoginLogic>(), {.tag = NewLoginPage::tagOf(isPrivate)});

@@ -5,6 +5,7 @@
 #include "assistant/ui/base_page_widget.h"
 #include "assistant/ui/divided_block.h"
 #include "assistant/ui/page/language/bind_listener.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/settings/settings_logic.h"
 #include "assistant/ui/page/settings/user_avatar.h"
 #include "assistant/ui/simple_tile.h"
@@ -33,8 +34,6 @@ namespace iw::assistant {
 namespace {
 
 constexpr int kAssistantNavigator = 123;
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 SimpleTile* tile(const QString& title, std::function<void()> onTap, std::optional<QString> value = std::nullopt) {
     return new SimpleTile(SimpleTileFields{.title = title, .value = std::move(value), .onTap = std::move(onTap), .arrow = true});

@@ -1,6 +1,7 @@
 #include "assistant/ui/page/unregister/unbind_page.h"
 
 #include "assistant/ui/page/login/sign_in_form.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/valid_code/account_form.h"
 #include "lib_base/app_config.h"
 #include "lib_base/file_open_service_factory.h"
@@ -16,8 +17,6 @@
 
 namespace iw::assistant {
 namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 QFrame* whiteLine() {
     auto* line = new QFrame();

@@ -1,13 +1,12 @@
 #include "assistant/ui/page/unregister/unregister_pages.h"
 
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/unregister/unregister_logic.h"
 #include "lib_base/server_addresses.h"
 #include "lib_base/translation.h"
 
 namespace iw::assistant {
 namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 CodeFormLook deleteLook(const char* switchKey, const char* switchRoute, bool offersSwitch) {
     CodeFormLook look{.title = t("assistant_userinfo_label_account_clear"), .confirmText = t("assistant_userinfo_confirm_unregister")};

@@ -2,6 +2,7 @@
 
 #include "assistant/ui/base_page_widget.h"
 #include "assistant/ui/divided_block.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/settings/user_avatar.h"
 #include "assistant/ui/page/user_info/photo_sheet.h"
 #include "assistant/ui/page/user_info/user_info_logic.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kAssistantNavigator = 123;
 constexpr int kAvatarSize = 36;
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 QString shown(const std::optional<QString>& value) { return value.value_or(QString()).isEmpty() ? t("assistant_userinfo_unset") : *value; }
 

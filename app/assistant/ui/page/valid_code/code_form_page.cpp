@@ -1,6 +1,7 @@
 #include "assistant/ui/page/valid_code/code_form_page.h"
 
 #include "assistant/ui/page/login/sign_in_form.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/valid_code/account_form.h"
 #include "lib_base/ui/simple_input_decoration.h"
 #include "assistant/ui/widget/country_code_picker/my_country_code_picker.h"
@@ -16,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace iw::assistant {
-namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
-
-}  // namespace
 
 CodeFormPage::CodeFormPage(std::shared_ptr<CodeFormLogic> logic, CodeFormLook look, QWidget* parent)
     : QWidget(parent), logic_(std::move(logic)), look_(std::move(look)) {

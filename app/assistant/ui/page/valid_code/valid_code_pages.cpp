@@ -1,6 +1,7 @@
 #include "assistant/ui/page/valid_code/valid_code_pages.h"
 
 #include "assistant/service/service_helper.h"
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/private_cloud/private_cloud_logic.h"
 #include "assistant/ui/page/valid_code/binding_email_logic.h"
 #include "assistant/ui/page/valid_code/phone_binding_logic.h"
@@ -11,8 +12,6 @@
 
 namespace iw::assistant {
 namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 // Signed in, the account's server decides; signed out, whether the reset began on the
 // private cloud's sign-in.

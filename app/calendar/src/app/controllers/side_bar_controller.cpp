@@ -2,6 +2,7 @@
 
 #include "calendar/app/controllers/task_group_controller.h"
 #include "calendar/app/controllers/todo_controller.h"
+#include "app/controllers/controller_steps.h"
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/common/event_bus_manager.h"
 #include "calendar/common/logd.h"
@@ -17,8 +18,6 @@ namespace {
 
 TodoEventBus& bus() { return EventBusManager::eventBus(); }
 
-void fireMain(TodoMainEventAction action) { bus().fire(TodoMainEvent{action}); }
-
 // The end of a drag in the view it came from ("group": the group view, else the all view),
 // which then reloads (the group view only after a move).
 void stopMoveIn(const QString& from, bool moved) {
@@ -29,11 +28,6 @@ void stopMoveIn(const QString& from, bool moved) {
         bus().fire(TodoAllEvent{TodoAllEventAction::stopMoveTask});
         bus().fire(TodoAllEvent{TodoAllEventAction::refresh});
     }
-}
-
-// Built outside the coroutines: GCC 12 refuses initializer lists in coroutine frames.
-MoveTaskParams moveOnto(TaskList tasks, const TaskList& all, TaskGroupPtr destination) {
-    return MoveTaskParams{std::move(tasks), std::make_shared<TaskList>(all), std::move(destination), nullptr, true};
 }
 
 std::shared_ptr<DBRepository> repository() { return note::injection::locator().find<DBRepository>(); }

@@ -1,6 +1,7 @@
 #include "calendar/app/controllers/task_group_controller.h"
 
 #include "calendar/app/controllers/task_link_click.h"
+#include "app/controllers/controller_steps.h"
 #include "app/controllers/todo_registrations.h"
 #include "calendar/app/states/virtual_lists.h"
 #include "calendar/common/event_bus_manager.h"
@@ -24,10 +25,6 @@ constexpr char overdueKey[] = "to_do_overdue_task";
 constexpr char todayKey[] = "to_do_today_task";
 constexpr char upcomingKey[] = "to_do_upcoming_task";
 
-void fireMain(TodoMainEventAction action) { EventBusManager::eventBus().fire(TodoMainEvent{action}); }
-
-SharedTaskList shared(const TaskList& tasks) { return std::make_shared<TaskList>(tasks); }
-
 TaskList filtered(const TaskList& tasks, const std::function<bool(const TaskEntity&)>& keep) {
     TaskList kept;
     std::copy_if(tasks.begin(), tasks.end(), std::back_inserter(kept), [&](const TaskPtr& t) { return keep(*t); });
@@ -42,11 +39,6 @@ TaskList sortedBySort(TaskList tasks) {
 TaskList joined(TaskList first, const TaskList& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-// Built outside the coroutines: GCC 12 refuses initializer lists in coroutine frames.
-MoveTaskParams moveOnto(TaskList tasks, const TaskList& all, TaskGroupPtr destination) {
-    return MoveTaskParams{std::move(tasks), shared(all), std::move(destination), nullptr, true};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "calendar/app/controllers/todo_all_controller.h"
 
 #include "calendar/app/controllers/task_link_click.h"
+#include "app/controllers/controller_steps.h"
 #include "app/controllers/todo_registrations.h"
 #include "calendar/app/controllers/task_group_controller.h"
 #include "calendar/app/controllers/todo_controller.h"
@@ -23,18 +24,9 @@
 namespace iw::calendar {
 namespace {
 
-void fireMain(TodoMainEventAction action) { EventBusManager::eventBus().fire(TodoMainEvent{action}); }
-
-SharedTaskList shared(const TaskList& tasks) { return std::make_shared<TaskList>(tasks); }
-
 TaskList sortedBy(TaskList tasks, std::int64_t TaskEntity::*field) {
     std::stable_sort(tasks.begin(), tasks.end(), [field](const TaskPtr& a, const TaskPtr& b) { return (*a).*field < (*b).*field; });
     return tasks;
-}
-
-// Built outside the coroutines: GCC 12 refuses initializer lists in coroutine frames.
-MoveTaskParams moveOnto(TaskList tasks, const TaskList& all, TaskGroupPtr destination, TaskPtr destTask = nullptr, bool isTop = true) {
-    return MoveTaskParams{std::move(tasks), shared(all), std::move(destination), std::move(destTask), isTop};
 }
 
 // The rows of a former account as the current database keeps them: never synced (the next

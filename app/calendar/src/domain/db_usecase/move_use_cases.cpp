@@ -2,6 +2,7 @@
 
 #include "calendar/common/sort_utils.h"
 #include "calendar/common/time_utils.h"
+#include "calendar/domain/db_usecase/save_task.h"
 #include "calendar/domain/db_usecase/task_order.h"
 #include "plugin_note/injection.h"
 
@@ -15,11 +16,6 @@ void insertNextTo(TaskList& list, TaskPtr task, const TaskEntity& destination, b
     if (index < 0 || index > static_cast<qsizetype>(list.size()))
         throw IwError(QStringLiteral("index %1 is out of the list of %2").arg(index).arg(list.size()));
     list.insert(list.begin() + index, std::move(task));
-}
-
-QCoro::Task<> save(std::shared_ptr<DBRepository> repository, TaskPtr task) {
-    QCoro::Task<std::int64_t> saving = repository->updateTask(std::move(task));
-    co_await std::move(saving);
 }
 
 bool isCompleted(const TaskEntity& task) { return task.status == statusCompleted; }
@@ -81,7 +77,7 @@ QCoro::Task<Either<bool>> MoveSortTaskUseCase::call(MoveSortTaskParams params) {
                 removeTask(completed, *src);
                 src->status = statusNeedsAction;
                 src->lastModified = nowMillis();
-                QCoro::Task<> reopening = save(repository_, src);
+                QCoro::Task<> reopening = saveTask(repository_, src);
                 co_await std::move(reopening);
                 QCoro::Task<> closingGap = _sortCompletedTasks(completed, repository_);
                 co_await std::move(closingGap);
@@ -99,7 +95,7 @@ QCoro::Task<Either<bool>> MoveSortTaskUseCase::call(MoveSortTaskParams params) {
                 src->status = statusCompleted;
                 src->completedTime = now;
                 src->lastModified = now;
-                QCoro::Task<> completing = save(repository_, src);
+                QCoro::Task<> completing = saveTask(repository_, src);
                 co_await std::move(completing);
                 QCoro::Task<> closingGap = _sortUncompletedTasks(open, repository_);
                 co_await std::move(closingGap);
@@ -177,7 +173,7 @@ QCoro::Task<Either<bool>> MoveTaskUseCase::call(MoveTaskParams params) {
                     removeTask(source.completed, *copy);
                     copy->status = statusNeedsAction;
                     copy->lastModified = now;
-                    QCoro::Task<> reopening = save(repository_, copy);
+                    QCoro::Task<> reopening = saveTask(repository_, copy);
                     co_await std::move(reopening);
                     QCoro::Task<> closingGap = _sortCompletedTasks(source.completed, repository_);
                     co_await std::move(closingGap);
@@ -190,7 +186,7 @@ QCoro::Task<Either<bool>> MoveTaskUseCase::call(MoveTaskParams params) {
                     copy->status = statusCompleted;
                     copy->completedTime = now;
                     copy->lastModified = now;
-                    QCoro::Task<> completing = save(repository_, copy);
+                    QCoro::Task<> completing = saveTask(repository_, copy);
                     co_await std::move(completing);
                     _sortUncompletedTasksNoSave(source.open);
                 } else {
@@ -214,7 +210,7 @@ QCoro::Task<Either<bool>> MoveTaskUseCase::call(MoveTaskParams params) {
         if (held < 0) continue;
         const TaskPtr task = (*params.allTaskList)[static_cast<std::size_t>(held)];
         task->copyFromOther(*copy);
-        QCoro::Task<> saving = save(repository_, task);
+        QCoro::Task<> saving = saveTask(repository_, task);
         co_await std::move(saving);
     }
     co_return Either<bool>::value(true);

@@ -2,6 +2,7 @@
 
 #include "calendar/common/sort_utils.h"
 #include "calendar/common/time_utils.h"
+#include "calendar/domain/db_usecase/save_task.h"
 #include "calendar/domain/db_usecase/task_order.h"
 
 namespace iw::calendar {
@@ -15,11 +16,6 @@ QCoro::Task<> openItsDay(TaskPtr task, TaskList allTasks, std::shared_ptr<DBRepo
     section.insert(section.begin(), task);
     sortTasks(section, &comparePlanningTask);
     QCoro::Task<> saving = _sortPlannerTasks(std::move(section), std::move(repository));
-    co_await std::move(saving);
-}
-
-QCoro::Task<> save(std::shared_ptr<DBRepository> repository, TaskPtr task) {
-    QCoro::Task<std::int64_t> saving = repository->updateTask(std::move(task));
     co_await std::move(saving);
 }
 
@@ -76,7 +72,7 @@ QCoro::Task<Either<bool>> UpdateTaskUseCase::call(UpdateTaskParams params) {
 QCoro::Task<Either<bool>> UpdateTaskTitleUseCase::call(UpdateTaskTitleParams params) {
     try {
         params.newTaskEntity->lastModified = nowMillis();
-        QCoro::Task<> saving = save(repository_, params.newTaskEntity);
+        QCoro::Task<> saving = saveTask(repository_, params.newTaskEntity);
         co_await std::move(saving);
         params.oldTaskEntity->title = params.newTaskEntity->title;
     } catch (...) {
@@ -105,7 +101,7 @@ QCoro::Task<Either<bool>> UpdateTaskDueTimeUseCase::call(UpdateTaskDueTimeParams
                 QCoro::Task<> planning = _sortPlannerTasks(section, repository_);
                 co_await std::move(planning);
             }
-            QCoro::Task<> saving = save(repository_, copy);
+            QCoro::Task<> saving = saveTask(repository_, copy);
             co_await std::move(saving);
             task->dueTime = t;
             task->plannedSort = copy->plannedSort;
@@ -123,7 +119,7 @@ QCoro::Task<Either<bool>> UpdateTaskStatusUseCase::call(UpdateTaskStatusParams p
         const std::int64_t now = nowMillis();
         changed->completedTime = now;
         changed->lastModified = now;
-        QCoro::Task<> saving = save(repository_, changed);
+        QCoro::Task<> saving = saveTask(repository_, changed);
         co_await std::move(saving);
 
         TaskList& open = *params.uncompletedTaskList;
@@ -162,7 +158,7 @@ QCoro::Task<Either<bool>> DeleteTaskUseCase::call(DeleteTaskParams params) {
         for (const TaskPtr& task : params.taskList) {
             task->isDeleted = true;
             task->lastModified = nowMillis();
-            QCoro::Task<> marking = save(repository_, task);
+            QCoro::Task<> marking = saveTask(repository_, task);
             co_await std::move(marking);
         }
     } catch (...) {

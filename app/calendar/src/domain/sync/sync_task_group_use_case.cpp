@@ -9,10 +9,10 @@ namespace {
 
 using sync_text::of;
 
-const QString prefix = QStringLiteral("SyncTaskGroupUseCase ");
+const QString groupLogPrefix = QStringLiteral("SyncTaskGroupUseCase ");
 
-void log(const QString& text) { logd(prefix + text); }
-void logAction(const char* step) { log(QStringLiteral("action:_SyncTaskGroupAction.") + QLatin1String(step)); }
+void logGroupSync(const QString& text) { logd(groupLogPrefix + text); }
+void logGroupAction(const char* step) { logGroupSync(QStringLiteral("action:_SyncTaskGroupAction.") + QLatin1String(step)); }
 
 QString countsLine(const char* pass, const TaskGroupWork& w) {
     return QStringLiteral("after %1 -> deleteLocal:%2, insertLocal:%3, updateLocal:%4, deleteNet:%5, insertNet:%6, updateNet:%7")
@@ -26,13 +26,13 @@ QString countsLine(const char* pass, const TaskGroupWork& w) {
 }
 
 void decide(const char* pass, const char* decision, const TaskGroupEntity& group, const QString& reason) {
-    log(QStringLiteral("%1 -> %2 taskListId:%3, reason:%4").arg(QLatin1String(pass), QLatin1String(decision), of(group.taskListId), reason));
+    logGroupSync(QStringLiteral("%1 -> %2 taskListId:%3, reason:%4").arg(QLatin1String(pass), QLatin1String(decision), of(group.taskListId), reason));
 }
 
 const auto listId = [](const TaskGroupEntity& group) { return group.taskListId; };
 
 void checkLocal2NetData(const TaskGroupList& local, const TaskGroupList& net, TaskGroupWork& w) {
-    log(QStringLiteral("checkLocal2NetData start"));
+    logGroupSync(QStringLiteral("checkLocal2NetData start"));
     const auto netById = sync_text::firstById(net, listId);
     const char* pass = "checkLocal2NetData";
     for (const TaskGroupPtr& l : local) {
@@ -69,7 +69,7 @@ void checkLocal2NetData(const TaskGroupList& local, const TaskGroupList& net, Ta
             }
         }
     }
-    log(QStringLiteral("checkLocal2NetData result -> deleteLocal:%1, insertNet:%2, updateLocal:%3, updateNet:%4")
+    logGroupSync(QStringLiteral("checkLocal2NetData result -> deleteLocal:%1, insertNet:%2, updateLocal:%3, updateNet:%4")
             .arg(w.deleteLocal.size())
             .arg(w.insertNet.size())
             .arg(w.updateLocal.size())
@@ -77,7 +77,7 @@ void checkLocal2NetData(const TaskGroupList& local, const TaskGroupList& net, Ta
 }
 
 void checkNet2LocalData(const TaskGroupList& local, const TaskGroupList& net, TaskGroupWork& w) {
-    log(QStringLiteral("checkNet2LocalData start"));
+    logGroupSync(QStringLiteral("checkNet2LocalData start"));
     const auto localById = sync_text::firstById(local, listId);
     const char* pass = "checkNet2LocalData";
     for (const TaskGroupPtr& n : net) {
@@ -97,7 +97,7 @@ void checkNet2LocalData(const TaskGroupList& local, const TaskGroupList& net, Ta
             decide(pass, "NO_CHANGE", *n, QStringLiteral("both_exist_and_not_deleted"));
         }
     }
-    log(QStringLiteral("checkNet2LocalData result -> deleteNet:%1, insertLocal:%2, deleteLocal:%3")
+    logGroupSync(QStringLiteral("checkNet2LocalData result -> deleteNet:%1, insertLocal:%2, deleteLocal:%3")
             .arg(w.deleteNet.size())
             .arg(w.insertLocal.size())
             .arg(w.deleteLocal.size()));
@@ -109,13 +109,13 @@ SyncTaskGroupUseCase::SyncTaskGroupUseCase(std::shared_ptr<NetRepository> netRep
     : net_(std::move(netRepository)), db_(std::move(dbRepository)) {}
 
 QCoro::Task<> SyncTaskGroupUseCase::call(SyncTaskGroupParams params) {
-    log(QStringLiteral("call syncTaskGroup"));
+    logGroupSync(QStringLiteral("call syncTaskGroup"));
     syncTaskGroup(std::move(params));
     co_return;
 }
 
 void SyncTaskGroupUseCase::syncTaskGroup(SyncTaskGroupParams params) {
-    log(QStringLiteral("syncTaskGroup start"));
+    logGroupSync(QStringLiteral("syncTaskGroup start"));
     clearCache();
     startDetached(run(runs_.begin(), std::move(params)));
 }
@@ -140,53 +140,53 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
         if (token.alive()) params.callback(Either<bool>::failure(Failure{failure}));
     };
 
-    logAction("loadLocalData");
+    logGroupAction("loadLocalData");
     TaskGroupList local;
     try {
         QCoro::Task<TaskGroupList> loading = db->getTaskGroupList();
         local = co_await std::move(loading);
     } catch (const std::exception& error) {
         if (!token.alive()) co_return;
-        log(QStringLiteral("loadLocalData error:") + QString::fromUtf8(error.what()));
-        co_return stop(prefix + QStringLiteral("local data error"));
+        logGroupSync(QStringLiteral("loadLocalData error:") + QString::fromUtf8(error.what()));
+        co_return stop(groupLogPrefix + QStringLiteral("local data error"));
     }
     if (!token.alive()) co_return;
-    log(QStringLiteral("_loadLocalData count:%1").arg(local.size()));
-    log(QStringLiteral("loaded local data: %1").arg(local.size()));
+    logGroupSync(QStringLiteral("_loadLocalData count:%1").arg(local.size()));
+    logGroupSync(QStringLiteral("loaded local data: %1").arg(local.size()));
 
-    logAction("loadNetData");
+    logGroupAction("loadNetData");
     QCoro::Task<std::optional<TaskGroupList>> listing = net->getTaskGroupList();
     work->netGroups = co_await std::move(listing);
     if (!token.alive()) co_return;
-    log(QStringLiteral("_loadNetData count:") + (work->netGroups ? QString::number(work->netGroups->size()) : QStringLiteral("null")));
+    logGroupSync(QStringLiteral("_loadNetData count:") + (work->netGroups ? QString::number(work->netGroups->size()) : QStringLiteral("null")));
     if (!work->netGroups) {
-        log(QStringLiteral("loadNetData error: net data is Null"));
-        co_return stop(prefix + QStringLiteral("net data is Null"));
+        logGroupSync(QStringLiteral("loadNetData error: net data is Null"));
+        co_return stop(groupLogPrefix + QStringLiteral("net data is Null"));
     }
-    log(QStringLiteral("loaded net data: %1").arg(work->netGroups->size()));
+    logGroupSync(QStringLiteral("loaded net data: %1").arg(work->netGroups->size()));
 
-    logAction("checkLocal2NetData");
+    logGroupAction("checkLocal2NetData");
     checkLocal2NetData(local, *work->netGroups, *work);
-    log(countsLine("checkLocal2NetData", *work));
-    logAction("checkNet2LocalData");
+    logGroupSync(countsLine("checkLocal2NetData", *work));
+    logGroupAction("checkNet2LocalData");
     checkNet2LocalData(local, *work->netGroups, *work);
-    log(countsLine("checkNet2LocalData", *work));
+    logGroupSync(countsLine("checkNet2LocalData", *work));
 
-    logAction("addLocalData");
-    log(QStringLiteral("addDBData count:%1").arg(work->insertLocal.size()));
+    logGroupAction("addLocalData");
+    logGroupSync(QStringLiteral("addDBData count:%1").arg(work->insertLocal.size()));
     try {
         if (!work->insertLocal.empty()) {
             QCoro::Task<> adding = db->addTaskGroupList(work->insertLocal);
             co_await std::move(adding);
         }
     } catch (const std::exception& error) {
-        log(QStringLiteral("addLocalData error:") + QString::fromUtf8(error.what()));
+        logGroupSync(QStringLiteral("addLocalData error:") + QString::fromUtf8(error.what()));
     }
     if (!token.alive()) co_return;
 
-    logAction("updateLocalData");
+    logGroupAction("updateLocalData");
     try {
-        if (!work->updateLocal.empty()) log(QStringLiteral("updateDBData count:%1").arg(work->updateLocal.size()));
+        if (!work->updateLocal.empty()) logGroupSync(QStringLiteral("updateDBData count:%1").arg(work->updateLocal.size()));
         for (const TaskGroupPtr& group : work->updateLocal) {
             group->hasSync = true;
             QCoro::Task<bool> updating = db->updateTaskGroup(group);
@@ -194,21 +194,21 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
             if (!token.alive()) co_return;
         }
     } catch (const std::exception& error) {
-        log(QStringLiteral("updateLocalData error:") + QString::fromUtf8(error.what()));
+        logGroupSync(QStringLiteral("updateLocalData error:") + QString::fromUtf8(error.what()));
     }
     if (!token.alive()) co_return;
 
-    logAction("addNetData");
+    logGroupAction("addNetData");
     for (const TaskGroupPtr& group : work->insertNet) work->unplacedInserts.insert(group->taskListId.value_or(QString()));
     try {
-        if (!work->insertNet.empty()) log(QStringLiteral("addServerData count:%1").arg(work->insertNet.size()));
+        if (!work->insertNet.empty()) logGroupSync(QStringLiteral("addServerData count:%1").arg(work->insertNet.size()));
         for (const TaskGroupPtr& group : work->insertNet) {
             group->hasSync = true;
             QCoro::Task<InsertTaskListResponse> sending = net->addTaskGroup(TaskGroupModel::fromEntity(*group));
             const InsertTaskListResponse reply = co_await std::move(sending);
             if (!token.alive()) co_return;
             if (!reply.isSuccess()) continue;
-            log(QStringLiteral("addServerData response taskId:") + of(reply.taskListId));
+            logGroupSync(QStringLiteral("addServerData response taskId:") + of(reply.taskListId));
             work->unplacedInserts.remove(group->taskListId.value_or(QString()));
             if (!reply.taskListId || reply.taskListId == group->taskListId) {
                 QCoro::Task<bool> storing = db->updateTaskGroup(group);
@@ -220,13 +220,13 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
             if (!token.alive()) co_return;
         }
     } catch (const std::exception& error) {
-        log(QStringLiteral("addNetData error:") + QString::fromUtf8(error.what()));
+        logGroupSync(QStringLiteral("addNetData error:") + QString::fromUtf8(error.what()));
     }
     if (!token.alive()) co_return;
 
-    logAction("updateNetData");
+    logGroupAction("updateNetData");
     try {
-        if (!work->updateNet.empty()) log(QStringLiteral("updateServerData count:%1").arg(work->updateNet.size()));
+        if (!work->updateNet.empty()) logGroupSync(QStringLiteral("updateServerData count:%1").arg(work->updateNet.size()));
         for (const TaskGroupPtr& group : work->updateNet) {
             group->hasSync = true;
             QCoro::Task<bool> sending = net->updateTaskGroup(TaskGroupModel::fromEntity(*group));
@@ -237,12 +237,12 @@ QCoro::Task<> SyncTaskGroupUseCase::run(RunToken token, SyncTaskGroupParams para
             if (!token.alive()) co_return;
         }
     } catch (const std::exception& error) {
-        log(QStringLiteral("updateNetData error:") + QString::fromUtf8(error.what()));
+        logGroupSync(QStringLiteral("updateNetData error:") + QString::fromUtf8(error.what()));
     }
     if (!token.alive()) co_return;
 
-    logAction("syncFinish");
-    log(QStringLiteral("syncFinish"));
+    logGroupAction("syncFinish");
+    logGroupSync(QStringLiteral("syncFinish"));
     params.callback(Either<bool>::value(true));
 }
 
@@ -251,7 +251,7 @@ QCoro::Task<> SyncTaskGroupUseCase::deleteServerData() {
     const std::shared_ptr<NetRepository> net = net_;
     const std::shared_ptr<DBRepository> db = db_;
     const RunToken token = runs_.current();
-    log(QStringLiteral("deleteServerData count:%1").arg(work->deleteNet.size()));
+    logGroupSync(QStringLiteral("deleteServerData count:%1").arg(work->deleteNet.size()));
     // Every list the server still holds counts as unconfirmed until its delete succeeds.
     for (const TaskGroupPtr& group : work->deleteNet)
         if (group->taskListId && !group->isDeleted) work->unconfirmedDeletes.insert(*group->taskListId);
@@ -277,19 +277,19 @@ QCoro::Task<> SyncTaskGroupUseCase::deleteServerData() {
         work->deleteNet.clear();
     } catch (const std::exception& error) {
         if (!token.alive()) co_return;
-        log(QStringLiteral("deleteNetData error:") + QString::fromUtf8(error.what()));
+        logGroupSync(QStringLiteral("deleteNetData error:") + QString::fromUtf8(error.what()));
     }
 }
 
 QCoro::Task<> SyncTaskGroupUseCase::deleteDBData() {
     const std::shared_ptr<TaskGroupWork> work = work_;
     const std::shared_ptr<DBRepository> db = db_;
-    log(QStringLiteral("deleteDBData count:%1").arg(work->deleteLocal.size()));
+    logGroupSync(QStringLiteral("deleteDBData count:%1").arg(work->deleteLocal.size()));
     if (work->deleteLocal.empty()) co_return;
     QStringList ids;
     for (const TaskGroupPtr& group : work->deleteLocal) {
         const QString id = group->taskListId.value_or(QString());
-        if (work->unconfirmedDeletes.contains(id)) log(QStringLiteral("deleteDBData keeps taskListId:") + id + QStringLiteral(", the server has not deleted it"));
+        if (work->unconfirmedDeletes.contains(id)) logGroupSync(QStringLiteral("deleteDBData keeps taskListId:") + id + QStringLiteral(", the server has not deleted it"));
         else ids << id;
     }
     try {
@@ -299,7 +299,7 @@ QCoro::Task<> SyncTaskGroupUseCase::deleteDBData() {
         }
         work->deleteLocal.clear();
     } catch (const std::exception& error) {
-        log(QStringLiteral("deleteLocalData error:") + QString::fromUtf8(error.what()));
+        logGroupSync(QStringLiteral("deleteLocalData error:") + QString::fromUtf8(error.what()));
     }
 }
 

@@ -13,14 +13,14 @@ namespace {
 
 using sync_text::of;
 
-const QString prefix = QStringLiteral("SyncTaskUseCase ");
+const QString taskLogPrefix = QStringLiteral("SyncTaskUseCase ");
 
-void log(const QString& text) { logd(prefix + text); }
-void logAction(const char* step) { log(QStringLiteral("action:_SyncTaskAction.") + QLatin1String(step)); }
+void logTaskSync(const QString& text) { logd(taskLogPrefix + text); }
+void logTaskAction(const char* step) { logTaskSync(QStringLiteral("action:_SyncTaskAction.") + QLatin1String(step)); }
 QString whatOf(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 void decide(const char* pass, const char* decision, const TaskEntity& task, const QString& reason) {
-    log(QStringLiteral("%1 -> %2 taskId:%3, reason:%4").arg(QLatin1String(pass), QLatin1String(decision), of(task.taskId), reason));
+    logTaskSync(QStringLiteral("%1 -> %2 taskId:%3, reason:%4").arg(QLatin1String(pass), QLatin1String(decision), of(task.taskId), reason));
 }
 
 const auto taskIdOf = [](const TaskEntity& task) { return task.taskId; };
@@ -31,7 +31,7 @@ public:
     explicit GroupPresence(std::shared_ptr<DBRepository> db) : db_(std::move(db)) {}
 
     QCoro::Task<bool> checkLocalTask(const TaskEntity& task) {
-        log(QStringLiteral("checkLocalTask taskId:%1, listId:%2").arg(of(task.taskId), of(task.taskListId)));
+        logTaskSync(QStringLiteral("checkLocalTask taskId:%1, listId:%2").arg(of(task.taskId), of(task.taskListId)));
         if (!task.taskListId) co_return true;
         const QString id = *task.taskListId;
         auto found = known_.find(id);
@@ -40,7 +40,7 @@ public:
             const bool exists = (co_await std::move(reading)) != nullptr;
             found = known_.insert(id, exists);
         }
-        log(QStringLiteral("checkLocalTask group exists:") + of(*found));
+        logTaskSync(QStringLiteral("checkLocalTask group exists:") + of(*found));
         co_return *found;
     }
     void forget(const QString& id) { known_.remove(id); }
@@ -60,7 +60,7 @@ TaskList sendable(const TaskList& tasks, const SyncTaskParams& params) {
     TaskList kept;
     for (const TaskPtr& task : tasks) {
         if (task->taskListId && params.unplacedGroupIds.contains(*task->taskListId))
-            log(QStringLiteral("taskId:%1 waits for its list %2 to reach the server").arg(of(task->taskId), of(task->taskListId)));
+            logTaskSync(QStringLiteral("taskId:%1 waits for its list %2 to reach the server").arg(of(task->taskId), of(task->taskListId)));
         else kept.push_back(task);
     }
     return kept;
@@ -246,7 +246,7 @@ SyncTaskUseCase::SyncTaskUseCase(std::shared_ptr<NetRepository> netRepository, s
 
 QCoro::Task<> SyncTaskUseCase::call(SyncTaskParams params) {
     syncTask(std::move(params));
-    log(QStringLiteral("call syncTask"));
+    logTaskSync(QStringLiteral("call syncTask"));
     co_return;
 }
 
@@ -262,12 +262,12 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
     TaskWork& w = *work;
     GroupPresence groups(db);
     const auto stop = [&](const QString& failure) {
-        log(failure);
+        logTaskSync(failure);
         params.callback(Either<bool>::failure(Failure{failure}));
     };
     std::optional<QString> failure;
 
-    logAction("loadLocalData");
+    logTaskAction("loadLocalData");
     TaskList local;
     try {
         QCoro::Task<TaskList> loading = db->getTasks();
@@ -276,11 +276,11 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         failure = whatOf(error);
     }
     if (!token.alive()) co_return;
-    if (failure) co_return stop(prefix + QStringLiteral("localTasks error:") + *failure);
-    log(QStringLiteral("_loadLocalData count:%1").arg(local.size()));
-    log(QStringLiteral("loaded local data: %1").arg(local.size()));
+    if (failure) co_return stop(taskLogPrefix + QStringLiteral("localTasks error:") + *failure);
+    logTaskSync(QStringLiteral("_loadLocalData count:%1").arg(local.size()));
+    logTaskSync(QStringLiteral("loaded local data: %1").arg(local.size()));
 
-    logAction("loadNetData");
+    logTaskAction("loadNetData");
     TaskList netTasks;
     try {
         QCoro::Task<TaskList> listing = net->getAllTask(QStringLiteral("20"));
@@ -290,13 +290,13 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
     }
     if (!token.alive()) co_return;
     if (failure) {
-        log(QStringLiteral("loadNetData error:") + *failure);
-        co_return stop(prefix + QStringLiteral("localTasks error:") + *failure);
+        logTaskSync(QStringLiteral("loadNetData error:") + *failure);
+        co_return stop(taskLogPrefix + QStringLiteral("localTasks error:") + *failure);
     }
-    log(QStringLiteral("_loadNetData count:%1").arg(netTasks.size()));
-    log(QStringLiteral("loaded net data: %1").arg(netTasks.size()));
+    logTaskSync(QStringLiteral("_loadNetData count:%1").arg(netTasks.size()));
+    logTaskSync(QStringLiteral("loaded net data: %1").arg(netTasks.size()));
 
-    logAction("checkNet2LocalData");
+    logTaskAction("checkNet2LocalData");
     try {
         QCoro::Task<> checking = checkNet2LocalData(local, netTasks, params, groups, w);
         co_await std::move(checking);
@@ -304,10 +304,10 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         failure = whatOf(error);
     }
     if (!token.alive()) co_return;
-    if (failure) co_return stop(prefix + QStringLiteral("checkNet2LocalData error:") + *failure);
-    log(QStringLiteral("after checkNet2LocalData -> insertLocal:%1, deleteNet:%2").arg(w.insertLocal.size()).arg(w.deleteNet.size()));
+    if (failure) co_return stop(taskLogPrefix + QStringLiteral("checkNet2LocalData error:") + *failure);
+    logTaskSync(QStringLiteral("after checkNet2LocalData -> insertLocal:%1, deleteNet:%2").arg(w.insertLocal.size()).arg(w.deleteNet.size()));
 
-    logAction("sortLocalData");
+    logTaskAction("sortLocalData");
     try {
         const QHash<const TaskEntity*, OrderBefore> before = ordersOf(local);
         ResetTaskSortUseCase reset;
@@ -318,10 +318,10 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         failure = whatOf(error);
     }
     if (!token.alive()) co_return;
-    if (failure) co_return stop(prefix + QStringLiteral("_sort error:") + *failure);
-    log(QStringLiteral("sortLocalData done"));
+    if (failure) co_return stop(taskLogPrefix + QStringLiteral("_sort error:") + *failure);
+    logTaskSync(QStringLiteral("sortLocalData done"));
 
-    logAction("checkLocal2NetData");
+    logTaskAction("checkLocal2NetData");
     try {
         QCoro::Task<> checking = checkLocal2NetData(local, netTasks, groups, w);
         co_await std::move(checking);
@@ -329,15 +329,15 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         failure = whatOf(error);
     }
     if (!token.alive()) co_return;
-    if (failure) co_return stop(prefix + QStringLiteral("checkLocal2NetData error:") + *failure);
-    log(QStringLiteral("after checkLocal2NetData -> deleteLocal:%1, updateLocal:%2, insertNet:%3, updateNet:%4")
+    if (failure) co_return stop(taskLogPrefix + QStringLiteral("checkLocal2NetData error:") + *failure);
+    logTaskSync(QStringLiteral("after checkLocal2NetData -> deleteLocal:%1, updateLocal:%2, insertNet:%3, updateNet:%4")
             .arg(w.deleteLocal.size())
             .arg(w.updateLocal.size())
             .arg(w.insertNet.size())
             .arg(w.updateNet.size()));
 
-    logAction("addLocalData");
-    log(QStringLiteral("addLocalTask count:%1").arg(w.insertLocal.size()));
+    logTaskAction("addLocalData");
+    logTaskSync(QStringLiteral("addLocalTask count:%1").arg(w.insertLocal.size()));
     try {
         QCoro::Task<> adding = db->addTasks(w.insertLocal);
         co_await std::move(adding);
@@ -345,10 +345,10 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         failure = whatOf(error);
     }
     if (!token.alive()) co_return;
-    if (failure) co_return stop(prefix + QStringLiteral("addLocalData error:") + *failure);
+    if (failure) co_return stop(taskLogPrefix + QStringLiteral("addLocalData error:") + *failure);
 
-    logAction("updateLocalData");
-    log(QStringLiteral("updateLocalTask count:%1").arg(w.updateLocal.size()));
+    logTaskAction("updateLocalData");
+    logTaskSync(QStringLiteral("updateLocalTask count:%1").arg(w.updateLocal.size()));
     try {
         QCoro::Task<> updating = db->updateTaskList(w.updateLocal);
         co_await std::move(updating);
@@ -356,13 +356,13 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         failure = whatOf(error);
     }
     if (!token.alive()) co_return;
-    if (failure) co_return stop(prefix + QStringLiteral("updateLocalData error:") + *failure);
+    if (failure) co_return stop(taskLogPrefix + QStringLiteral("updateLocalData error:") + *failure);
 
     w.insertNet = sendable(w.insertNet, params);
     w.updateNet = sendable(w.updateNet, params);
 
-    logAction("addNetData");
-    log(QStringLiteral("addNetTask count:%1").arg(w.insertNet.size()));
+    logTaskAction("addNetData");
+    logTaskSync(QStringLiteral("addNetTask count:%1").arg(w.insertNet.size()));
     try {
         for (const TaskPtr& task : w.insertNet) {
             QCoro::Task<bool> checking = groups.checkLocalTask(*task);
@@ -396,17 +396,17 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         }
     } catch (const std::exception& error) {
         if (!token.alive()) co_return;
-        log(QStringLiteral("addNetData error:") + whatOf(error));
+        logTaskSync(QStringLiteral("addNetData error:") + whatOf(error));
     }
 
-    logAction("updateNetData");
-    log(QStringLiteral("updateNetTask count:%1").arg(w.updateNet.size()));
+    logTaskAction("updateNetData");
+    logTaskSync(QStringLiteral("updateNetTask count:%1").arg(w.updateNet.size()));
     try {
         for (std::size_t start = 0; start < w.updateNet.size(); start += taskUpdateBatch) {
             const std::size_t end = std::min(w.updateNet.size(), start + taskUpdateBatch);
             const TaskList batch(w.updateNet.begin() + static_cast<std::ptrdiff_t>(start), w.updateNet.begin() + static_cast<std::ptrdiff_t>(end));
             for (const TaskPtr& task : batch) task->hasSync = true;
-            log(QStringLiteral("updateNetTask batch i:%1 size:%2").arg(start).arg(batch.size()));
+            logTaskSync(QStringLiteral("updateNetTask batch i:%1 size:%2").arg(start).arg(batch.size()));
             QCoro::Task<bool> sending = net->updateTaskList(batch);
             const bool accepted = co_await std::move(sending);
             if (!token.alive()) co_return;
@@ -418,11 +418,11 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         }
     } catch (const std::exception& error) {
         if (!token.alive()) co_return;
-        log(QStringLiteral("updateNetData error:") + whatOf(error));
+        logTaskSync(QStringLiteral("updateNetData error:") + whatOf(error));
     }
 
-    logAction("deleteNetData");
-    log(QStringLiteral("deleteNetTask count:%1").arg(w.deleteNet.size()));
+    logTaskAction("deleteNetData");
+    logTaskSync(QStringLiteral("deleteNetTask count:%1").arg(w.deleteNet.size()));
     // A task the server still lists as live keeps its local tombstone until its delete succeeds.
     QSet<QString> unconfirmed;
     for (const TaskPtr& task : w.deleteNet)
@@ -438,27 +438,27 @@ QCoro::Task<> SyncTaskUseCase::run(RunToken token, SyncTaskParams params) {
         }
     } catch (const std::exception& error) {
         if (!token.alive()) co_return;
-        log(QStringLiteral("deleteNetData error:") + whatOf(error));
+        logTaskSync(QStringLiteral("deleteNetData error:") + whatOf(error));
     }
 
-    logAction("deleteLocalData");
+    logTaskAction("deleteLocalData");
     try {
         TaskList deleting;
         for (const TaskPtr& task : w.deleteLocal) {
             if (unconfirmed.contains(task->taskId.value_or(QString())))
-                log(QStringLiteral("deleteLocalTask keeps taskId:") + of(task->taskId) + QStringLiteral(", the server has not deleted it"));
+                logTaskSync(QStringLiteral("deleteLocalTask keeps taskId:") + of(task->taskId) + QStringLiteral(", the server has not deleted it"));
             else deleting.push_back(task);
         }
         QCoro::Task<std::int64_t> removing = db->deleteTaskEntityList(deleting);
         co_await std::move(removing);
     } catch (const std::exception& error) {
         if (!token.alive()) co_return;
-        log(QStringLiteral("deleteLocalData error:") + whatOf(error));
+        logTaskSync(QStringLiteral("deleteLocalData error:") + whatOf(error));
     }
     if (!token.alive()) co_return;
 
-    logAction("syncFinish");
-    log(QStringLiteral("syncFinish"));
+    logTaskAction("syncFinish");
+    logTaskSync(QStringLiteral("syncFinish"));
     params.callback(Either<bool>::value(true));
 }
 

@@ -1,22 +1,14 @@
 #include "ui/file_tab/file_tab_logic.h"
 
 #include "file_explorer/file_browser.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/sync_directory/sync_directory_service.h"
+#include "ui/sign_in_state.h"
 
 #include <QPointer>
 
 namespace iw::shell {
-namespace {
-
-bool isLogin() {
-    auto& registry = DependencyRegistry::instance();
-    return registry.isRegistered<AuthService>() && registry.find<AuthService>()->isLogin();
-}
-
-}  // namespace
 
 FileTabLogic::FileTabLogic() : container_(std::make_unique<file_explorer::FileContainerController>()) {}
 

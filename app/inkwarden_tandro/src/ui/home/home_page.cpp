@@ -4,7 +4,6 @@
 #include "file_explorer/root_directory_list_widget.h"
 #include "knowledge_base/knowledge_home_page.h"
 #include "lib_base/alog.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
@@ -15,6 +14,7 @@
 #include "ui/home/home_logic.h"
 #include "lib_base/ui/keep_alive_wrapper.h"
 #include "ui/home/vertical_tabbed_page.h"
+#include "ui/sign_in_state.h"
 #include "ui/sync_button/sync_button.h"
 
 #include <QHBoxLayout>
@@ -27,11 +27,6 @@ namespace {
 HomePage::ControllerRegistration& registration() {
     static HomePage::ControllerRegistration installed;
     return installed;
-}
-
-bool isLogin() {
-    auto& registry = DependencyRegistry::instance();
-    return registry.isRegistered<AuthService>() && registry.find<AuthService>()->isLogin();
 }
 
 std::shared_ptr<HomeLogic> homeLogic() {

@@ -1,13 +1,13 @@
 #include "ui/home/vertical_tabbed_page.h"
 
 #include "adapter/adapter_dialog.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/event_bus.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/ui/tinted_icon.h"
 #include "lib_base/ui/ui_theme.h"
 #include "lib_base/home_tab_change_event.h"
+#include "ui/sign_in_state.h"
 
 #include <QHBoxLayout>
 #include <QPixmap>
@@ -17,11 +17,6 @@
 
 namespace iw::shell {
 namespace {
-
-bool isLogin() {
-    auto& registry = DependencyRegistry::instance();
-    return registry.isRegistered<AuthService>() && registry.find<AuthService>()->isLogin();
-}
 
 QCoro::Task<> openAdapterUnawaited(QString route) {
     QCoro::Task<QVariant> opened = openAdapter(std::move(route));

@@ -1,5 +1,7 @@
 #include "knowledge_base/core/services/knowledge_base_dao.h"
 
+#include "live_rows.h"
+
 #include "knowledge_base/core/constants/constants.h"
 #include "knowledge_base/core/exceptions/knowledge_exceptions.h"
 
@@ -9,8 +11,6 @@ namespace iw::knowledge_base {
 namespace {
 
 using db::KnowledgeBaseTable;
-
-const QString kLive = QStringLiteral("state != 1");
 
 // The statements run in free coroutines that hold their own copy of the executor: an accessor
 // may be a temporary, or be replaced while a statement is on its way.

@@ -1,5 +1,7 @@
 #include "knowledge_base/core/services/knowledge_dao.h"
 
+#include "live_rows.h"
+
 #include "lib_base/database/knowledge_pages.h"
 #include "lib_base/database/table_writes.h"
 
@@ -12,7 +14,6 @@ namespace {
 using db::KnowledgeTable;
 
 const QString kSelect = QStringLiteral("SELECT * FROM knowledge WHERE ");
-const QString kLive = QStringLiteral("state != 1");
 
 // "?1, ?2, …" for the ids, bound in order.
 QString placeholders(std::size_t count) {

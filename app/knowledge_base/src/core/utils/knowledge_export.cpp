@@ -1,5 +1,7 @@
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "present_text.h"
+
 #include "knowledge_base/core/utils/log.h"
 #include "knowledge_base/sync/core/knowledge_extension.h"
 
@@ -14,8 +16,6 @@ namespace {
 const QString syncFolderPrefix = QStringLiteral("Android/data/com.morvo.inkwarden.lunvex/files/sync/");
 const QString filePrefix = QStringLiteral("file://");
 const QString webdavPrefix = QStringLiteral("webdav://");
-
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
 // A key line's value on one line: a line break in it would start lines, sections or records of
 // its own that a later import acts on.

@@ -1,5 +1,7 @@
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "present_text.h"
+
 #include "knowledge_base/core/utils/import_base_cache.h"
 #include "knowledge_base/core/utils/log.h"
 #include "knowledge_base/core/utils/string_util.h"
@@ -21,8 +23,6 @@ constexpr qsizetype kMaxContent = 15000;
 constexpr qsizetype kMaxComment = 2000;
 constexpr qsizetype kMaxAuthor = 150;
 constexpr qsizetype kMaxCategoryName = 150;
-
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
 QString limitedContent(const QString& content) {
     const QString trimmed = content.trimmed();

@@ -1,5 +1,7 @@
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "present_text.h"
+
 #include "knowledge_base/core/utils/log.h"
 #include "knowledge_base/core/utils/string_util.h"
 #include "knowledge_base/sync/core/file_util.h"
@@ -17,8 +19,6 @@
 
 namespace iw::knowledge_base {
 namespace {
-
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
 QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 

@@ -1,5 +1,7 @@
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "present_text.h"
+
 #include "knowledge_base/core/utils/log.h"
 
 #include <QRegularExpression>
@@ -8,8 +10,6 @@ namespace iw::knowledge_base {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
 bool isDocumentPath(const QString& lower) {
     static const QStringList extensions{QStringLiteral(".pdf"), QStringLiteral(".epub"), QStringLiteral(".cbz"), QStringLiteral(".xps"),

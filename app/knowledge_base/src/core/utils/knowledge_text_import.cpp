@@ -1,5 +1,7 @@
 #include "knowledge_base/core/utils/knowledge_import_export_utils.h"
 
+#include "present_text.h"
+
 #include "knowledge_base/core/utils/import_base_cache.h"
 #include "knowledge_base/core/utils/log.h"
 
@@ -26,8 +28,6 @@ using text_codec::ChardetWrapper;
 
 constexpr qint64 detectionBytes = 16384;
 constexpr qint64 blockBytes = 65536;
-
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
 // The tests below read a line without copying it: most lines are long contents.
 bool blank(QStringView line) { return line.trimmed().isEmpty(); }

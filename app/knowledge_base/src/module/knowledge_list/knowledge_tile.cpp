@@ -17,13 +17,10 @@
 namespace iw::knowledge_base {
 namespace {
 
-constexpr int kMaxLines = 10;
 constexpr int kTick = 20;
-constexpr int kSubtitleHeight = 18;
 constexpr int kTitleGap = 8;
 
 QFont titleFont() { return ui::bodyFontAt(14); }
-QFont subtitleFont() { return ui::bodyFontAt(12); }
 
 ui::InlineLeadingBox tickBox(bool editing) { return editing ? ui::InlineLeadingBox{QSizeF(kTick, kTick), 8} : ui::InlineLeadingBox{}; }
 
@@ -45,6 +42,8 @@ QString tileSourceText(const db::KnowledgeData& entry) {
 bool tileHasComment(const db::KnowledgeData& entry) {
     return !entry.commentHandwriteName.value_or(QString()).isEmpty() || !entry.commentStr.value_or(QString()).isEmpty();
 }
+
+QFont tileSubtitleFont() { return ui::bodyFontAt(12); }
 
 KnowledgeTile::KnowledgeTile(const db::KnowledgeData& entry, bool editing, bool selected, QWidget* parent)
     : QWidget(parent), entry_(entry), editing_(editing), selected_(selected) {
@@ -76,11 +75,11 @@ void KnowledgeTile::paintEvent(QPaintEvent* /*event*/) {
     title.draw(painter, QPointF(kPadding, kPadding));
 
     const int lineTop = kPadding + static_cast<int>(std::ceil(size.height())) + kTitleGap;
-    painter.setFont(subtitleFont());
+    painter.setFont(tileSubtitleFont());
     painter.setPen(QColor(0x86, 0x86, 0x86));
     const auto modified = std::chrono::duration_cast<std::chrono::milliseconds>(entry_.lastModifiedTime.time_since_epoch());
     const QString time = formatToYMDHms(QDateTime::fromMSecsSinceEpoch(modified.count()));
-    const QFontMetrics metrics(subtitleFont());
+    const QFontMetrics metrics(tileSubtitleFont());
     const int timeWidth = metrics.horizontalAdvance(time);
     const QRect line(kPadding, lineTop, width() - 2 * kPadding, kSubtitleHeight);
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, time);

@@ -19,13 +19,10 @@
 namespace iw::knowledge_base {
 namespace {
 
-constexpr int kMaxLines = 10;
 constexpr int kLineGap = 8;
-constexpr int kSubtitleHeight = 18;
 constexpr int kIconSize = 16;
 
 QFont contentFont() { return ui::uiTheme().bodyMedium; }
-QFont subtitleFont() { return ui::bodyFontAt(12); }
 
 }  // namespace
 
@@ -52,9 +49,9 @@ QString SearchResultTile::pageText() const {
 }
 
 int SearchResultTile::heightForWidth(int width) const {
-    ui::CappedTextLayout title(content_, contentFont(), kMaxLines, {}, formats_);
+    ui::CappedTextLayout title(content_, contentFont(), KnowledgeTile::kMaxLines, {}, formats_);
     const QSizeF size = title.layout(width - 2 * kPadding);
-    return kPadding + static_cast<int>(std::ceil(size.height())) + kLineGap + kSubtitleHeight + kPadding;
+    return kPadding + static_cast<int>(std::ceil(size.height())) + kLineGap + KnowledgeTile::kSubtitleHeight + kPadding;
 }
 
 QSize SearchResultTile::sizeHint() const { return {400, heightForWidth(std::max(width(), 400))}; }
@@ -66,19 +63,19 @@ void SearchResultTile::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(ui::uiTheme().surface);
     painter.drawRoundedRect(QRectF(rect()), 7, 7);
 
-    ui::CappedTextLayout title(content_, contentFont(), kMaxLines, {}, formats_);
+    ui::CappedTextLayout title(content_, contentFont(), KnowledgeTile::kMaxLines, {}, formats_);
     const QSizeF size = title.layout(width() - 2 * kPadding);
     painter.setPen(ui::uiTheme().primary);
     title.draw(painter, QPointF(kPadding, kPadding));
 
     const int top = kPadding + static_cast<int>(std::ceil(size.height())) + kLineGap;
-    painter.setFont(subtitleFont());
+    painter.setFont(tileSubtitleFont());
     painter.setPen(QColor(0x86, 0x86, 0x86));
-    const QFontMetrics metrics(subtitleFont());
+    const QFontMetrics metrics(tileSubtitleFont());
     const auto created = std::chrono::duration_cast<std::chrono::milliseconds>(entry_.creationTime.time_since_epoch());
     const QString time = formatToYMDHms(QDateTime::fromMSecsSinceEpoch(created.count()));
     int x = kPadding;
-    painter.drawText(QRect(x, top, metrics.horizontalAdvance(time), kSubtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, time);
+    painter.drawText(QRect(x, top, metrics.horizontalAdvance(time), KnowledgeTile::kSubtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, time);
     x += metrics.horizontalAdvance(time) + 24;
     const QString page = pageText();
     const int pageWidth = page.isEmpty() ? 0 : metrics.horizontalAdvance(page) + 8;
@@ -86,9 +83,9 @@ void SearchResultTile::paintEvent(QPaintEvent* /*event*/) {
     const int right = width() - kPadding - (comment ? 42 + kIconSize : 0);
     const int nameWidth = std::max(0, right - x - pageWidth);
     const QString name = metrics.elidedText(fileName(), Qt::ElideRight, nameWidth);
-    painter.drawText(QRect(x, top, nameWidth, kSubtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.drawText(QRect(x, top, nameWidth, KnowledgeTile::kSubtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
     x += metrics.horizontalAdvance(name) + (name.isEmpty() ? 0 : 8);
-    if (!page.isEmpty()) painter.drawText(QRect(x, top, pageWidth, kSubtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, page);
+    if (!page.isEmpty()) painter.drawText(QRect(x, top, pageWidth, KnowledgeTile::kSubtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, page);
     if (comment) {
         QIcon(knowledgeAsset(QStringLiteral("assets/ic_description.svg"))).paint(&painter, QRect(width() - kPadding - kIconSize, top + 1, kIconSize, kIconSize));
     }

@@ -47,8 +47,6 @@ QCoro::Task<std::map<qint64, SummaryEntity>> serverEntriesOf(std::shared_ptr<Net
 
 QString timeText(TimePoint time) { return QDateTime::fromMSecsSinceEpoch(toServerMilliseconds(time)).toString(Qt::ISODateWithMs); }
 
-bool hasServerId(const std::optional<std::int64_t>& id) { return id && *id > 0; }
-
 // The cloud's answer to an update or delete of a base id it does not hold.
 bool isGoneOnServer(const sync_base::SyncHttpException& error) { return error.serverErrorCode() == QStringLiteral("E0600"); }
 

@@ -34,7 +34,6 @@ bool localIsLater(const db::KnowledgeData& local, const SummaryEntity& server) {
     return local.lastModifiedTime > fromServerMilliseconds(server.lastModifiedTime.value_or(0));
 }
 
-bool hasServerId(const std::optional<std::int64_t>& id) { return id && *id >= 1; }
 bool hasName(const std::optional<QString>& name) { return name && !name->isEmpty(); }
 
 // Whether the server's record moved on since the row's last sync: its data, its handwriting.

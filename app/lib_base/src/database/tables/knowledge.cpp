@@ -7,11 +7,11 @@
 
 namespace iw::db {
 
-using Table = KnowledgeTable;
-
-KnowledgeCompanion KnowledgeData::toCompanion() const { return record::toCompanion<Table, KnowledgeCompanion>(*this); }
+KnowledgeCompanion KnowledgeData::toCompanion() const {
+    return record::toCompanion<KnowledgeTable, KnowledgeCompanion>(*this);
+}
 KnowledgeData KnowledgeData::copyWith(const KnowledgeCompanion& changes) const {
-    return record::copyWith<Table>(*this, changes);
+    return record::copyWith<KnowledgeTable>(*this, changes);
 }
 
 QString KnowledgeData::toString() const {
@@ -26,10 +26,10 @@ QString KnowledgeData::toString() const {
             return fieldText(field);
         }
     };
-    return record::toText<Table>("KnowledgeData", *this, shortened);
+    return record::toText<KnowledgeTable>("KnowledgeData", *this, shortened);
 }
 
-nlohmann::ordered_json KnowledgeData::toJson() const { return record::toJson<Table>(*this); }
+nlohmann::ordered_json KnowledgeData::toJson() const { return record::toJson<KnowledgeTable>(*this); }
 
 std::size_t qHash(const KnowledgeData& row, std::size_t seed) { return ::qHash(row.toString(), seed); }
 
@@ -61,10 +61,10 @@ KnowledgeCompanion KnowledgeCompanion::insert(QString content, QString knowledge
 }
 
 KnowledgeCompanion KnowledgeCompanion::copyWith(const KnowledgeCompanion& changes) const {
-    return record::copyWith<Table>(*this, changes);
+    return record::copyWith<KnowledgeTable>(*this, changes);
 }
-ColumnValues KnowledgeCompanion::toColumns() const { return record::toColumns<Table>(*this); }
-QString KnowledgeCompanion::toString() const { return record::toText<Table>("KnowledgeCompanion", *this); }
+ColumnValues KnowledgeCompanion::toColumns() const { return record::toColumns<KnowledgeTable>(*this); }
+QString KnowledgeCompanion::toString() const { return record::toText<KnowledgeTable>("KnowledgeCompanion", *this); }
 
 const QString KnowledgeTable::createSql = QStringLiteral(
     "CREATE TABLE \"knowledge\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"service_id\" INTEGER NULL, "
@@ -79,12 +79,12 @@ const QString KnowledgeTable::createSql = QStringLiteral(
     "\"pending_sync\" INTEGER NOT NULL DEFAULT 0 CHECK (\"pending_sync\" IN (0, 1)))");
 
 const QStringList& KnowledgeTable::columns() {
-    static const QStringList names = record::columnNames<Table, KnowledgeData>();
+    static const QStringList names = record::columnNames<KnowledgeTable, KnowledgeData>();
     return names;
 }
 
 KnowledgeData KnowledgeTable::map(const SqlResult& result, std::size_t row, const QString& prefix) {
-    return record::map<Table, KnowledgeData>(result, row, prefix);
+    return record::map<KnowledgeTable, KnowledgeData>(result, row, prefix);
 }
 
 void KnowledgeTable::validateIntegrity(const KnowledgeCompanion& change, bool inserting) {

@@ -6,16 +6,14 @@
 
 namespace iw::db {
 
-using Table = KnowledgeBaseTable;
-
 KnowledgeBaseCompanion KnowledgeBaseData::toCompanion() const {
-    return record::toCompanion<Table, KnowledgeBaseCompanion>(*this);
+    return record::toCompanion<KnowledgeBaseTable, KnowledgeBaseCompanion>(*this);
 }
 KnowledgeBaseData KnowledgeBaseData::copyWith(const KnowledgeBaseCompanion& changes) const {
-    return record::copyWith<Table>(*this, changes);
+    return record::copyWith<KnowledgeBaseTable>(*this, changes);
 }
-QString KnowledgeBaseData::toString() const { return record::toText<Table>("KnowledgeBaseData", *this); }
-nlohmann::ordered_json KnowledgeBaseData::toJson() const { return record::toJson<Table>(*this); }
+QString KnowledgeBaseData::toString() const { return record::toText<KnowledgeBaseTable>("KnowledgeBaseData", *this); }
+nlohmann::ordered_json KnowledgeBaseData::toJson() const { return record::toJson<KnowledgeBaseTable>(*this); }
 
 std::size_t qHash(const KnowledgeBaseData& row, std::size_t seed) { return ::qHash(row.toString(), seed); }
 
@@ -37,10 +35,12 @@ KnowledgeBaseCompanion KnowledgeBaseCompanion::insert(QString uniqueAttribute, Q
 }
 
 KnowledgeBaseCompanion KnowledgeBaseCompanion::copyWith(const KnowledgeBaseCompanion& changes) const {
-    return record::copyWith<Table>(*this, changes);
+    return record::copyWith<KnowledgeBaseTable>(*this, changes);
 }
-ColumnValues KnowledgeBaseCompanion::toColumns() const { return record::toColumns<Table>(*this); }
-QString KnowledgeBaseCompanion::toString() const { return record::toText<Table>("KnowledgeBaseCompanion", *this); }
+ColumnValues KnowledgeBaseCompanion::toColumns() const { return record::toColumns<KnowledgeBaseTable>(*this); }
+QString KnowledgeBaseCompanion::toString() const {
+    return record::toText<KnowledgeBaseTable>("KnowledgeBaseCompanion", *this);
+}
 
 const QString KnowledgeBaseTable::createSql = QStringLiteral(
     "CREATE TABLE \"knowledge_base\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
@@ -52,12 +52,12 @@ const QString KnowledgeBaseTable::createSql = QStringLiteral(
     "\"pending_sync\" INTEGER NOT NULL DEFAULT 0 CHECK (\"pending_sync\" IN (0, 1)))");
 
 const QStringList& KnowledgeBaseTable::columns() {
-    static const QStringList names = record::columnNames<Table, KnowledgeBaseData>();
+    static const QStringList names = record::columnNames<KnowledgeBaseTable, KnowledgeBaseData>();
     return names;
 }
 
 KnowledgeBaseData KnowledgeBaseTable::map(const SqlResult& result, std::size_t row, const QString& prefix) {
-    return record::map<Table, KnowledgeBaseData>(result, row, prefix);
+    return record::map<KnowledgeBaseTable, KnowledgeBaseData>(result, row, prefix);
 }
 
 void KnowledgeBaseTable::validateIntegrity(const KnowledgeBaseCompanion& change, bool inserting) {

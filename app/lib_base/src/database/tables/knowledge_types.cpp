@@ -8,7 +8,7 @@ namespace iw::db {
 namespace {
 
 constexpr std::array<const char*, 4> stateNames{"normal", "deleted", "added", "modified"};
-constexpr std::array<const char*, 2> syncStatusNames{"unsynced", "synced"};
+constexpr std::array<const char*, 2> knowledgeSyncStatusNames{"unsynced", "synced"};
 
 }  // namespace
 
@@ -16,14 +16,15 @@ QString fieldText(KnowledgeRecordState state) {
     return QStringLiteral("KnowledgeRecordState.") + QString::fromLatin1(stateNames.at(static_cast<std::size_t>(state)));
 }
 QString fieldText(KnowledgeSyncStatus status) {
-    return QStringLiteral("KnowledgeSyncStatus.") + QString::fromLatin1(syncStatusNames.at(static_cast<std::size_t>(status)));
+    return QStringLiteral("KnowledgeSyncStatus.") +
+           QString::fromLatin1(knowledgeSyncStatusNames.at(static_cast<std::size_t>(status)));
 }
 
 KnowledgeRecordState KnowledgeRecordStateConverter::fromSql(std::int64_t stored) {
     return enumAtPosition<KnowledgeRecordState>(stored, stateNames.size(), "KnowledgeRecordState");
 }
 KnowledgeSyncStatus KnowledgeSyncStatusConverter::fromSql(std::int64_t stored) {
-    return enumAtPosition<KnowledgeSyncStatus>(stored, syncStatusNames.size(), "KnowledgeSyncStatus");
+    return enumAtPosition<KnowledgeSyncStatus>(stored, knowledgeSyncStatusNames.size(), "KnowledgeSyncStatus");
 }
 
 }  // namespace iw::db

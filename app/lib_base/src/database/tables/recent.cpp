@@ -6,10 +6,8 @@
 
 namespace iw::db {
 
-using Table = RecentFilesTable;
-
-QString RecentFile::toString() const { return record::toText<Table>("RecentFile", *this); }
-nlohmann::ordered_json RecentFile::toJson() const { return record::toJson<Table>(*this); }
+QString RecentFile::toString() const { return record::toText<RecentFilesTable>("RecentFile", *this); }
+nlohmann::ordered_json RecentFile::toJson() const { return record::toJson<RecentFilesTable>(*this); }
 std::size_t qHash(const RecentFile& row, std::size_t seed) { return ::qHash(row.toString(), seed); }
 
 RecentFilesCompanion RecentFilesCompanion::insert(std::int64_t createTime, QString fileName, QString id,
@@ -31,14 +29,15 @@ RecentFilesCompanion RecentFilesCompanion::insert(std::int64_t createTime, QStri
 }
 
 ColumnValues RecentFilesCompanion::toColumns() const {
-    ColumnValues columns = record::toColumns<Table>(*this);
+    ColumnValues columns = record::toColumns<RecentFilesTable>(*this);
     if (rowid.present()) columns.emplace_back(QStringLiteral("rowid"), rowid.value());
     return columns;
 }
 
 QString RecentFilesCompanion::toString() const {
     RecordText text("RecentFilesCompanion");
-    Table::forEachColumn([&](const char*, const char* name, const auto& slot) { text.field(name, slot); }, *this);
+    RecentFilesTable::forEachColumn(
+        [&](const char*, const char* name, const auto& slot) { text.field(name, slot); }, *this);
     return text.field("rowid", rowid).done();
 }
 
@@ -50,12 +49,12 @@ const QString RecentFilesTable::createSql = QStringLiteral(
     "PRIMARY KEY (\"id\"))");
 
 const QStringList& RecentFilesTable::columns() {
-    static const QStringList names = record::columnNames<Table, RecentFile>();
+    static const QStringList names = record::columnNames<RecentFilesTable, RecentFile>();
     return names;
 }
 
 RecentFile RecentFilesTable::map(const SqlResult& result, std::size_t row, const QString& prefix) {
-    return record::map<Table, RecentFile>(result, row, prefix);
+    return record::map<RecentFilesTable, RecentFile>(result, row, prefix);
 }
 
 void RecentFilesTable::validateIntegrity(const RecentFilesCompanion& change, bool inserting) {

@@ -28,6 +28,8 @@ struct LocalEntity {
 LocalEntity createFromPath(const QString& path, std::optional<bool> isFile = std::nullopt);
 // The kind found on disk, links followed (other for a missing or broken entry).
 LocalEntity entityOnDisk(const QString& path);
+// An item of the kind (a file, else a folder) exists at the disk path.
+bool existsAs(const QString& diskPath, bool isFile);
 
 // The modification time of an existing regular file, else none.
 std::optional<QDateTime> lastModifiedSync(const LocalEntity& entity);

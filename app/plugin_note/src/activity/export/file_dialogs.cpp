@@ -10,7 +10,7 @@
 namespace iw::plugin_note {
 namespace {
 
-FileDialogs* installed = nullptr;
+FileDialogs* installedDialogs = nullptr;
 
 // Shows the dialog window-modal and waits for it without blocking the event loop; none when it
 // was cancelled or its window went away. The wait settles through the presenter's own object:
@@ -48,9 +48,9 @@ QCoro::Task<std::optional<QString>> QtFileDialogs::folder(QWidget* parent, QStri
 
 FileDialogs& fileDialogs() {
     static QtFileDialogs desktop;
-    return installed != nullptr ? *installed : desktop;
+    return installedDialogs != nullptr ? *installedDialogs : desktop;
 }
 
-void setFileDialogs(FileDialogs* dialogs) { installed = dialogs; }
+void setFileDialogs(FileDialogs* dialogs) { installedDialogs = dialogs; }
 
 }  // namespace iw::plugin_note

@@ -1,5 +1,7 @@
 #include <plugin_note/domain/usecases/export_pdf_usecase.h>
 
+#include "export_failure.h"
+
 #include <plugin_note/common/global.h>
 #include <plugin_note/domain/entities/page_orien_entity.h>
 #include <plugin_note/domain/utils/export_leftovers.h>
@@ -20,8 +22,6 @@
 
 namespace iw::note {
 namespace {
-
-Result<QString> failure(const QString& text) { return Result<QString>::failure(Failure(text)); }
 
 QRectF rectOf(const LinkRect& rect) { return QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)); }
 

@@ -1,5 +1,7 @@
 #include <plugin_note/domain/usecases/export_txt_usecase.h>
 
+#include "export_failure.h"
+
 #include <plugin_note/common/lang/lang_export.h>
 #include <plugin_note/common/utils/file_utils.h>
 #include <plugin_note/domain/utils/export_paths.h>
@@ -14,8 +16,6 @@ namespace iw::note {
 namespace {
 
 using namespace std::chrono_literals;
-
-Result<QString> failure(const QString& text) { return Result<QString>::failure(Failure(text)); }
 
 }  // namespace
 

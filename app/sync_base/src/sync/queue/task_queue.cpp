@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/iw_error.h"
 #include "lib_base/guarded_context.h"
+#include "lib_base/util.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,16 +15,14 @@ namespace {
 
 constexpr std::chrono::milliseconds clearPoll{100};
 
-QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
 }  // namespace
 
 QString TaskQueueStatus::toString() const {
     return QStringLiteral("TaskQueueStatus{isProcessing: %1, activeCount: %2, queueLength: %3, fullSyncSucceeded: %4, error: %5}")
-        .arg(flag(isProcessing))
+        .arg(util::boolText(isProcessing))
         .arg(activeCount)
         .arg(queueLength)
-        .arg(flag(fullSyncSucceeded))
+        .arg(util::boolText(fullSyncSucceeded))
         .arg(error ? errorText(error) : QStringLiteral("null"));
 }
 

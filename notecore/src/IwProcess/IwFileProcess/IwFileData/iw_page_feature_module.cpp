@@ -81,13 +81,6 @@ std::string fiveStarText(const FiveStarEntry& entry) {
 
 constexpr std::string_view kSeekFailed = "fseek failed-----errno:";
 
-bool readWord(std::FILE* file, std::int32_t& value, std::string_view failureText) {
-    unsigned char word[container::kLengthWordSize];
-    if (!readOrLog(file, word, sizeof word, failureText, ErrmsgLabel::Comma)) return false;
-    value = container::decodeInt32(word);
-    return true;
-}
-
 // Steps 6 to 10 of a stroke block read on an open file: 0, 17 or 38.
 std::int32_t readStrokeBlock(IwPageFeature& page, std::FILE* file, bool decodeStrokes) {
     const std::optional<std::int64_t> size = fileSizeOrLog(file, kSeekFailed, ErrmsgLabel::Plain);
@@ -98,13 +91,13 @@ std::int32_t readStrokeBlock(IwPageFeature& page, std::FILE* file, bool decodeSt
         return 17;
     }
     if (!seekOrLog(file, page.m_totalpath, SEEK_SET, kSeekFailed, ErrmsgLabel::Plain)) return 38;
-    if (!readWord(file, page.m_totalpath_len, "read totalpath length error-----errno:")) return 17;
+    if (!readWordOrLog(file, page.m_totalpath_len, "read totalpath length error-----errno:")) return 17;
     constexpr std::string_view kCountFailed = "read totalpath trailsize error-----errno:";
     std::int32_t markerOrCount = 0;
-    if (!readWord(file, markerOrCount, kCountFailed)) return 17;
+    if (!readWordOrLog(file, markerOrCount, kCountFailed)) return 17;
     page.m_totalpath_compressed = markerOrCount == total_path::kPackedMarker ? 1 : 0;
     if (page.m_totalpath_compressed) {
-        if (!readWord(file, page.m_trailsize, kCountFailed)) return 17;
+        if (!readWordOrLog(file, page.m_trailsize, kCountFailed)) return 17;
     } else {
         page.m_trailsize = markerOrCount;
     }

@@ -24,13 +24,6 @@ std::int64_t bytesLeftInFile(std::FILE* file) {
     return size - position;
 }
 
-bool readWord(std::FILE* file, std::int32_t& value, std::string_view failureText) {
-    unsigned char word[container::kLengthWordSize];
-    if (!readOrLog(file, word, sizeof word, failureText, ErrmsgLabel::Comma)) return false;
-    value = container::decodeInt32(word);
-    return true;
-}
-
 // A buffer of length bytes for the caller to fill whole and a zero byte after them, or none
 // after "malloc failed". Only the last byte is written: the file read or the LZ4 step
 // overwrites the rest, so zero-filling it first would only cost a pass over the buffer.
@@ -52,7 +45,7 @@ std::int32_t parseTrailsDirectly(std::FILE* file, std::int32_t count, TrailList&
     std::int64_t left = bytesLeftInFile(file);
     for (std::int32_t index = 0; index < count; ++index) {
         std::int32_t length = 0;
-        if (!readWord(file, length, "read trail len error-----errno:")) return 17;
+        if (!readWordOrLog(file, length, "read trail len error-----errno:")) return 17;
         left -= container::kLengthWordSize;
         if (length < 0 || length > left) {
             NOTE_LOG(ERROR) << "trail len error:" << length << " bytes left:" << left;
@@ -77,8 +70,8 @@ std::int32_t parseTrailsDirectly(std::FILE* file, std::int32_t count, TrailList&
 std::int32_t parseCompressedTrails(std::FILE* file, std::int32_t count, TrailList& strokes,
                                    std::int32_t& decompressedLength, std::int32_t& compressedLength) {
     strokes.clear();
-    if (!readWord(file, decompressedLength, "read m_decompress_path_len error-----errno:") ||
-        !readWord(file, compressedLength, "read m_compress_path_len error-----errno:"))
+    if (!readWordOrLog(file, decompressedLength, "read m_decompress_path_len error-----errno:") ||
+        !readWordOrLog(file, compressedLength, "read m_compress_path_len error-----errno:"))
         return 17;
     const std::int64_t left = bytesLeftInFile(file);
     // One LZ4 block of C bytes expands to at most 255 C bytes.

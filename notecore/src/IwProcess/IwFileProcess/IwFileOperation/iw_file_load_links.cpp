@@ -14,7 +14,7 @@ std::string_view prefixOf(bool incoming) {
     return incoming ? container::kLinkInKeyPrefix : container::kLinkOutKeyPrefix;
 }
 
-bool pathExists(const std::string& path) {
+bool noteFileExists(const std::string& path) {
     if (wfileAccess(path.c_str(), 0) == 0) return true;
     NOTE_LOG(ERROR) << "sFilePath not exist";
     return false;
@@ -44,7 +44,7 @@ std::int32_t loadPickedLink(IwLinkFeature& link, const ItemList& candidates, con
 
 std::int32_t IwFileLoad::loadNoteLinkFeatureForUpdate(IwLinkFeature& link, std::string path, std::int32_t n,
                                                       bool incoming, bool loadBitmap) {
-    if (!pathExists(path)) return 2;
+    if (!noteFileExists(path)) return 2;
     IwFileIndexModule index;
     if (fetchIndex(index) != 0) {
         NOTE_LOG(ERROR) << "fetchIndex error";
@@ -71,14 +71,14 @@ std::int32_t IwFileLoad::loadPageLinkFeature(IwLinkFeature& link, std::string pa
 
 std::int32_t loadPageLinkFeatureWithIndex(IwLinkFeature& link, const IwFileIndexModule& index, std::string path,
                                           std::int32_t page, std::int32_t n, bool incoming, bool loadBitmap) {
-    if (!pathExists(path)) return 2;
+    if (!noteFileExists(path)) return 2;
     return loadPickedLink(link, annotationCandidates(index, pagePrefix(prefixOf(incoming), page)), path, n,
                           ParseTiming::FileOpen, loadBitmap);
 }
 
 std::int32_t loadNoteLinkFeatureList(std::vector<IwLinkFeature>& links, const IwFileIndexModule& index,
                                      std::string path, bool incoming) {
-    if (!pathExists(path)) return 2;
+    if (!noteFileExists(path)) return 2;
     const ItemList candidates = annotationCandidates(index, prefixOf(incoming));
     if (candidates.empty()) {
         NOTE_LOG(INFO) << "No Link";

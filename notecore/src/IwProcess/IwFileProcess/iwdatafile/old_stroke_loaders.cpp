@@ -50,23 +50,16 @@ struct LayoutReading {
 
 constexpr std::int64_t kWord = container::kLengthWordSize;
 
-bool readWord(std::FILE* file, std::int32_t& value, std::string_view failureText) {
-    unsigned char word[kWord];
-    if (!readOrLog(file, word, sizeof word, failureText, ErrmsgLabel::Comma)) return false;
-    value = container::decodeInt32(word);
-    return true;
-}
-
 // Reads the records of the block at the stream's position; remaining is what the file holds
 // from there. 0, 11, 17 or 46.
 std::int32_t readRecords(std::FILE* file, std::int64_t remaining, const LayoutReading& reading, TrailList& trails) {
     std::int32_t declared = 0;
     if (reading.form == BlockForm::LengthFirst) {
-        if (!readWord(file, declared, "read totalpath tmpTrailsLen error-----errno:")) return 17;
+        if (!readWordOrLog(file, declared, "read totalpath tmpTrailsLen error-----errno:")) return 17;
         remaining -= kWord;
     }
     std::int32_t recordCount = 0;
-    if (!readWord(file, recordCount, "read totalpath trailsize error-----errno:")) return 17;
+    if (!readWordOrLog(file, recordCount, "read totalpath trailsize error-----errno:")) return 17;
     remaining -= kWord;
     // Each record needs at least its length word: a count the file cannot hold sizes nothing.
     if (recordCount < 0 || std::int64_t{recordCount} * kWord > remaining) {
@@ -76,7 +69,7 @@ std::int32_t readRecords(std::FILE* file, std::int64_t remaining, const LayoutRe
     std::vector<unsigned char> record;
     for (std::int32_t index = 0; index < recordCount; ++index) {
         std::int32_t length = 0;
-        if (!readWord(file, length, "read trail len error-----errno:")) return 17;
+        if (!readWordOrLog(file, length, "read trail len error-----errno:")) return 17;
         remaining -= kWord;
         if (length < 0 || length > remaining) {
             NOTE_LOG(ERROR) << "trail len out of range:" << length;

@@ -1,5 +1,6 @@
 #include "assistant/ui/page/settings/sync_directory/sync_directory_change_flow.h"
 
+#include "assistant/ui/page/page_text.h"
 #include "assistant/ui/page/settings/sync_directory/sync_directory_migration_dialog.h"
 #include "assistant/ui/page/settings/sync_directory/sync_directory_migration_logic.h"
 #include "lib_base/dependency_registry.h"
@@ -21,8 +22,6 @@
 
 namespace iw::assistant {
 namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 bool fileSyncRunning() {
     const CallbackResult running = FileOpenServiceFactory::instance().callFunc(QStringLiteral("isFileSyncRunning"));

@@ -1,5 +1,6 @@
 #include "assistant/ui/page/settings/sync_directory/sync_directory_migration_logic.h"
 
+#include "assistant/ui/page/page_text.h"
 #include "core/iw_error.h"
 #include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
@@ -17,8 +18,6 @@
 
 namespace iw::assistant {
 namespace {
-
-QString t(const char* key) { return iw::tr(QString::fromLatin1(key)); }
 
 QCoro::Task<> callShell(const char* name) {
     CallbackResult result = FileOpenServiceFactory::instance().callFunc(QString::fromLatin1(name));

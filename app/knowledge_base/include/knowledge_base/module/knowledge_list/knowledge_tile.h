@@ -15,11 +15,16 @@ namespace iw::knowledge_base {
 // for an entry of the user's, then " - Page n" when it has a page.
 QString tileSourceText(const db::KnowledgeData& entry);
 bool tileHasComment(const db::KnowledgeData& entry);
+// The grey line's font, the search results' too.
+QFont tileSubtitleFont();
 
 class KnowledgeTile final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPadding = 12;
+    // The content's lines before "…" and the grey line's height; the search results share them.
+    static constexpr int kMaxLines = 10;
+    static constexpr int kSubtitleHeight = 18;
 
     KnowledgeTile(const db::KnowledgeData& entry, bool editing, bool selected, QWidget* parent = nullptr);
     // The tile's height at that width.

@@ -1,6 +1,6 @@
 #pragma once
 // Values of the cloud's records as the knowledge tables keep them: times in milliseconds since
-// the epoch, and values a write cannot do without.
+// the epoch, the server's ids, and values a write cannot do without.
 
 #include "knowledge_base/sync/core/sync_dao.h"
 
@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace iw::knowledge_base {
@@ -16,6 +17,9 @@ inline TimePoint fromServerMilliseconds(qint64 milliseconds) { return TimePoint(
 inline qint64 toServerMilliseconds(TimePoint time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
+
+// Whether a row holds the id the server gave its record; the server counts from 1.
+inline bool hasServerId(const std::optional<std::int64_t>& id) { return id && *id > 0; }
 
 // The value, or MissingRecordValueError naming the record and the key.
 template <class T>
