@@ -18,6 +18,11 @@ if(IW_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic)
+# A unity batch includes its sources as if they were headers, so GCC would warn of every
+# class there that holds a type of an anonymous namespace; in a source of its own that is sound.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 if(IW_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
