@@ -7,6 +7,11 @@ include(GoogleTest)
 include(${CMAKE_CURRENT_LIST_DIR}/TestMemory.cmake)
 enable_testing()
 
+# CTest starts the tests of highest cost first. A fresh build has no timings of an earlier run,
+# so CTest would start in the order of declaration, and the long seeded soaks and the smoke
+# tests (which run one at a time, under their lock) declared late would end the step alone.
+set(IW_TEST_COST_LONG 1000)
+
 function(iw_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
