@@ -10,7 +10,10 @@ enable_testing()
 # CTest starts the tests of highest cost first. A fresh build has no timings of an earlier run,
 # so CTest would start in the order of declaration, and the long seeded soaks and the smoke
 # tests (which run one at a time, under their lock) declared late would end the step alone.
+# The smoke tests come before all: each claims many memory slots, and when one ends the next
+# gets the slots it frees only if no other waiting test stands before it.
 set(IW_TEST_COST_LONG 1000)
+set(IW_TEST_COST_CHAIN 2000)
 
 function(iw_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
