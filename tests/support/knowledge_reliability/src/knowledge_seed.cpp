@@ -409,7 +409,7 @@ private:
                         notice("UPDATE_DIGEST", "1", *group);
                     } else {
                         for (auto row = store.summaries.begin(); row != store.summaries.end();) {
-                            if (row->value("parentUniqueIdentifier", std::string()) != body["base"]) {
+                            if (json(row->value("parentUniqueIdentifier", std::string())) != body["base"]) {
                                 ++row;
                                 continue;
                             }
