@@ -4,13 +4,13 @@
 #include "file_explorer/file_routes.h"
 #include "knowledge_base/knowledge_routes.h"
 #include "lib_base/alog.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "navigation/navigator.h"
 #include "plugin_note/note_routes.h"
 #include "ui/adaptive_view.h"
 #include "ui/home/home_page.h"
 #include "ui/init_agreement/init_agreement.h"
+#include "ui/sign_in_state.h"
 #include "ui/splash/splash_page.h"
 #include "ui/unknown/unknown_page.h"
 
@@ -22,11 +22,6 @@ namespace {
 using routing::RouteEntry;
 using routing::RouteSettings;
 using routing::RouteTable;
-
-bool isLogin() {
-    auto& registry = DependencyRegistry::instance();
-    return registry.isRegistered<AuthService>() && registry.find<AuthService>()->isLogin();
-}
 
 // Goes back as soon as it shows; nothing of it is seen.
 class ErrorPathPage final : public QWidget {

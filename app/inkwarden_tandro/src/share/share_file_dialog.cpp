@@ -2,7 +2,6 @@
 
 #include "assistant/ui/page/direct_transfer/direct_transfer_logic.h"
 #include "file_explorer/file_entity.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/file_open_service_factory.h"
 #include "lib_base/guarded_context.h"
@@ -14,6 +13,7 @@
 #include "share/content_address_converter.h"
 #include "ui/file_tab/file_tab_logic.h"
 #include "ui/home/home_logic.h"
+#include "ui/sign_in_state.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -29,11 +29,6 @@ namespace {
 const QString kTransferIcon = QStringLiteral(":/inkwarden_tandro/assets/images/ic_transfer.svg");
 const QString kImportIcon = QStringLiteral(":/file_explorer/assets/images/ic_upload.svg");
 constexpr int kCornerRadius = 12;
-
-bool isLogin() {
-    auto& registry = DependencyRegistry::instance();
-    return registry.isRegistered<AuthService>() && registry.find<AuthService>()->isLogin();
-}
 
 bool isTransferRoute(const QString& route) {
     return route == QStringLiteral("/transfer") || route.startsWith(QStringLiteral("/transfer?"));

@@ -2,7 +2,6 @@
 
 #include "file_explorer/file_browser.h"
 #include "file_explorer/file_sync_overlay_status.h"
-#include "lib_base/auth_service.h"
 #include "lib_base/dependency_registry.h"
 #include "lib_base/guarded_context.h"
 #include "lib_base/local_paths.h"
@@ -10,16 +9,9 @@
 #include "lib_base/sync_directory/sync_directory_service.h"
 #include "sync/sync_overlay_bridge.h"
 #include "ui/file_tab/file_tab_logic.h"
+#include "ui/sign_in_state.h"
 
 namespace iw::shell {
-namespace {
-
-bool isLogin() {
-    auto& registry = DependencyRegistry::instance();
-    return registry.isRegistered<AuthService>() && registry.find<AuthService>()->isLogin();
-}
-
-}  // namespace
 
 QCoro::Task<> refreshSyncOverlayRoot(SyncOverlayBridge* bridge) {
     if (!isLogin()) co_return;

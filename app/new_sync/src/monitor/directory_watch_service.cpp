@@ -14,6 +14,7 @@
 #include "lib_base/local_paths.h"
 #include "lib_base/sync_directory/disk_worker.h"
 #include "lib_base/sync_directory/sync_directory_globals.h"
+#include "lib_base/util.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,13 +55,11 @@ QString kindName(RawEvent::Kind kind) {
     return QStringLiteral("unknown");
 }
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
 void logRawIoEvent(const RawEvent& raw) {
     QString line = QStringLiteral("[io.watch.raw] type=") + kindName(raw.kind) + QStringLiteral(" path=") + raw.path;
     if (raw.kind == RawEvent::Kind::move) line += QStringLiteral(" destination=") + raw.destination;
-    if (raw.kind == RawEvent::Kind::modify) line += QStringLiteral(" contentChanged=") + boolText(raw.contentChanged);
-    line += QStringLiteral(" isDirectory=") + boolText(raw.kind != RawEvent::Kind::delete_ && raw.isDirectory);
+    if (raw.kind == RawEvent::Kind::modify) line += QStringLiteral(" contentChanged=") + util::boolText(raw.contentChanged);
+    line += QStringLiteral(" isDirectory=") + util::boolText(raw.kind != RawEvent::Kind::delete_ && raw.isDirectory);
     ALog(line);
 }
 

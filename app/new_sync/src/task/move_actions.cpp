@@ -14,13 +14,12 @@
 #include "new_sync/utils/sync_paths.h"
 
 #include "lib_base/alog.h"
+#include "lib_base/util.h"
 
 #include <QDirIterator>
 
 namespace iw::file_sync {
 namespace {
-
-QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // A folder renamed in the cloud took its content along: the records below it (at to) whose last
 // path still lies below the folder's old cloud place (from) get the new place, so none of them
@@ -45,7 +44,7 @@ QCoro::Task<> followFolderMovedInCloud(std::shared_ptr<FileDBStore> store, QStri
 
 QCoro::Task<> SingleSyncTask::localMove(bool checkTarget, QString from, QString to, bool lastPathFollows) {
     if (cancelled_ || !record_) co_return;
-    ALog(QStringLiteral("localMove:") + flag(checkTarget) + QStringLiteral(" f=") + from + QStringLiteral(" t=") + to);
+    ALog(QStringLiteral("localMove:") + util::boolText(checkTarget) + QStringLiteral(" f=") + from + QStringLiteral(" t=") + to);
     const bool isFile = record_->isFile;
     if (pathsEqual(from, to)) {
         FileSyncUpdater updater = recordUpdater();
@@ -205,7 +204,7 @@ QCoro::Task<QString> SingleSyncTask::makeCloudParents(QString path) {
 
 QCoro::Task<> SingleSyncTask::_cloudMove(bool checkTarget, QString from, QString to, bool updateRecord) {
     if (cancelled_ || !cloudEntry_) co_return;
-    ALog(QStringLiteral("cloudMove check:") + flag(checkTarget) + QStringLiteral(" f:") + from + QStringLiteral(" t:") + to +
+    ALog(QStringLiteral("cloudMove check:") + util::boolText(checkTarget) + QStringLiteral(" f:") + from + QStringLiteral(" t:") + to +
          QStringLiteral("  path:") + (record_ ? record_->path.value_or(QStringLiteral("null")) : QStringLiteral("null")));
     if (pathsEqual(from, to)) {
         ALog(QStringLiteral("The file has been moved (unicode-normalized)!"));

@@ -14,6 +14,7 @@
 #include "lib_base/settings_service.h"
 #include "lib_base/translation.h"
 #include "lib_base/ui/toast_util.h"
+#include "lib_base/util.h"
 #include "app/my_app.h"
 #include "app/quit_request.h"
 #include "navigation/navigator.h"
@@ -35,8 +36,6 @@ const QString kDefaultUser = QStringLiteral("default");
 
 std::shared_ptr<AuthService> auth() { return DependencyRegistry::instance().find<AuthService>(); }
 std::shared_ptr<SettingsService> settings() { return DependencyRegistry::instance().find<SettingsService>(); }
-
-QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 Navigator* mainNavigator() { return Navigator::withId(kMainNavigatorId); }
 
@@ -135,9 +134,9 @@ void HomeLogic::onReady() {
     startDetached(neighbours_.noteLibrary->initLocale());
     startDetached(initMyscript());
     startDetached(checkBindStatus());
-    ALog(QStringLiteral("HomeLogic onReady isLogin=") + flag(auth()->isLogin()) + QStringLiteral(" initWelcome=") +
-         flag(settings()->initWelcome()) + QStringLiteral(" route=") + currentRoute() + QStringLiteral(" isDialogOpen=") +
-         flag(isDialogOpen()));
+    ALog(QStringLiteral("HomeLogic onReady isLogin=") + util::boolText(auth()->isLogin()) +
+         QStringLiteral(" initWelcome=") + util::boolText(settings()->initWelcome()) + QStringLiteral(" route=") +
+         currentRoute() + QStringLiteral(" isDialogOpen=") + util::boolText(isDialogOpen()));
     showWelcomeOnFirstStart();
 }
 
@@ -148,7 +147,7 @@ void HomeLogic::showWelcomeOnFirstStart() {
         settings()->setInitWelcome();
         if (Navigator* navigator = mainNavigator()) navigator->push(QStringLiteral("/adaptiveView"), QStringLiteral("/splash"));
         ALog(QStringLiteral("HomeLogic onReady splash navigated route=") + currentRoute() + QStringLiteral(" isDialogOpen=") +
-             flag(isDialogOpen()));
+             util::boolText(isDialogOpen()));
     });
 }
 
