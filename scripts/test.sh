@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in the debug build with
-# sanitizers (dev) and in the optimised build that users run (release). Both must pass. Then the
-# Windows form of the plain C++ parts is cross-built with mingw-w64 and its tests run under
-# wine64 (win64), and the note library's fuzz targets are built with clang (fuzz) and each runs
-# a fixed number of inputs from the seed notes. IW_JOBS sets the parallel jobs (default: every
+# sanitizers (dev) and in the optimised build that users run (release). Both must pass. Beside the
+# release tests, the Windows form of the plain C++ parts is cross-built with mingw-w64 and its
+# tests run under wine64 (win64), and the note library's fuzz targets are built with clang (fuzz)
+# and each runs a fixed number of inputs from the seed notes. IW_JOBS sets the parallel jobs (default: every
 # core); links run fewer at a time, as the free memory allows (cmake/LinkPool.cmake). At the
 # end, passed or not, it prints the peak memory of each build and test step. The tests run at
 # most as many at a time as two thirds of the memory available at the step's start holds, by the
@@ -18,48 +18,48 @@ source scripts/compiler-cache.sh
 
 source scripts/memory.sh
 
-# Writes the highest total of this script's process tree, sampled every second, to a file,
-# while the script runs.
+# watch_peak <pid> <file>: writes the highest total of the process's tree, sampled every
+# second, to the file, while the script runs.
 watch_peak() {
   local peak=0 now
   while kill -0 "$$" 2>/dev/null; do
-    now="$(tree_pss_kib "$$")"
+    now="$(tree_pss_kib "$1")"
     if [ "$now" -gt "$peak" ]; then
       peak="$now"
-      echo "$peak" > "$1"
+      echo "$peak" > "$2"
     fi
     sleep 1
   done
 }
 
-peaks=()
-watcher=""
-record=""
+# One line for each finished step, in files named by the step's start so they list in order.
+peaks_dir="$(mktemp -d)"
 finish() {
-  [ -z "$watcher" ] || kill -KILL "$watcher" 2>/dev/null || true
-  [ -z "$record" ] || rm -f "$record"
-  [ ${#peaks[@]} -gt 0 ] || return 0
-  echo "== peak proportional memory (Pss of each step's processes together, sampled every second)"
-  printf '%s\n' "${peaks[@]}"
+  # Subshells running steps side by side end here too: only the script itself reports.
+  [ "$BASHPID" = "$$" ] || return 0
+  if compgen -G "${peaks_dir}/*.line" >/dev/null; then
+    echo "== peak proportional memory (Pss of each step's processes together, sampled every second)"
+    cat "${peaks_dir}"/*.line
+  fi
+  rm -rf "$peaks_dir"
 }
 trap finish EXIT
 
-# step <name> <command...>: runs the command and keeps its peak memory.
+# step <name> <command...>: runs the command and keeps the peak memory of the shell running it
+# with all its processes, so steps run side by side in subshells each count their own.
 step() {
-  local name="$1" status=0
+  local name="$1" status=0 record watcher shell="$BASHPID"
   shift
-  record="$(mktemp)"
-  echo 0 > "$record"
-  watch_peak "$record" &
+  record="${peaks_dir}/$(date +%s%N)"
+  echo 0 > "${record}.kib"
+  # The pid is taken before the watcher starts: in its own process BASHPID names the watcher.
+  watch_peak "$shell" "${record}.kib" &
   watcher=$!
   "$@" || status=$?
   # Killed outright: the watcher, a copy of this shell, would otherwise run the exit trap.
   kill -KILL "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
-  watcher=""
-  peaks+=("$(printf '%-13s %6d MiB' "$name" $(($(cat "$record") / 1024)))")
-  rm -f "$record"
-  record=""
+  printf '%-13s %6d MiB\n' "$name" $(($(cat "${record}.kib") / 1024)) > "${record}.line"
   return "$status"
 }
 
@@ -76,19 +76,40 @@ run_tests() {
   fi
 }
 
-for preset in dev release win64; do
-  echo "== ${preset}"
-  cmake --preset "${preset}"
-  step "${preset} build" cmake --build --preset "${preset}" -j"${jobs}"
-  step "${preset} test" run_tests "${preset}"
-  # The debug build takes about 35 GB and the ones after it about 27 GB more: where the disk
-  # cannot hold them all, the debug build goes once its tests have passed.
-  if [ "${preset}" = dev ] && [ "$(df --output=avail -k build | tail -n 1)" -lt $((45 * 1024 * 1024)) ]; then
-    echo "== removing build/dev: less than 45 GiB free for the builds that follow"
-    rm -rf build/dev
-  fi
-done
-echo "== fuzz"
-cmake --preset fuzz
-step "fuzz build" cmake --build --preset fuzz -j"${jobs}"
-step "fuzz test" ctest --preset fuzz --output-on-failure
+# build_and_test <preset>: configures and builds the preset, then runs its tests.
+build_and_test() {
+  echo "== $1"
+  cmake --preset "$1"
+  step "$1 build" cmake --build --preset "$1" -j"${jobs}"
+  step "$1 test" run_tests "$1"
+}
+
+# The Windows form and the fuzz targets, each built and tested.
+windows_and_fuzz() {
+  build_and_test win64
+  build_and_test fuzz
+}
+
+build_and_test dev
+# The debug build takes about 35 GB and the ones after it about 27 GB more: where the disk
+# cannot hold them all, the debug build goes once its tests have passed.
+if [ "$(df --output=avail -k build | tail -n 1)" -lt $((45 * 1024 * 1024)) ]; then
+  echo "== removing build/dev: less than 45 GiB free for the builds that follow"
+  rm -rf build/dev
+fi
+
+echo "== release"
+cmake --preset release
+step "release build" cmake --build --preset release -j"${jobs}"
+# The release tests take little memory and leave cores idle while their long tests end: the
+# Windows and fuzz builds run beside them. Their output is kept apart and shown after the
+# release tests', so neither log is cut into the other.
+side_log="build/windows-and-fuzz.log"
+(windows_and_fuzz > "$side_log" 2>&1) &
+side=$!
+release_status=0
+(step "release test" run_tests release) || release_status=$?
+side_status=0
+wait "$side" || side_status=$?
+cat "$side_log"
+[ "$release_status" -eq 0 ] && [ "$side_status" -eq 0 ]
