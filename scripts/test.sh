@@ -91,8 +91,9 @@ windows_and_fuzz() {
 }
 
 build_and_test dev
-# The debug build takes about 35 GB and the ones after it about 27 GB more: where the disk
-# cannot hold them all, the debug build goes once its tests have passed.
+# The debug build takes about 24 GB and the ones after it about 8 GB more, beside the compiler
+# cache and the files the tests write: where the disk cannot hold them all, the debug build goes
+# once its tests have passed.
 if [ "$(df --output=avail -k build | tail -n 1)" -lt $((45 * 1024 * 1024)) ]; then
   echo "== removing build/dev: less than 45 GiB free for the builds that follow"
   rm -rf build/dev

@@ -112,10 +112,16 @@ TEST(PhotoSmoke, APickedPhotosTextBecomesANewEntry) {
     const WindowGeometry place = geometryOf(screen, window);
     const auto grab = [&](const char* name) { return grabScreen(screen, QStringLiteral("photo_%1.png").arg(QLatin1String(name))); };
 
-    // The picker: the photo's path typed into its name field; it closes on Enter.
-    click(screen, pointOf(album).x(), pointOf(album).y());
+    // The picker: the photo's path typed into its name field; it closes on Enter. A click that
+    // opens nothing is given again where the button is now, as a user would: the first report
+    // can come while the page still slides in, or before the window takes input. The open
+    // picker is modal, so a later click cannot open a second one.
     QStringList pickers;
-    ASSERT_TRUE(waitUntil([&] { return (pickers = dialogsOf(screen, driver.pid(), window)).size() == 1; }, kShowBound));
+    ASSERT_TRUE(waitUntil([&] {
+        const QPoint button = pointOf(driver.waitFor(QStringLiteral("album")));
+        click(screen, button.x(), button.y());
+        return waitUntil([&] { return (pickers = dialogsOf(screen, driver.pid(), window)).size() == 1; }, 5s);
+    }, kShowBound));
     xdotool(screen, {"windowfocus", "--sync", pickers.front()});
     QThread::msleep(500);
     xdotool(screen, {"type", "--delay", "20", photo});
