@@ -13,6 +13,7 @@
 
 #include <plugin_note/domain/usecases/get_layer_images_usecase.h>
 
+#include <core/clock.h>
 #include <core/iw_error.h>
 #include <lib_base/dependency_registry.h>
 #include <test_support/fake_clock.h>
@@ -67,10 +68,18 @@ protected:
             idleTurns = busy ? 0 : idleTurns + 1;
         }
     }
-    // Lets the planned preloads start, then runs them to their end.
+    // Lets the planned preloads start, then runs them to their end. A test that put the system
+    // clock back waits out their delay in real time (twice over, for a timer that fires late): a
+    // preload still waiting when the test ends would never run, and its frame would leak.
     void drain() {
         runQueue();
-        clock.advance(std::chrono::milliseconds(GetLayerImagesUseCase::preloadDelayMs));
+        const std::chrono::milliseconds delay(GetLayerImagesUseCase::preloadDelayMs);
+        if (&iw::clock() == &clock) {
+            clock.advance(delay);
+        } else {
+            const QDeadlineTimer passed(2 * delay);
+            while (!passed.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
         runQueue();
     }
     QString path(const std::string& name) const { return QString::fromStdString(folder.file(name)); }

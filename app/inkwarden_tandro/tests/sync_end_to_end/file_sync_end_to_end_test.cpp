@@ -367,7 +367,7 @@ TEST_F(FileSyncEndToEndTest, ASignedInSessionFollowsBothSidesOverThePushConnecti
     ASSERT_TRUE(advanceUntil([&] {
         return world.cloud().snapshot().value(QStringLiteral("Note\\away.note")) == "saved while minimised" &&
                settledWith(from, SocketStatus::syncFinish);
-    })) << shown();
+    })) << shown() << "\n" << requestsSince(requestsBeforeAway);
     EXPECT_EQ(fullSyncStarts(), 5u) << shown() << " connections " << peer.connectionCount() << "\n"
                                     << requestsSince(requestsBeforeAway);
     EXPECT_EQ(world.local().snapshot(), world.cloud().snapshot());
