@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in the debug build with
-# sanitizers (dev) and in the optimised build that users run (release). Both must pass. Beside the
-# release tests, the Windows form of the plain C++ parts is cross-built with mingw-w64 and its
-# tests run under wine64 (win64), and the note library's fuzz targets are built with clang (fuzz)
-# and each runs a fixed number of inputs from the seed notes. IW_JOBS sets the parallel jobs (default: every
+# sanitizers (dev) and in the optimised build that users run (release). Both must pass. Then the
+# Windows form of the plain C++ parts is cross-built with mingw-w64 and its tests run under
+# wine64 (win64), and the note library's fuzz targets are built with clang (fuzz) and each runs
+# a fixed number of inputs from the seed notes. IW_JOBS sets the parallel jobs (default: every
 # core); links run fewer at a time, as the free memory allows (cmake/LinkPool.cmake). At the
 # end, passed or not, it prints the peak memory of each build and test step. The tests run at
 # most as many at a time as two thirds of the memory available at the step's start holds, by the
@@ -35,7 +35,7 @@ watch_peak() {
 # One line for each finished step, in files named by the step's start so they list in order.
 peaks_dir="$(mktemp -d)"
 finish() {
-  # Subshells running steps side by side end here too: only the script itself reports.
+  # Subshells (the peak watchers) end here too: only the script itself reports.
   [ "$BASHPID" = "$$" ] || return 0
   if compgen -G "${peaks_dir}/*.line" >/dev/null; then
     echo "== peak proportional memory (Pss of each step's processes together, sampled every second)"
@@ -46,7 +46,7 @@ finish() {
 trap finish EXIT
 
 # step <name> <command...>: runs the command and keeps the peak memory of the shell running it
-# with all its processes, so steps run side by side in subshells each count their own.
+# with all its processes.
 step() {
   local name="$1" status=0 record watcher shell="$BASHPID"
   shift
@@ -102,15 +102,5 @@ fi
 echo "== release"
 cmake --preset release
 step "release build" cmake --build --preset release -j"${jobs}"
-# The release tests take little memory and leave cores idle while their long tests end: the
-# Windows and fuzz builds run beside them. Their output is kept apart and shown after the
-# release tests', so neither log is cut into the other.
-side_log="build/windows-and-fuzz.log"
-(windows_and_fuzz > "$side_log" 2>&1) &
-side=$!
-release_status=0
-(step "release test" run_tests release) || release_status=$?
-side_status=0
-wait "$side" || side_status=$?
-cat "$side_log"
-[ "$release_status" -eq 0 ] && [ "$side_status" -eq 0 ]
+step "release test" run_tests release
+windows_and_fuzz
