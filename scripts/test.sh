@@ -18,48 +18,48 @@ source scripts/compiler-cache.sh
 
 source scripts/memory.sh
 
-# watch_peak <pid> <file>: writes the highest total of the process's tree, sampled every
-# second, to the file, while the script runs.
+# Writes the highest total of this script's process tree, sampled every second, to a file,
+# while the script runs.
 watch_peak() {
   local peak=0 now
   while kill -0 "$$" 2>/dev/null; do
-    now="$(tree_pss_kib "$1")"
+    now="$(tree_pss_kib "$$")"
     if [ "$now" -gt "$peak" ]; then
       peak="$now"
-      echo "$peak" > "$2"
+      echo "$peak" > "$1"
     fi
     sleep 1
   done
 }
 
-# One line for each finished step, in files named by the step's start so they list in order.
-peaks_dir="$(mktemp -d)"
+peaks=()
+watcher=""
+record=""
 finish() {
-  # Subshells (the peak watchers) end here too: only the script itself reports.
-  [ "$BASHPID" = "$$" ] || return 0
-  if compgen -G "${peaks_dir}/*.line" >/dev/null; then
-    echo "== peak proportional memory (Pss of each step's processes together, sampled every second)"
-    cat "${peaks_dir}"/*.line
-  fi
-  rm -rf "$peaks_dir"
+  [ -z "$watcher" ] || kill -KILL "$watcher" 2>/dev/null || true
+  [ -z "$record" ] || rm -f "$record"
+  [ ${#peaks[@]} -gt 0 ] || return 0
+  echo "== peak proportional memory (Pss of each step's processes together, sampled every second)"
+  printf '%s\n' "${peaks[@]}"
 }
 trap finish EXIT
 
-# step <name> <command...>: runs the command and keeps the peak memory of the shell running it
-# with all its processes.
+# step <name> <command...>: runs the command and keeps its peak memory.
 step() {
-  local name="$1" status=0 record watcher shell="$BASHPID"
+  local name="$1" status=0
   shift
-  record="${peaks_dir}/$(date +%s%N)"
-  echo 0 > "${record}.kib"
-  # The pid is taken before the watcher starts: in its own process BASHPID names the watcher.
-  watch_peak "$shell" "${record}.kib" &
+  record="$(mktemp)"
+  echo 0 > "$record"
+  watch_peak "$record" &
   watcher=$!
   "$@" || status=$?
   # Killed outright: the watcher, a copy of this shell, would otherwise run the exit trap.
   kill -KILL "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
-  printf '%-13s %6d MiB\n' "$name" $(($(cat "${record}.kib") / 1024)) > "${record}.line"
+  watcher=""
+  peaks+=("$(printf '%-13s %6d MiB' "$name" $(($(cat "$record") / 1024)))")
+  rm -f "$record"
+  record=""
   return "$status"
 }
 
@@ -76,31 +76,16 @@ run_tests() {
   fi
 }
 
-# build_and_test <preset>: configures and builds the preset, then runs its tests.
-build_and_test() {
-  echo "== $1"
-  cmake --preset "$1"
-  step "$1 build" cmake --build --preset "$1" -j"${jobs}"
-  step "$1 test" run_tests "$1"
-}
-
-# The Windows form and the fuzz targets, each built and tested.
-windows_and_fuzz() {
-  build_and_test win64
-  build_and_test fuzz
-}
-
-build_and_test dev
-# The debug build takes about 24 GB and the ones after it about 8 GB more, beside the compiler
-# cache and the files the tests write: where the disk cannot hold them all, the debug build goes
-# once its tests have passed.
-if [ "$(df --output=avail -k build | tail -n 1)" -lt $((45 * 1024 * 1024)) ]; then
-  echo "== removing build/dev: less than 45 GiB free for the builds that follow"
-  rm -rf build/dev
-fi
-
-echo "== release"
-cmake --preset release
-step "release build" cmake --build --preset release -j"${jobs}"
-step "release test" run_tests release
-windows_and_fuzz
+for preset in dev release win64 fuzz; do
+  echo "== ${preset}"
+  cmake --preset "${preset}"
+  step "${preset} build" cmake --build --preset "${preset}" -j"${jobs}"
+  step "${preset} test" run_tests "${preset}"
+  # The debug build takes about 24 GB and the ones after it about 8 GB more, beside the compiler
+  # cache and the files the tests write: where the disk cannot hold them all, the debug build
+  # goes once its tests have passed.
+  if [ "${preset}" = dev ] && [ "$(df --output=avail -k build | tail -n 1)" -lt $((45 * 1024 * 1024)) ]; then
+    echo "== removing build/dev: less than 45 GiB free for the builds that follow"
+    rm -rf build/dev
+  fi
+done
