@@ -24,7 +24,10 @@ QCoro::Task<std::optional<QString>> FileDialogImagePicker::pickImage(PickLimits 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.open();
+    // Modal to the whole program: with no owner window, open() would block nothing, and a second
+    // press of the button that asked for a picture would open a second picker.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
     const int result = co_await qCoro(&dialog, &QFileDialog::finished);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) co_return std::nullopt;
     const QString picked = dialog.selectedFiles().front();

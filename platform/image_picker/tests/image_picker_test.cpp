@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,27 @@ TEST(FileDialogImagePicker, APickedPhotoIsCopiedAsAFittedJpeg) {
     QImageReader reader(*copy);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), QSize(1800, 1350));
+}
+
+// A second press of the button that opened the picker must not open another.
+TEST(FileDialogImagePicker, TheProgramsWindowsTakeNoClicksWhileThePickerShows) {
+    const QTemporaryDir folder;
+    QPushButton button(QStringLiteral("Album"));
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    int presses = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++presses; });
+    const auto clickButton = [&] { QTest::mouseClick(button.windowHandle(), Qt::LeftButton, {}, button.rect().center()); };
+    clickButton();
+    ASSERT_EQ(presses, 1);
+    FileDialogImagePicker picker(folder.path());
+    pickAnswering(picker, [&](QFileDialog* dialog) {
+        clickButton();
+        EXPECT_EQ(presses, 1);
+        dialog->reject();
+    });
+    clickButton();
+    EXPECT_EQ(presses, 2) << "the window takes clicks again once the picker closed";
 }
 
 TEST(FileDialogImagePicker, ACancelGivesNothing) {
