@@ -10,6 +10,10 @@ fi
 prefix="$1"
 status=0
 "$(dirname "$0")/run-under-wine.sh" "$@" || status=$?
-WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
+# The server's socket folder is named in the prefix and found in TMPDIR, which run-under-wine.sh
+# points into the prefix; with any other TMPDIR the server is not reached and an empty folder is
+# left there.
+export WINEPREFIX="$prefix" TMPDIR="$prefix/tmp"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w 2>/dev/null || true
 exit "$status"
