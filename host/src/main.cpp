@@ -19,6 +19,7 @@
 #include "inkwarden_tandro/main_window_installer.h"
 #include "multi_window/multi_window_host.h"
 #include "plugin_registrar/plugin_registrar.h"
+#include "tray/tray.h"
 
 int main(int argc, char** argv) {
     iw::host::routeLibraryLogsToSink(argv[0]);
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     iw::shell::GuardedApplication::setEffectEnabled(Qt::UI_General, true);
     // The plugins answer their channels before the module's start-up calls them.
     iw::plugins::PluginEngine engine;
-    iw::host::MainWindowHost mainWindow(std::make_shared<iw::host::ScreenMonitors>());
+    iw::host::MainWindowHost mainWindow(std::make_shared<iw::host::ScreenMonitors>(),
+                                        [] { return iw::tray::Tray::instance().showsIcon(); });
     if (secondary) {
         iw::host::RegisterSubWindowPlugins(engine);
     } else {

@@ -72,7 +72,7 @@ TEST(MainWindowHostTest, AHandOverBeforeTheWindowWaitsForItThenShowsIt) {
         received << call.method + QLatin1Char(' ') + call.arguments.toString();
         co_return QVariant();
     });
-    MainWindowHost host(std::make_shared<NoMonitors>());
+    MainWindowHost host(std::make_shared<NoMonitors>(), [] { return true; });
     int answers = 0;
     host.receive(QStringLiteral("\"/n/a.note\""), [&] { ++answers; });
     EXPECT_TRUE(received.isEmpty());

@@ -1,12 +1,14 @@
 // The program as the user starts it, on a private Xvfb (1920 x 1080, no window manager): one
 // instance, a second start's arguments handed to it, the window where it was left, a close
-// request that hides the window, the host's "close" that ends the program, and the crash report
-// of a killed program.
+// request that hides the window while a system tray shows the program's icon and ends the
+// program where none does, the host's "close" that ends the program, and the crash report of a
+// killed program.
 
 #include "multi_window/multi_window_host.h"
 #include "note_fixture/paged_note.h"
 #include "program_run.h"
 #include "registry/registry.h"
+#include "shared_prefs/shared_preferences.h"
 #include "test_support/wait_until.h"
 #include "test_support/x_display.h"
 #include "x_actions.h"
@@ -159,7 +161,11 @@ TEST_F(HostSmoke, OneInstanceTakesEveryHandOverAndItsWindowStaysWhereItWasLeft) 
     EXPECT_TRUE(ends(next, 0));
 }
 
-TEST_F(HostSmoke, ACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
+// With a tray to bring the window back, a close request as a window manager sends it hides the
+// window; the next start shows it.
+TEST_F(HostSmoke, WithATrayACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
+    XTray tray;
+    ASSERT_TRUE(tray.start(options_.display)) << "the system tray did not start";
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     markWelcomeSeen(data);
@@ -169,8 +175,9 @@ TEST_F(HostSmoke, ACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
     xdotool(options_.display, {"windowmove", "--sync", window, "100", "80"});
     const Placement moved{{u"X", 100}, {u"Y", 80}, {u"Width", 1280}, {u"Height", 860}, {u"MonitorCount", 1}};
     ASSERT_TRUE(waitUntil([&] { return storedPlacement(data) == moved; }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(QStringLiteral("HomeLogic onReady")); }, kStartBound))
+        << "the tray's icon is set";
 
-    // A close request as a window manager sends it hides the window; the next start shows it.
     ASSERT_TRUE(askWindowsToClose(options_.display, first.processId()));
     EXPECT_TRUE(waitUntil([&] { return !hasMappedWindow(options_.display, first.processId()); }, 20s)) << "the window is unmapped";
     EXPECT_EQ(first.state(), QProcess::Running);
@@ -180,6 +187,38 @@ TEST_F(HostSmoke, ACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
 
     multi_window::MultiWindowHost::instance().closeWindow(0);
     EXPECT_TRUE(ends(first, 0));
+}
+
+// Where no tray shows the program's icon, a hidden window could never come back: the close
+// request quits as the tray's Exit does, with the window's bounds saved.
+TEST_F(HostSmoke, WithoutATrayACloseRequestEndsTheProgramWithZeroAndSavesTheWindowsBounds) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    markWelcomeSeen(data);
+    QProcess& program = startMain(data);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kWindowTitle})).trimmed();
+    xdotool(options_.display, {"windowmove", "--sync", window, "140", "90"});
+    xdotool(options_.display, {"windowsize", "--sync", window, "1100", "700"});
+    const Placement placed{{u"X", 140}, {u"Y", 90}, {u"Width", 1100}, {u"Height", 700}, {u"MonitorCount", 1}};
+    ASSERT_TRUE(waitUntil([&] { return storedPlacement(data) == placed; }, 20s)) << "the move and resize are stored";
+    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(QStringLiteral("HomeLogic onReady")); }, kStartBound));
+    const WindowGeometry shown = geometryOf(options_.display, window);
+
+    ASSERT_TRUE(askWindowsToClose(options_.display, program.processId()));
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(waitUntil([&] { return program.state() == QProcess::NotRunning; }, 30s)) << "the close ends the program";
+    EXPECT_LE(took.elapsed(), 5000) << "within 5 s";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(storedPlacement(data), placed);
+    const prefs::SharedPreferences bounds(appSupport(data) + QStringLiteral("/shared_preferences.json"));
+    EXPECT_EQ(QRectF(bounds.getDouble(QStringLiteral("window_x")).value_or(-1), bounds.getDouble(QStringLiteral("window_y")).value_or(-1),
+                     bounds.getDouble(QStringLiteral("window_width")).value_or(-1),
+                     bounds.getDouble(QStringLiteral("window_height")).value_or(-1)),
+              QRectF(shown.x, shown.y, shown.width, shown.height))
+        << "the quit's window bounds";
 }
 
 TEST_F(HostSmoke, FiveStartsAtOnceLeaveOneInstanceThatGetsTheOtherFoursArguments) {

@@ -186,9 +186,12 @@ TEST_F(ProgramQuit, EveryWayOfQuittingEndsWithZeroAndTheNextStartOpensWhatWasLef
     });
 }
 
-// The window system's close only hides the window (the program stays, as in the tray); the host's
-// "close" ends it.
+// While a tray shows the program's icon, the window system's close only hides the window (the
+// program stays, as in the tray); the host's "close" ends it. Without a tray the close quits
+// (host_smoke_test).
 TEST_F(ProgramQuit, TwentyClosesInARowHideTheWindowAndTheHostsCloseEndsTheProgram) {
+    XTray tray;
+    ASSERT_TRUE(tray.start(shown_)) << "the system tray did not start";
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     markWelcomeSeen(data);

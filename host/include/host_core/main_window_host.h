@@ -2,11 +2,14 @@
 // The host's part of the main window:
 // - it starts at the stored placement (or the default one);
 // - its placement is saved on every move and resize of the normal window and on close;
-// - a close request from the window system hides it (the process and its state live on); a
-//   close from code goes on to the application's close handling, which quits;
+// - a close request from the window system hides it while the tray shows the program's icon
+//   (the process and its state live on, the tray's menu brings it back or ends it); where no
+//   tray shows the icon, nothing could reach a hidden window, so that close goes on to the
+//   application's close handling, which quits as the tray's Exit does; a close from code always
+//   goes on to it;
 // - a handed-over command-line text is logged ("hand-over received: <text>") and goes to the
-//   application as "receiveFilePath" on "com.inkwarden/window" (which takes one call at a time,
-//   in arrival order), then the window is shown, raised and activated, hidden or not. A
+//   application as "receiveFilePath" on "com.inkwarden/window", then the window is shown,
+//   raised and activated, hidden or not. A
 //   text that comes before the window waits for it; its sender gets the answer once the text
 //   was dispatched.
 // UI thread only.
@@ -27,9 +30,12 @@ namespace iw::host {
 
 inline constexpr const char* kWindowChannel = "com.inkwarden/window";
 
+// Whether the system tray shows the program's icon now.
+using TrayIconShown = std::function<bool()>;
+
 class MainWindowHost final : public QObject {
 public:
-    explicit MainWindowHost(std::shared_ptr<const MonitorProvider> monitors);
+    MainWindowHost(std::shared_ptr<const MonitorProvider> monitors, TrayIconShown trayIconShown);
 
     // Places the window and follows it from now on.
     void install(QWidget* window);
@@ -49,6 +55,7 @@ private:
     void dispatch(const Pending& handOver);
 
     std::shared_ptr<const MonitorProvider> monitors_;
+    TrayIconShown trayIconShown_;
     QPointer<QWidget> window_;
     std::vector<Pending> pending_;
     std::vector<QCoro::Task<>> sends_;

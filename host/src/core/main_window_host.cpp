@@ -34,7 +34,8 @@ WindowSnapshot snapshotOf(const QWidget* window) {
     return snapshot;
 }
 
-MainWindowHost::MainWindowHost(std::shared_ptr<const MonitorProvider> monitors) : monitors_(std::move(monitors)) {}
+MainWindowHost::MainWindowHost(std::shared_ptr<const MonitorProvider> monitors, TrayIconShown trayIconShown)
+    : monitors_(std::move(monitors)), trayIconShown_(std::move(trayIconShown)) {}
 
 void MainWindowHost::install(QWidget* window) {
     window_ = window;
@@ -76,7 +77,7 @@ bool MainWindowHost::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::Close:
         save();
-        if (event->spontaneous()) {
+        if (event->spontaneous() && trayIconShown_()) {
             window_->hide();
             event->ignore();
             return true;

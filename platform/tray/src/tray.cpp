@@ -35,6 +35,10 @@ void Tray::setIcon(const QString& iconPath) {
     }
 }
 
+bool Tray::showsIcon() const {
+    return systemIcon_ && systemIcon_->isVisible() && !systemIcon_->icon().isNull() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void Tray::setToolTip(const QString& text) {
     toolTip_ = text;
     if (systemIcon_) systemIcon_->setToolTip(text);

@@ -22,6 +22,7 @@ TEST(TrayTest, GivesItemsIdsAndReportsEventsToListeners) {
     EXPECT_FALSE(tray.isSystemTray());  // offscreen has no tray: the icon is headless
     tray.setIcon(QStringLiteral(":/icon.ico"));
     tray.setToolTip(QStringLiteral("Tip"));
+    EXPECT_FALSE(tray.showsIcon()) << "no tray shows the icon";
     const auto items = tray.setContextMenu({TrayMenuItem::item(QStringLiteral("open"), QStringLiteral("Open")),
                                             TrayMenuItem::separator(),
                                             TrayMenuItem::item(QStringLiteral("exit"), QStringLiteral("Exit"))});

@@ -51,8 +51,11 @@ public:
     // The process's tray icon, made on first use.
     static Tray& instance();
 
-    // True when the icon shows in a real system tray.
+    // True when the desktop had a system tray when the icon was made.
     bool isSystemTray() const { return systemIcon_ != nullptr; }
+    // True when the icon shows there now: the tray is still up and the icon was set and could
+    // be drawn. Without it the user has no tray menu to reach the program by.
+    bool showsIcon() const;
 
     void setIcon(const QString& iconPath);
     void setToolTip(const QString& text);
