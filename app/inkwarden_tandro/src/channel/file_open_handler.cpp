@@ -1,17 +1,13 @@
 #include "channel/file_open_handler.h"
 
-#include "core/clock.h"
+#include "channel/hand_over_queue.h"
 #include "core/iw_error.h"
 #include "lib_base/alog.h"
-#include "lib_base/file_open_service_factory.h"
-#include "lib_base/guarded_context.h"
 #include "method_channels/method_channel.h"
 #include "ui/home/home_logic.h"
 
 #include <QUrl>
 #include <QVariantMap>
-
-using namespace std::chrono_literals;
 
 namespace iw::shell {
 
@@ -43,22 +39,12 @@ QString localPathOfFileAddress(const QString& address) {
     return url.toLocalFile();
 }
 
-namespace {
-
-QCoro::Task<> openDroppedFile(QString address) {
-    ALog(QStringLiteral(" main() will open file ") + address, ALogMode::warning);
-    FileOpenServiceFactory::instance().callFunc(QStringLiteral("backToHome"));
-    co_await clock().sleep(500ms);
-    co_await openNote(localPathOfFileAddress(address));
-}
-
-}  // namespace
-
 void FileDropHandler::install() {
     FileOpenHandler::setOnFileDroppedCallback([](const QString& address) {
         ALog(QStringLiteral(" main() fileOpenHandlerPlugin callback ") + address);
         if (address.isEmpty()) return;
-        startDetached(openDroppedFile(address));
+        ALog(QStringLiteral(" main() will open file ") + address, ALogMode::warning);
+        HandOverQueue::instance().add([address] { return openNote(localPathOfFileAddress(address)); });
     });
 }
 

@@ -38,7 +38,8 @@ public:
 // The local path of a file address; throws IwError when the text is no file address.
 QString localPathOfFileAddress(const QString& address);
 
-// Installs the start-up's callback: back home, 500 ms, then the dropped file opens as a note.
+// Installs the start-up's callback: back home, 500 ms, then the dropped file opens as a note, as
+// a turn of the hand-over queue (hand_over_queue.h).
 class FileDropHandler final : public IInstaller {
 public:
     void install() override;

@@ -1,11 +1,8 @@
 #include "channel/window_channel_handler.h"
 
-#include "core/clock.h"
+#include "channel/hand_over_queue.h"
 #include "lib_base/alog.h"
-#include "lib_base/file_open_service_factory.h"
 #include "method_channels/method_channel.h"
-
-using namespace std::chrono_literals;
 
 namespace iw::shell {
 
@@ -28,9 +25,8 @@ void WindowChannelHandler::install() {
             ALog(QStringLiteral(" main() map String"), ALogMode::warning);
             const std::optional<QString> path = firstQuotedPath(call.arguments.toString());
             if (!path) co_return QVariant();
-            FileOpenServiceFactory::instance().callFunc(QStringLiteral("backToHome"));
-            co_await clock().sleep(500ms);
-            co_await opener->openFile(*path, std::nullopt);
+            // Answered at once: the channel takes its next call while this file opens and shows.
+            HandOverQueue::instance().add([opener, path = *path] { return opener->openFile(path, std::nullopt); });
             co_return QVariant();
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The handler of "com.inkwarden/window": a second start of the program hands its command line
-// here; the first quoted path in it opens in this window, after going back home.
+// here; the first quoted path in it opens in this window, after going back home, as a turn of
+// the hand-over queue (hand_over_queue.h). The call is answered once the turn is queued.
 
 #include "inkwarden_tandro/startup_services.h"
 #include "ui/home/home_neighbours.h"

@@ -11,31 +11,13 @@
 #include "lib_base/settings_service.h"
 #include "shared_prefs/shared_preferences.h"
 #include "sync/sync_overlay_bridge.h"
+#include "util/one_shot_gate.h"
 #include "window_manager/window_manager.h"
 
-#include <QObject>
 #include <qcoro/qcorosignal.h>
 
 namespace iw::shell {
 namespace {
-
-// Signals once, when the pending work ended or its time ran out.
-class QuitGate : public QObject {
-    Q_OBJECT
-public:
-    void open() {
-        if (opened_) return;
-        opened_ = true;
-        emit opened();
-    }
-    bool isOpen() const { return opened_; }
-
-signals:
-    void opened();
-
-private:
-    bool opened_ = false;
-};
 
 void logCaught(const QString& what) {
     const std::exception_ptr error = std::current_exception();
@@ -59,7 +41,7 @@ QCoro::Task<> waitForStoreSaves() {
     }
 }
 
-QCoro::Task<> finishPendingWork(SyncOverlayBridge* bridge, std::shared_ptr<QuitGate> gate) {
+QCoro::Task<> finishPendingWork(SyncOverlayBridge* bridge, std::shared_ptr<OneShotGate> gate) {
     QCoro::Task<> stores = waitForStoreSaves();
     co_await std::move(stores);
     if (bridge) bridge->persistNow();
@@ -102,12 +84,13 @@ QCoro::Task<> WindowChannel::quitApplication(std::function<void(int code)> exitP
     ALog(QStringLiteral("WindowChannel quitApplication()"));
     QCoro::Task<> saved = saveWindowBounds();
     co_await std::move(saved);
-    auto gate = std::make_shared<QuitGate>();
+    // Opens when the pending work ended or its time ran out.
+    auto gate = std::make_shared<OneShotGate>();
     // The timer lives with the gate, so it holds the gate only by pointer.
     clock().singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(kQuitDeadline), gate.get(),
                        [opening = gate.get()] { opening->open(); });
     startDetached(finishPendingWork(bridge, gate));
-    if (!gate->isOpen()) co_await qCoro(gate.get(), &QuitGate::opened);
+    if (!gate->isOpen()) co_await qCoro(gate.get(), &OneShotGate::opened);
     LogWriter::instance().flush(std::chrono::seconds(1));
     exitProcess(0);
 }
@@ -130,4 +113,3 @@ void WindowChannel::leftClickRestoreForWin() {
 
 }  // namespace iw::shell
 
-#include "window_channel.moc"
