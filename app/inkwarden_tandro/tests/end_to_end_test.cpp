@@ -1,5 +1,5 @@
 // The shell end to end over real stores and databases: a first start, the merge offer after a
-// start signed in, a file dropped on the window, and the to-do sync over the fake cloud with the
+// start signed in, a file dropped on the window, files handed over one after another, and the to-do sync over the fake cloud with the
 // move of an unlinked account's to-dos.
 
 #include "shell_fixture.h"
@@ -14,6 +14,7 @@
 #include "calendar/data/net/todo_models.h"
 #include "calendar/link_entity.h"
 #include "channel/file_open_handler.h"
+#include "channel/window_channel_handler.h"
 #include "fake_cloud/fake_cloud.h"
 #include "lib_base/app_config.h"
 #include "lib_base/database/table_writes.h"
@@ -25,10 +26,12 @@
 #include "method_channels/method_channel.h"
 #include "note_data_layer.h"
 #include "note_fixture/paged_note.h"
+#include "pdf_fixture/pdf_builder.h"
 #include "plugin_note/activity/states/note_state.h"
 #include "plugin_note/domain/caches/note_page_cache.h"
 #include "plugin_note/domain/usecases/get_layer_images_usecase.h"
 #include "plugin_note/injection.h"
+#include "services/file_browser_opener.h"
 #include "test_support/qt_printers.h"
 #include "test_support/sqlcipher_lines.h"
 #include "ui/splash/splash_page.h"
@@ -196,6 +199,56 @@ TEST_F(ShellEndToEndTest, ADroppedFileGoesHomeAndOpensAsANoteHalfASecondLater) {
     const routing::RouteSettings opened = routing::parseRoute(navigator()->currentRoute());
     EXPECT_EQ(opened.path, QStringLiteral("/noteMainView"));
     EXPECT_EQ(opened.parameter(QStringLiteral("notePath")), QStringLiteral("/tmp/x y.note"));
+}
+
+// A file a second start hands over replaces the note or reader page on screen at once, though
+// that page stays open: a note, then a PDF, then a note again.
+TEST_F(ShellEndToEndTest, EachHandedOverFileReplacesThePageOnScreen) {
+    const NoteDataLayer notes;
+    startApp(false);
+    shell::WindowChannelHandler(shell::standardFileOpener()).install();
+    const QString folder = util::getLocalPath() + QStringLiteral("/Note");
+    QDir().mkpath(folder);
+    PagedNotePlan plan;
+    plan.pages.resize(2);
+    const PagedNote note = buildPagedNote(plan);
+    for (const char* name : {"/a.note", "/c.note"}) note.file.writeFile((folder + QLatin1String(name)).toStdString());
+    PdfBuilder pdf;
+    pdf.page(595, 842).textLine(72, 80, 14, "Handed over");
+    pdf.write((folder + QStringLiteral("/b.pdf")).toStdString());
+
+    const channels::MethodChannel channel(QStringLiteral("com.inkwarden/window"));
+    QPointer<QWidget> before;
+    for (const auto& [name, route] : {std::pair{"/a.note", "/noteMainView"}, {"/b.pdf", "/doc_pdfView"}, {"/c.note", "/noteMainView"}}) {
+        SCOPED_TRACE(name);
+        const QString path = folder + QLatin1String(name);
+        EXPECT_TRUE(runTask(channel.invokeMethod(QStringLiteral("receiveFilePath"), QStringLiteral("\"%1\"").arg(path))).isNull());
+        // The way home ends within the wait, which the fake clock would make take no time.
+        settleUntil([&] { return navigator()->history() == QStringList{QStringLiteral("/")}; });
+        clock_.advance(500ms);
+        const auto shows = [&] {
+            const routing::RouteSettings shown = routing::parseRoute(navigator()->currentRoute());
+            return navigator()->history().size() == 2 && shown.path == QLatin1String(route) &&
+                   shown.parameters.value(shown.path == QStringLiteral("/noteMainView") ? QStringLiteral("notePath") : QStringLiteral("path")) == path &&
+                   !before;
+        };
+        QDeadlineTimer hangGuard(3000);
+        while (!shows() && !hangGuard.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(shows()) << "history: " << navigator()->history().join(QLatin1Char(' ')).toStdString();
+        ASSERT_NE(navigator()->currentPage(), nullptr);
+        EXPECT_TRUE(navigator()->currentPage()->isVisible());
+        before = navigator()->currentPage();
+    }
+
+    // The neighbouring pages' loads run to their end before the data layer goes.
+    const auto cache = DependencyRegistry::instance().find<note::NotePageCache>();
+    clock_.advance(std::chrono::milliseconds(note::GetLayerImagesUseCase::preloadDelayMs));
+    settleUntil([&] { return !cache->taskQueue.isRunning() && cache->taskQueue.size() == 0; });
+    navigator()->back();
+    settle();
 }
 
 // A task's link, written as the tablet writes it, opens its note in the note window at the

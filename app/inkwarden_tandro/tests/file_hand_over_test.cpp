@@ -110,6 +110,9 @@ protected:
         navigator_.push(QStringLiteral("/"));
     }
     ~PageKeepingTest() override {
+        // The open of the page left on screen ends while its journal lives.
+        navigator_.popUntil([](const QString& route) { return route == QStringLiteral("/"); });
+        QCoreApplication::processEvents();
         channels::MethodChannel(QStringLiteral("com.inkwarden/window")).setMethodCallHandler({});
         FileOpenServiceFactory::instance().registerCallback(QStringLiteral("backToHome"), [] {});
         FileOpenHandler::setOnFileDroppedCallback({});
