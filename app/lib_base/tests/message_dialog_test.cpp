@@ -5,6 +5,7 @@
 #include "lib_base/ui/message_dialog.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -209,19 +210,47 @@ TEST_F(MessageDialogTest, EscClosesOnlyADismissibleDialogAndGivesNoResult) {
     }
 }
 
-// The window a window manager frames: titled with what the dialog is (the "Prompt" fallback
-// without a title), never minimised or maximised, closable from the frame only when dismissible.
+// A dialog of the caller's own: the widgets from top to bottom, in one column.
+QDialog* ownDialog(std::initializer_list<QWidget*> column) {
+    auto* dialog = new QDialog;
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addStretch();
+    for (QWidget* widget : column) layout->addWidget(widget);
+    return dialog;
+}
+
+// A title row: an icon label without text, then the heading, then a button.
+QWidget* titleRow(const QString& heading) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    auto* icon = new QLabel;
+    icon->setPixmap(QPixmap(16, 16));
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel(heading));
+    layout->addWidget(new QPushButton(QStringLiteral("x")));
+    return row;
+}
+
+// The window a window manager frames: titled with what the dialog is (its title, else the
+// heading at its top, else the "Prompt" fallback), never minimised or maximised, closable from
+// the frame only when dismissible.
 TEST_F(MessageDialogTest, TheFramedWindowIsTitledAndHasNoMinimiseOrMaximise) {
     ObservableBool valid;
     const struct {
         const char* name;
-        MessageDialog* dialog;
+        QDialog* dialog;
         Dismissible dismissible;
         QString title;
     } rows[] = {
         {"titled, dismissible", messageDialog(wrappedText(QStringLiteral("Body")), {.title = QStringLiteral("Delete file")}),
          Dismissible::Yes, QStringLiteral("Delete file")},
         {"untitled field dialog", messageDialog2(new QLineEdit, &valid, {}, {}, QString()), Dismissible::No, QStringLiteral("Prompt")},
+        {"a heading label on top", ownDialog({new QLabel(QStringLiteral("New Digest")), new QLabel(QStringLiteral("Body"))}),
+         Dismissible::Yes, QStringLiteral("New Digest")},
+        {"a title row on top", ownDialog({titleRow(QStringLiteral("Export")), new QLabel(QStringLiteral("Body"))}), Dismissible::No,
+         QStringLiteral("Export")},
+        {"no label on top", ownDialog({new QPushButton(QStringLiteral("2027")), new QLabel(QStringLiteral("Body"))}), Dismissible::Yes,
+         QStringLiteral("Prompt")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

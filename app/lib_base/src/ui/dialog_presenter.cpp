@@ -3,7 +3,10 @@
 #include "dialog_outcome.h"
 #include "lib_base/translation.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <qcoro/qcorosignal.h>
 
 namespace iw::ui {
@@ -29,12 +32,47 @@ Qt::WindowFlags windowFlagsOf(Qt::WindowFlags flags, Dismissible dismissible) {
     return framed;
 }
 
+// The text of the first label with text in the item, in layout order; a scrolling area holds
+// content, never a heading.
+QString labelTextIn(QLayoutItem* item) {
+    if (QWidget* widget = item->widget()) {
+        if (qobject_cast<QAbstractScrollArea*>(widget)) return {};
+        if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) return label->text();
+        return {};
+    }
+    if (QLayout* layout = item->layout()) {
+        for (int i = 0; i < layout->count(); ++i) {
+            const QString text = labelTextIn(layout->itemAt(i));
+            if (!text.isEmpty()) return text;
+        }
+    }
+    return {};
+}
+
+// The dialog's own heading: the text of the label at its top (its layout's first item, a label
+// or a title row holding one), empty when its top holds none.
+QString headingOf(const QDialog* dialog) {
+    QLayout* layout = dialog->layout();
+    if (!layout) return {};
+    for (int i = 0; i < layout->count(); ++i) {
+        if (layout->itemAt(i)->spacerItem()) continue;
+        return labelTextIn(layout->itemAt(i));
+    }
+    return {};
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<bool>> showDialog(QWidget* parent, QDialog* dialog, Dismissible dismissible) {
     dialog->setParent(parent, windowFlagsOf(dialog->windowFlags(), dismissible));
-    // The title bar says what the dialog is, never the program's file name.
-    if (dialog->windowTitle().isEmpty()) dialog->setWindowTitle(tr(QStringLiteral("assistant_alert_title_hint")));
+    // The title bar says what the dialog is, never the program's file name: its title, else its
+    // own heading, else "Prompt".
+    if (dialog->windowTitle().isEmpty()) {
+        const QString heading = headingOf(dialog);
+        dialog->setWindowTitle(heading.isEmpty() ? tr(QStringLiteral("assistant_alert_title_hint")) : heading);
+    }
     if (dismissible == Dismissible::No) dialog->installEventFilter(new EscapeBlocker(dialog));
     QPointer<QDialog> guard(dialog);
     DialogOutcome outcome(dialog);
