@@ -59,6 +59,11 @@ std::optional<Placement> storedPlacement(const QTemporaryDir& data) {
     return placement;
 }
 
+// The placement stored for a window at the rectangle on the one screen.
+Placement placementOf(const QRect& rect) {
+    return {{u"X", rect.x()}, {u"Y", rect.y()}, {u"Width", rect.width()}, {u"Height", rect.height()}, {u"MonitorCount", 1}};
+}
+
 class HostSmoke : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,6 +100,23 @@ protected:
             << "no first frame";
         EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
         return program;
+    }
+    // A main start past the welcome whose home controller is ready (the tray's icon set): the
+    // program and its window's id; no program when it did not come up.
+    std::pair<QProcess*, QString> startReady(const QTemporaryDir& data) {
+        markWelcomeSeen(data);
+        QProcess& program = startMain(data);
+        if (program.state() != QProcess::Running) return {nullptr, {}};
+        const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kWindowTitle})).trimmed();
+        EXPECT_TRUE(waitUntil([&] { return logText(data).contains(QStringLiteral("HomeLogic onReady")); }, kStartBound))
+            << "the home controller is ready";
+        return {&program, window};
+    }
+    // Moves and sizes the window; true once the program stored that placement.
+    bool place(const QTemporaryDir& data, const QString& window, const QRect& rect) {
+        xdotool(options_.display, {"windowmove", "--sync", window, QString::number(rect.x()), QString::number(rect.y())});
+        xdotool(options_.display, {"windowsize", "--sync", window, QString::number(rect.width()), QString::number(rect.height())});
+        return waitUntil([&] { return storedPlacement(data) == placementOf(rect); }, 20s);
     }
     // A start that finds the instance: its status, and whether it ended within the bound.
     std::pair<int, bool> handOver(const QTemporaryDir& data, const QStringList& arguments) {
@@ -140,8 +162,7 @@ TEST_F(HostSmoke, OneInstanceTakesEveryHandOverAndItsWindowStaysWhereItWasLeft) 
     const Placement moved{{u"X", 100}, {u"Y", 80}, {u"Width", 1280}, {u"Height", 860}, {u"MonitorCount", 1}};
     EXPECT_TRUE(waitUntil([&] { return storedPlacement(data) == moved; }, 20s)) << "the move is stored";
 
-    // A second start without arguments, then one with a note (whose view stays open, so later
-    // hand-overs wait behind it in the window channel).
+    // A second start without arguments, then one with a note.
     EXPECT_EQ(handOver(data, {}), std::make_pair(1, true));
     EXPECT_TRUE(waitUntil([&] { return logText(data).contains(QStringLiteral("Received file path: \n")); }, 20s));
     EXPECT_EQ(handOver(data, {note}), std::make_pair(1, true));
@@ -168,15 +189,11 @@ TEST_F(HostSmoke, WithATrayACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
     ASSERT_TRUE(tray.start(options_.display)) << "the system tray did not start";
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    markWelcomeSeen(data);
-    QProcess& first = startMain(data);
-    ASSERT_EQ(first.state(), QProcess::Running);
-    const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kWindowTitle})).trimmed();
-    xdotool(options_.display, {"windowmove", "--sync", window, "100", "80"});
-    const Placement moved{{u"X", 100}, {u"Y", 80}, {u"Width", 1280}, {u"Height", 860}, {u"MonitorCount", 1}};
-    ASSERT_TRUE(waitUntil([&] { return storedPlacement(data) == moved; }, 20s));
-    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(QStringLiteral("HomeLogic onReady")); }, kStartBound))
-        << "the tray's icon is set";
+    const auto [started, window] = startReady(data);
+    ASSERT_NE(started, nullptr);
+    QProcess& first = *started;
+    const Placement moved = placementOf(QRect(100, 80, 1280, 860));
+    ASSERT_TRUE(place(data, window, QRect(100, 80, 1280, 860)));
 
     ASSERT_TRUE(askWindowsToClose(options_.display, first.processId()));
     EXPECT_TRUE(waitUntil([&] { return !hasMappedWindow(options_.display, first.processId()); }, 20s)) << "the window is unmapped";
@@ -194,15 +211,10 @@ TEST_F(HostSmoke, WithATrayACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
 TEST_F(HostSmoke, WithoutATrayACloseRequestEndsTheProgramWithZeroAndSavesTheWindowsBounds) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    markWelcomeSeen(data);
-    QProcess& program = startMain(data);
-    ASSERT_EQ(program.state(), QProcess::Running);
-    const QString window = QString::fromUtf8(xdotool(options_.display, {"search", "--sync", "--name", kWindowTitle})).trimmed();
-    xdotool(options_.display, {"windowmove", "--sync", window, "140", "90"});
-    xdotool(options_.display, {"windowsize", "--sync", window, "1100", "700"});
-    const Placement placed{{u"X", 140}, {u"Y", 90}, {u"Width", 1100}, {u"Height", 700}, {u"MonitorCount", 1}};
-    ASSERT_TRUE(waitUntil([&] { return storedPlacement(data) == placed; }, 20s)) << "the move and resize are stored";
-    ASSERT_TRUE(waitUntil([&] { return logText(data).contains(QStringLiteral("HomeLogic onReady")); }, kStartBound));
+    const auto [started, window] = startReady(data);
+    ASSERT_NE(started, nullptr);
+    QProcess& program = *started;
+    ASSERT_TRUE(place(data, window, QRect(140, 90, 1100, 700))) << "the move and resize are stored";
     const WindowGeometry shown = geometryOf(options_.display, window);
 
     ASSERT_TRUE(askWindowsToClose(options_.display, program.processId()));
@@ -212,7 +224,7 @@ TEST_F(HostSmoke, WithoutATrayACloseRequestEndsTheProgramWithZeroAndSavesTheWind
     EXPECT_LE(took.elapsed(), 5000) << "within 5 s";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(storedPlacement(data), placed);
+    EXPECT_EQ(storedPlacement(data), placementOf(QRect(140, 90, 1100, 700)));
     const prefs::SharedPreferences bounds(appSupport(data) + QStringLiteral("/shared_preferences.json"));
     EXPECT_EQ(QRectF(bounds.getDouble(QStringLiteral("window_x")).value_or(-1), bounds.getDouble(QStringLiteral("window_y")).value_or(-1),
                      bounds.getDouble(QStringLiteral("window_width")).value_or(-1),
