@@ -206,8 +206,8 @@ TEST_F(HostSmoke, WithATrayACloseRequestHidesTheWindowAndTheNextStartShowsIt) {
     EXPECT_TRUE(ends(first, 0));
 }
 
-// Where no tray shows the program's icon, a hidden window could never come back: the close
-// request quits as the tray's Exit does, with the window's bounds saved.
+// Where no tray shows the program's icon, nothing on the screen could end a hidden program: the
+// close request quits as the tray's Exit does, with the window's bounds saved.
 TEST_F(HostSmoke, WithoutATrayACloseRequestEndsTheProgramWithZeroAndSavesTheWindowsBounds) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());

@@ -4,9 +4,9 @@
 // - its placement is saved on every move and resize of the normal window and on close;
 // - a close request from the window system hides it while the tray shows the program's icon
 //   (the process and its state live on, the tray's menu brings it back or ends it); where no
-//   tray shows the icon, nothing could reach a hidden window, so that close goes on to the
-//   application's close handling, which quits as the tray's Exit does; a close from code always
-//   goes on to it;
+//   tray shows the icon, nothing on the screen could end a hidden program, so that close goes on
+//   to the application's close handling, which quits as the tray's Exit does; a close from code
+//   always goes on to it;
 // - a handed-over command-line text is logged ("hand-over received: <text>") and goes to the
 //   application as "receiveFilePath" on "com.inkwarden/window", then the window is shown,
 //   raised and activated, hidden or not. A

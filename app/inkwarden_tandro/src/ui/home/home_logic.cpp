@@ -88,8 +88,9 @@ void HomeLogic::onInit() {
     startDetached(listenUserChange());
     removeBindListener_ = auth()->listenKey(auth_keys::bindValue, [this](const StoreJson&) { onBindValueChanged(); });
     setQuitAction([this] { startDetached(quit()); });
-    // A close from code (the host's "close") quits; the window system's close only hides the
-    // window (the program's host takes it before this handler).
+    // A close from code (the host's "close") quits, and so does the window system's close where
+    // no tray shows the program's icon; with one, the program's host takes that close before this
+    // handler and only hides the window.
     MyApp::setCloseHandler(&requestQuit);
 }
 
