@@ -1,8 +1,9 @@
 #pragma once
-// The standard dialog: a centred title, a content area of fixed width that scrolls when the
-// content is higher than 360 px, a divider and a row of at most two buttons, cancel and
-// confirm. messageDialog closes itself on a press (unless told not to) and then calls the
-// handler; messageDialog2 leaves closing to its handlers. Show either with showDialog().
+// The standard dialog: a centred title, a content area of fixed width that is as high as the
+// content (following it when it changes) and scrolls when the content is higher than 360 px, a
+// divider and a row of at most two buttons, cancel and confirm. messageDialog closes itself on a
+// press (unless told not to) and then calls the handler; messageDialog2 leaves closing to its
+// handlers. Show either with showDialog().
 
 #include "lib_base/ui/observable_bool.h"
 
@@ -62,7 +63,12 @@ public:
     QWidget* cancelButton() const { return cancelButton_; }
     QWidget* confirmButton() const { return confirmButton_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitContent();
+
     QLabel* title_ = nullptr;
     QScrollArea* contentArea_ = nullptr;
     QWidget* buttonRow_ = nullptr;
