@@ -135,6 +135,10 @@ MessageDialog::MessageDialog(const QString& title, QWidget* content, QWidget* ca
     column->addWidget(buttonRow_);
 }
 
+QPushButton* dialogButton(const QString& text, DialogButtonRole role) {
+    return makeButton(text, role == DialogButtonRole::cancel ? outlinedStyle() : filledStyle(std::nullopt));
+}
+
 void MessageDialog::fitContent() {
     contentArea_->setFixedSize(kContentWidth, std::min(naturalHeight(contentArea_->widget(), kContentWidth), kMaxContentHeight));
 }

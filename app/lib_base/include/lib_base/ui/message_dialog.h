@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 
 namespace iw::ui {
@@ -75,6 +76,11 @@ private:
     QWidget* cancelButton_;
     QWidget* confirmButton_;
 };
+
+// The standard dialog's buttons for dialogs of their own layout: an outlined cancel button and
+// a filled confirm button, 42 high, one elided line, drawn greyed while disabled.
+enum class DialogButtonRole { cancel, confirm };
+QPushButton* dialogButton(const QString& text, DialogButtonRole role);
 
 // The dialog takes ownership of content.
 MessageDialog* messageDialog(QWidget* content, MessageDialogOptions options = {});
