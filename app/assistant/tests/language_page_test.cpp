@@ -49,17 +49,23 @@ protected:
     std::shared_ptr<AuthService> auth;
 };
 
-TEST_F(LanguageStores, ChoosingJapaneseStoresItAndRebuildsThePage) {
+// The navigator builds the page anew after the switch (the shell's tests show that); here the
+// page built after it ticks the chosen row.
+TEST_F(LanguageStores, ChoosingJapaneseStoresItAndThePageBuiltAfterTicksIt) {
     setInterfaceLocale(QLocale(QStringLiteral("zh_Hant_HK")));
-    LanguagePage page;
-    EXPECT_EQ(page.tickedRow(), 3);
-    EXPECT_EQ(page.rows()[3]->findChild<QLabel*>(QStringLiteral("tick")) != nullptr, true);
-    DependencyRegistry::instance().find<LanguageLogic>()->choose(2);
+    {
+        LanguagePage page;
+        EXPECT_EQ(page.tickedRow(), 3);
+        EXPECT_EQ(page.rows()[3]->findChild<QLabel*>(QStringLiteral("tick")) != nullptr, true);
+        DependencyRegistry::instance().find<LanguageLogic>()->choose(2);
+    }
     EXPECT_EQ(settings->language(), QStringLiteral("ja-JP"));
     EXPECT_EQ(interfaceLocale().language(), QLocale::Japanese);
-    EXPECT_EQ(page.tickedRow(), 2);
-    EXPECT_EQ(page.findChild<QLabel*>()->text().isEmpty(), false);
-    saveScreenshot(page, QStringLiteral("language_page.png"));
+    LanguagePage rebuilt;
+    EXPECT_EQ(rebuilt.tickedRow(), 2);
+    EXPECT_EQ(rebuilt.rows()[2]->findChild<QLabel*>(QStringLiteral("tick")) != nullptr, true);
+    EXPECT_EQ(rebuilt.findChild<QLabel*>()->text().isEmpty(), false);
+    saveScreenshot(rebuilt, QStringLiteral("language_page.png"));
 }
 
 TEST_F(LanguageStores, AClosedBindListenerIgnoresTheBindingStatus) {

@@ -43,7 +43,8 @@ RouteEntry documentRoute(const QString& name, ReaderPage page, routing::RouteBin
                           return page(settings, settings.parameter(QStringLiteral("path")).value_or(QString()),
                                       static_cast<int>(lastPage));
                       },
-                      .binding = std::move(binding)};
+                      .binding = std::move(binding),
+                      .rebuiltOnLanguageChange = false};
 }
 
 QWidget* pdfReader(const RouteSettings& /*settings*/, const QString& path, int lastPage) {

@@ -20,7 +20,9 @@ routing::RouteEntry knowledgeDetailRoute() {
         .name = QStringLiteral("/knowledge_base/knowledge_detail"),
         .page = [](const routing::RouteSettings& settings) -> QWidget* {
             return new KnowledgeDetailPage(true, settings.integerParameter(QStringLiteral("initId")), settings.parameter(QStringLiteral("uniqueId")));
-        }};
+        },
+        // The entry's edits live in the page until they are saved.
+        .rebuiltOnLanguageChange = false};
 }
 
 // The list shows what the route's argument names: a base, a document path or a source type.

@@ -11,6 +11,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST(AuthorEditDialog, ConfirmFollowsTheChangeAndAnswersTheTrimmedTextOrNone) {
         QString typed;
         bool confirmEnabled;
         std::optional<QString> answer;
+        bool byEnter = false;  // Enter in the field in place of a click on OK
     };
     const Row rows[] = {
         {"a trailing space enables confirm but trims back to the author", QStringLiteral("A"), QStringLiteral("A "), true, std::nullopt},
@@ -42,6 +44,8 @@ TEST(AuthorEditDialog, ConfirmFollowsTheChangeAndAnswersTheTrimmedTextOrNone) {
         {"opened empty, only spaces stay no author", QString(), QStringLiteral("   "), true, std::nullopt},
         {"unchanged keeps confirm off", QStringLiteral("A"), QStringLiteral("A"), false, std::nullopt},
         {"a new name", QStringLiteral("A"), QStringLiteral(" Bo "), true, QStringLiteral("Bo")},
+        {"Enter confirms a new name", QStringLiteral("A"), QStringLiteral("Cy"), true, QStringLiteral("Cy"), true},
+        {"Enter on the unchanged name does nothing", QStringLiteral("A"), QStringLiteral("A"), false, std::nullopt, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -54,13 +58,21 @@ TEST(AuthorEditDialog, ConfirmFollowsTheChangeAndAnswersTheTrimmedTextOrNone) {
         ASSERT_NE(dialog, nullptr);
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("authorField"));
         EXPECT_EQ(field->text(), row.author);
+        EXPECT_TRUE(iw::test::waitUntil([&] { return field->hasFocus(); })) << "the field takes the focus when it opens";
         EXPECT_FALSE(dialog->confirmButton()->isEnabled()) << "nothing changed yet";
         field->setText(row.typed);
         EXPECT_EQ(dialog->confirmButton()->isEnabled(), row.confirmEnabled);
-        if (row.confirmEnabled) {
-            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        } else {
+        if (row.byEnter) {
+            // Enter does what OK does: nothing while OK is disabled.
+            const QPointer<ui::MessageDialog> shown(dialog);
+            QTest::keyClick(field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown && shown->isVisible(), !row.confirmEnabled);
+        }
+        if (!row.confirmEnabled) {
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        } else if (!row.byEnter) {
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         }
         ASSERT_TRUE(iw::test::waitUntil([&] { return answer.settled; }));
         EXPECT_EQ(answer.value, row.answer);

@@ -657,7 +657,11 @@ TEST_F(ScreensTest, TheNewEntryDialogKeepsLongTextsWholeAndItsTextWhenTheStoreFa
 
     dialog->contentField()->setPlainText(QStringLiteral("   \n "));
     EXPECT_FALSE(dialog->confirmButton()->isEnabled()) << "blanks";
+    const std::unique_ptr<ui::MessageDialog> standard(ui::messageDialog(new QWidget));
+    EXPECT_EQ(dialog->confirmButton()->styleSheet(), standard->confirmButton()->styleSheet()) << "drawn as the standard dialog's OK";
+    const QImage disabledOk = dialog->confirmButton()->grab().toImage();
     dialog->contentField()->setPlainText(QStringLiteral("kept"));
+    EXPECT_NE(dialog->confirmButton()->grab().toImage(), disabledOk) << "a disabled OK is drawn greyed";
     db::NativeConnection::setStatementProbeForTests([](const QString& sql) {
         if (sql.startsWith(QStringLiteral("INSERT"))) throw std::runtime_error("disk full");
     });

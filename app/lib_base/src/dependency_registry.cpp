@@ -121,6 +121,11 @@ void DependencyRegistry::close(Entry& entry) {
 
 void DependencyRegistry::openScope(const QString& route) { scopes_.push_back(route); }
 
+void DependencyRegistry::leaveScope(const QString& route) {
+    const auto latest = std::find(scopes_.rbegin(), scopes_.rend(), route);
+    if (latest != scopes_.rend()) scopes_.erase(std::next(latest).base());
+}
+
 void DependencyRegistry::closeScope(const QString& route) {
     std::erase(scopes_, route);
     for (int i = static_cast<int>(entries_.size()) - 1; i >= 0; --i) {

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace iw::ui {
@@ -106,6 +107,38 @@ TEST_F(MessageDialogTest, TallContentScrollsInsideTheFixedAreaAndTheButtonsShare
     EXPECT_EQ(confirm.left() - cancel.right() - 1, 12);
     EXPECT_EQ(dialog->buttonRow()->width() - confirm.right() - 1, 24);
     EXPECT_EQ(cancel.top(), (74 - 42) / 2);
+}
+
+// A text set after the dialog is built (a progress figure) grows the area with it; only content
+// higher than the largest area scrolls.
+TEST_F(MessageDialogTest, TheAreaFollowsContentThatChangesAfterItOpens) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrappedText(QStringLiteral("Importing")));
+    auto* late = wrappedText(QString());
+    column->addWidget(late);
+    auto* dialog = messageDialog(body);
+    const QCoro::Task<> shown = open(dialog);
+    const int before = dialog->contentArea()->height();
+
+    const struct {
+        const char* name;
+        int lines;
+        bool scrolls;
+    } rows[] = {{"a figure", 1, false}, {"a few lines", 4, false}, {"more than the area holds", 60, true}, {"a figure again", 1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList lines;
+        for (int line = 0; line < row.lines; ++line) lines << QStringLiteral("%1 %").arg(line);
+        late->setText(lines.join(QLatin1Char('\n')));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->contentArea()->height() > before, row.lines > 1) << "an empty line is one line high already";
+        EXPECT_LE(dialog->contentArea()->height(), MessageDialog::kMaxContentHeight);
+        EXPECT_EQ(dialog->contentArea()->verticalScrollBar()->isVisible(), row.scrolls);
+        EXPECT_EQ(dialog->contentArea()->verticalScrollBar()->maximum() > 0, row.scrolls);
+    }
 }
 
 TEST_F(MessageDialogTest, WithoutCancelTheConfirmButtonFillsTheRowAlone) {

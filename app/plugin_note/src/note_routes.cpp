@@ -9,14 +9,14 @@
 namespace iw::plugin_note {
 
 routing::RouteEntry noteMainRoute(const QString& name) {
-    return routing::RouteEntry{.name = name, .page = buildNoteMainPage};
+    return routing::RouteEntry{.name = name, .page = buildNoteMainPage, .rebuiltOnLanguageChange = false};
 }
 
 routing::RouteTable notePages() {
     routing::RouteTable pages{
         noteMainRoute(QStringLiteral("/")),
-        routing::RouteEntry{.name = QStringLiteral("/page_view"), .page = buildNotePageView},
-        routing::RouteEntry{.name = QStringLiteral("/page2_view"), .page = buildNote2PageView},
+        routing::RouteEntry{.name = QStringLiteral("/page_view"), .page = buildNotePageView, .rebuiltOnLanguageChange = false},
+        routing::RouteEntry{.name = QStringLiteral("/page2_view"), .page = buildNote2PageView, .rebuiltOnLanguageChange = false},
     };
 #ifdef IW_DEVELOPER_PAGES
     // The developer's test page exists only in developer builds.

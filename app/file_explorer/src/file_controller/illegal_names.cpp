@@ -99,7 +99,6 @@ ui::MessageDialog* illegalNamesDialog(const QList<IllegalName>& names) {
         scroll->setWidget(rows);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll->setMaximumHeight(kListMaxHeight);
         layout->addWidget(scroll);
         addText(question);

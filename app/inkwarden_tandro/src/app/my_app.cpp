@@ -2,6 +2,7 @@
 
 #include "inkwarden_tandro/main_window_installer.h"
 #include "app/app_locale.h"
+#include "app/toolkit_translations.h"
 #include "app/initial_route.h"
 #include "app/light_theme.h"
 #include "app/window_host.h"
@@ -71,6 +72,7 @@ void MyApp::startWindow() {
     window->setWindowTitle(iw::tr(QStringLiteral("tandro_app_name")));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
+    followInterfaceLanguage(window);
     // The installer's filter, installed last, sees the window's events before this one.
     if (mainWindowInstaller() && !windowId_)
         mainWindowInstaller()(window);

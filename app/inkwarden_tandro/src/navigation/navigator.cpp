@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <qcoro/qcorosignal.h>
 
 namespace iw::shell {
@@ -70,12 +71,44 @@ Navigator::Route Navigator::open(const QString& name, QVariant arguments) {
                 std::make_shared<RouteResult>()};
     DependencyRegistry::instance().openScope(route.scope);
     if (entry.binding) entry.binding();
-    const routing::PageBuilder builder = entry.page;
+    route.page = buildPage(route);
+    return route;
+}
+
+QWidget* Navigator::buildPage(const Route& route) {
+    const routing::PageBuilder builder = route.entry.page;
+    const routing::RouteSettings& settings = route.settings;
     QWidget* page = buildPageGuarded([&builder, &settings] { return builder(settings); }, settings.name);
     page->setParent(this);
     page->setGeometry(rect());
-    route.page = page;
-    return route;
+    return page;
+}
+
+void Navigator::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || rebuildQueued_) return;
+    // Later: the change may come from a tap on the page that is about to go.
+    rebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildQueued_ = false;
+        rebuildPages();
+    });
+}
+
+void Navigator::rebuildPages() {
+    DependencyRegistry& registry = DependencyRegistry::instance();
+    // By index: a page being built may already push a route of its own.
+    for (std::size_t index = 0; index < routes_.size(); ++index) {
+        if (!routes_[index].page || !routes_[index].entry.rebuiltOnLanguageChange) continue;
+        delete routes_[index].page.data();
+        const QString scope = routes_[index].scope;
+        registry.openScope(scope);
+        QWidget* page = buildPage(routes_[index]);
+        registry.leaveScope(scope);
+        if (index < routes_.size() && routes_[index].scope == scope) routes_[index].page = page;
+        else page->deleteLater();
+    }
+    showTop();
 }
 
 void Navigator::close(Route& route, QVariant result) {

@@ -20,6 +20,11 @@
 // - Dialog routes: showDialog opens a dialog window-modally over the navigator's window
 //   (iw::ui::showDialog) and counts it as open until it closes; closeDialogs closes every one.
 // - A navigator made with an id can be found by it (withId) while it exists.
+// - A change of the interface language (QEvent::LanguageChange) rebuilds every page of the
+//   stack whose entry asks for it (RouteEntry::rebuiltOnLanguageChange), on the next turn of the
+//   event loop: the old page goes first, then the entry builds the new one with the same
+//   settings, inside the route's scope, so page-bound controllers the old page left in that
+//   scope serve the new one. The routes, their results and the open dialogs stay.
 // UI thread only.
 
 #include "lib_base/routing/pop_guard.h"
@@ -106,6 +111,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Route {
@@ -119,11 +125,14 @@ private:
     Route open(const QString& name, QVariant arguments);
     void close(Route& route, QVariant result);
     void showTop();
+    QWidget* buildPage(const Route& route);
+    void rebuildPages();
 
     RouteGenerator generator_;
     std::optional<int> id_;
     std::vector<Route> routes_;
     std::vector<QPointer<QDialog>> dialogs_;
+    bool rebuildQueued_ = false;
 };
 
 // Lets the pages of the packages below the shell push routes on a navigator by its id or on the

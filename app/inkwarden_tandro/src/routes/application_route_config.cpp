@@ -42,7 +42,8 @@ RouteTable shellFirstEntries() {
                         .page = [](const RouteSettings& settings) -> QWidget* { return new AdaptiveView(settings); },
                         .opaque = false,
                         .fullscreenDialog = true,
-                        .transition = routing::RouteTransition::dialog};
+                        .transition = routing::RouteTransition::dialog,
+                        .rebuiltOnLanguageChange = false};
     RouteEntry home{.name = QStringLiteral("/"),
                     .page = [](const RouteSettings& settings) -> QWidget* {
                         ALog(QStringLiteral("ApplicationRoute home page build isLogin=") +

@@ -6,7 +6,9 @@
 #include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/simple_input_decoration.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace iw::knowledge_base {
 
@@ -31,6 +33,10 @@ QCoro::Task<std::optional<QString>> AuthorEditDialog::show(QWidget* parent, QStr
         },
         iw::tr(QStringLiteral("digest_knowledge_author_edit_title")));
     dialog->setObjectName(QStringLiteral("authorEditDialog"));
+    // Enter presses OK, which does nothing while it is disabled.
+    auto* confirm = qobject_cast<QAbstractButton*>(dialog->confirmButton());
+    QObject::connect(field, &QLineEdit::returnPressed, confirm, &QAbstractButton::click);
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
     co_await ui::showDialog(parent, dialog, ui::Dismissible::No);
     co_return answer;
 }

@@ -104,6 +104,9 @@ public:
     // Route scopes nest; closing one removes the page-bound entries made while it was open.
     void openScope(const QString& route);
     void closeScope(const QString& route);
+    // Ends the latest opening of a scope without removing its entries: a route's page built
+    // again between openScope and leaveScope puts its entries in that route's scope.
+    void leaveScope(const QString& route);
 
 private:
     struct Key {

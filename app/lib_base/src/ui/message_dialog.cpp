@@ -5,6 +5,7 @@
 #include "lib_base/ui/dialog_presenter.h"
 #include "lib_base/ui/ui_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -108,7 +109,10 @@ MessageDialog::MessageDialog(const QString& title, QWidget* content, QWidget* ca
     contentArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentArea_->setWidgetResizable(true);
     contentArea_->setWidget(content);
-    contentArea_->setFixedSize(kContentWidth, std::min(naturalHeight(content, kContentWidth), kMaxContentHeight));
+    fitContent();
+    // Content that grows or shrinks after it is handed in (a text set later) refits the area,
+    // so it scrolls only when the content is higher than the largest area.
+    content->installEventFilter(this);
     column->addWidget(contentArea_, 0, Qt::AlignHCenter);
     column->addSpacing(kContentGap);
 
@@ -129,6 +133,19 @@ MessageDialog::MessageDialog(const QString& title, QWidget* content, QWidget* ca
     for (QWidget* button : {cancelButton_, confirmButton_})
         if (button) row->addWidget(button, 1);
     column->addWidget(buttonRow_);
+}
+
+QPushButton* dialogButton(const QString& text, DialogButtonRole role) {
+    return makeButton(text, role == DialogButtonRole::cancel ? outlinedStyle() : filledStyle(std::nullopt));
+}
+
+void MessageDialog::fitContent() {
+    contentArea_->setFixedSize(kContentWidth, std::min(naturalHeight(contentArea_->widget(), kContentWidth), kMaxContentHeight));
+}
+
+bool MessageDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && watched == contentArea_->widget()) fitContent();
+    return QDialog::eventFilter(watched, event);
 }
 
 MessageDialog* messageDialog(QWidget* content, MessageDialogOptions options) {

@@ -23,6 +23,7 @@ UiTheme UiTheme::light() {
         .onPrimary = QColor(0xFF, 0xFF, 0xFF),
         .error = QColor(0xD3, 0x2F, 0x2F),
         .secondary = QColor(0x36, 0x8B, 0xC1),
+        .fieldBorder = QColor(0xD9, 0xD9, 0xD9),
     };
 }
 

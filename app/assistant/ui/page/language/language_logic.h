@@ -23,7 +23,8 @@ public:
     static const std::vector<InterfaceLanguage>& languages();
 
     // Switches the process's interface locale, stores the tag as "language" and tells every
-    // window that the language changed (QEvent::LanguageChange), so pages rebuild in it.
+    // window that the language changed (QEvent::LanguageChange): the navigators build their
+    // pages anew in it.
     void choose(int index);
 
 signals:

@@ -9,7 +9,6 @@
 #include "lib_base/translation.h"
 #include "lib_base/ui/ui_theme.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,17 +36,7 @@ int LanguagePage::findEqualsLanguage(const QLocale& locale) {
     }
 }
 
-void LanguagePage::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) build();
-}
-
 void LanguagePage::build() {
-    if (content_) {
-        layout()->removeWidget(content_);
-        content_->deleteLater();
-    }
-    rows_.clear();
     ticked_ = findEqualsLanguage(interfaceLocale());
 
     auto* body = new QWidget();
@@ -73,8 +62,7 @@ void LanguagePage::build() {
     auto* card = dividedBlock(rows, 20);
     column->addWidget(card);
     column->addStretch(1);
-    content_ = new BasePageWidget(iw::tr(QStringLiteral("assistant_title_language_select")), body);
-    layout()->addWidget(content_);
+    layout()->addWidget(new BasePageWidget(iw::tr(QStringLiteral("assistant_title_language_select")), body));
 }
 
 }  // namespace iw::assistant

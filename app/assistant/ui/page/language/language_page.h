@@ -1,7 +1,8 @@
 #pragma once
 // The interface language page ("/settings/language"): one card with the four languages, the
-// current one ticked; a tap switches to it. The page rebuilds itself when the language
-// changes. It registers its LanguageLogic when made. UI thread only.
+// current one ticked; a tap switches to it. Like every page, it is built anew when the language
+// changes (by the navigator that shows it), so the tick moves. It registers its LanguageLogic
+// when made. UI thread only.
 
 #include <QLocale>
 #include <QWidget>
@@ -27,14 +28,10 @@ public:
     int tickedRow() const { return ticked_; }
     const std::vector<SimpleTile*>& rows() const { return rows_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void build();
 
     std::shared_ptr<LanguageLogic> logic_;
-    QWidget* content_ = nullptr;
     std::vector<SimpleTile*> rows_;
     int ticked_ = -1;
 };

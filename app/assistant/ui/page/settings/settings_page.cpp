@@ -69,7 +69,6 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_ = new QWidget();
     column_ = new QVBoxLayout(list_);
     column_->setContentsMargins(16, 16, 16, 16);

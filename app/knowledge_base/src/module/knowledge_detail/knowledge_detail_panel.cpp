@@ -69,6 +69,8 @@ routing::RouteEntry knowledgeDetailDialogRoute() {
         },
         .opaque = false,
         .transition = routing::RouteTransition::dialog,
+        // The entry's edits live in the page until they are saved.
+        .rebuiltOnLanguageChange = false,
     };
 }
 

@@ -12,6 +12,7 @@
 #include "lib_base/translation.h"
 #include "lib_base/ui/byte_length_formatter.h"
 #include "lib_base/ui/dialog_presenter.h"
+#include "lib_base/ui/message_dialog.h"
 #include "lib_base/ui/ui_theme.h"
 
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ KnowledgeEditPage::KnowledgeEditPage(const db::KnowledgeBaseData& knowledgeBase,
       baseName_(new QLabel),
       authorName_(new QLabel),
       content_(new QPlainTextEdit(this)),
-      confirm_(new QPushButton(iw::tr(QStringLiteral("assistant_buttons_confirm")), this)) {
+      confirm_(ui::dialogButton(iw::tr(QStringLiteral("assistant_buttons_confirm")), ui::DialogButtonRole::confirm)) {
     setObjectName(QStringLiteral("knowledgeEditPage"));
     setFixedWidth(kWidth);
     if (parent) setMaximumHeight(parent->window()->height() * 8 / 10);
@@ -99,11 +100,12 @@ KnowledgeEditPage::KnowledgeEditPage(const db::KnowledgeBaseData& knowledgeBase,
     column->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* cancel = new QPushButton(iw::tr(QStringLiteral("assistant_buttons_cancel")), this);
+    QPushButton* cancel = ui::dialogButton(iw::tr(QStringLiteral("assistant_buttons_cancel")), ui::DialogButtonRole::cancel);
     cancel->setObjectName(QStringLiteral("knowledgeEditCancel"));
     confirm_->setObjectName(QStringLiteral("knowledgeEditConfirm"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm_);
+    buttons->setSpacing(ui::MessageDialog::kButtonGap);
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(confirm_, 1);
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, [this] { ui::closeDialog(this, std::nullopt); });
     connect(confirm_, &QPushButton::clicked, this, [this] { startDetached(save()); });

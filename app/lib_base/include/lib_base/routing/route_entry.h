@@ -58,6 +58,11 @@ struct RouteEntry {
     bool opaque = true;
     bool fullscreenDialog = false;
     RouteTransition transition = RouteTransition::standard;
+    // The navigator builds the page again when the interface language changes, so that it shows
+    // the new language. Off for a page that holds an open document or entry (a new one would
+    // reopen it and lose what is not saved) or a navigator of its own (which rebuilds its own
+    // pages): such a page shows the new language when it is opened next.
+    bool rebuiltOnLanguageChange = true;
 
     bool matches(const QString& routeName) const;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The standard dialog: a centred title, a content area of fixed width that scrolls when the
-// content is higher than 360 px, a divider and a row of at most two buttons, cancel and
-// confirm. messageDialog closes itself on a press (unless told not to) and then calls the
-// handler; messageDialog2 leaves closing to its handlers. Show either with showDialog().
+// The standard dialog: a centred title, a content area of fixed width that is as high as the
+// content (following it when it changes) and scrolls when the content is higher than 360 px, a
+// divider and a row of at most two buttons, cancel and confirm. messageDialog closes itself on a
+// press (unless told not to) and then calls the handler; messageDialog2 leaves closing to its
+// handlers. Show either with showDialog().
 
 #include "lib_base/ui/observable_bool.h"
 
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 
 namespace iw::ui {
@@ -62,13 +64,23 @@ public:
     QWidget* cancelButton() const { return cancelButton_; }
     QWidget* confirmButton() const { return confirmButton_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitContent();
+
     QLabel* title_ = nullptr;
     QScrollArea* contentArea_ = nullptr;
     QWidget* buttonRow_ = nullptr;
     QWidget* cancelButton_;
     QWidget* confirmButton_;
 };
+
+// The standard dialog's buttons for dialogs of their own layout: an outlined cancel button and
+// a filled confirm button, 42 high, one elided line, drawn greyed while disabled.
+enum class DialogButtonRole { cancel, confirm };
+QPushButton* dialogButton(const QString& text, DialogButtonRole role);
 
 // The dialog takes ownership of content.
 MessageDialog* messageDialog(QWidget* content, MessageDialogOptions options = {});

@@ -16,6 +16,7 @@ struct UiTheme {
     QColor onPrimary;       // icons and text drawn on the primary colour
     QColor error;           // destructive actions and error marks
     QColor secondary;       // behind the chosen one of a group of switches
+    QColor fieldBorder;     // a text field's outline while it has no focus
 
     static UiTheme light();
 };
