@@ -23,11 +23,12 @@ function(iw_add_test name)
   # Where tests find the built libraries and the source tree's data files.
   target_compile_definitions(${name} PRIVATE
     IW_BIN_DIR="${CMAKE_BINARY_DIR}/bin" IW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Under wine64 the first listing also makes the Wine prefix (about 7 s).
+  # A hang guard for the listing, which on a busy machine takes many times what it takes on a
+  # quiet one; under wine64 the first listing also makes the Wine prefix (about 7 s).
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set(discovery_timeout 120)
   else()
-    set(discovery_timeout 5)
+    set(discovery_timeout 60)
   endif()
   iw_test_memory_groups(${name} memory)
   gtest_discover_tests(${name}

@@ -32,7 +32,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kShowBound = 40s;
+constexpr auto kShowBound = 60s;  // a hang guard: a busy machine stretches every step
 
 std::string noteBytes(int pages) {
     PagedNotePlan plan;

@@ -21,8 +21,9 @@ namespace iw::test {
 
 class HomeWindowSmoke : public ::testing::Test {
 protected:
-    // How long the program may take to show what an action changed.
-    static constexpr std::chrono::seconds kShowBound{20};
+    // How long the program may take to show what an action changed: a hang guard, as long on a
+    // busy machine as on a quiet one.
+    static constexpr std::chrono::seconds kShowBound{60};
     // The home window: the 48-px rail, then the knowledge tab's 210-px base column.
     static constexpr int kRail = 48;
     static constexpr int kColumn = 210;

@@ -43,15 +43,26 @@ TEST_F(KnowledgeTabSmoke, ABaseAnEntryItsDragAndItsDeleteAsAUserDoesThem) {
     startProgramWindow();
     const int right = place.width;
     const int bottom = place.height;
+    QImage shown;
+    // Each click goes where the user sees its target: on a busy machine the program may show
+    // what the last action opened many times later than on a quiet one.
+    const auto showsText = [&](const QString& text, const QRect& part) {
+        const bool seen = waitUntil([&] {
+            shown = grab(QStringLiteral("waiting"));
+            return readText(shown, part.translated(place.x, place.y)).contains(text);
+        }, kShowBound);
+        if (!seen) ADD_FAILURE() << text.toStdString() << " does not show";
+        return seen;
+    };
 
     // The rail's third button, then the create row at the column's foot.
     clickAt(kRail / 2, 12 + 2 * 48 + 21);
+    ASSERT_TRUE(showsText(QStringLiteral("New Category"), QRect(kRail + 40, bottom - 94, 160, 28)));
     clickAt(kRail + kColumn / 2, bottom - 80);
     type(QStringLiteral("Reading"));
     key(QStringLiteral("Return"));
     // The new base is selected: its row is the third of the column.
     const int readingRow = 136;
-    QImage shown;
     ASSERT_TRUE(waitUntil([&] {
         shown = grab(QStringLiteral("base"));
         return readText(shown, QRect(at(kRail + 40, readingRow - 14), QSize(120, 28))).contains(QStringLiteral("Reading"));
@@ -67,6 +78,7 @@ TEST_F(KnowledgeTabSmoke, ABaseAnEntryItsDragAndItsDeleteAsAUserDoesThem) {
 
     // The new-entry button of the toolbar and its one menu entry; the text; confirm.
     clickAt(right - 84, 79);
+    ASSERT_TRUE(showsText(QStringLiteral("New Digest"), QRect(right - 230, 115, 110, 28)));
     grab(QStringLiteral("new_entry_menu"));
     clickAt(right - 190, 129);
     type(QStringLiteral("First excerpt"));
@@ -99,13 +111,15 @@ TEST_F(KnowledgeTabSmoke, ABaseAnEntryItsDragAndItsDeleteAsAUserDoesThem) {
 
     // In the default base now: a right click on its tile, Delete, confirmed.
     clickAt(kRail + kColumn / 2, defaultRow);
-    pause(1000ms);
+    ASSERT_TRUE(showsText(QStringLiteral("Default"), QRect(kRail + kColumn + 16, 65, 200, 28)));
     xdotool(display->display(), {"mousemove", "--sync", QString::number(place.x + tile.x()), QString::number(place.y + tile.y())});
     xdotool(display->display(), {"click", "3"});
     pause();
-    grab(QStringLiteral("entry_menu"));
     // Delete, the third entry of the menu that opened at the pointer, then the dialog's red button.
+    ASSERT_TRUE(showsText(QStringLiteral("Delete"), QRect(tile.x() + 50, tile.y() + 2 * 48 + 18, 100, 28)));
+    grab(QStringLiteral("entry_menu"));
     clickAt(tile.x() + 90, tile.y() + 2 * 48 + 32);
+    ASSERT_TRUE(showsText(QStringLiteral("Prompt"), QRect(right / 2 - 60, bottom / 2 - 110, 120, 28)));
     grab(QStringLiteral("confirm"));
     clickAt(right / 2 + 70, bottom / 2 + 14);
     EXPECT_TRUE(waitUntil([&] {

@@ -140,7 +140,7 @@ TEST(PhotoSmoke, APickedPhotosTextBecomesANewEntry) {
     EXPECT_TRUE(waitUntil([&] {
         loading = grab("loading");
         return coloured(loading.pixelColor(place.x + 8, middle.y())) && std::abs(qGray(loading.pixel(blank)) - 204) <= 12;
-    }, 20s)) << "the frame's left edge " << qGray(loading.pixel(place.x + 8, middle.y())) << ", the photo's blank part "
+    }, kShowBound)) << "the frame's left edge " << qGray(loading.pixel(place.x + 8, middle.y())) << ", the photo's blank part "
              << qGray(loading.pixel(blank));
 
     // The sheet with the two lines: its text's box bright right of the short lines, the photo

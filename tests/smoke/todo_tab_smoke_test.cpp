@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 using calendar::TaskEntity;
 using calendar::TaskGroupEntity;
 
-constexpr auto kShowBound = 40s;
+constexpr auto kShowBound = 60s;  // a hang guard: a busy machine stretches every step
 constexpr int kRail = 48, kSideBar = 210, kRow = 42;
 // The all view: its title, the gap under the new-task row, a section's header, the sections'
 // left inset and the status circle's centre in a row.

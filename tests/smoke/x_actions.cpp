@@ -1,5 +1,7 @@
 #include "x_actions.h"
 
+#include "test_support/wait_until.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QStandardPaths>
@@ -169,7 +171,7 @@ bool XTray::start(const QString& display) {
                           QStringLiteral("--heighttype"), QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("32")});
     if (!tray_.waitForStarted()) return false;
     // The tray is up once it owns the screen's tray selection.
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(kWaitBound);
     while (!deadline.hasExpired() && tray_.state() == QProcess::Running) {
         Connection connection(display);
         if (connection.ok()) {
@@ -212,7 +214,7 @@ bool pickLastTrayMenuItem(const QString& display, qint64 pid) {
     if (!tryXdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(*icon), QStringLiteral("4"),
                               QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")}))
         return false;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(kWaitBound);
     while (!menuShown()) {
         if (deadline.hasExpired()) return false;
         QThread::msleep(20);

@@ -233,7 +233,7 @@ TEST_F(SettingsPageTest, SignOutEndsThePushChannelAndErasesTheStore) {
     EXPECT_TRUE(sawChannel);
     EXPECT_TRUE(auth->userBox().snapshot().empty());
     // The request's answer arrives too, so nothing of it is pending when the test ends.
-    iw::test::waitUntil([&] { return log.lines().filter(QStringLiteral("synchronous/end")).size() >= 2; }, 2s);
+    iw::test::waitUntil([&] { return log.lines().filter(QStringLiteral("synchronous/end")).size() >= 2; });
     const QString written = log.lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(written.contains(QStringLiteral("synchronous/end"))) << "the request was logged";
     EXPECT_FALSE(written.contains(QString::fromStdString(token))) << "the token reached the log";

@@ -103,7 +103,8 @@ TEST_F(PagedReaderTest, TheCatalogueIsA450PanelAtTheRightUnderTheBarAndATapOutsi
     EXPECT_EQ(panel->tabBar()->count(), 3);
     advance(1000);
     ASSERT_TRUE(iw::test::waitUntil([&] { return panel->toc()->rows().size() >= 5; })) << "three entries and separators";
-    QTest::qWait(ui::CatalogOverlay::slideMs + 50);
+    // The slide runs on real time, which a busy machine stretches.
+    iw::test::waitUntil([&] { return panel->geometry() == QRect(1000 - 450, 48, 450, 800 - 48); });
     EXPECT_EQ(panel->geometry(), QRect(1000 - 450, 48, 450, 800 - 48)) << "once slid in";
     QDir().mkpath(QStringLiteral("screenshots"));
     EXPECT_TRUE(page.grab().save(QStringLiteral("screenshots/epub_catalogue.png")));

@@ -58,6 +58,13 @@ protected:
         ShellFixture::TearDown();
     }
     ui::MessageDialog* dialog() const { return app_.window()->findChild<ui::MessageDialog*>(); }
+    // The merge offer's two seconds start when the home starts the file sync services, which on
+    // a busy machine may come after more turns of the loop than the start's own: the clock
+    // moves once a two-second delay of the start runs.
+    void waitForTheMergeOffersDelay(TimePoint started) {
+        settleUntil([&] { return clock_.hasTimerDueAt(started + 2s); });
+        ASSERT_TRUE(clock_.hasTimerDueAt(started + 2s)) << "the merge offer does not wait on the clock";
+    }
 };
 
 TEST_F(ShellEndToEndTest, AFirstStartShowsTheWelcomeOnceOverTheToDoTab) {
@@ -96,7 +103,9 @@ TEST_F(ShellEndToEndTest, TwoSecondsAfterAStartSignedInTheOfflineDigestsAreOffer
     shell::MergeSources sources = shell::MergeDataUtil::standardSources();
     sources.databaseSettings = testDatabaseSettings();
     shell::MergeDataUtil::setSources(sources);
+    const TimePoint started = clock_.now();
     startApp(true, true);
+    waitForTheMergeOffersDelay(started);
     clock_.advance(1999ms);
     settle();
     EXPECT_EQ(dialog(), nullptr);
@@ -165,7 +174,9 @@ TEST_F(ShellEndToEndTest, TwoSecondsAfterAStartSignedInTheOfflineToDosAreOffered
     Subscription events = calendar::EventBusManager::eventBus().on<calendar::TodoMainEvent>([&](const calendar::TodoMainEvent& event) {
         synced = synced || event.action == calendar::TodoMainEventAction::syncTaskData;
     });
+    const TimePoint started = clock_.now();
     startApp(true, true);
+    waitForTheMergeOffersDelay(started);
     clock_.advance(1999ms);
     settle();
     EXPECT_EQ(dialog(), nullptr);

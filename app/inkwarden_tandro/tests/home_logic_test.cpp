@@ -27,6 +27,7 @@
 #include "test_support/log_tail.h"
 #include "test_support/qt_printers.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 #include "tray/tray.h"
 #include "window_manager/window_manager.h"
 
@@ -253,7 +254,7 @@ protected:
     }
     // Waits for work on the database workers.
     void settleUntil(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(iw::test::kWaitBound);
         while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         settle();
     }

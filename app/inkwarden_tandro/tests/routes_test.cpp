@@ -14,6 +14,7 @@
 #include "routes/route_tables.h"
 #include "test_support/qt_printers.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 #include "ui/unknown/unknown_page.h"
 
 #include <QApplication>
@@ -285,7 +286,8 @@ TEST(NavigatorTest, PushedPagesComeInWithTheirTransitionWhenEffectsAreOn) {
         EXPECT_EQ(page->pos(), row.start) << row.route;
         EXPECT_EQ(page->graphicsEffect() != nullptr, row.fades) << row.route;
         navigator.resize(420, 300);  // a resize on the way ends at the page's place too
-        QTest::qWait(static_cast<int>(routeTransitionDuration.count()) + 200);
+        // The transition runs on real time, which a busy machine stretches.
+        iw::test::waitUntil([&] { return page->geometry() == navigator.rect() && page->graphicsEffect() == nullptr; });
         EXPECT_EQ(page->geometry(), navigator.rect()) << row.route;
         EXPECT_EQ(page->graphicsEffect(), nullptr) << row.route;
         navigator.resize(400, 300);

@@ -23,6 +23,7 @@
 #include "sync_overlay/sync_overlay_platform.h"
 #include "test_support/fake_clock.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 #include "ui/file_tab/file_tab_logic.h"
 #include "ui/home/home_logic.h"
 
@@ -220,7 +221,7 @@ protected:
         }
     }
     void settleUntil(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(kWaitBound);
         while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         settle();
     }

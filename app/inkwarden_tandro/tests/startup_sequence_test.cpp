@@ -17,6 +17,7 @@
 #include "test_support/log_tail.h"
 #include "test_support/qt_printers.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -67,7 +68,7 @@ protected:
     // Runs the loop until the sequence has ended (the database opens on a worker), and takes
     // the journal's closing entry off.
     static void finish(Recorder& recorder) {
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(iw::test::kWaitBound);
         auto ended = [&] {
             return !recorder.journal.isEmpty() &&
                    (recorder.journal.last() == QStringLiteral("end") || recorder.journal.last() == QStringLiteral("failed"));
@@ -138,7 +139,7 @@ TEST_F(StartupSequenceTest, TheKnowledgeCacheStepMakesTheCacheManagerWhichLoadsI
     auto recorder = start({});
     EXPECT_EQ(recorder->journal.indexOf(QStringLiteral("KnowledgeCacheManager")),
               recorder->journal.indexOf(QStringLiteral("step 10")) + 1);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(iw::test::kWaitBound);
     while (log.matching(QStringLiteral("KnowledgeCacheManager: 加载缓存信息失败")).isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(log.matching(QStringLiteral("KnowledgeCacheManager: 加载缓存信息失败")).size(), 1) << "the index was not loaded";
@@ -168,7 +169,7 @@ TEST_F(StartupSequenceTest, ACrashLoggerThatNeverAnswersDelaysNothing) {
     EXPECT_EQ(asked.value(QStringLiteral("crashLogPath")).toString(), applicationSupportDir() + QStringLiteral("/log"));
     // Now it answers, so the waiting start of the crash logger ends with the test.
     gate.finish();
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(iw::test::kWaitBound);
     while (!asked.isEmpty() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (opened.isFinished()) break;

@@ -12,6 +12,7 @@
 #include "test_support/loopback_http_server.h"
 #include "test_support/qt_printers.h"
 #include "test_support/run_task.h"
+#include "test_support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -109,7 +110,7 @@ TEST(FeedReadingUpdater, LogsANewerVersionAndWritesNothing) {
     bool checked = false;
     QObject::connect(updater.get(), &updater::FeedReadingUpdater::checked, [&checked] { checked = true; });
     test::runTask(UpgradeService(updater)._upgrade());
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(iw::test::kWaitBound);
     while (!checked && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     setLogSinkWriter({});
     unsetenv("INKWARDEN_CONFIG");

@@ -24,7 +24,7 @@ TEST(TerminationSignals, EachSignalReachesTheHandlerOnTheLoopsThread) {
     });
     ::raise(SIGTERM);
     std::thread([] { ::kill(::getpid(), SIGINT); }).join();
-    EXPECT_TRUE(test::waitUntil([&] { return received.size() == 2; }, 5s));
+    EXPECT_TRUE(test::waitUntil([&] { return received.size() == 2; }));
 
     EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT}));
     EXPECT_EQ(onLoopThread, (std::vector<bool>{true, true}));

@@ -60,6 +60,11 @@ int FakeClock::activeTimerCount() const {
     return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](FakeTimer* t) { return t->active_; }));
 }
 
+bool FakeClock::hasTimerDueAt(TimePoint moment) const {
+    const std::int64_t due = moment.time_since_epoch().count();
+    return std::any_of(timers_.begin(), timers_.end(), [due](FakeTimer* t) { return t->active_ && t->dueMicros_ == due; });
+}
+
 void FakeClock::advance(Microseconds duration) {
     const std::int64_t target = nowMicros_.load() + duration.count();
     QCoreApplication::sendPostedEvents();

@@ -23,6 +23,9 @@ public:
     // Moves time forward, firing every timer that falls due on the way.
     void advance(Microseconds duration);
     int activeTimerCount() const;
+    // Whether a started timer falls due at the moment: a test that checks a fixed delay waits for
+    // the work that starts it (which may first wait on real events) before it moves the clock.
+    bool hasTimerDueAt(TimePoint moment) const;
 
     // Installs this clock as the process clock for its lifetime.
     void install() { setClock(this); }
