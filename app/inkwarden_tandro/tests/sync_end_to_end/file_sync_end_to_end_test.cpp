@@ -420,6 +420,7 @@ TEST_F(FileSyncEndToEndTest, TheFileTabsImportsMovesAndDeletesReachTheCloud) {
 
     // The share hand-over: the target-folder mode with a copy to import, confirmed in Note.
     std::size_t from = statuses.size();
+    const std::size_t requestsBeforeImport = world.fakeCloud().requests().size();
     tab.enterMoveMode({file_explorer::FileEntity::fromPath(outside + QStringLiteral("/a:b.txt")),
                        file_explorer::FileEntity::fromPath(outside + QStringLiteral("/plain.txt"))},
                       true, true);
@@ -428,7 +429,7 @@ TEST_F(FileSyncEndToEndTest, TheFileTabsImportsMovesAndDeletesReachTheCloud) {
         const TreeSnapshot cloud = world.cloud().snapshot();
         return cloud.contains(QStringLiteral("Note\\a_b.txt")) && cloud.contains(QStringLiteral("Note\\plain.txt")) &&
                settledWith(from, SocketStatus::syncFinish);
-    })) << shown();
+    })) << shown() << "\n" << requestsSince(requestsBeforeImport);
     EXPECT_EQ(dialogs, 1);
 
     from = statuses.size();
