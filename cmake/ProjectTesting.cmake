@@ -15,10 +15,15 @@ enable_testing()
 set(IW_TEST_COST_LONG 1000)
 set(IW_TEST_COST_CHAIN 2000)
 
+# Every test program names the machine-wide objects apart in a namespace of its own
+# (tests/support/src/object_namespace.cpp).
+add_library(iw_test_object_namespace OBJECT ${PROJECT_SOURCE_DIR}/tests/support/src/object_namespace.cpp)
+target_link_libraries(iw_test_object_namespace PUBLIC iw_overlay_core)
+
 function(iw_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} iw_test_object_namespace)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   # Where tests find the built libraries and the source tree's data files.
   target_compile_definitions(${name} PRIVATE

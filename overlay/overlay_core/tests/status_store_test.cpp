@@ -1,5 +1,5 @@
-// The writer's store and a reader over the real named objects, on Linux and under wine64. The
-// objects are the user's own, so these tests never run beside each other (a resource lock).
+// The writer's store and a reader over the real named objects, on Linux and under wine64, in the
+// test program's own namespace.
 #include "overlay_core/named_objects.h"
 #include "overlay_core/status_reader.h"
 #include "overlay_core/status_store.h"

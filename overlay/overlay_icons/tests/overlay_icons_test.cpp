@@ -1,7 +1,6 @@
 // The extension module as the file manager meets it, loaded by path: one source for
 // liboverlay_icons.so and, under wine64, overlay_icons.dll. The snapshot is published by this
-// process's own store over the user's real named objects (a ctest resource lock keeps such
-// tests apart).
+// process's own store over the real named objects, in the test program's own namespace.
 #include "overlay_core/status_store.h"
 #include "overlay_probe/overlay_probe.h"
 

@@ -1,7 +1,7 @@
 // The snapshot between processes as the product meets it: a writer process publishes and the
 // probe, the file manager's stand-in, loads the extension module in a process of its own and
-// asks. One source for Linux and, under wine64, Windows; over the user's real named objects
-// (a ctest resource lock keeps such tests apart).
+// asks. One source for Linux and, under wine64, Windows; over the real named objects, in the
+// test program's own namespace, which both children inherit.
 #include "child_process.h"
 
 #include <gtest/gtest.h>

@@ -171,6 +171,9 @@ protected:
     }
 
     void TearDown() override {
+        // Before anything below lets the engine run again: a test that stopped at a failed check
+        // leaves its bridge handed over.
+        syncManager->setOverlayBridge(nullptr);
         auto& registry = DependencyRegistry::instance();
         // What a sync folder change registered.
         for (const char* name : {"isFileSyncRunning", "prepareSyncDirectoryMigration", "finishSyncDirectoryMigration"})
@@ -232,6 +235,22 @@ protected:
     }
     bool connected() const { return sync_base::pushSocketClient().isConnected(); }
 
+    // The sync button's press. Its state is shared with the running press, which outlives a test
+    // that stopped at a failed check.
+    struct ButtonPress {
+        bool done = false;
+        std::exception_ptr error;
+    };
+    static QCoro::Task<> pressSyncButton(std::shared_ptr<ButtonPress> press) {
+        try {
+            QCoro::Task<> synced = DependencyRegistry::instance().find<shell::SyncStatusService>()->startAllSync();
+            co_await std::move(synced);
+        } catch (...) {
+            press->error = std::current_exception();
+        }
+        press->done = true;
+    }
+
     // The full syncs the cloud has heard of (each starts with "synchronous/start").
     std::size_t fullSyncStarts() {
         const auto requests = world.fakeCloud().requests();
@@ -266,6 +285,8 @@ protected:
     std::shared_ptr<file_sync::SyncManager> engine;
     std::shared_ptr<shell::FileSyncManager> syncManager;
     std::shared_ptr<shell::FileSyncStatusService> status;
+    // A test's bridge outlives its body: the engine and a sync folder change in flight hold it.
+    std::unique_ptr<shell::SyncOverlayBridge> bridge;
     std::vector<SocketStatus> statuses;
     QWidget window;
 };
@@ -327,20 +348,10 @@ TEST_F(FileSyncEndToEndTest, ASignedInSessionFollowsBothSidesOverThePushConnecti
     // The sync button's full sync completes over sides already equal and changes nothing.
     from = statuses.size();
     const std::size_t requestsBefore = world.fakeCloud().requests().size();
-    bool buttonDone = false;
-    std::exception_ptr buttonError;
-    auto button = [&]() -> QCoro::Task<> {
-        try {
-            QCoro::Task<> synced = DependencyRegistry::instance().find<shell::SyncStatusService>()->startAllSync();
-            co_await std::move(synced);
-        } catch (...) {
-            buttonError = std::current_exception();
-        }
-        buttonDone = true;
-    };
-    QCoro::Task<> pressed = button();
-    ASSERT_TRUE(advanceUntil([&] { return buttonDone; }));
-    EXPECT_FALSE(buttonError);
+    const auto press = std::make_shared<ButtonPress>();
+    QCoro::Task<> pressed = pressSyncButton(press);
+    ASSERT_TRUE(advanceUntil([&] { return press->done; }));
+    EXPECT_FALSE(press->error);
     EXPECT_TRUE(shownSince(from, SocketStatus::syncFinish)) << shown();
     EXPECT_EQ(cloudChangesSince(requestsBefore), QStringList());
     EXPECT_EQ(fullSyncStarts(), 4u);
@@ -409,6 +420,7 @@ TEST_F(FileSyncEndToEndTest, TheFileTabsImportsMovesAndDeletesReachTheCloud) {
 
     // The share hand-over: the target-folder mode with a copy to import, confirmed in Note.
     std::size_t from = statuses.size();
+    const std::size_t requestsBeforeImport = world.fakeCloud().requests().size();
     tab.enterMoveMode({file_explorer::FileEntity::fromPath(outside + QStringLiteral("/a:b.txt")),
                        file_explorer::FileEntity::fromPath(outside + QStringLiteral("/plain.txt"))},
                       true, true);
@@ -417,7 +429,7 @@ TEST_F(FileSyncEndToEndTest, TheFileTabsImportsMovesAndDeletesReachTheCloud) {
         const TreeSnapshot cloud = world.cloud().snapshot();
         return cloud.contains(QStringLiteral("Note\\a_b.txt")) && cloud.contains(QStringLiteral("Note\\plain.txt")) &&
                settledWith(from, SocketStatus::syncFinish);
-    })) << shown();
+    })) << shown() << "\n" << requestsSince(requestsBeforeImport);
     EXPECT_EQ(dialogs, 1);
 
     from = statuses.size();
@@ -448,14 +460,14 @@ TEST_F(FileSyncEndToEndTest, TheFileManagersIconsFollowASavedFile) {
     startAsTheHomeDoes();
     ASSERT_TRUE(advanceUntil([&] { return connected(); }));
     ASSERT_TRUE(advanceUntil([&] { return settledWith(0, SocketStatus::syncFinish); })) << shown();
-    shell::SyncOverlayBridge bridge;
-    runTask(bridge.init());
-    ASSERT_TRUE(bridge.isEnabled());
-    syncManager->setOverlayBridge(&bridge);
+    bridge = std::make_unique<shell::SyncOverlayBridge>();
+    runTask(bridge->init());
+    ASSERT_TRUE(bridge->isEnabled());
+    syncManager->setOverlayBridge(bridge.get());
 
     // What the file manager's extension reads for an item, as the file manager asks.
     const auto icon = [](const QString& path) { return std::string(overlay::StatusReader().QueryPathStatus(path.toStdU16String())); };
-    const QString folder = platformPathRules().join(bridge.syncRoot(), QStringLiteral("Note"));
+    const QString folder = platformPathRules().join(bridge->syncRoot(), QStringLiteral("Note"));
     const QString file = platformPathRules().join(folder, QStringLiteral("saved.note"));
 
     world.fakeCloud().setFault("POST", "file/3/files/upload/apply", {.stall = true});
@@ -463,7 +475,7 @@ TEST_F(FileSyncEndToEndTest, TheFileManagersIconsFollowASavedFile) {
     save(QStringLiteral("Note\\saved.note"), "saved on this computer");
     ASSERT_TRUE(advanceUntil([&] { return world.fakeCloud().stalledCount() > 0 && icon(file) == "syncing"; })) << icon(file);
     EXPECT_EQ(icon(folder), "syncing");
-    EXPECT_EQ(icon(bridge.syncRoot()), "syncing");
+    EXPECT_EQ(icon(bridge->syncRoot()), "syncing");
     world.fakeCloud().releaseStalled();
     ASSERT_TRUE(advanceUntil([&] { return settledWith(from, SocketStatus::syncFinish) && icon(file) == "synced"; })) << shown() << " " << icon(file);
     EXPECT_TRUE(advanceUntil([&] { return icon(folder) == "synced"; })) << icon(folder);
@@ -511,16 +523,16 @@ TEST_F(FileSyncEndToEndTest, ASyncFolderChangeToAnotherFileSystemSendsNothing) {
     const auto folders = registry.put(
         std::make_shared<SyncDirectoryService>(std::make_shared<SyncDirectoryWidgetPrompts>(), std::make_shared<AppDatabaseSyncHistory>()));
     runTask(folders->init());
-    shell::SyncOverlayBridge bridge;
-    runTask(bridge.init());
-    ASSERT_EQ(bridge.syncRoot(), platformPathRules().canonical(world.root()));
+    bridge = std::make_unique<shell::SyncOverlayBridge>();
+    runTask(bridge->init());
+    ASSERT_EQ(bridge->syncRoot(), platformPathRules().canonical(world.root()));
     const auto knowledge = std::make_shared<IdleKnowledgeSync>();
     auto& factory = FileOpenServiceFactory::instance();
     factory.registerCallback(QStringLiteral("isFileSyncRunning"), [this] { return syncManager->isFileSyncRunning(); });
     factory.registerCallback(QStringLiteral("prepareSyncDirectoryMigration"),
                              [this, knowledge] { return shell::prepareSyncDirectoryMigration(syncManager, knowledge); });
     factory.registerCallback(QStringLiteral("finishSyncDirectoryMigration"),
-                             [this, &bridge] { return shell::finishSyncDirectoryMigration(&bridge, syncManager); });
+                             [this] { return shell::finishSyncDirectoryMigration(bridge.get(), syncManager); });
     const QString target = shm.path() + QStringLiteral("/Inkwarden");
     ASSERT_TRUE(QDir().mkpath(target));
     const auto picks = std::make_shared<int>(0);
@@ -559,17 +571,12 @@ TEST_F(FileSyncEndToEndTest, ASyncFolderChangeToAnotherFileSystemSendsNothing) {
         EXPECT_EQ(modifiedAt(moved.fileName()), times[file]) << file.toStdString();
         EXPECT_FALSE(QFileInfo::exists(world.root() + u'/' + file));
     }
-    EXPECT_EQ(bridge.syncRoot(), platformPathRules().canonical(target));
+    EXPECT_EQ(bridge->syncRoot(), platformPathRules().canonical(target));
 
     // The engine, started again on the new folder, syncs sides that are equal.
-    bool buttonDone = false;
-    auto button = [&]() -> QCoro::Task<> {
-        QCoro::Task<> synced = registry.find<shell::SyncStatusService>()->startAllSync();
-        co_await std::move(synced);
-        buttonDone = true;
-    };
-    QCoro::Task<> pressed = button();
-    ASSERT_TRUE(advanceUntil([&] { return buttonDone && !engine->isFileSyncRunning(); })) << shown();
+    const auto press = std::make_shared<ButtonPress>();
+    QCoro::Task<> pressed = pressSyncButton(press);
+    ASSERT_TRUE(advanceUntil([&] { return press->done && !engine->isFileSyncRunning(); })) << shown();
     EXPECT_GT(fullSyncStarts(), fullSyncsBefore);
     EXPECT_EQ(engine->state(), file_sync::STATE::SUCCESS);
     EXPECT_EQ(cloudChangesSince(requestsBefore), QStringList());

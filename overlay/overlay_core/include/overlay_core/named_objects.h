@@ -9,6 +9,10 @@
 //   a starting writer removes what a dead one left; the writer also holds its snapshot object
 //   locked, and a reader that can lock it finds no writer and answers as with no mapping. A
 //   reader keeps the mutex object mapped between questions while its name still names it.
+// A process whose environment sets kObjectNamespaceVariable to a word of letters and digits puts
+// that word into these names ("/inkwarden_tandro-<uid>-<word>-InkwardenSyncOverlay...",
+// "Local\<word>-InkwardenSyncOverlay..."): the test programs set one each, so they never meet
+// the user's running program or each other. Unset or empty, the names are the ones above.
 
 #include <chrono>
 #include <cstddef>
@@ -16,6 +20,13 @@
 #include <memory>
 
 namespace iw::overlay {
+
+inline constexpr const char* kObjectNamespaceVariable = "IW_OBJECT_NAMESPACE";
+
+// Removes the names of this process's namespace (Linux; Windows drops an object with its last
+// handle). The process that took a namespace calls it at its end, so what a writer that was
+// killed left behind does not stay in shared memory.
+void RemoveNamedObjects();
 
 enum class LockResult { kAcquired, kTimedOut, kFailed };
 

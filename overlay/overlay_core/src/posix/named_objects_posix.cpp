@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -19,7 +20,9 @@ namespace iw::overlay {
 namespace {
 
 std::string objectName(const char* what) {
-    return "/inkwarden_tandro-" + std::to_string(getuid()) + "-InkwardenSyncOverlay" + what + "V1";
+    const char* space = std::getenv(kObjectNamespaceVariable);
+    const std::string word = space != nullptr && space[0] != '\0' ? std::string(space) + '-' : std::string();
+    return "/inkwarden_tandro-" + std::to_string(getuid()) + '-' + word + "InkwardenSyncOverlay" + what + "V1";
 }
 
 // An object of ours: owned by this user and open to nobody else.
@@ -234,5 +237,9 @@ std::uint8_t* NamedMapping::data() const {
 std::size_t NamedMapping::size() const { return state_->size; }
 
 void NamedMapping::Remove() { shm_unlink(objectName("Status").c_str()); }
+
+void RemoveNamedObjects() {
+    for (const char* what : {"Mutex", "Status", "Writer"}) shm_unlink(objectName(what).c_str());
+}
 
 }  // namespace iw::overlay

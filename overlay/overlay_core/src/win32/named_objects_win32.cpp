@@ -4,14 +4,21 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace iw::overlay {
 namespace {
 
-constexpr wchar_t kMutexName[] = L"Local\\InkwardenSyncOverlayMutexV1";
-constexpr wchar_t kMappingName[] = L"Local\\InkwardenSyncOverlayStatusV1";
+// "Local\InkwardenSyncOverlay<what>V1", the namespace's word before it when one is set.
+std::wstring objectName(const wchar_t* what) {
+    const char* space = std::getenv(kObjectNamespaceVariable);
+    std::wstring word;
+    for (const char* at = space; at != nullptr && *at != '\0'; ++at) word.push_back(static_cast<wchar_t>(*at));
+    if (!word.empty()) word.push_back(L'-');
+    return L"Local\\" + word + L"InkwardenSyncOverlay" + what + L"V1";
+}
 
 // Security attributes whose DACL grants the current user everything and nobody else anything.
 class UserOnlySecurity {
@@ -65,14 +72,14 @@ std::unique_ptr<NamedMutex> NamedMutex::Create() {
     UserOnlySecurity security;
     if (security.attributes() == nullptr) return nullptr;
     auto state = std::make_unique<State>();
-    state->handle = CreateMutexW(security.attributes(), FALSE, kMutexName);
+    state->handle = CreateMutexW(security.attributes(), FALSE, objectName(L"Mutex").c_str());
     if (state->handle == nullptr) return nullptr;
     return std::make_unique<NamedMutex>(std::move(state));
 }
 
 std::unique_ptr<NamedMutex> NamedMutex::Open() {
     auto state = std::make_unique<State>();
-    state->handle = OpenMutexW(SYNCHRONIZE, FALSE, kMutexName);
+    state->handle = OpenMutexW(SYNCHRONIZE, FALSE, objectName(L"Mutex").c_str());
     if (state->handle == nullptr) return nullptr;
     return std::make_unique<NamedMutex>(std::move(state));
 }
@@ -108,7 +115,7 @@ std::unique_ptr<NamedMapping> NamedMapping::Create(std::uint32_t size) {
     UserOnlySecurity security;
     if (security.attributes() == nullptr) return nullptr;
     auto state = std::make_unique<State>();
-    state->handle = CreateFileMappingW(INVALID_HANDLE_VALUE, security.attributes(), PAGE_READWRITE, 0, size, kMappingName);
+    state->handle = CreateFileMappingW(INVALID_HANDLE_VALUE, security.attributes(), PAGE_READWRITE, 0, size, objectName(L"Status").c_str());
     if (state->handle == nullptr) return nullptr;
     state->view = static_cast<std::uint8_t*>(MapViewOfFile(state->handle, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     if (state->view == nullptr) return nullptr;
@@ -118,7 +125,7 @@ std::unique_ptr<NamedMapping> NamedMapping::Create(std::uint32_t size) {
 
 std::unique_ptr<NamedMapping> NamedMapping::OpenReadOnly() {
     auto state = std::make_unique<State>();
-    state->handle = OpenFileMappingW(FILE_MAP_READ, FALSE, kMappingName);
+    state->handle = OpenFileMappingW(FILE_MAP_READ, FALSE, objectName(L"Status").c_str());
     if (state->handle == nullptr) return nullptr;
     state->view = static_cast<std::uint8_t*>(MapViewOfFile(state->handle, FILE_MAP_READ, 0, 0, 0));
     MEMORY_BASIC_INFORMATION region{};
@@ -137,5 +144,7 @@ std::uint8_t* NamedMapping::data() const { return state_->view; }
 std::size_t NamedMapping::size() const { return state_->size; }
 
 void NamedMapping::Remove() {}
+
+void RemoveNamedObjects() {}
 
 }  // namespace iw::overlay
