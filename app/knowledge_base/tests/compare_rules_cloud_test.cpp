@@ -304,6 +304,70 @@ TEST_F(CompareRulesCloudTest, BaseRules) {
 }
 
 
+// The server's record gained a handwriting file after this device's last read, and the entry was
+// edited here: the file step takes the file before the compare, the update meets a 500 and the
+// next sync compares again. Whichever change is later wins both times (equal times go to the
+// server), and the edit is marked synced only once the server holds it.
+TEST_F(CompareRulesCloudTest, AnEditCrossingNewHandwritingThereWinsByItsTimeThroughA500) {
+    constexpr qint64 handwritingTime = kLocalTime + 10'000;
+    const struct {
+        const char* name;
+        qint64 editTime;
+        bool firstRunFails;  // its update met the 500
+        const char* content;  // what both sides hold in the end
+        qint64 serverTime;    // the server's record's time in the end
+    } rows[] = {
+        {"edited after the handwriting", handwritingTime + 1000, true, "edited here", handwritingTime + 1000},
+        {"edited before the handwriting", handwritingTime - 1000, false, "here", handwritingTime},
+        {"edited at the same time", handwritingTime, false, "here", handwritingTime},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clock.setNow(fromServerMilliseconds(kLocalTime));
+        const db::KnowledgeData made = entry(QStringLiteral("here"), QStringLiteral("crossed-%1").arg(++number), kLocalTime);
+        execute(made, std::nullopt);
+        const qint64 serverId = *stored(made.id)->serviceId;
+        changeOnServer(false, serverId, [&](Json& record) {
+            record["commentHandwriteName"] = "srv.mark";
+            record["handwriteInnerName"] = "hw-1";
+            record["handwriteMD5"] = md5.toStdString();
+            record["md5Hash"] = "server digest";
+            record["lastModifiedTime"] = handwritingTime;
+        });
+        clock.setNow(fromServerMilliseconds(row.editTime));
+        runTask(repo->updateKnowledge(made.id, KnowledgeChanges{.content = QStringLiteral("edited here")}));
+        cloud.setNumberedFault({.k = 1, .method = "PUT", .path = "file/update/summary"});
+
+        bool failed = false;
+        try {
+            execute(stored(made.id), SummaryEntity::fromJson(*serverRecord(false, serverId)));
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, row.firstRunFails);
+        if (failed) {
+            const db::KnowledgeData unsent = *stored(made.id);
+            EXPECT_EQ(unsent.syncState, db::KnowledgeSyncStatus::unsynced) << "not synced before the server holds it";
+            EXPECT_NE(unsent.lastSyncDataMD5, unsent.dataMD5);
+            EXPECT_EQ(unsent.lastModifiedTime, fromServerMilliseconds(row.editTime)) << "the edit's time kept for the next compare";
+        }
+        cloud.clearNumbered();
+        execute(stored(made.id), SummaryEntity::fromJson(*serverRecord(false, serverId)));
+
+        const db::KnowledgeData after = *stored(made.id);
+        const Json held = *serverRecord(false, serverId);
+        EXPECT_EQ(after.content, QLatin1String(row.content));
+        EXPECT_EQ(held.value("content", std::string()), row.content);
+        EXPECT_EQ(held.value("lastModifiedTime", qint64(0)), row.serverTime);
+        EXPECT_EQ(after.state, KnowledgeRecordState::normal);
+        EXPECT_EQ(after.lastSyncDataMD5, after.dataMD5);
+        EXPECT_EQ(held.value("md5Hash", std::string()), after.dataMD5.toStdString());
+        EXPECT_EQ(after.commentHandwriteName, QStringLiteral("srv.mark")) << "the server's handwriting kept either way";
+        EXPECT_EQ(after.handwriteMD5, md5);
+    }
+}
+
 // A delete decided on what the server held at the compare goes out against what it holds when
 // the delete is sent: a change made there in between outlives it.
 TEST_F(CompareRulesCloudTest, ServerChangeAfterTheCompareOutlivesTheDelete) {

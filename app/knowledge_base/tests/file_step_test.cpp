@@ -17,6 +17,8 @@ namespace {
 using FileStepTest = HandwritingCloudTest;
 
 TEST_F(FileStepTest, EachPairFetchesWhatItNeedsAndTheRowTakesTheServersFile) {
+    constexpr qint64 earlier = kServerTime - 1000;
+    constexpr qint64 later = kServerTime + 1000;
     const struct {
         const char* name;
         std::optional<QString> rowName;
@@ -26,18 +28,23 @@ TEST_F(FileStepTest, EachPairFetchesWhatItNeedsAndTheRowTakesTheServersFile) {
         bool needDelete;
         std::size_t downloads;
         const char* onDisk;  // where the server's file lands, when it is fetched
+        qint64 rowTime;  // the row's modification time, the server's being kServerTime
     } rows[] = {
-        {"no server record, no handwriting", std::nullopt, false, false, std::nullopt, false, 0, nullptr},
-        {"a changed server file comes under its name", std::nullopt, true, false, serverRecord("d/srv.mark"), false, 1, "srv.mark"},
+        {"no server record, no handwriting", std::nullopt, false, false, std::nullopt, false, 0, nullptr, earlier},
+        {"a changed server file comes under its name", std::nullopt, true, false, serverRecord("d/srv.mark"), false, 1, "srv.mark", earlier},
         {"the row's missing file comes under the row's name", QStringLiteral("mine.mark"), false, false, serverRecord("srv.mark"), false, 1,
-         "mine.mark"},
-        {"unchanged, the file here", QStringLiteral("mine.mark"), false, true, serverRecord("srv.mark"), false, 0, nullptr},
-        {"deleted: the missing file is not fetched", QStringLiteral("mine.mark"), false, false, serverRecord("srv.mark"), true, 0, nullptr},
-        {"deleted: a changed server file still comes", QStringLiteral("mine.mark"), true, false, serverRecord("srv.mark"), true, 1, "srv.mark"},
+         "mine.mark", earlier},
+        {"unchanged, the file here", QStringLiteral("mine.mark"), false, true, serverRecord("srv.mark"), false, 0, nullptr, earlier},
+        {"deleted: the missing file is not fetched", QStringLiteral("mine.mark"), false, false, serverRecord("srv.mark"), true, 0, nullptr, earlier},
+        {"deleted: a changed server file still comes", QStringLiteral("mine.mark"), true, false, serverRecord("srv.mark"), true, 1, "srv.mark",
+         earlier},
+        {"a row edited after the server's change keeps its later time", std::nullopt, true, false, serverRecord("srv.mark"), false, 1,
+         "srv.mark", later},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QDir(markFolder()).removeRecursively();
+        clock.setNow(fromServerMilliseconds(row.rowTime));
         db::KnowledgeData local = add(QStringLiteral("entry"));
         local.commentHandwriteName = row.rowName;
         local.lastSyncHandwriteMD5 = row.serverChanged ? QStringLiteral("old") : md5;
@@ -61,7 +68,7 @@ TEST_F(FileStepTest, EachPairFetchesWhatItNeedsAndTheRowTakesTheServersFile) {
             EXPECT_EQ(after.handwriteMD5, md5);
             EXPECT_EQ(after.lastSyncHandwriteMD5, md5);
             EXPECT_EQ(after.handwriteInnerName, QStringLiteral("hw-1"));
-            EXPECT_EQ(after.lastModifiedTime, fromServerMilliseconds(kServerTime));
+            EXPECT_EQ(after.lastModifiedTime, fromServerMilliseconds(std::max(row.rowTime, kServerTime))) << "the later time";
         } else {
             EXPECT_EQ(after.handwriteInnerName, std::nullopt) << "the row is left alone";
         }

@@ -6,15 +6,16 @@
 // database). The sync is the real one: the knowledge sync manager over the app database with the
 // process's push client, which connects to IW_PUSH_ORIGIN (a socket.io peer's origin);
 // handwriting uploads go to the object store at IW_OBJECT_STORE_ORIGIN.
-// The run: the changes file's changes made through the store while the device is offline (each
-// one appended to "applied.txt" as "<index> <op> <key> ok|skipped"); the manager's init and the
-// push connection, whose full sync sends them; IW_SETTLE_MS=<ms> keeps the sync running that
-// long, so the parent's pushes reach it; then the sync button's full sync and the queue left
-// until quiet.
+// The run: the changes file's changes made through the store while the device is offline
+// (runner_changes.h; each one appended to "applied.txt" as "<index> <op> <key> ok|skipped");
+// the manager's init and the push connection, whose full sync sends them; IW_SETTLE_MS=<ms>
+// keeps the sync running that long, so the parent's pushes reach it; then the sync button's
+// full sync and the queue left until quiet.
 // Exits 0 when that full sync succeeded and the live bases and entries were written to
 // "live.json" (each named handwriting file first fetched as a screen asks for it, with the
 // digest of the local copy), 1 when not, 3 when the sync did not get quiet in time.
 
+#include "runner_changes.h"
 #include "runner_support.h"
 
 #include "knowledge_base/data/repositories/database_repo.h"
@@ -49,6 +50,7 @@ namespace {
 
 using namespace iw;
 using namespace iw::knowledge_base;
+using namespace iw::knowledge_base::runner;
 using namespace std::chrono_literals;
 using nlohmann::json;
 
@@ -59,8 +61,6 @@ int environmentMs(const char* name) {
     const int value = qgetenv(name).toInt(&ok);
     return ok && value > 0 ? value : 0;
 }
-
-QString text(const json& change, const char* key) { return QString::fromStdString(change.value(key, std::string())); }
 
 // The queue ran its tasks and holds none; with complete, also the last full sync succeeded and
 // no row waits to go up.
@@ -88,65 +88,6 @@ QCoro::Task<bool> settled(const KnowledgeSyncManager& manager, db::AppDatabase& 
     co_return false;
 }
 
-QCoro::Task<bool> liveBase(DatabaseRepo& repo, QString base) {
-    if (base.isEmpty()) co_return true;
-    QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(base);
-    co_return (co_await std::move(finding)).has_value();
-}
-
-// One change of the file through the store, as the pages make it; false when its entry or base
-// is not (or no longer) live here. Each store call is made in its own statement (GCC 12 destroys
-// a temporary inside a co_await expression twice).
-QCoro::Task<bool> apply(DatabaseRepo& repo, KnowledgeSyncManager& manager, json change) {
-    const std::string op = change.value("op", std::string());
-    const QString base = text(change, "base");
-    const QString key = text(change, "key");
-    if (op == "addBase") {
-        QCoro::Task<db::KnowledgeBaseData> adding = repo.importKnowledgeBase(text(change, "name"), std::nullopt, std::nullopt, std::nullopt, base);
-        co_await std::move(adding);
-        co_return true;
-    }
-    QCoro::Task<bool> baseFound = liveBase(repo, base);
-    if (!co_await std::move(baseFound)) co_return false;
-    if (op == "renameBase" || op == "deleteBase") {
-        QCoro::Task<std::optional<db::KnowledgeBaseData>> finding = repo.getByUniqueAttribute(base);
-        const std::optional<db::KnowledgeBaseData> found = co_await std::move(finding);
-        if (!found) co_return false;
-        if (op == "renameBase") {
-            QCoro::Task<db::KnowledgeBaseData> renaming = repo.insertOrUpdateKnowledgeBase(text(change, "name"), found->id);
-            co_await std::move(renaming);
-        } else {
-            QCoro::Task<std::int64_t> deleting = repo.deleteKnowledgeBaseWithItems(found->id);
-            co_await std::move(deleting);
-        }
-        co_return true;
-    }
-    if (op == "add") {
-        NewKnowledge optional{.commentStr = text(change, "comment"),
-                              .metadata = QString::fromStdString(json{{"unique_identifier", key.toStdString()}}.dump())};
-        QCoro::Task<db::KnowledgeData> adding = repo.addKnowledge(text(change, "content"), base, 4, std::move(optional));
-        co_await std::move(adding);
-        co_return true;
-    }
-    if (op != "edit" && op != "move" && op != "delete") co_return false;
-    QCoro::Task<std::optional<db::KnowledgeData>> finding = repo.getKnowledgeByUniqueId(key);
-    const std::optional<db::KnowledgeData> entry = co_await std::move(finding);
-    if (!entry) co_return false;
-    QCoro::Task<std::int64_t> writing = [&] {
-        if (op == "edit") {
-            KnowledgeChanges changes;
-            if (change.contains("content")) changes.content = text(change, "content");
-            if (change.contains("comment")) changes.commentStr = text(change, "comment");
-            return repo.updateKnowledge(entry->id, changes);
-        }
-        if (op == "move") return repo.moveKnowledge(entry->id, base);
-        return repo.deleteKnowledgeById(entry->id);
-    }();
-    co_await std::move(writing);
-    if (op == "edit") manager.notifyLocalKnowledgeChange(entry->id, SyncOperation::update);
-    co_return true;
-}
-
 QCoro::Task<> applyAll(QString folder, QString changesFile, DatabaseRepo& repo, KnowledgeSyncManager& manager) {
     QFile file(changesFile);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the changes file");
@@ -156,11 +97,11 @@ QCoro::Task<> applyAll(QString folder, QString changesFile, DatabaseRepo& repo, 
     if (!applied.open(QIODevice::WriteOnly | QIODevice::Append)) throw std::runtime_error("cannot write applied.txt");
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const json& change = changes[i];
-        QCoro::Task<bool> applying = apply(repo, manager, change);
+        QCoro::Task<bool> applying = applyChange(repo, manager, change);
         const bool done = co_await std::move(applying);
         applied.write(QStringLiteral("%1 %2 %3 %4\n")
                           .arg(i)
-                          .arg(text(change, "op"), text(change, "key").isEmpty() ? text(change, "base") : text(change, "key"),
+                          .arg(changeText(change, "op"), changeText(change, "key").isEmpty() ? changeText(change, "base") : changeText(change, "key"),
                                done ? QStringLiteral("ok") : QStringLiteral("skipped"))
                           .toUtf8());
         applied.flush();

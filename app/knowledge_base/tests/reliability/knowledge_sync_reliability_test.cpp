@@ -11,7 +11,9 @@
 namespace iw::test::knowledge_reliability {
 namespace {
 
-constexpr std::uint64_t fixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+// 8123: an entry edited offline after the cloud gave it handwriting, its update meeting a 500;
+// 8235: a move into the base the entry is already in crossing the entry's delete on the other device.
+constexpr std::uint64_t fixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 8123, 8235};
 
 class KnowledgeSyncReliability : public ::testing::TestWithParam<std::uint64_t> {};
 

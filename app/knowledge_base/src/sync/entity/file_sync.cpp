@@ -99,13 +99,16 @@ QCoro::Task<bool> FileSync::_uploadFileToServer(db::KnowledgeData local) {
     co_return true;
 }
 
-QCoro::Task<> FileSync::adoptServerFile(std::int64_t id, const SummaryEntity& server) {
+QCoro::Task<> FileSync::adoptServerFile(const db::KnowledgeData& local, const SummaryEntity& server) {
     SummaryStateChanges changes{.commentHandwriteName = server.commentHandwriteName,
                                 .handwriteInnerName = server.handwriteInnerName,
                                 .handwriteMD5 = server.handwriteMD5,
                                 .lastSyncHandwriteMD5 = server.handwriteMD5};
-    if (server.lastModifiedTime) changes.lastModifiedTime = fromServerMilliseconds(*server.lastModifiedTime);
-    QCoro::Task<std::int64_t> writing = localRepository_->updateKnowledgeState(id, std::move(changes));
+    // Never back to an older time: a local edit made after the server's change stays the later
+    // one in the compare after this step, and in the next sync's when this one's update fails.
+    if (server.lastModifiedTime && fromServerMilliseconds(*server.lastModifiedTime) > local.lastModifiedTime)
+        changes.lastModifiedTime = fromServerMilliseconds(*server.lastModifiedTime);
+    QCoro::Task<std::int64_t> writing = localRepository_->updateKnowledgeState(local.id, std::move(changes));
     co_await std::move(writing);
 }
 
@@ -128,7 +131,7 @@ QCoro::Task<> FileSync::_downloadFileFromServer(db::KnowledgeData local, Summary
             logSync(QStringLiteral("文件MD5验证失败 ") + digest + QStringLiteral("  ") + server.handwriteMD5.value_or(QString()));
             co_return;
         }
-        QCoro::Task<> adopting = adoptServerFile(local.id, server);
+        QCoro::Task<> adopting = adoptServerFile(local, server);
         co_await std::move(adopting);
         logSync(QStringLiteral("文件下载成功"));
     } catch (...) {
@@ -149,7 +152,7 @@ QCoro::Task<> FileSync::_handleMissingFile(db::KnowledgeData local, SummaryEntit
         if (!QFileInfo(*target).isFile()) throw SyncException(ErrorCode::FILE_NOT_EXIST, std::nullopt, *target);
         QCoro::Task<QString> hashing = file_util::getMd5(*target);
         if (co_await std::move(hashing) != *server.handwriteMD5) throw SyncException(ErrorCode::MD5_ERROR);
-        QCoro::Task<> adopting = adoptServerFile(local.id, server);
+        QCoro::Task<> adopting = adoptServerFile(local, server);
         co_await std::move(adopting);
         logSync(QStringLiteral("文件重新下载成功"));
     } catch (...) {

@@ -32,8 +32,9 @@ private:
     QCoro::Task<bool> _uploadFileToServer(db::KnowledgeData local);
     QCoro::Task<> _downloadFileFromServer(db::KnowledgeData local, SummaryEntity server);
     QCoro::Task<> _handleMissingFile(db::KnowledgeData local, SummaryEntity server);
-    // The row takes the server's handwriting: both digests, both names, its time when it has one.
-    QCoro::Task<> adoptServerFile(std::int64_t id, const SummaryEntity& server);
+    // The row takes the server's handwriting: both digests, both names, and its time when the
+    // server has one later than the row's.
+    QCoro::Task<> adoptServerFile(const db::KnowledgeData& local, const SummaryEntity& server);
 
     std::shared_ptr<LocalRepository> localRepository_;
     std::shared_ptr<NetRepository> netRepository_;
