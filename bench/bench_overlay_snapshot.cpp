@@ -82,7 +82,7 @@ void BM_BareMappingLockAndLookup(benchmark::State& state) {
     StatusMap map;
     store().map.forEach([&map](std::u16string_view key, OverlayStatusCode code) { map.emplace(key, code); });
     const std::unique_ptr<NamedMutex> mutex = NamedMutex::Open();
-    const std::string name = "/inkwarden_tandro-" + std::to_string(getuid()) + "-InkwardenSyncOverlayStatusV1";
+    const std::string name = NamedObjectName("Status");
     const std::size_t size = store().mappingSize();
     for (auto _ : state) {
         mutex->Lock(250ms);

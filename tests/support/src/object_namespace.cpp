@@ -1,9 +1,10 @@
-// Linked into every test program, whatever its main: before main runs, the process takes a
-// namespace of its own for the machine-wide objects that the program's code names per user (the
-// file manager's sync-status snapshot), so a test never meets the user's running program, a
-// second checkout's tests or another test process. A process that a test starts (a death-test
-// child, a reader or writer process, the program itself) keeps the namespace it inherits; the
-// process that took it removes what is left under it at its end (what a writer killed by a test left).
+// Linked into every test and benchmark program, whatever its main: before main runs, the process
+// takes a namespace of its own for the machine-wide objects that the program's code names per
+// user (the file manager's sync-status snapshot), so a test never meets the user's running
+// program, a second checkout's tests or another test process. A process that a test starts (a
+// death-test child, a reader or writer process, the program itself) keeps the namespace it
+// inherits; the process that took it removes what is left under it at its end (what a writer
+// killed by a test left).
 #include "overlay_core/named_objects.h"
 
 #include <cstdlib>

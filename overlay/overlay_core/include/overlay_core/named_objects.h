@@ -18,10 +18,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace iw::overlay {
 
 inline constexpr const char* kObjectNamespaceVariable = "IW_OBJECT_NAMESPACE";
+
+#ifndef _WIN32
+// The shared-memory name of one of the objects ("Mutex", "Status", "Writer") in this process's
+// namespace.
+std::string NamedObjectName(const char* what);
+#endif
 
 // Removes the names of this process's namespace (Linux; Windows drops an object with its last
 // handle). The process that took a namespace calls it at its end, so what a writer that was

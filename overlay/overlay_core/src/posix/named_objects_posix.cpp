@@ -17,13 +17,14 @@
 #include <unistd.h>
 
 namespace iw::overlay {
-namespace {
 
-std::string objectName(const char* what) {
+std::string NamedObjectName(const char* what) {
     const char* space = std::getenv(kObjectNamespaceVariable);
     const std::string word = space != nullptr && space[0] != '\0' ? std::string(space) + '-' : std::string();
     return "/inkwarden_tandro-" + std::to_string(getuid()) + '-' + word + "InkwardenSyncOverlay" + what + "V1";
 }
+
+namespace {
 
 // An object of ours: owned by this user and open to nobody else.
 bool isOurs(int descriptor) {
@@ -92,7 +93,7 @@ struct MappedMutex {
 // shared memory in /dev/shm): one stat, where opening and mapping it anew takes five calls.
 bool namesObject(const MappedMutex& object) {
     struct stat status {};
-    const std::string path = "/dev/shm" + objectName("Mutex");
+    const std::string path = "/dev/shm" + NamedObjectName("Mutex");
     return stat(path.c_str(), &status) == 0 && status.st_dev == object.device && status.st_ino == object.inode;
 }
 
@@ -115,13 +116,13 @@ NamedMutex::~NamedMutex() = default;
 
 std::unique_ptr<NamedMutex> NamedMutex::Create() {
     auto state = std::make_unique<State>();
-    state->writerLock = openOurs(objectName("Writer"), O_RDWR | O_CREAT);
+    state->writerLock = openOurs(NamedObjectName("Writer"), O_RDWR | O_CREAT);
     if (state->writerLock < 0 || flock(state->writerLock, LOCK_EX | LOCK_NB) != 0) return nullptr;
     // No writer lives: whatever bears the names was left by one that died.
-    shm_unlink(objectName("Mutex").c_str());
-    shm_unlink(objectName("Status").c_str());
+    shm_unlink(NamedObjectName("Mutex").c_str());
+    shm_unlink(NamedObjectName("Status").c_str());
     auto object = std::make_shared<MappedMutex>();
-    const int descriptor = openOurs(objectName("Mutex"), O_RDWR | O_CREAT | O_EXCL);
+    const int descriptor = openOurs(NamedObjectName("Mutex"), O_RDWR | O_CREAT | O_EXCL);
     if (descriptor >= 0 && ftruncate(descriptor, sizeof(SharedMutex)) != 0) {
         close(descriptor);
         return nullptr;
@@ -146,7 +147,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Open() {
     if (!readersMutex || !namesObject(*readersMutex)) {
         readersMutex.reset();
         auto object = std::make_shared<MappedMutex>();
-        if (!object->map(openOurs(objectName("Mutex"), O_RDWR))) return nullptr;
+        if (!object->map(openOurs(NamedObjectName("Mutex"), O_RDWR))) return nullptr;
         if (object->shared->ready.load(std::memory_order_acquire) != 1) return nullptr;
         readersMutex = std::move(object);
     }
@@ -170,8 +171,8 @@ LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
 void NamedMutex::Unlock() { pthread_mutex_unlock(&state_->object->shared->mutex); }
 
 void NamedMutex::Remove() {
-    shm_unlink(objectName("Mutex").c_str());
-    if (state_->writerLock >= 0) shm_unlink(objectName("Writer").c_str());
+    shm_unlink(NamedObjectName("Mutex").c_str());
+    if (state_->writerLock >= 0) shm_unlink(NamedObjectName("Writer").c_str());
 }
 
 struct NamedMapping::State {
@@ -192,8 +193,8 @@ NamedMapping::~NamedMapping() = default;
 // take a lock of its own knows that no writer lives.
 std::unique_ptr<NamedMapping> NamedMapping::Create(std::uint32_t size) {
     auto state = std::make_unique<State>();
-    shm_unlink(objectName("Status").c_str());
-    state->descriptor = openOurs(objectName("Status"), O_RDWR | O_CREAT | O_EXCL);
+    shm_unlink(NamedObjectName("Status").c_str());
+    state->descriptor = openOurs(NamedObjectName("Status"), O_RDWR | O_CREAT | O_EXCL);
     if (state->descriptor < 0 || flock(state->descriptor, LOCK_EX | LOCK_NB) != 0 ||
         ftruncate(state->descriptor, size) != 0) {
         return nullptr;
@@ -207,7 +208,7 @@ std::unique_ptr<NamedMapping> NamedMapping::Create(std::uint32_t size) {
 
 std::unique_ptr<NamedMapping> NamedMapping::OpenReadOnly() {
     auto state = std::make_unique<State>();
-    state->descriptor = openOurs(objectName("Status"), O_RDONLY);
+    state->descriptor = openOurs(NamedObjectName("Status"), O_RDONLY);
     if (state->descriptor < 0) return nullptr;
     const bool writerLives = flock(state->descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     struct stat status {};
@@ -236,10 +237,10 @@ std::uint8_t* NamedMapping::data() const {
 
 std::size_t NamedMapping::size() const { return state_->size; }
 
-void NamedMapping::Remove() { shm_unlink(objectName("Status").c_str()); }
+void NamedMapping::Remove() { shm_unlink(NamedObjectName("Status").c_str()); }
 
 void RemoveNamedObjects() {
-    for (const char* what : {"Mutex", "Status", "Writer"}) shm_unlink(objectName(what).c_str());
+    for (const char* what : {"Mutex", "Status", "Writer"}) shm_unlink(NamedObjectName(what).c_str());
 }
 
 }  // namespace iw::overlay
