@@ -44,6 +44,7 @@ constexpr auto kDialogBound = 90s;
 struct ProbedDialog {
     QImage render;
     QRect place;
+    int typed;  // the length of the text in its focused line edit
     QString title;
     QString windowId;  // decimal, as xdotool takes it
 };
@@ -55,10 +56,11 @@ std::optional<ProbedDialog> probedDialog(const QString& folder) {
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QStringList words = QString::fromUtf8(file.readAll()).split(QLatin1Char(' '));
-        if (words.size() < 5 || words[0] != QStringLiteral("iw::ui::MessageDialog")) continue;
+        if (words.size() < 6 || words[0] != QStringLiteral("iw::ui::MessageDialog")) continue;
         ProbedDialog dialog{.render = QImage(folder + QLatin1Char('/') + entry.completeBaseName() + QStringLiteral(".png")),
                             .place = QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()),
-                            .title = words.mid(5).join(QLatin1Char(' ')),
+                            .typed = words[5].toInt(),
+                            .title = words.mid(6).join(QLatin1Char(' ')),
                             .windowId = QString::number(entry.completeBaseName().toULongLong(nullptr, 16))};
         if (!dialog.render.isNull()) return dialog;
     }
@@ -128,13 +130,17 @@ void openSyncFolderQuestion(Session& session) {
     const QString window = session.focusedWindow();
     ASSERT_FALSE(window.isEmpty()) << logText(session.data).right(3000).toStdString();
     ASSERT_TRUE(waitUntil([&] { return logText(session.data).contains(QStringLiteral("main first frame route=/ isLogin=false")); }, kStartBound));
-    QThread::msleep(2000);  // the to-do tab's first load
     const QString display = session.display->display();
-    // The rail's file tab, inside the window wherever a window manager placed it.
-    xdotool(display, {"mousemove", "--sync", "--window", window, "24", "33"});
-    QThread::msleep(300);
-    xdotool(display, {"click", "1"});
-    QThread::msleep(3000);
+    // The rail's file tab, inside the window wherever a window manager placed it, until its
+    // sign-in page starts (it logs the server it signs in to): a click while the to-do tab first
+    // loads may open nothing, and is given again as a user would. The pointer comes in first,
+    // so the rail has seen it enter.
+    ASSERT_TRUE(waitUntil([&] {
+        xdotool(display, {"mousemove", "--sync", "--window", window, "24", "33"});
+        QThread::msleep(300);
+        xdotool(display, {"click", "1"});
+        return waitUntil([&] { return logText(session.data).contains(QStringLiteral("set baseurl")); }, 5s);
+    }, kWaitBound)) << logText(session.data).right(3000).toStdString();
     xdotool(display, {"type", "--delay", "40", kEmail});
     xdotool(display, {"key", "Tab"});
     xdotool(display, {"type", "--delay", "40", kPassword});
@@ -192,18 +198,26 @@ TEST(DialogScreen, MessageDialogsShowOnTheScreenAsTheyAreDrawn) {
             const bool opened = waitUntil([&] { return (shown = probedDialog(session.probeFolder)).has_value(); }, kDialogBound);
             if (!opened) grabScreen(session.display->display(), name + QStringLiteral("_not_opened.png"));
             ASSERT_TRUE(opened) << logText(session.data).right(3000).toStdString();
-            const auto compare = [&](const QString& shot) {
-                QThread::msleep(1500);  // the dialog's frames, and the probe's next render
-                shown = probedDialog(session.probeFolder);
+            // The screen shows the dialog's latest render, holding what was typed, once the
+            // dialog's frames are drawn.
+            const auto compare = [&](const QString& shot, qsizetype typed) {
+                double share = 0;
+                waitUntil([&] {
+                    shown = probedDialog(session.probeFolder);
+                    if (!shown || shown->typed != typed) return false;
+                    share = equalShare(grabScreen(session.display->display(), shot + QStringLiteral(".png")), *shown);
+                    return share >= 0.95;
+                }, kDialogBound);
                 ASSERT_TRUE(shown);
-                const QImage screen = grabScreen(session.display->display(), shot + QStringLiteral(".png"));
+                EXPECT_EQ(shown->typed, typed) << shot.toStdString();
                 shown->render.save(QStringLiteral("screenshots/%1_render.png").arg(shot));
-                EXPECT_GE(equalShare(screen, *shown), 0.95) << shot.toStdString();
+                EXPECT_GE(share, 0.95) << shot.toStdString();
             };
-            compare(name);
+            compare(name, 0);
+            qsizetype typed = 0;
             for (const QString& text : dialog.typed) {
                 xdotool(session.display->display(), {"type", "--delay", "40", text});
-                compare(name + QStringLiteral("_typed"));
+                compare(name + QStringLiteral("_typed"), typed += text.size());
             }
             ASSERT_TRUE(shown);
             EXPECT_EQ(shown->title, dialog.title);

@@ -235,7 +235,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             const WindowGeometry place = geometryOf(display->display(), window);
             return place.width == kWindow.width() && place.height == kWindow.height();
-        }, 20s));
+        }));
         place = geometryOf(display->display(), window);
     }
     // The window's part of the screen, once the page shows what is asked (bounded wait for the
@@ -245,7 +245,7 @@ protected:
         waitUntil([&] {
             last = grabScreen(display->display(), name).copy(place.x, place.y, place.width, place.height);
             return shows(last);
-        }, 30s);
+        });
         last.save(QDir::currentPath() + QStringLiteral("/screenshots/") + name);
         return last;
     }
@@ -278,7 +278,7 @@ protected:
             dialog.place = *place;
             dialog.shown = grabScreen(display->display(), name).copy(dialog.place.x, dialog.place.y, dialog.place.width, dialog.place.height);
             return !dialog.shown.isNull() && shows(dialog.shown);
-        }, 30s);
+        });
         if (!shown) {
             grabScreen(display->display(), name);
             ADD_FAILURE() << name.toStdString() << ": no dialog as awaited among " << dialogs.size() << " dialog windows";
@@ -329,6 +329,8 @@ TEST_F(PdfReaderSmoke, ThePagesShowAsMuPdfDrawsThemWithTheTabletsMarks) {
     EXPECT_NEAR(after.center().x(), before.center().x(), 3) << "grown around the centre";
 
     ctrlWheelUp(true);
+    // The reader neither draws nor logs anything for this wheel, so no event can say it was
+    // handled: the grab comes a while after it, and on a busy machine a fault may show late.
     QThread::msleep(1500);
     EXPECT_TRUE(sameBox(blocksBox(grabScreen(display->display(), QStringLiteral("pdf_reader_shift.png"))
                                       .copy(place.x, place.y, place.width, place.height)),
@@ -387,11 +389,15 @@ TEST_F(PdfReaderSmoke, TheExportWritesTheMarkedPageWithItsInkInRed) {
     ASSERT_NO_FATAL_FAILURE(start(0));
     windowShowing(0, QStringLiteral("pdf_export_user_reader.png"), markInk(kMarkInkBlock));
 
-    // The title bar's menu (its right end), then its second entry, the export.
+    // The title bar's menu (its right end), then its second entry, the export, once the menu
+    // covers the page there.
+    const QPoint exportEntry(place.x + kWindow.width() - 100, place.y + kTitleBarHeight + 70);
+    const QRect entryPart(exportEntry - QPoint(40, 8), QSize(80, 16));
+    const QImage page = grabScreen(display->display(), QStringLiteral("pdf_export_user_page.png")).copy(entryPart);
     click(display->display(), place.x + kWindow.width() - 28, place.y + kTitleBarHeight / 2);
-    QThread::msleep(1000);
-    grabScreen(display->display(), QStringLiteral("pdf_export_user_menu.png"));
-    click(display->display(), place.x + kWindow.width() - 100, place.y + kTitleBarHeight + 70);
+    ASSERT_TRUE(waitUntil([&] { return grabScreen(display->display(), QStringLiteral("pdf_export_user_menu.png")).copy(entryPart) != page; }))
+        << "the menu opens";
+    click(display->display(), exportEntry.x(), exportEntry.y());
 
     // The export dialog: original and all chosen; red is two rows below original, mark one below all.
     Dialog choice = dialogWhen([](const QImage& shown) { return choiceDots(shown).size() == 2; }, QStringLiteral("pdf_export_user_dialog.png"));
@@ -415,11 +421,14 @@ TEST_F(PdfReaderSmoke, TheExportWritesTheMarkedPageWithItsInkInRed) {
     // The folder picker: the folder typed into its name field.
     const Dialog picker = dialogWhen([&](const QImage&) { return true; }, QStringLiteral("pdf_export_user_picker.png"));
     ASSERT_NE(picker.id, choice.id) << "the folder picker follows the export dialog";
+    // The keys reach the picker after its focus change: the X server delivers both in order, as
+    // it delivers the Return after the typed path.
     xdotool(display->display(), {"windowfocus", "--sync", picker.id});
-    QThread::msleep(500);
     xdotool(display->display(), {"type", "--delay", "20", folder});
-    QThread::msleep(500);
-    grabScreen(display->display(), QStringLiteral("pdf_export_user_picker_typed.png"));
+    waitUntil([&] {
+        return grabScreen(display->display(), QStringLiteral("pdf_export_user_picker_typed.png"))
+                   .copy(picker.place.x, picker.place.y, picker.place.width, picker.place.height) != picker.shown;
+    });
     xdotool(display->display(), {"key", "Return"});
 
     // The progress dialog ends with the path written: its bar gone once the file is there.

@@ -123,9 +123,10 @@ TEST(PhotoSmoke, APickedPhotosTextBecomesANewEntry) {
         return waitUntil([&] { return (pickers = dialogsOf(screen, driver.pid(), window)).size() == 1; }, 5s);
     }, kShowBound));
     xdotool(screen, {"windowfocus", "--sync", pickers.front()});
-    QThread::msleep(500);
+    ASSERT_FALSE(driver.waitFor(QStringLiteral("picker")).isEmpty()) << "the picker's name field takes the keys";
     xdotool(screen, {"type", "--delay", "20", photo});
-    QThread::msleep(300);
+    ASSERT_FALSE(driver.waitFor(QStringLiteral("picker"), [&](const QStringList& words) { return words.mid(1).join(u' ') == photo; })
+                     .isEmpty());
     grab("picker");
     xdotool(screen, {"key", "Return"});
     ASSERT_TRUE(waitUntil([&] { return dialogsOf(screen, driver.pid(), window).isEmpty(); }, kShowBound)) << "the picker closes";
@@ -148,8 +149,13 @@ TEST(PhotoSmoke, APickedPhotosTextBecomesANewEntry) {
     const QStringList sheet = driver.waitFor(QStringLiteral("sheet"));
     ASSERT_EQ(sheet.size(), 4);
     const QRect text(sheet[0].toInt(), sheet[1].toInt(), sheet[2].toInt(), sheet[3].toInt());
-    QThread::msleep(300);
-    const QImage shown = grab("sheet");
+    // The sheet slides in over the photo.
+    QImage shown;
+    waitUntil([&] {
+        shown = grab("sheet");
+        return bright(shown.pixelColor(text.right() - 40, text.top() + 40)) && dim(shown.pixelColor(middle.x(), text.top() - 100)) &&
+               dim(shown.pixelColor(place.x + 30, middle.y()));
+    }, kShowBound);
     EXPECT_TRUE(bright(shown.pixelColor(text.right() - 40, text.top() + 40))) << "the text's box";
     EXPECT_TRUE(dim(shown.pixelColor(middle.x(), text.top() - 100))) << "the photo above the sheet";
     EXPECT_TRUE(dim(shown.pixelColor(place.x + 30, middle.y()))) << "the backdrop left of the photo";

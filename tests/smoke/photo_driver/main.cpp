@@ -4,6 +4,7 @@
 // a user would look for, in screen coordinates, each line beginning "iw-driver: " and sent again
 // whenever it changes:
 //   album <x> <y>                 the centre of the capture page's library button
+//   picker focused <text>         the open file picker's focused field and what it holds
 //   loading                       the glowing frame of a recognition run shows
 //   sheet <x> <y> <w> <h>         the result sheet's text field (its box 16 inside), once it holds text
 //   menu <x> <y>...               the centres of the open selection menu's items, in order
@@ -19,6 +20,9 @@
 #include <knowledge_base/module/image_scan/text_select_area.h>
 #include <knowledge_base/module/knowledge_edit/knowledge_edit_page.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -41,6 +45,14 @@ QString describe(const QString& kind, QWidget* window) {
     if (kind == QLatin1String("album")) {
         auto* album = window->findChild<QWidget*>(QStringLiteral("albumButton"));
         return album && album->isVisible() ? centreOf(album) : QString();
+    }
+    if (kind == QLatin1String("picker")) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* picker = qobject_cast<QFileDialog*>(widget);
+            auto* field = picker && picker->isVisible() ? qobject_cast<QLineEdit*>(picker->focusWidget()) : nullptr;
+            if (field) return QStringLiteral("focused ") + field->text();
+        }
+        return {};
     }
     if (kind == QLatin1String("loading")) {
         auto* frame = window->findChild<OcrLoadingFrame*>();
@@ -82,7 +94,7 @@ int main(int argc, char** argv) {
             pushed = true;
             navigator->push(QStringLiteral("/knowledge_base/take_photo"));
         }
-        for (const QString& kind : {QStringLiteral("album"), QStringLiteral("loading"), QStringLiteral("sheet"), QStringLiteral("menu"),
+        for (const QString& kind : {QStringLiteral("album"), QStringLiteral("picker"), QStringLiteral("loading"), QStringLiteral("sheet"), QStringLiteral("menu"),
                                     QStringLiteral("dialog")}) {
             const QString now = describe(kind, navigator->window());
             // The dialog's going is news only once it was there.

@@ -2,12 +2,13 @@
 // IW_DIALOG_PROBE_DIR naming a folder): a few times a second it looks for the program's shown
 // dialog windows that the window system has exposed and writes each one's own render
 // (QWidget::grab, which never reads the screen) as <window id>.png, with <window id>.txt
-// holding its class name, "<x> <y> <width> <height>" of its inside in screen coordinates and
-// then its window title. Both files are replaced whole, so a reader never sees half of one. Test code only.
+// holding its class name, "<x> <y> <width> <height>" of its inside in screen coordinates, the
+// length of the text in its focused line edit (0 without one) and then its window title. Both files are replaced whole, so a reader never sees half of one. Test code only.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QSaveFile>
 #include <QTimer>
@@ -31,12 +32,14 @@ void writeRenders(const QString& folder) {
         dialog->grab().toImage().save(&buffer, "PNG");
         writeWhole(stem + QStringLiteral(".png"), png);
         const QRect place(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
-        writeWhole(stem + QStringLiteral(".txt"), QStringLiteral("%1 %2 %3 %4 %5 %6")
+        const auto* field = qobject_cast<const QLineEdit*>(dialog->focusWidget());
+        writeWhole(stem + QStringLiteral(".txt"), QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                                                       .arg(QLatin1String(dialog->metaObject()->className()))
                                                       .arg(place.x())
                                                       .arg(place.y())
                                                       .arg(place.width())
                                                       .arg(place.height())
+                                                      .arg(field ? field->text().size() : 0)
                                                       .arg(dialog->windowTitle())
                                                       .toUtf8());
     }

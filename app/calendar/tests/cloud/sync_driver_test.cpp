@@ -22,6 +22,9 @@ struct Outcomes {
     }
 };
 
+// The driver's binding checks answered since the tail began.
+qsizetype bindingAnswers(const LogTail& tail) { return tail.matching(QStringLiteral("SyncDataUseCase _isBound result")).size(); }
+
 std::size_t countOf(const std::vector<RecordedRequest>& requests, const std::string& path) {
     return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [&](const RecordedRequest& r) { return r.path == "/api/" + path; }));
 }
@@ -83,6 +86,7 @@ TEST_F(TodoCloudTest, ARunStalledForThirtySecondsIsCancelledAndNothingOfItReache
     TodoDevice& a = device(QStringLiteral("a"));
     store(a, TaskList{localTask("new", std::nullopt, 5)});
     Outcomes outcomes;
+    const LogTail tail(QStringLiteral("calendar"));
     cloud.setFault("POST", "file/schedule/task/all", {.stall = true});
     runTask(a.driver->call({true, outcomes.callbackOf(1)}));
     clock.advance(3s);
@@ -90,10 +94,11 @@ TEST_F(TodoCloudTest, ARunStalledForThirtySecondsIsCancelledAndNothingOfItReache
 
     runTask(a.driver->call({true, outcomes.callbackOf(2)}));
     clock.advance(3s);
-    // The second run's binding check, then its wait for the first.
-    ASSERT_TRUE(waitUntil([&] { return countOf(cloud.requests(), "equipment/bind/status") == 4; }));
-    waitUntil([] { return false; }, 100ms);
-    EXPECT_EQ(countOf(cloud.requests(), "file/schedule/group/all"), 1u) << "the second run waits for the first";
+    // The second run's binding check answered: from there it either waits for the first or
+    // starts its own at once, which it logs before anything of it leaves.
+    ASSERT_TRUE(waitUntil([&] { return bindingAnswers(tail) == 4; }));
+    EXPECT_EQ(tail.matching(QStringLiteral("SyncDataUseCase _syncTaskGroup start")).size(), 1) << "the second run waits for the first";
+    EXPECT_EQ(countOf(cloud.requests(), "file/schedule/group/all"), 1u);
     clock.advance(29s);
     QCoreApplication::processEvents();
     EXPECT_EQ(countOf(cloud.requests(), "file/schedule/group/all"), 1u);
@@ -103,8 +108,13 @@ TEST_F(TodoCloudTest, ARunStalledForThirtySecondsIsCancelledAndNothingOfItReache
     EXPECT_TRUE(cloudTasks(cloud).count("new"));
 
     const std::size_t before = cloud.requests().size();
+    const LogTail released;
+    const LogTail releasedSteps(QStringLiteral("calendar"));
     cloud.releaseStalled();
-    waitUntil([] { return false; }, 300ms);
+    // The old run resumes as its answer passes the request logger; a step of it past that point
+    // would log before it goes on.
+    ASSERT_TRUE(waitUntil([&] { return !released.matching(QStringLiteral("*** Response ***")).isEmpty(); }));
+    EXPECT_TRUE(releasedSteps.lines().isEmpty()) << releasedSteps.lines().join(u'\n').toStdString();
     EXPECT_EQ(outcomes.heard, std::vector<int>{2}) << "the old run's callback never fires";
     EXPECT_TRUE(requestsSince(before).empty()) << "nor does it send its steps";
 }
@@ -115,15 +125,16 @@ TEST_F(TodoCloudTest, DisposeStopsAcceptedRequestsAndThoseInTheirBindingCheck) {
     runTask(a.driver->call({true, outcomes.callbackOf(1)}));
     // Counted first: the HTTP client may send the next check before this thread reads on.
     const std::size_t before = cloud.requests().size();
+    const LogTail tail(QStringLiteral("calendar"));
     startDetached(a.driver->call({true, outcomes.callbackOf(2)}));  // still in its binding check
     a.driver->dispose();
-    waitUntil([] { return false; }, 200ms);
+    // The check in flight is answered in its own time (before the clock moves: its connect
+    // limit runs on the fake clock); the request it answers is dropped there and then.
+    ASSERT_TRUE(waitUntil([&] { return bindingAnswers(tail) == 1; }));
     EXPECT_FALSE(a.driver->isDebouncing());
-    // The check in flight reaches the cloud in its own time (before the clock moves: its
-    // connect limit runs on the fake clock); then nothing more may follow.
-    waitUntil([&] { return !requestsSince(before).empty(); });
+    // Then nothing more may follow: a run would start on the debounce as the clock moves.
     clock.advance(5s);
-    waitUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(tail.matching(QStringLiteral("SyncDataUseCase debounce")).isEmpty());
     EXPECT_EQ(calls(requestsSince(before)), (std::vector<std::string>{"POST equipment/bind/status"})) << "only the check in flight";
     EXPECT_TRUE(outcomes.heard.empty());
 }
@@ -147,21 +158,25 @@ TEST_F(TodoCloudTest, TheSocketAsksForUnforcedRunsThatTheDebounceMerges) {
     EXPECT_EQ(countOf(cloud.requests(), "file/schedule/group/all"), 1u);
 
     const std::size_t before = cloud.requests().size();
+    const LogTail notices(QStringLiteral("calendar"));
+    // A notice is handled as it is delivered; a request it made would be logged by then.
     push.deliver(todoSocketEvent, std::string(R"({"code":"500","msg":"no"})"));
     push.deliver(todoSocketEvent, std::string("not json"));
-    waitUntil([] { return false; }, 100ms);
-    EXPECT_TRUE(requestsSince(before).empty()) << "an error report or text that is no JSON starts nothing";
+    EXPECT_TRUE(notices.matching(QStringLiteral("SyncDataUseCase call")).isEmpty()) << "an error report or text that is no JSON starts nothing";
+    EXPECT_TRUE(requestsSince(before).empty());
 
+    const LogTail tail(QStringLiteral("calendar"));
     runTask(autoSync.call(params));  // started twice: the listener is there twice
     const std::size_t twice = cloud.requests().size();
     push.deliver(todoSocketEvent, std::string(R"({"code":"200"})"));
-    ASSERT_TRUE(waitUntil([&] { return countOf(requestsSince(twice), "equipment/bind/status") >= 2; }));
-    waitUntil([] { return false; }, 200ms);  // both checks answered, both requests accepted
+    // Every request's check answered (the start's and the notice's), so all are accepted.
+    ASSERT_TRUE(waitUntil([&] { return bindingAnswers(tail) == tail.matching(QStringLiteral("SyncDataUseCase call")).size(); }));
     ASSERT_TRUE(a.driver->isDebouncing());
     clock.advance(3s);
     ASSERT_TRUE(waitUntil([&] { return synced >= 2; }));
-    waitUntil([] { return false; }, 100ms);
-    EXPECT_EQ(countOf(requestsSince(twice), "file/schedule/group/all"), 1u) << "two requests, one run";
+    // A run starts only as the clock moves past a debounce, and logs it there.
+    EXPECT_EQ(tail.matching(QStringLiteral("SyncDataUseCase debounce")).size(), 1) << "the requests make one run";
+    EXPECT_EQ(countOf(requestsSince(twice), "file/schedule/group/all"), 1u);
 
     autoSync.stop();
     EXPECT_EQ(a.socket->getSocketState(), 0);
