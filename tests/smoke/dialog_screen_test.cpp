@@ -10,6 +10,7 @@
 #include "lib_base/key_value_store.h"
 #include "lib_base/settings_service.h"
 #include "pdf_fixture/pdf_builder.h"
+#include "probed_dialog.h"
 #include "program_run.h"
 #include "sign_in_account.h"
 #include "test_support/qt_printers.h"
@@ -18,7 +19,6 @@
 #include "x_actions.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,33 +39,6 @@ using fake_cloud::CloudModel;
 using fake_cloud::FakeCloud;
 
 constexpr auto kDialogBound = 90s;
-
-// What the probe wrote of one dialog: its render and its inside's place on the screen.
-struct ProbedDialog {
-    QImage render;
-    QRect place;
-    int typed;  // the length of the text in its focused line edit
-    QString title;
-    QString windowId;  // decimal, as xdotool takes it
-};
-
-// The message dialog the probe wrote last, if any.
-std::optional<ProbedDialog> probedDialog(const QString& folder) {
-    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Time);
-    for (const QFileInfo& entry : entries) {
-        QFile file(entry.filePath());
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const QStringList words = QString::fromUtf8(file.readAll()).split(QLatin1Char(' '));
-        if (words.size() < 6 || words[0] != QStringLiteral("iw::ui::MessageDialog")) continue;
-        ProbedDialog dialog{.render = QImage(folder + QLatin1Char('/') + entry.completeBaseName() + QStringLiteral(".png")),
-                            .place = QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()),
-                            .typed = words[5].toInt(),
-                            .title = words.mid(6).join(QLatin1Char(' ')),
-                            .windowId = QString::number(entry.completeBaseName().toULongLong(nullptr, 16))};
-        if (!dialog.render.isNull()) return dialog;
-    }
-    return std::nullopt;
-}
 
 // The share of the render's pixels that the screen shows unchanged at the dialog's place.
 double equalShare(const QImage& screen, const ProbedDialog& dialog) {

@@ -15,6 +15,9 @@ void HomeWindowSmoke::startProgramWindow() {
     display = std::make_unique<XDisplay>(XDisplay::WindowManager::none, state.path(), QStringLiteral("1280x800x24"));
     ProgramOptions options;
     options.display = display->display();
+    if (!probeFolder.isEmpty())
+        options.environment = {{QStringLiteral("LD_PRELOAD"), QStringLiteral(IW_DIALOG_PROBE_PATH)},
+                               {QStringLiteral("IW_DIALOG_PROBE_DIR"), probeFolder}};
     startProgram(program, data, {}, options);
     ASSERT_TRUE(program.waitForStarted());
     const QString firstFrame = QStringLiteral("main first frame route=/");

@@ -55,6 +55,9 @@ protected:
     bool dialogsGone();
 
     QString grabPrefix;
+    // Where the dialog probe, preloaded when this is set before the start, writes the program's
+    // message dialogs (probed_dialog.h).
+    QString probeFolder;
     QTemporaryDir state;
     QTemporaryDir data;
     std::unique_ptr<XDisplay> display;

@@ -9,6 +9,7 @@
 #include "home_window_smoke.h"
 #include "knowledge_seed.h"
 #include "lib_base/app_config.h"
+#include "probed_dialog.h"
 #include "test_support/sqlcipher_lines.h"
 #include "test_support/wait_until.h"
 
@@ -82,6 +83,7 @@ TEST_F(KnowledgeDetailSmoke, AnEntryOpenedCommentedFoundExportedAndABaseImported
     ASSERT_TRUE(files.isValid());
     markWelcomeSeen(data);
     seedKnowledgeBase(data, QStringLiteral("Reading"), QStringLiteral("First excerpt"));
+    probeFolder = state.path() + QStringLiteral("/probe");
     startProgramWindow();
     const int right = place.width;
 
@@ -190,11 +192,17 @@ TEST_F(KnowledgeDetailSmoke, AnEntryOpenedCommentedFoundExportedAndABaseImported
     }
     const QImage listed = grab(QStringLiteral("smoke_before_import"));
     const QColor column = pixel(listed, kRail + kColumn / 2, 400);
+    const QStringList dialogsBefore = probedDialogWindows(probeFolder);
     clickAt(kRail + kColumn / 2, place.height - 8 - 48 / 2);
     const QString filePicker = pickInDialog(exchange, QStringLiteral("smoke_import_picker"));
     ASSERT_FALSE(filePicker.isEmpty());
-    // The import dialog shows its progress while the entries go in (a second at least).
-    if (dialogShown(QStringLiteral("the import dialog"), {filePicker})) grab(QStringLiteral("smoke_importing"));
+    // The import dialog shows its progress while the entries go in (a second at least): the
+    // probe's record of it, since on a busy machine the picker's close can take longer than the
+    // import, and the dialog is gone before a look at the screen.
+    std::optional<ProbedDialog> importing;
+    EXPECT_TRUE(waitUntil([&] { return (importing = probedDialog(probeFolder, dialogsBefore)).has_value(); }, kShowBound))
+        << "the import dialog shows";
+    if (importing) importing->render.save(QStringLiteral("screenshots/%1_smoke_importing.png").arg(grabPrefix));
     const int newRow = 136, readingRow = 136 + 48;
     EXPECT_TRUE(waitUntil([&] {
         shown = grab(QStringLiteral("smoke_imported"));
