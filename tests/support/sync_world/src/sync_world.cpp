@@ -306,27 +306,43 @@ QStringList SyncWorld::CloudSide::recycled() {
 }
 
 TreeSnapshot SyncWorld::CloudSide::snapshot() {
-    TreeSnapshot tree;
-    world_.fakeCloud_.withModel([&](fake_cloud::CloudModel& model) {
+    // The entries are copied under the model's lock and named outside it. A wait polls the
+    // snapshot back to back, and the cloud's handlers need the same lock: held while the names
+    // were made, it left them waiting for seconds on an idle machine, since the polling thread
+    // takes it again before a woken handler runs.
+    struct Entry {
+        QString cloudPath;
+        bool isFolder = false;
+        std::string objectKey;
+        std::optional<std::string> bytes;  // as the model stores them, if it does
+    };
+    const std::vector<Entry> entries = world_.fakeCloud_.withModel([](fake_cloud::CloudModel& model) {
+        std::vector<Entry> copied;
         for (const fake_cloud::DriveEntry& entry : model.entries) {
-            const QString cloudPath = QString::fromStdString(model.pathOf(entry));
-            QString path;
-            try {
-                path = cloud_paths::cloudPath2PlatformPath(cloudPath);
-            } catch (const SyncException&) {
-                path = cloudPath;  // an unsafe name shows as the cloud has it
-            }
-            if (!path.contains(QLatin1Char('\\')) || localRoots().contains(path) || isFilter(path)) continue;
-            QByteArray bytes = folderMark;
-            if (!entry.isFolder) {
-                // Uploaded content lies in the object store under the entry's key.
-                const auto stored = model.objects.find(entry.objectKey);
-                bytes = stored != model.objects.end() ? QByteArray::fromStdString(stored->second)
-                                                      : world_.objectStore_->object("test-bucket", entry.objectKey).value_or(QByteArray());
-            }
-            tree.insert(path, bytes);
+            Entry& copy = copied.emplace_back(Entry{QString::fromStdString(model.pathOf(entry)), entry.isFolder, entry.objectKey, {}});
+            if (const auto stored = model.objects.find(entry.objectKey); !entry.isFolder && stored != model.objects.end())
+                copy.bytes = stored->second;
         }
+        return copied;
     });
+    TreeSnapshot tree;
+    for (const Entry& entry : entries) {
+        // A path outside the roots (the cloud's top folders) shows only when it holds a "\";
+        // looked at first, since naming it throws, and each exception records its stack.
+        if (!cloud_paths::underCloudRoot(entry.cloudPath) && !entry.cloudPath.contains(QLatin1Char('\\'))) continue;
+        QString path;
+        try {
+            path = cloud_paths::cloudPath2PlatformPath(entry.cloudPath);
+        } catch (const SyncException&) {
+            path = entry.cloudPath;  // an unsafe name shows as the cloud has it
+        }
+        if (!path.contains(QLatin1Char('\\')) || localRoots().contains(path) || isFilter(path)) continue;
+        // Uploaded content lies in the object store under the entry's key.
+        const QByteArray bytes = entry.isFolder ? folderMark
+                                 : entry.bytes ? QByteArray::fromStdString(*entry.bytes)
+                                               : world_.objectStore_->object("test-bucket", entry.objectKey).value_or(QByteArray());
+        tree.insert(path, bytes);
+    }
     return tree;
 }
 
