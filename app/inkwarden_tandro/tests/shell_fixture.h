@@ -5,6 +5,7 @@
 
 #include "app/my_app.h"
 #include "calendar/app/controllers/todo_controller.h"
+#include "calendar/data/db_datasource.h"
 #include "core/app_paths.h"
 #include "knowledge_base/knowledge_callbacks.h"
 #include "lib_base/auth_service.h"
@@ -15,6 +16,7 @@
 #include "lib_base/settings_service.h"
 #include "lib_base/ui/toast_card.h"
 #include "navigation/navigator.h"
+#include "plugin_note/injection.h"
 #include "routes/route_tables.h"
 #include "service_register.h"
 #include "services/standard_neighbours.h"
@@ -161,7 +163,9 @@ protected:
         // The to-do tab's main controller, when its page scope outlived the test: closed here, while
         // the log still takes its lines.
         registry.remove<calendar::TodoController>({}, RemoveMode::force);
-        settle();
+        // Its close goes on after it: the to-do database's last checkpoint and close, which end
+        // with its data source's removal. On a busy machine that takes more than a few turns.
+        settleUntil([] { return !note::injection::locator().isRegistered<calendar::DBDatasource>(); });
         // A user change still running may register the next user's database while one closes.
         while (registry.isRegistered<db::AppDatabase>()) {
             const std::shared_ptr<db::AppDatabase> database = registry.find<db::AppDatabase>();
