@@ -254,7 +254,9 @@ TEST_F(ShellEndToEndTest, EachHandedOverFileReplacesThePageOnScreen) {
         before = navigator()->currentPage();
     }
 
-    // The neighbouring pages' loads run to their end before the data layer goes.
+    // The last note's open runs to its end (on a busy machine it ends after its page shows), then
+    // the neighbouring pages' loads it planned, before the data layer goes.
+    settleUntil([&] { return plugin_note::NoteState::get()->notePath == folder + QStringLiteral("/c.note"); });
     const auto cache = DependencyRegistry::instance().find<note::NotePageCache>();
     clock_.advance(std::chrono::milliseconds(note::GetLayerImagesUseCase::preloadDelayMs));
     settleUntil([&] { return !cache->taskQueue.isRunning() && cache->taskQueue.size() == 0; });
