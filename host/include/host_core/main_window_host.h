@@ -9,9 +9,8 @@
 //   always goes on to it;
 // - a handed-over command-line text is logged ("hand-over received: <text>") and goes to the
 //   application as "receiveFilePath" on "com.inkwarden/window", then the window is shown,
-//   raised and activated, hidden or not. A
-//   text that comes before the window waits for it; its sender gets the answer once the text
-//   was dispatched.
+//   raised and activated, hidden or not. A text that comes before the window waits for it; its
+//   sender gets the answer once the text was dispatched.
 // UI thread only.
 
 #include "host_core/window_placement.h"

@@ -3,13 +3,14 @@
 // dialog windows that the window system has exposed and writes each one's own render
 // (QWidget::grab, which never reads the screen) as <window id>.png, with <window id>.txt
 // holding its class name, "<x> <y> <width> <height>" of its inside in screen coordinates, the
-// length of the text in its focused line edit (0 without one) and then its window title. Both files are replaced whole, so a reader never sees half of one. Test code only.
+// length of the text in its focused line edit (0 without one) and then its window title. Both
+// files are replaced whole, so a reader never sees half of one. Test code only.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
-#include <QLineEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWindow>
